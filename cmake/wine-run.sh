@@ -1,0 +1,21 @@
+#!/bin/sh
+# Runs a Winelib program (<name>.exe launcher or <name>.exe.so) or a PE program under Wine with
+# a private, quiet prefix that is created once. Used by CTest as the test launcher.
+: "${WINEPREFIX:=${ORV_WINEPREFIX:-${TMPDIR:-/tmp}/orvanta-prefix-$(id -u)}}"
+export WINEPREFIX
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  ( flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      wineboot -i </dev/null >/dev/null 2>&1
+      # a crash must never open Wine's crash dialog: it would hang a test under Xvfb
+      wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+      wineserver -w
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+prog="$1"; shift
+case "$prog" in *.exe.so) ;; *.exe) [ -f "$prog.so" ] && prog="$prog.so" ;; esac
+exec wine "$prog" "$@"

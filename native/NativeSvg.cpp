@@ -1,0 +1,76 @@
+#include "native/NativeSvg.h"
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+#include <cstdio>
+#include <cstring>
+
+namespace native {
+
+namespace {
+
+RsvgHandle* OpenHandle(const uint8_t* utf8, size_t n)
+{
+    GError* err = nullptr;
+    RsvgHandle* h = rsvg_handle_new_from_data(utf8, n, &err);
+    if (err) g_error_free(err);
+    return h;
+}
+
+}  // namespace
+
+bool SvgIntrinsicSize(const uint8_t* utf8, size_t n, double& width, double& height)
+{
+    RsvgHandle* h = OpenHandle(utf8, n);
+    if (!h) return false;
+    rsvg_handle_set_dpi(h, 96.0);
+    gboolean ok = rsvg_handle_get_intrinsic_size_in_pixels(h, &width, &height);
+    g_object_unref(h);
+    return ok && width > 0 && height > 0;
+}
+
+bool SvgRenderBgra(const uint8_t* utf8, size_t n, int width, int height, std::vector<uint8_t>& bgra)
+{
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    RsvgHandle* h = OpenHandle(utf8, n);
+    if (!h) return false;
+    rsvg_handle_set_dpi(h, 96.0);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
+    if (ok) {
+        cairo_t* cr = cairo_create(s);
+        RsvgRectangle vp{0, 0, static_cast<double>(width), static_cast<double>(height)};
+        GError* err = nullptr;
+        ok = rsvg_handle_render_document(h, cr, &vp, &err);
+        if (err) g_error_free(err);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+    }
+    if (ok) {
+        const uint8_t* p = cairo_image_surface_get_data(s);
+        int stride = cairo_image_surface_get_stride(s);
+        bgra.resize(static_cast<size_t>(width) * height * 4);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* src = p + static_cast<size_t>(y) * stride;
+            uint8_t* dst = bgra.data() + static_cast<size_t>(y) * width * 4;
+            for (int x = 0; x < width; ++x) {
+                // cairo keeps premultiplied native-endian ARGB: B,G,R,A bytes on little-endian
+                uint8_t a = src[x * 4 + 3];
+                for (int c = 0; c < 3; ++c)
+                    dst[x * 4 + c] = a ? static_cast<uint8_t>((src[x * 4 + c] * 255 + a / 2) / a) : 0;
+                dst[x * 4 + 3] = a;
+            }
+        }
+    }
+    cairo_surface_destroy(s);
+    g_object_unref(h);
+    return ok;
+}
+
+const char* SvgVersion()
+{
+    static char v[32];
+    snprintf(v, sizeof v, "%d.%d.%d", LIBRSVG_MAJOR_VERSION, LIBRSVG_MINOR_VERSION, LIBRSVG_MICRO_VERSION);
+    return v;
+}
+
+}  // namespace native

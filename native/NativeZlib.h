@@ -1,0 +1,18 @@
+// zlib behind plain types (this header is shared by the native and the Win32 side).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace native {
+
+// Upper bound of the compressed size of n bytes (zlib's own bound).
+size_t ZlibBound(size_t n);
+// Compresses src into out (zlib stream); returns false on failure.
+bool ZlibCompress(const uint8_t* src, size_t n, std::vector<uint8_t>& out, int level = -1);
+// Uncompresses src into exactly dstLen bytes at dst; returns the number of bytes produced or
+// -1 when the stream is damaged or does not fit.
+long long ZlibUncompress(const uint8_t* src, size_t n, uint8_t* dst, size_t dstLen);
+const char* ZlibVersion();
+
+}  // namespace native

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures (once) and builds the program, the tests and the PE files into build/.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${ORV_BUILD_DIR:-$ROOT/build}
+if [ ! -f "$BUILD/build.ninja" ]; then
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/winelib.cmake" >/dev/null
+fi
+cmake --build "$BUILD" -j "$(nproc)"

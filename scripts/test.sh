@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test under Xvfb with one private Wine prefix for the run.
+set -uo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${ORV_BUILD_DIR:-$ROOT/build}
+"$ROOT/scripts/build.sh" || exit 1
+export WINEPREFIX="$BUILD/wineprefix"
+export ORV_WINEPREFIX="$WINEPREFIX"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+rm -rf "$BUILD/wineprefix" "$BUILD/test-tmp"   # every run starts from fresh settings
+exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+  build=$1; shift
+  wineboot -i </dev/null >/dev/null 2>&1; wineserver -w
+  wine reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  wineserver -w
+  wineserver -p                            # one server for the whole run
+  wineboot </dev/null >/dev/null 2>&1      # start Wine services now, not inside a test (they would hold the pipes)
+  ctest --test-dir "$build" --output-on-failure --timeout 120 -j "$(nproc)" "$@"; rc=$?
+  wineserver -k
+  exit $rc' sh "$BUILD" "$@"

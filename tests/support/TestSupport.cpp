@@ -1,0 +1,165 @@
+#include "tests/support/TestSupport.h"
+#include "native/NativePng.h"
+#include <shellapi.h>
+#include <cstdio>
+
+u16 WinPathFromUnix(const char* unixPath)
+{
+    u16 out = u"Z:";
+    int n = MultiByteToWideChar(CP_UTF8, 0, unixPath, -1, nullptr, 0);
+    u16 w(n > 0 ? n - 1 : 0, u'\0');
+    if (n > 1) MultiByteToWideChar(CP_UTF8, 0, unixPath, -1, &w[0], n);
+    for (auto& c : w)
+        if (c == u'/') c = u'\\';
+    return out + w;
+}
+
+u16 CorpusPath(const u16& rel) { return WinPathFromUnix(ORV_CORPUS_DIR_U8) + u"\\" + rel; }
+u16 TestDataPath(const u16& rel) { return WinPathFromUnix(ORV_SOURCE_DIR_U8) + u"\\tests\\data\\" + rel; }
+u16 BuildPath(const u16& rel) { return WinPathFromUnix(ORV_BINARY_DIR_U8) + u"\\" + rel; }
+
+u16 TestOutputDir()
+{
+    u16 d = BuildPath(u"test-output");
+    CreateDirectoryW(d.c_str(), nullptr);
+    return d;
+}
+
+namespace {
+
+struct TempDirHolder {
+    u16 path;
+    ~TempDirHolder()
+    {
+        if (path.empty()) return;
+        u16 from = path + u'\0';   // double-terminated list
+        SHFILEOPSTRUCTW op = {};
+        op.wFunc = FO_DELETE;
+        op.pFrom = from.c_str();
+        op.fFlags = FOF_NO_UI;
+        SHFileOperationW(&op);
+    }
+};
+TempDirHolder g_temp;
+
+}  // namespace
+
+u16 TestTempDir()
+{
+    if (g_temp.path.empty()) {
+        u16 base = BuildPath(u"test-tmp");
+        CreateDirectoryW(base.c_str(), nullptr);
+        WCHAR name[64];
+        wsprintfW(name, u"\\p%lu-%lu", GetCurrentProcessId(), GetTickCount());
+        g_temp.path = base + name;
+        CreateDirectoryW(g_temp.path.c_str(), nullptr);
+    }
+    return g_temp.path;
+}
+
+bool ReadFileBytes(const u16& path, std::vector<BYTE>& out)
+{
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size;
+    bool ok = GetFileSizeEx(f, &size) && size.QuadPart < 0x7FFFFFFF;
+    if (ok) {
+        out.resize(static_cast<size_t>(size.QuadPart));
+        DWORD got = 0;
+        ok = out.empty() || (ReadFile(f, out.data(), static_cast<DWORD>(out.size()), &got, nullptr) && got == out.size());
+    }
+    CloseHandle(f);
+    return ok;
+}
+
+bool WriteFileBytes(const u16& path, const void* data, size_t n)
+{
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD put = 0;
+    bool ok = n == 0 || (WriteFile(f, data, static_cast<DWORD>(n), &put, nullptr) && put == n);
+    CloseHandle(f);
+    return ok;
+}
+
+bool FileExists(const u16& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string Narrow(const u16& s)
+{
+    int n = WideCharToMultiByte(CP_UTF8, 0, s.c_str(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(n, '\0');
+    if (n) WideCharToMultiByte(CP_UTF8, 0, s.c_str(), static_cast<int>(s.size()), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+bool CaptureWindowPixels(HWND hwnd, int& width, int& height, std::vector<DWORD>& pixels)
+{
+    RECT rc;
+    if (!GetWindowRect(hwnd, &rc)) return false;
+    width = rc.right - rc.left;
+    height = rc.bottom - rc.top;
+    if (width <= 0 || height <= 0) return false;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, screen);
+    if (!bmp) return false;
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BOOL ok = PrintWindow(hwnd, mem, 0);
+    GdiFlush();
+    if (ok) {
+        const DWORD* p = static_cast<const DWORD*>(bits);
+        pixels.assign(p, p + static_cast<size_t>(width) * height);
+        for (auto& v : pixels) v &= 0x00FFFFFF;
+    }
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bmp);
+    return ok != FALSE;
+}
+
+bool SaveWindowScreenshot(HWND hwnd, const char* name)
+{
+    int w = 0, h = 0;
+    std::vector<DWORD> px;
+    if (!CaptureWindowPixels(hwnd, w, h, px)) return false;
+    native::RgbaImage img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(px.size() * 4);
+    for (size_t i = 0; i < px.size(); ++i) {
+        img.rgba[i * 4 + 0] = static_cast<uint8_t>(px[i] >> 16);
+        img.rgba[i * 4 + 1] = static_cast<uint8_t>(px[i] >> 8);
+        img.rgba[i * 4 + 2] = static_cast<uint8_t>(px[i]);
+        img.rgba[i * 4 + 3] = 255;
+    }
+    std::vector<uint8_t> png;
+    if (!native::PngEncodeRgbaToMemory(img, png)) return false;
+    u16 dir = BuildPath(u"screenshots");
+    CreateDirectoryW(dir.c_str(), nullptr);
+    int n = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
+    u16 wname(n > 0 ? n - 1 : 0, u'\0');
+    if (n > 1) MultiByteToWideChar(CP_UTF8, 0, name, -1, &wname[0], n);
+    return WriteFileBytes(dir + u"\\" + wname + u".png", png.data(), png.size());
+}
+
+void PumpMessages(DWORD ms)
+{
+    DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (ms) Sleep(5);
+    } while (ms && GetTickCount() - start < ms);
+}

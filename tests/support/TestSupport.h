@@ -1,0 +1,32 @@
+// Helpers shared by the test programs: paths of fixtures and outputs, files, screenshots.
+#pragma once
+#include "tests/support/gtest_winelib.h"
+#include <windows.h>
+#include <string>
+#include <vector>
+
+using u16 = std::u16string;
+
+// Windows path (Z:\...) of a Linux path.
+u16 WinPathFromUnix(const char* unixPath);
+// Files written by others, read-only: ../shared/corpus/<rel> (rel uses backslashes).
+u16 CorpusPath(const u16& rel);
+// The project's own fixtures: tests/data/<rel>.
+u16 TestDataPath(const u16& rel);
+// The build folder, and a folder for this test program's output (screenshots, written files).
+u16 BuildPath(const u16& rel);
+u16 TestOutputDir();
+// A fresh, empty folder of this process for temporary files (removed at exit).
+u16 TestTempDir();
+
+bool ReadFileBytes(const u16& path, std::vector<BYTE>& out);
+bool WriteFileBytes(const u16& path, const void* data, size_t n);
+bool FileExists(const u16& path);
+std::string Narrow(const u16& s);   // UTF-8, for messages
+
+// Captures the window (PrintWindow into a 32-bit DIB) into BuildPath("screenshots\<name>.png").
+bool SaveWindowScreenshot(HWND hwnd, const char* name);
+// Reads back the window's pixels as 0x00RRGGBB values, top-down.
+bool CaptureWindowPixels(HWND hwnd, int& width, int& height, std::vector<DWORD>& pixels);
+// Runs the message loop until the queue is empty (or for at most ms milliseconds).
+void PumpMessages(DWORD ms = 0);
