@@ -1,0 +1,41 @@
+// Packed bitmaps: one movable global-memory block holding a BITMAPINFOHEADER, the colour table
+// and the bottom-up pixel rows padded to 4 bytes, at 1, 4, 8, 16, 24 or 32 bits per pixel.
+// Every image operation of the program takes and returns them as HGLOBAL handles; a returned
+// handle is new and owned by the caller, null means failure. No function here shows a message.
+#pragma once
+#include <windows.h>
+
+class CPalette;
+
+// Bytes of one pixel row: ((width × bits + 31) / 32) × 4.
+inline DWORD DibStride(LONG width, WORD bits) { return ((static_cast<DWORD>(width) * bits + 31) / 32) * 4; }
+
+HGLOBAL CreateDib(int width, int height, int bits);
+WORD GetDibPaletteSize(const void* header);
+WORD GetDibNumColors(HGLOBAL dib);
+HPALETTE CreateDibPalette(HGLOBAL dib);
+HPALETTE CreatePaletteFromColors(const RGBQUAD* colors, int count);
+BOOL FillPaletteFromDib(HGLOBAL dib, CPalette* palette);
+HBITMAP DibToDibSection(HGLOBAL dib);
+HGLOBAL BitmapToDib(HBITMAP bitmap, HPALETTE palette);
+HGLOBAL BitmapToDibAtDepth(HBITMAP bitmap, int bits, HPALETTE palette);
+HGLOBAL ConvertDibToLowDepth(HGLOBAL dib, int bits);
+int PaintDib(HDC dc, const RECT* dest, HGLOBAL dib, const RECT* source, HPALETTE palette);
+HBITMAP CopyScreenToBitmap(const RECT* screenRect);
+HGLOBAL CaptureScreenRectToDib(const RECT* screenRect);
+HGLOBAL ReadBmpFile(LPCWSTR path);
+HGLOBAL ReadDibFromFile(HANDLE file);
+int WriteBmpFile(LPCWSTR path, HGLOBAL dib, int dpi, BOOL v4Header);
+DWORD WriteBytesWithProgress(HANDLE file, const void* bytes, DWORD count);
+BOOL SetDibColorTableFromPalette(BITMAPINFOHEADER* header, HPALETTE palette);
+int CopyPaletteToColorTable(RGBQUAD* table, HPALETTE palette, int count);
+HPALETTE CopyPalette(HPALETTE palette);
+HBITMAP CopyBitmap(HBITMAP bitmap);
+HBITMAP CopyBitmapRect(HBITMAP bitmap, const RECT* rect, COLORREF fill);
+HBITMAP CopyBitmapToScreenFormat(HBITMAP bitmap);
+BOOL BlitBitmapAt(HBITMAP dest, HBITMAP source, int x, int y);
+BOOL DibHasTransparency(HGLOBAL dib);
+BOOL GetDibPixel(HGLOBAL dib, int x, int y, BYTE* red, BYTE* green, BYTE* blue, BYTE* alpha);
+HGLOBAL ExtractDibGridCell(HGLOBAL dib, int columns, int rows, int index);
+HGLOBAL ConvertDibTo24BitsAnyDepth(HGLOBAL dib);
+void CaptureDcPixelsToDib(BITMAPINFOHEADER* dib8, HDC dc, HPALETTE palette);

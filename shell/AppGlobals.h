@@ -1,0 +1,55 @@
+// Program-wide values owned by the application object: interface colours and fonts, display
+// metrics and the start-up flags that other parts of the program read.
+#pragma once
+#include <windows.h>
+
+// The 17 interface colours (COLORREF 0x00BBGGRR) of the light or the dark set.
+struct ThemeColorSet {
+    COLORREF clrControlBack;       // sliders, colour sliders, the program view
+    COLORREF clrWindowBack;        // edits, lists, dialog controls
+    COLORREF clrDialogBack;        // dialog and page bodies
+    COLORREF clrBarBack;           // status bar, toolbars
+    COLORREF clrHeaderBack;        // dialog header texts, links, footer bands
+    COLORREF clrSeparator;         // separator and group-frame lines
+    COLORREF clrDoubleFrameOuter;  // outer line of the double frame
+    COLORREF clrDoubleFrameInner;  // inner line of the double frame, bar faces
+    COLORREF clrText;              // normal text
+    COLORREF clrTitleText;         // strong text, frame captions
+    COLORREF clrDisabledText;      // disabled text
+    COLORREF clrAccent;            // hot buttons, owner-drawn selections
+    COLORREF clrCoolBarBack;       // cool bar, recently-used bar
+    COLORREF clrSelection;         // selected-item background
+    COLORREF clrLink;              // link text
+    COLORREF clrBorder;            // control borders
+    COLORREF clrEdgeLight;         // light edges of colour buttons and edits
+};
+extern ThemeColorSet ThemeColors;
+void SetLightThemeColors();
+void SetDarkThemeColors();
+
+// Interface fonts, created once at start-up and kept for the run.
+extern HFONT g_uiFont01, g_uiFont02, g_uiFont03, g_uiFont04, g_uiFont05, g_uiFont06, g_uiFont07,
+    g_uiFont08, g_uiFont09, g_uiFont10, g_uiFont11, g_uiFont12, g_uiFont13, g_uiFont14, g_uiFont15,
+    g_uiFont16, g_uiFont17, g_uiFont18;
+void CreateInterfaceFonts();
+void DeleteInterfaceFonts();
+
+// Display metrics measured once at start-up.
+extern int g_dpiX, g_dpiY;
+extern double g_dpiScale;
+extern int g_screenWidth, g_screenHeight;
+extern int g_uiIconSize;
+void MeasureDisplayMetrics();
+
+extern BOOL g_darkMode;           // dark colour scheme in force
+extern BOOL g_progressEnabled;    // status-bar progress may be shown
+extern BOOL g_startupDone;
+extern BOOL g_arrangePending;     // re-arrange the document windows at the next idle update
+extern BOOL g_thumbnailLoad;      // a preview is being loaded: reduced decoding
+extern BOOL g_brushShowsAlpha;    // the colour bar makes its swatch brushes
+
+extern HMODULE g_resourceModule;  // loaded language module, null on the built-in English resources
+extern int g_uiLanguage;          // 1 English, 2 French, 18 Hebrew, 28 Arabic
+
+extern HCURSOR g_handCursor;        // cursor 5199, over links and clickable pictures
+extern HCURSOR g_colorFieldCursor;  // cursor 1442, colour fields

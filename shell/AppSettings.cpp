@@ -1,0 +1,3 @@
+#include "shell/AppSettings.h"
+
+AppSettingsValues AppSettings;

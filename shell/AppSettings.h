@@ -1,0 +1,21 @@
+// The program-wide settings: read once at start-up, written back once at exit, read and changed
+// in memory by every part of the program. Each member is one key of the profile; its name is
+// the key's name with a lower-case first letter, its initial value the key's default.
+#pragma once
+#include <windows.h>
+
+struct AppSettingsValues {
+    // section "prefs"
+    int darkModeOption = 0;               // "DarkModeOption": 0 follow Windows, 1 light, 2 dark
+    COLORREF gridColorA = 0xA0A0A0;       // "GridColorA": checker colour of transparent pixels
+    int gridStyle = 1;                    // "GridStyle": 0 plain pattern, else one-pixel checkerboard
+    COLORREF transparentColor1A = 0xEBEBEB;  // "TransparentColor1A"
+    COLORREF transparentColor2A = 0xFFFFFF;  // "TransparentColor2A"
+    int defaultSaveBitmapPPI = 96;        // "DefaultSaveBitmapPPI": dpi written into images without one
+    int saveBmp32V4Header = 0;            // "SaveBmp32V4Header"
+    int jpegQuality = 80;                 // "JpegQuality"
+    int defaultWmfCX = 512;               // "DefaultWmfCX"
+    int defaultWmfCY = 512;               // "DefaultWmfCY"
+    int photoCDSize = 2;                  // "PhotoCDSize": 0 mini .. 3 maxi
+};
+extern AppSettingsValues AppSettings;
