@@ -1,0 +1,76 @@
+#include "common/AtomicFile.h"
+
+CAtomicFileWriter::~CAtomicFileWriter() { Abort(); }
+
+bool CAtomicFileWriter::Begin(LPCWSTR target)
+{
+    Abort();
+    m_failed = false;
+    if (!target || !*target || lstrlenW(target) >= MAX_PATH * 2 - 16) return false;
+    lstrcpyW(m_target, target);
+    // the temporary file lives in the target's folder, so the final move is a rename on one volume
+    WCHAR folder[MAX_PATH * 2];
+    lstrcpyW(folder, target);
+    WCHAR* slash = nullptr;
+    for (WCHAR* p = folder; *p; ++p)
+        if (*p == u'\\') slash = p;
+    if (slash)
+        slash[1] = 0;
+    else
+        lstrcpyW(folder, u".\\");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        wsprintfW(m_temp, u"%s~qv%04x%02x.tmp", folder, GetCurrentProcessId() & 0xFFFF,
+                  (GetTickCount() + attempt) & 0xFF);
+        m_file = CreateFileW(m_temp, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (m_file != INVALID_HANDLE_VALUE) return true;
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    m_temp[0] = 0;
+    return false;
+}
+
+bool CAtomicFileWriter::Write(const void* data, DWORD size)
+{
+    if (m_file == INVALID_HANDLE_VALUE || m_failed) return false;
+    DWORD put = 0;
+    if (size && (!WriteFile(m_file, data, size, &put, nullptr) || put != size)) m_failed = true;
+    return !m_failed;
+}
+
+bool CAtomicFileWriter::Commit()
+{
+    if (m_file == INVALID_HANDLE_VALUE) return false;
+    bool ok = !m_failed && FlushFileBuffers(m_file);
+    CloseHandle(m_file);
+    m_file = INVALID_HANDLE_VALUE;
+    if (ok) {
+        DWORD attrs = GetFileAttributesW(m_target);
+        if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY))
+            SetFileAttributesW(m_target, attrs & ~FILE_ATTRIBUTE_READONLY);
+        ok = MoveFileExW(m_temp, m_target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+        if (!ok && attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY))
+            SetFileAttributesW(m_target, attrs);
+    }
+    if (!ok) DeleteFileW(m_temp);
+    m_temp[0] = 0;
+    return ok;
+}
+
+void CAtomicFileWriter::Abort()
+{
+    if (m_file != INVALID_HANDLE_VALUE) {
+        CloseHandle(m_file);
+        m_file = INVALID_HANDLE_VALUE;
+    }
+    if (m_temp[0]) DeleteFileW(m_temp);
+    m_temp[0] = 0;
+}
+
+bool WriteFileAtomically(LPCWSTR path, const void* data, DWORD size)
+{
+    CAtomicFileWriter w;
+    if (!w.Begin(path)) return false;
+    if (!w.Write(data, size)) return false;
+    return w.Commit();
+}
