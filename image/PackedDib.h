@@ -10,6 +10,20 @@ class CPalette;
 // Bytes of one pixel row: ((width × bits + 31) / 32) × 4.
 inline DWORD DibStride(LONG width, WORD bits) { return ((static_cast<DWORD>(width) * bits + 31) / 32) * 4; }
 
+// Largest side of an image the toolkit creates or reads, and the largest pixel area in bytes.
+constexpr LONG kMaxDibSide = 65535;
+constexpr DWORD kMaxDibPixelBytes = 0x40000000;
+
+// The colour table of a locked packed bitmap starts right after its header; the pixel rows follow
+// the table (header size + GetDibPaletteSize). A header whose size is 12 is a core header.
+inline BYTE* DibColorTable(void* header) { return static_cast<BYTE*>(header) + *static_cast<const DWORD*>(header); }
+BYTE* DibPixels(void* header);
+inline const BYTE* DibPixels(const void* header) { return DibPixels(const_cast<void*>(header)); }
+// Width, height (as stored, bottom-up when positive) and bit count of an info or core header.
+LONG DibWidth(const void* header);
+LONG DibHeight(const void* header);
+WORD DibBitCount(const void* header);
+
 HGLOBAL CreateDib(int width, int height, int bits);
 WORD GetDibPaletteSize(const void* header);
 WORD GetDibNumColors(HGLOBAL dib);
