@@ -1,0 +1,11 @@
+# The installer's payload reader; on x86-64 also its test program, run under wine64.
+find_package(ZLIB REQUIRED)
+add_library(installer_reader STATIC ${ORV_SOURCE_ROOT}/installer/PayloadReader.cpp)
+target_include_directories(installer_reader PUBLIC ${ORV_SOURCE_ROOT})
+target_compile_definitions(installer_reader PUBLIC UNICODE _UNICODE)
+target_link_libraries(installer_reader PUBLIC ZLIB::ZLIB gdi32 user32)
+if(ORV_PE_BITS EQUAL 64)
+  add_executable(installer_reader_test ${ORV_SOURCE_ROOT}/tests/installer/pe/installer_reader_test.cpp)
+  target_link_options(installer_reader_test PRIVATE -municode ${ORV_PE_STATIC})
+  target_link_libraries(installer_reader_test PRIVATE installer_reader)
+endif()
