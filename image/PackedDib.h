@@ -39,6 +39,11 @@ HBITMAP CopyScreenToBitmap(const RECT* screenRect);
 HGLOBAL CaptureScreenRectToDib(const RECT* screenRect);
 HGLOBAL ReadBmpFile(LPCWSTR path);
 HGLOBAL ReadDibFromFile(HANDLE file);
+// The same reader over a BMP file held in memory.
+HGLOBAL ReadDibFromMemory(const void* data, size_t size);
+// A 32-bit packed bitmap whose alpha bytes are all 0 becomes 24 bits (the 32-bit one is freed);
+// any other is returned as it is.
+HGLOBAL OpaqueIfAlphaAllZero(HGLOBAL dib);
 int WriteBmpFile(LPCWSTR path, HGLOBAL dib, int dpi, BOOL v4Header);
 DWORD WriteBytesWithProgress(HANDLE file, const void* bytes, DWORD count);
 BOOL SetDibColorTableFromPalette(BITMAPINFOHEADER* header, HPALETTE palette);
