@@ -7,3 +7,4 @@
 #include "fx/File.h"
 #include "fx/Archive.h"
 #include "fx/Resource.h"
+#include "fx/Gdi.h"
