@@ -34,13 +34,176 @@ FreeImageIO MakeIo() { return FreeImageIO{ReadProc, WriteProc, SeekProc, TellPro
 
 }  // namespace
 
+namespace {
+bool g_initialised = false;
+FIBITMAP* Fi(FiBitmap* image) { return reinterpret_cast<FIBITMAP*>(image); }
+FiBitmap* Wrap(FIBITMAP* dib) { return reinterpret_cast<FiBitmap*>(dib); }
+}  // namespace
+
 void FiInitialise()
 {
-    static bool done = false;
-    if (!done) {
+    if (!g_initialised) {
         FreeImage_Initialise(FALSE);
-        done = true;
+        g_initialised = true;
     }
+}
+
+void FiDeInitialise()
+{
+    if (g_initialised) {
+        FreeImage_DeInitialise();
+        g_initialised = false;
+    }
+}
+
+int FiFormatFromFileName(const char* utf8Name)
+{
+    FiInitialise();
+    return static_cast<int>(FreeImage_GetFIFFromFilename(utf8Name));
+}
+
+bool FiSupportsReading(int format)
+{
+    FiInitialise();
+    return format >= 0 && FreeImage_FIFSupportsReading(static_cast<FREE_IMAGE_FORMAT>(format));
+}
+
+bool FiSupportsWriting(int format)
+{
+    FiInitialise();
+    return format >= 0 && FreeImage_FIFSupportsWriting(static_cast<FREE_IMAGE_FORMAT>(format));
+}
+
+bool FiSupportsExportBpp(int format, int bpp)
+{
+    return format >= 0 && FreeImage_FIFSupportsExportBPP(static_cast<FREE_IMAGE_FORMAT>(format), bpp);
+}
+
+bool FiSupportsExportType(int format, int type)
+{
+    return format >= 0 &&
+           FreeImage_FIFSupportsExportType(static_cast<FREE_IMAGE_FORMAT>(format), static_cast<FREE_IMAGE_TYPE>(type));
+}
+
+FiBitmap* FiLoad(const NativeIo& io, int format, int flags, int maxSide)
+{
+    if (!FiSupportsReading(format)) return nullptr;
+    FreeImageIO fio = MakeIo();
+    int64_t start = io.tell(io.ctx);
+    // look at the header first where the format allows it: the library allocates whatever size
+    // a file declares
+    FIBITMAP* head = !FreeImage_FIFSupportsNoPixels(static_cast<FREE_IMAGE_FORMAT>(format)) ? nullptr
+                   : FreeImage_LoadFromHandle(static_cast<FREE_IMAGE_FORMAT>(format), &fio,
+                                              const_cast<NativeIo*>(&io), FIF_LOAD_NOPIXELS);
+    if (head) {
+        bool tooLarge = FreeImage_GetWidth(head) > static_cast<unsigned>(maxSide) ||
+                        FreeImage_GetHeight(head) > static_cast<unsigned>(maxSide);
+        FreeImage_Unload(head);
+        if (tooLarge) return nullptr;
+    }
+    if (!io.seek(io.ctx, start, 0)) return nullptr;
+    FIBITMAP* dib = FreeImage_LoadFromHandle(static_cast<FREE_IMAGE_FORMAT>(format), &fio,
+                                             const_cast<NativeIo*>(&io), flags);
+    if (dib && (FreeImage_GetWidth(dib) > static_cast<unsigned>(maxSide) ||
+                FreeImage_GetHeight(dib) > static_cast<unsigned>(maxSide))) {
+        FreeImage_Unload(dib);
+        dib = nullptr;
+    }
+    return Wrap(dib);
+}
+
+bool FiSave(FiBitmap* image, const NativeIo& io, int format, int flags)
+{
+    if (!image || format < 0) return false;
+    FreeImageIO fio = MakeIo();
+    return FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(format), Fi(image), &fio,
+                                  const_cast<NativeIo*>(&io), flags) != FALSE;
+}
+
+void FiUnload(FiBitmap* image)
+{
+    if (image) FreeImage_Unload(Fi(image));
+}
+
+FiBitmap* FiClone(FiBitmap* image) { return image ? Wrap(FreeImage_Clone(Fi(image))) : nullptr; }
+
+bool FiToPackedBytes(FiBitmap* image, std::vector<uint8_t>& packed)
+{
+    FIBITMAP* dib = Fi(image);
+    if (!dib || !FreeImage_HasPixels(dib)) return false;
+    const BITMAPINFOHEADER* info = FreeImage_GetInfoHeader(dib);
+    unsigned colours = FreeImage_GetColorsUsed(dib);
+    unsigned pitch = FreeImage_GetPitch(dib), height = FreeImage_GetHeight(dib);
+    size_t size = 40 + static_cast<size_t>(colours) * 4 + static_cast<size_t>(pitch) * height;
+    try {
+        packed.assign(size, 0);
+    } catch (...) {
+        return false;
+    }
+    memcpy(packed.data(), info, 40);
+    FREE_IMAGE_TYPE type = FreeImage_GetImageType(dib);
+    if (type != FIT_BITMAP) {
+        uint32_t mark = 255 + static_cast<uint32_t>(type);
+        memcpy(packed.data() + 16, &mark, 4);   // biCompression
+    }
+    if (colours && FreeImage_GetPalette(dib)) memcpy(packed.data() + 40, FreeImage_GetPalette(dib), colours * 4);
+    memcpy(packed.data() + 40 + colours * 4, FreeImage_GetBits(dib), static_cast<size_t>(pitch) * height);
+    return true;
+}
+
+FiBitmap* FiFromPackedBytes(const uint8_t* packed, size_t size)
+{
+    if (!packed || size < 40) return nullptr;
+    uint32_t hsize, comp, clrUsed;
+    int32_t w, h;
+    uint16_t bpp;
+    memcpy(&hsize, packed, 4);
+    memcpy(&w, packed + 4, 4);
+    memcpy(&h, packed + 8, 4);
+    memcpy(&bpp, packed + 14, 2);
+    memcpy(&comp, packed + 16, 4);
+    memcpy(&clrUsed, packed + 32, 4);
+    if (hsize != 40 || w <= 0 || h == 0 || w > 65535 || h > 65535 || h < -65535 || comp != 0) return nullptr;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
+    bool topDown = h < 0;
+    int height = topDown ? -h : h;
+    size_t colours = bpp <= 8 ? (clrUsed ? clrUsed : (1u << bpp)) : 0;
+    if (colours > 256) return nullptr;
+    size_t pitch = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;
+    if (size < 40 + colours * 4 + pitch * height) return nullptr;
+    FiInitialise();
+    FIBITMAP* dib = bpp == 16 ? FreeImage_Allocate(w, height, 16, 0xF800, 0x07E0, 0x001F)
+                              : FreeImage_Allocate(w, height, bpp);
+    if (!dib) return nullptr;
+    if (colours) {
+        RGBQUAD* pal = FreeImage_GetPalette(dib);
+        unsigned n = FreeImage_GetColorsUsed(dib);
+        if (pal) memcpy(pal, packed + 40, (colours < n ? colours : n) * 4);
+    }
+    const uint8_t* rows = packed + 40 + colours * 4;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* src = rows + pitch * (topDown ? height - 1 - y : y);
+        memcpy(FreeImage_GetScanLine(dib, y), src, pitch);
+    }
+    int32_t xppm, yppm;
+    memcpy(&xppm, packed + 24, 4);
+    memcpy(&yppm, packed + 28, 4);
+    if (xppm > 0) FreeImage_SetDotsPerMeterX(dib, xppm);
+    if (yppm > 0) FreeImage_SetDotsPerMeterY(dib, yppm);
+    return Wrap(dib);
+}
+
+int FiImageType(FiBitmap* image) { return image ? static_cast<int>(FreeImage_GetImageType(Fi(image))) : 0; }
+int FiBpp(FiBitmap* image) { return image ? static_cast<int>(FreeImage_GetBPP(Fi(image))) : 0; }
+int FiWidth(FiBitmap* image) { return image ? static_cast<int>(FreeImage_GetWidth(Fi(image))) : 0; }
+int FiHeight(FiBitmap* image) { return image ? static_cast<int>(FreeImage_GetHeight(Fi(image))) : 0; }
+unsigned FiDotsPerMeterX(FiBitmap* image) { return image ? FreeImage_GetDotsPerMeterX(Fi(image)) : 0; }
+unsigned FiDotsPerMeterY(FiBitmap* image) { return image ? FreeImage_GetDotsPerMeterY(Fi(image)) : 0; }
+void FiSetDotsPerMeter(FiBitmap* image, unsigned x, unsigned y)
+{
+    if (!image) return;
+    FreeImage_SetDotsPerMeterX(Fi(image), x);
+    FreeImage_SetDotsPerMeterY(Fi(image), y);
 }
 
 const char* FiVersion() { return FreeImage_GetVersion(); }

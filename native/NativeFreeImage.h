@@ -1,6 +1,9 @@
-// The image library (FreeImage) behind plain types.
+// The image library (FreeImage) behind plain types. Images stay opaque (FiBitmap); pixel data
+// moves in and out as the bytes of a packed bitmap (40-byte info header, colour table, bottom-up
+// rows padded to 4 bytes), and files as NativeIo streams.
 #pragma once
 #include "native/NativeIo.h"
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,14 +14,51 @@ struct FiInfo {
     int width = 0, height = 0, bpp = 0;
 };
 
+struct FiBitmap;   // an image of the library, owned by whoever holds the pointer
+
+// Library format numbers the program names.
+enum FiFormat {
+    kFiUnknown = -1, kFiBmp = 0, kFiIco = 1, kFiJpeg = 2, kFiPng = 13, kFiTiff = 18, kFiGif = 25,
+    kFiJp2 = 31, kFiJ2k = 30,
+};
+
 void FiInitialise();
+void FiDeInitialise();
 const char* FiVersion();
 // Detects the format of the stream by its signature (-1 unknown); the stream position is kept.
 int FiDetectFormat(const NativeIo& io);
+// The format from a file name's extension (UTF-8 name), -1 unknown.
+int FiFormatFromFileName(const char* utf8Name);
+bool FiSupportsReading(int format);
 // Reads only the header of the image in the stream (no pixels).
 bool FiProbe(const NativeIo& io, FiInfo& info);
 // Loads the image as 32-bit BGRA, top-down rows; width and height are capped by maxSide
 // before any pixels are decoded.
 bool FiLoadBgra32(const NativeIo& io, FiInfo& info, std::vector<uint8_t>& bgra, int maxSide = 16384);
+
+// Loads an image of the given format with the library's load flags; null on failure or when the
+// image's header declares a side above maxSide (checked before the pixels are decoded).
+FiBitmap* FiLoad(const NativeIo& io, int format, int flags, int maxSide = 16384);
+// Saves with the library's save flags; false on failure.
+bool FiSave(FiBitmap* image, const NativeIo& io, int format, int flags);
+void FiUnload(FiBitmap* image);
+FiBitmap* FiClone(FiBitmap* image);
+
+// The packed-bitmap bytes of an image: its info header (with biCompression set to 255 + the
+// image type for images that are not standard bitmaps), its colour table and its rows.
+bool FiToPackedBytes(FiBitmap* image, std::vector<uint8_t>& packed);
+// An image made from packed-bitmap bytes (40-byte info header, table, rows; BI_RGB, 1-32 bits).
+FiBitmap* FiFromPackedBytes(const uint8_t* packed, size_t size);
+
+int FiImageType(FiBitmap* image);   // 1 for a standard bitmap
+int FiBpp(FiBitmap* image);
+int FiWidth(FiBitmap* image);
+int FiHeight(FiBitmap* image);
+unsigned FiDotsPerMeterX(FiBitmap* image);
+unsigned FiDotsPerMeterY(FiBitmap* image);
+void FiSetDotsPerMeter(FiBitmap* image, unsigned x, unsigned y);
+bool FiSupportsWriting(int format);
+bool FiSupportsExportBpp(int format, int bpp);
+bool FiSupportsExportType(int format, int type);
 
 }  // namespace native

@@ -1,0 +1,3 @@
+// String-table texts of the image readers and writers.
+#pragma once
+#include "resources/codecs_ids.h"

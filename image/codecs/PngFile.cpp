@@ -1,0 +1,128 @@
+#include "image/codecs/PngFile.h"
+#include "common/AtomicFile.h"
+#include "common/HandleIo.h"
+#include "common/StatusProgress.h"
+#include "fx/fx.h"
+#include "image/DibAccess.h"
+#include "image/codecs/CodecStrings.h"
+#include "native/NativePngCodec.h"
+#include "shell/AppGlobals.h"
+#include "shell/AppSettings.h"
+#include <cstring>
+
+namespace {
+
+struct Rows {
+    BYTE* pixels;
+    DWORD stride;
+    int height;
+    int bits;
+    int width;
+    bool clear;   // an interlaced image: rows start from zero
+};
+
+uint8_t* RowAt(void* ctx, int y)
+{
+    auto* r = static_cast<Rows*>(ctx);
+    BYTE* row = r->pixels + static_cast<size_t>(r->stride) * (r->height - 1 - y);
+    return row;
+}
+
+const uint8_t* ConstRowAt(void* ctx, int y) { return RowAt(ctx, y); }
+
+void Progress(void*, unsigned done, unsigned total) { StepStatusProgress(done, total); }
+
+// Ends the status-bar progress on every way out of a reader or writer that began it.
+class ProgressScope {
+public:
+    explicit ProgressScope(UINT textId)
+    {
+        if (!g_progressEnabled) return;
+        CString text;
+        text.LoadString(textId);
+        BeginStatusProgress(text);
+        m_active = true;
+    }
+    ~ProgressScope()
+    {
+        if (m_active) EndStatusProgress();
+    }
+    bool Active() const { return m_active; }
+
+private:
+    bool m_active = false;
+};
+
+}  // namespace
+
+unsigned PngDotsPerMeter(int dpi) { return static_cast<unsigned>(dpi * 3937 / 100); }
+
+HGLOBAL ReadPngFile(LPCWSTR path)
+{
+    HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return nullptr;
+    native::NativeIo io = MakeHandleIo(f);
+    ProgressScope progress(IDS_READING);
+    native::PngFileReader reader;
+    native::PngReadInfo info;
+    HGLOBAL dib = nullptr;
+    if (reader.Begin(io, info, kMaxDibSide)) dib = CreateDib(info.width, info.height, info.bitCount);
+    bool ok = false;
+    if (dib) {
+        DibLock lock(dib);
+        if (lock && lock.IsValidInfo()) {
+            BITMAPINFOHEADER* h = lock.Info();
+            RGBQUAD* table = reinterpret_cast<RGBQUAD*>(DibColorTable(h));
+            const int entries = info.bitCount <= 8 ? static_cast<int>(h->biClrUsed) : 0;
+            for (int i = 0; i < entries; ++i) {
+                RGBQUAD q = {0, 0, 0, 0};
+                if (info.grey) {
+                    BYTE v = static_cast<BYTE>(i * 255 / (entries - 1));
+                    q = {v, v, v, 0};
+                } else if (info.bitCount == 1) {
+                    BYTE v = i ? 255 : 0;
+                    q = {v, v, v, 0};
+                } else if (i < info.paletteCount) {
+                    q = {info.palette[i][2], info.palette[i][1], info.palette[i][0], 0};
+                }
+                table[i] = q;
+            }
+            Rows rows{lock.Pixels(), DibStride(info.width, static_cast<WORD>(info.bitCount)), info.height,
+                      info.bitCount, info.width, info.passes > 1};
+            // CreateDib zero-fills every row, which is the start an interlaced image needs
+            ok = reader.ReadRows(RowAt, &rows, progress.Active() ? Progress : nullptr, nullptr);
+        }
+    }
+    CloseHandle(f);
+    if (!ok && dib) {
+        GlobalFree(dib);
+        dib = nullptr;
+    }
+    return dib;
+}
+
+int WritePngFile(HGLOBAL dib, int dpi, LPCWSTR path)
+{
+    DibLock lock(dib);
+    if (!lock || !lock.IsValidInfo()) return 1;
+    BITMAPINFOHEADER* h = lock.Info();
+    const int bits = h->biBitCount;
+    if ((bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) || h->biCompression != BI_RGB ||
+        h->biHeight <= 0)
+        return 1;
+    CAtomicFileWriter w;
+    if (!w.Begin(path)) return 1;
+    ProgressScope progress(IDS_WRITING_PNG);
+    native::PngWriteSpec spec;
+    spec.width = h->biWidth;
+    spec.height = h->biHeight;
+    spec.bitCount = bits;
+    spec.table = bits <= 8 ? DibColorTable(h) : nullptr;
+    spec.tableCount = bits <= 8 ? lock.TableCount() : 0;
+    spec.pixelsPerMeter = PngDotsPerMeter(dpi ? dpi : AppSettings.defaultSaveBitmapPPI);
+    Rows rows{lock.Pixels(), DibStride(h->biWidth, static_cast<WORD>(bits)), h->biHeight, bits, h->biWidth, false};
+    native::NativeIo io = MakeHandleIo(w.Handle());
+    if (!native::PngWritePacked(io, spec, ConstRowAt, &rows, progress.Active() ? Progress : nullptr, nullptr))
+        return 1;
+    return w.Commit() ? 0 : 1;
+}

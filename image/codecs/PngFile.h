@@ -1,0 +1,10 @@
+// The program's own PNG reader and writer (the compressed images of icon files and exports).
+#pragma once
+#include <windows.h>
+
+// A new packed bitmap of 1, 4, 8, 24 or 32 bits, or null.
+HGLOBAL ReadPngFile(LPCWSTR path);
+// 0 on success, 1 on failure; the previous file stays intact when the write fails.
+int WritePngFile(HGLOBAL dib, int dpi, LPCWSTR path);
+// Dots per metre written by WritePngFile for a resolution in dpi (96 gives 3779).
+unsigned PngDotsPerMeter(int dpi);

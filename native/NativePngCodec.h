@@ -1,0 +1,57 @@
+// The program's own PNG reader and writer over libpng, behind plain types. The reader turns a
+// PNG into the rows of a packed bitmap (1, 4, 8, 24 or 32 bits; blue-green-red order) with
+// libpng's transformations; the writer writes a packed bitmap's rows. Bytes pass through
+// NativeIo streams.
+#pragma once
+#include "native/NativeIo.h"
+#include <cstdint>
+
+namespace native {
+
+struct PngReadInfo {
+    int width = 0, height = 0;
+    int bitCount = 0;          // bits per pixel after the transformations
+    bool grey = false;         // colour type without the colour bit
+    int paletteCount = 0;      // entries of the file's PLTE
+    uint8_t palette[256][3];   // red, green, blue
+    int passes = 1;            // 7 for an interlaced image
+};
+
+using PngRowFn = uint8_t* (*)(void* ctx, int displayRow);   // top-down row index
+using PngConstRowFn = const uint8_t* (*)(void* ctx, int displayRow);
+using PngProgressFn = void (*)(void* ctx, unsigned done, unsigned total);
+
+class PngFileReader {
+public:
+    PngFileReader();
+    ~PngFileReader();
+    PngFileReader(const PngFileReader&) = delete;
+    PngFileReader& operator=(const PngFileReader&) = delete;
+
+    // Reads the header and sets up the transformations; sides above maxSide are refused.
+    bool Begin(const NativeIo& io, PngReadInfo& info, int maxSide);
+    // Reads every pass of every row into the rows rowAt gives.
+    bool ReadRows(PngRowFn rowAt, void* ctx, PngProgressFn progress, void* progressCtx);
+
+private:
+    void* m_png = nullptr;
+    void* m_info = nullptr;
+    void* m_reader = nullptr;
+    int m_height = 0;
+    int m_passes = 1;
+};
+
+struct PngWriteSpec {
+    int width = 0, height = 0;
+    int bitCount = 0;            // 1, 4, 8, 24 or 32
+    const uint8_t* table = nullptr;   // colour table: entries of blue, green, red, reserved
+    int tableCount = 0;          // biClrUsed
+    unsigned pixelsPerMeter = 0;
+};
+
+// Writes the rows (rowAt gives display row y, top-down) as a PNG file: palette images with a
+// PLTE of 2^bits entries, 24 bits as RGB with sBIT, 32 bits as RGBA with straight alpha.
+bool PngWritePacked(const NativeIo& io, const PngWriteSpec& spec, PngConstRowFn rowAt, void* ctx,
+                    PngProgressFn progress, void* progressCtx);
+
+}  // namespace native

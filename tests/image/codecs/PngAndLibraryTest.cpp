@@ -1,0 +1,226 @@
+// The program's own PNG reader and writer, and the image-library bridge.
+#include "tests/support/TestSupport.h"
+#include "image/DibAccess.h"
+#include "image/codecs/ImageLibrary.h"
+#include "image/codecs/PngFile.h"
+#include "shell/AppGlobals.h"
+#include <cstring>
+
+namespace {
+
+struct DibHolder {
+    HGLOBAL h;
+    explicit DibHolder(HGLOBAL d) : h(d) {}
+    ~DibHolder()
+    {
+        if (h) GlobalFree(h);
+    }
+    explicit operator bool() const { return h != nullptr; }
+};
+
+u16 Data(const char16_t* name) { return TestDataPath(u16(u"codecs\\") + name); }
+
+int Bits(HGLOBAL dib)
+{
+    DibLock l(dib);
+    return l ? l.Info()->biBitCount : 0;
+}
+
+// Colour of pixel (x, y from the top) as 0xAARRGGBB.
+DWORD Pixel(HGLOBAL dib, int x, int y)
+{
+    BYTE r = 0, g = 0, b = 0, a = 0;
+    GetDibPixel(dib, x, y, &r, &g, &b, &a);
+    return static_cast<DWORD>(a) << 24 | r << 16 | g << 8 | b;
+}
+
+// A packed bitmap of the given depth whose pixels and table follow a simple pattern.
+HGLOBAL MakePattern(int w, int h, int bits)
+{
+    HGLOBAL dib = CreateDib(w, h, bits);
+    DibLock l(dib);
+    BITMAPINFOHEADER* hd = l.Info();
+    if (bits <= 8) {
+        RGBQUAD* t = reinterpret_cast<RGBQUAD*>(DibColorTable(hd));
+        for (DWORD i = 0; i < hd->biClrUsed; ++i) t[i] = {BYTE(i * 7), BYTE(255 - i), BYTE(i * 3), 0};
+    }
+    BYTE* px = l.Pixels();
+    DWORD stride = DibStride(w, static_cast<WORD>(bits));
+    for (int y = 0; y < h; ++y)
+        for (DWORD x = 0; x < stride; ++x) px[y * stride + x] = static_cast<BYTE>(x * 31 + y * 17);
+    return dib;
+}
+
+bool SamePixels(HGLOBAL a, HGLOBAL b)
+{
+    DibLock la(a), lb(b);
+    BITMAPINFOHEADER *ha = la.Info(), *hb = lb.Info();
+    if (ha->biWidth != hb->biWidth || ha->biHeight != hb->biHeight || ha->biBitCount != hb->biBitCount) return false;
+    for (int y = 0; y < ha->biHeight; ++y)
+        for (int x = 0; x < ha->biWidth; ++x)
+            if (Pixel(a, x, y) != Pixel(b, x, y)) return false;
+    return true;
+}
+
+DWORD ReadPhysX(const u16& path)
+{
+    std::vector<BYTE> b;
+    if (!ReadFileBytes(path, b)) return 0;
+    for (size_t i = 8; i + 12 <= b.size(); i += 12 + (b[i] << 24 | b[i + 1] << 16 | b[i + 2] << 8 | b[i + 3])) {
+        if (memcmp(&b[i + 4], "pHYs", 4) == 0)
+            return b[i + 8] << 24 | b[i + 9] << 16 | b[i + 10] << 8 | b[i + 11];
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(PngCodec, WriterAndReaderRoundTripEveryDepth)
+{
+    for (int bits : {1, 4, 8, 24, 32}) {
+        DibHolder src(MakePattern(13, 5, bits));
+        u16 path = TestTempDir() + u"\\round" + static_cast<char16_t>(u'0' + bits % 10) + u".png";
+        ASSERT_EQ(WritePngFile(src.h, 0, path.c_str()), 0) << bits;
+        DibHolder back(ReadPngFile(path.c_str()));
+        ASSERT_TRUE(back) << bits;
+        EXPECT_EQ(Bits(back.h), bits == 1 ? 1 : bits);
+        if (bits != 1) EXPECT_TRUE(SamePixels(src.h, back.h)) << bits;   // a 1-bit table reads as black and white
+        EXPECT_EQ(ReadPhysX(path), 3779u) << "96 dpi through libpng";
+    }
+}
+
+TEST(PngCodec, TwoWritersStoreResolutionDifferently)
+{
+    DibHolder src(MakePattern(4, 4, 24));
+    u16 own = TestTempDir() + u"\\own.png", lib = TestTempDir() + u"\\lib.png";
+    ASSERT_EQ(WritePngFile(src.h, 96, own.c_str()), 0);
+    ASSERT_EQ(SaveDibAsPng(src.h, 96, lib.c_str()), 0);
+    EXPECT_EQ(ReadPhysX(own), 3779u);
+    EXPECT_EQ(ReadPhysX(lib), 3780u);
+    EXPECT_EQ(PngDotsPerMeter(72), 2834u);
+    EXPECT_EQ(LibraryDotsPerMeter(72), 2835u);
+    EXPECT_EQ(PngDotsPerMeter(300), 11811u);
+}
+
+TEST(PngCodec, KindsOfPngBecomeTheRightPackedBitmaps)
+{
+    struct Case {
+        const char16_t* file;
+        int bits;
+        int x, y;
+        DWORD argb;   // expected pixel
+    } cases[] = {
+        {u"rgb16.png", 24, 0, 0, 0xFFFF0000},
+        {u"rgb16.png", 24, 2, 0, 0xFF0000FF},
+        {u"grey16.png", 8, 1, 0, 0xFFFFFFFF},
+        {u"pal8.png", 8, 1, 0, 0xFF00FF00},
+        {u"pal8_trns.png", 32, 0, 0, 0x00FF0000},   // entry 0 fully transparent
+        {u"pal8_trns.png", 32, 1, 0, 0x8000FF00},   // entry 1 half transparent
+        {u"pal8_trns.png", 32, 2, 0, 0xFF0000FF},   // past the tRNS entries: opaque
+        {u"pal2.png", 8, 2, 0, 0xFF0000FF},         // one index a byte
+        {u"greyalpha.png", 32, 0, 0, 0xFFC8C8C8},   // grey with alpha becomes 32 bits
+        {u"greyalpha.png", 32, 1, 0, 0x00646464},
+        {u"gamma045.png", 8, 0, 0, 0xFF808080},     // the screen's own gamma: unchanged
+    };
+    for (const auto& c : cases) {
+        DibHolder d(ReadPngFile(Data(c.file).c_str()));
+        ASSERT_TRUE(d) << Narrow(c.file);
+        EXPECT_EQ(Bits(d.h), c.bits) << Narrow(c.file);
+        EXPECT_EQ(Pixel(d.h, c.x, c.y), c.argb) << Narrow(c.file) << " at " << c.x;
+    }
+    // a linear file is brightened towards the 2.2 screen
+    DibHolder lin(ReadPngFile(Data(u"gamma10.png").c_str()));
+    ASSERT_TRUE(lin);
+    EXPECT_GT(Pixel(lin.h, 0, 0) & 0xFF, 0xB0u);
+}
+
+TEST(PngCodec, InterlacedReadsLikeItsTwin)
+{
+    DibHolder plain(ReadPngFile(Data(u"grad.png").c_str()));
+    DibHolder adam7(ReadPngFile(Data(u"grad_adam7.png").c_str()));
+    ASSERT_TRUE(plain);
+    ASSERT_TRUE(adam7);
+    EXPECT_TRUE(SamePixels(plain.h, adam7.h));
+}
+
+TEST(PngCodec, DamagedFilesFailAndFailedWritesKeepTheOldFile)
+{
+    std::vector<BYTE> good;
+    ASSERT_TRUE(ReadFileBytes(Data(u"grad.png"), good));
+    u16 cut = TestTempDir() + u"\\cut.png";
+    ASSERT_TRUE(WriteFileBytes(cut, good.data(), good.size() - 30));
+    EXPECT_EQ(ReadPngFile(cut.c_str()), nullptr);
+    EXPECT_EQ(ReadPngFile((TestTempDir() + u"\\missing.png").c_str()), nullptr);
+
+    // a 16-bit packed bitmap is refused and the existing file stays as it was
+    u16 target = TestTempDir() + u"\\keep.png";
+    ASSERT_TRUE(WriteFileBytes(target, "old", 3));
+    DibHolder d16(CreateDib(4, 4, 16));
+    EXPECT_EQ(WritePngFile(d16.h, 0, target.c_str()), 1);
+    std::vector<BYTE> after;
+    ASSERT_TRUE(ReadFileBytes(target, after));
+    EXPECT_EQ(after.size(), 3u);
+}
+
+TEST(ImageLibrary, LoadsJpegTiffAndPngThroughHandles)
+{
+    DibHolder src(MakePattern(40, 30, 24));
+    u16 jpg = TestTempDir() + u"\\a.jpg";
+    ASSERT_EQ(SaveDibAsJpeg(src.h, 90, jpg.c_str()), 0);
+    struct Case {
+        u16 path;
+        int w, h;
+    } cases[] = {{jpg, 40, 30}, {Data(u"small.tif"), 5, 4}, {Data(u"rgb16.png"), 3, 2}};
+    for (const auto& c : cases) {
+        DibHolder d(LoadImageFileToDib(c.path.c_str()));
+        ASSERT_TRUE(d) << Narrow(c.path);
+        DibLock l(d.h);
+        EXPECT_EQ(l.Info()->biWidth, c.w);
+        EXPECT_EQ(l.Info()->biHeight, c.h);
+    }
+    DibHolder tif(LoadImageFileToDib(Data(u"small.tif").c_str()));
+    EXPECT_EQ(Pixel(tif.h, 1, 1) & 0xFFFFFF, 0x0AC81Eu);
+    // a 16-bit PNG keeps the library's own pixel type, marked in the header
+    DibHolder rgb16(LoadImageFileToDib(Data(u"rgb16.png").c_str()));
+    DibLock l(rgb16.h);
+    EXPECT_GT(l.Info()->biCompression, 255u);
+    EXPECT_EQ(LoadImageFileToDib((TestTempDir() + u"\\none.png").c_str()), nullptr);
+}
+
+TEST(ImageLibrary, JpegQualityFlags)
+{
+    const int table[][2] = {{50, 75}, {80, 96}, {85, 97}, {99, 99}, {100, 100}, {0, 0}};
+    for (const auto& row : table) EXPECT_EQ(JpegQualityToLibraryFlags(row[0]), row[1]) << row[0];
+}
+
+TEST(ImageLibrary, ThumbnailLoadReducesLargeJpeg)
+{
+    DibHolder big(MakePattern(1600, 1200, 24));
+    u16 jpg = TestTempDir() + u"\\big.jpg";
+    ASSERT_EQ(SaveDibAsJpeg(big.h, 80, jpg.c_str()), 0);
+    g_thumbnailLoad = TRUE;
+    DibHolder thumb(LoadJpegFileToDib(jpg.c_str()));
+    g_thumbnailLoad = FALSE;
+    DibHolder full(LoadJpegFileToDib(jpg.c_str()));
+    ASSERT_TRUE(thumb);
+    ASSERT_TRUE(full);
+    DibLock lt(thumb.h), lf(full.h);
+    EXPECT_EQ(lf.Info()->biWidth, 1600);
+    EXPECT_LT(lt.Info()->biWidth, 1600);
+    EXPECT_GE(lt.Info()->biWidth, 320);
+}
+
+TEST(ImageLibrary, Jpeg2000LosslessAndLossy)
+{
+    DibHolder src(MakePattern(32, 32, 24));
+    u16 lossless = TestTempDir() + u"\\a.jp2", lossy = TestTempDir() + u"\\b.jp2";
+    ASSERT_EQ(SaveDibAsJp2(src.h, 0.0, lossless.c_str()), 0);
+    ASSERT_EQ(SaveDibAsJp2(src.h, 40.0, lossy.c_str()), 0);
+    DibHolder back(LoadJpegFileToDib(lossless.c_str()));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(SamePixels(src.h, back.h));
+    std::vector<BYTE> a, b;
+    ReadFileBytes(lossless, a);
+    ReadFileBytes(lossy, b);
+    EXPECT_LT(b.size(), a.size());
+}
