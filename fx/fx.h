@@ -7,4 +7,7 @@
 #include "fx/File.h"
 #include "fx/Archive.h"
 #include "fx/Resource.h"
+#include "fx/Sync.h"
+#include "fx/Thread.h"
+#include "fx/WinApp.h"
 #include "fx/Gdi.h"

@@ -1,0 +1,225 @@
+// CWinApp: the application's identity and its profile in the registry.
+#include "fx/WinApp.h"
+#include "fx/Resource.h"
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
+
+namespace {
+
+// The size limit of one profile value read: far above any setting, and it keeps a damaged
+// registry value from making us allocate without bound.
+const DWORD kMaxProfileValue = 16 * 1024 * 1024;
+
+}  // namespace
+
+CWinApp::CWinApp(LPCWSTR lpszAppName)
+{
+    fxinternal::theApp = this;
+    m_hInstance = AfxGetInstanceHandle();
+    m_hThread = nullptr;   // the main thread's object does not own a thread handle
+    m_nThreadID = GetCurrentThreadId();
+    m_bAutoDelete = FALSE;
+
+    WCHAR path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    CString exe(path);
+    exe = exe.Mid(exe.ReverseFind(u'\\') + 1);
+    int dot = exe.Find(u'.');
+    if (dot > 0) exe = exe.Left(dot);
+    m_strExeName = exe;
+    m_strAppName = lpszAppName ? CString(lpszAppName) : exe;
+    m_strProfileName = m_strExeName + u".INI";
+    m_pszExeName = m_strExeName;
+    m_pszAppName = m_strAppName;
+    m_pszProfileName = m_strProfileName;
+}
+
+CWinApp::~CWinApp()
+{
+    if (fxinternal::theApp == this) fxinternal::theApp = nullptr;
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinApp::ExitInstance()
+{
+    return static_cast<int>(m_msgCur.wParam);
+}
+
+void CWinApp::SetRegistryKey(LPCWSTR lpszRegistryKey)
+{
+    m_strRegistryKey = lpszRegistryKey;
+    m_strProfileName = m_strAppName;
+    m_pszRegistryKey = m_strRegistryKey;
+    m_pszProfileName = m_strProfileName;
+}
+
+void CWinApp::SetRegistryKey(UINT nIDRegistryKey)
+{
+    CString key;
+    AfxLoadString(nIDRegistryKey, key);
+    SetRegistryKey(key);
+}
+
+CString CWinApp::SectionPath(LPCWSTR lpszSection) const
+{
+    CString path(u"Software\\");
+    path += m_strRegistryKey;
+    path += u'\\';
+    path += m_strProfileName;
+    if (lpszSection) {
+        path += u'\\';
+        path += lpszSection;
+    }
+    return path;
+}
+
+HKEY CWinApp::GetAppRegistryKey()
+{
+    if (m_strRegistryKey.IsEmpty()) return nullptr;
+    HKEY key = nullptr;
+    DWORD disp = 0;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, SectionPath(nullptr), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_READ | KEY_WRITE, nullptr, &key, &disp) != ERROR_SUCCESS)
+        return nullptr;
+    return key;
+}
+
+HKEY CWinApp::GetSectionKey(LPCWSTR lpszSection)
+{
+    if (m_strRegistryKey.IsEmpty() || !lpszSection) return nullptr;
+    HKEY key = nullptr;
+    DWORD disp = 0;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, SectionPath(lpszSection), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_READ | KEY_WRITE, nullptr, &key, &disp) != ERROR_SUCCESS)
+        return nullptr;
+    return key;
+}
+
+BOOL CWinApp::ReadValue(LPCWSTR lpszSection, LPCWSTR lpszEntry, DWORD& type, std::vector<BYTE>& data)
+{
+    // opened for reading only: reading a setting never creates keys
+    HKEY key = nullptr;
+    if (!lpszSection || !lpszEntry ||
+        RegOpenKeyExW(HKEY_CURRENT_USER, SectionPath(lpszSection), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return FALSE;
+    DWORD size = 0;
+    LONG r = RegQueryValueExW(key, lpszEntry, nullptr, &type, nullptr, &size);
+    if (r == ERROR_SUCCESS && size <= kMaxProfileValue) {
+        data.resize(size);
+        r = RegQueryValueExW(key, lpszEntry, nullptr, &type, data.data(), &size);
+        data.resize(size);
+    } else if (r == ERROR_SUCCESS) {
+        r = ERROR_MORE_DATA;
+    }
+    RegCloseKey(key);
+    return r == ERROR_SUCCESS;
+}
+
+UINT CWinApp::GetProfileInt(LPCWSTR lpszSection, LPCWSTR lpszEntry, int nDefault)
+{
+    if (m_strRegistryKey.IsEmpty())
+        return ::GetPrivateProfileIntW(lpszSection, lpszEntry, nDefault, m_pszProfileName);
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    if (!ReadValue(lpszSection, lpszEntry, type, data) || type != REG_DWORD || data.size() != sizeof(DWORD))
+        return static_cast<UINT>(nDefault);
+    DWORD v;
+    memcpy(&v, data.data(), sizeof v);
+    return v;
+}
+
+BOOL CWinApp::WriteProfileInt(LPCWSTR lpszSection, LPCWSTR lpszEntry, int nValue)
+{
+    if (m_strRegistryKey.IsEmpty()) {
+        CString text;
+        text.Format(u"%d", nValue);
+        return ::WritePrivateProfileStringW(lpszSection, lpszEntry, text, m_pszProfileName);
+    }
+    HKEY key = GetSectionKey(lpszSection);
+    if (!key) return FALSE;
+    DWORD v = static_cast<DWORD>(nValue);
+    LONG r = RegSetValueExW(key, lpszEntry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
+    RegCloseKey(key);
+    return r == ERROR_SUCCESS;
+}
+
+CString CWinApp::GetProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszDefault)
+{
+    if (m_strRegistryKey.IsEmpty()) {
+        // the INI reader needs a buffer: grow it until the value fits
+        for (DWORD size = 256; size <= kMaxProfileValue / 2; size *= 4) {
+            CString value;
+            DWORD n = ::GetPrivateProfileStringW(lpszSection, lpszEntry, lpszDefault ? lpszDefault : u"",
+                                                 value.GetBuffer(size), size, m_pszProfileName);
+            value.ReleaseBuffer(n);
+            if (n < size - 1) return value;
+        }
+        return CString(lpszDefault);
+    }
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    if (!ReadValue(lpszSection, lpszEntry, type, data) || (type != REG_SZ && type != REG_EXPAND_SZ))
+        return CString(lpszDefault);
+    CString value(reinterpret_cast<LPCWSTR>(data.data()), static_cast<int>(data.size() / sizeof(WCHAR)));
+    value.ReleaseBuffer();   // stop at the terminator stored with the text
+    return value;
+}
+
+BOOL CWinApp::WriteProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszValue)
+{
+    if (m_strRegistryKey.IsEmpty())
+        return ::WritePrivateProfileStringW(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
+    if (!lpszSection) return FALSE;
+    if (!lpszEntry) {
+        HKEY app = GetAppRegistryKey();
+        if (!app) return FALSE;
+        LONG r = RegDeleteTreeW(app, lpszSection);
+        RegCloseKey(app);
+        return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
+    }
+    HKEY key = GetSectionKey(lpszSection);
+    if (!key) return FALSE;
+    LONG r;
+    if (!lpszValue) {
+        r = RegDeleteValueW(key, lpszEntry);
+        if (r == ERROR_FILE_NOT_FOUND) r = ERROR_SUCCESS;
+    } else {
+        size_t units = std::char_traits<char16_t>::length(lpszValue) + 1;
+        r = RegSetValueExW(key, lpszEntry, 0, REG_SZ, reinterpret_cast<const BYTE*>(lpszValue),
+                           static_cast<DWORD>(units * sizeof(WCHAR)));
+    }
+    RegCloseKey(key);
+    return r == ERROR_SUCCESS;
+}
+
+BOOL CWinApp::GetProfileBinary(LPCWSTR lpszSection, LPCWSTR lpszEntry, BYTE** ppData, UINT* pBytes)
+{
+    if (!ppData || !pBytes) return FALSE;
+    *ppData = nullptr;
+    *pBytes = 0;
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    if (m_strRegistryKey.IsEmpty() || !ReadValue(lpszSection, lpszEntry, type, data) || type != REG_BINARY)
+        return FALSE;
+    BYTE* block = new (std::nothrow) BYTE[data.empty() ? 1 : data.size()];
+    if (!block) return FALSE;
+    if (!data.empty()) memcpy(block, data.data(), data.size());
+    *ppData = block;
+    *pBytes = static_cast<UINT>(data.size());
+    return TRUE;
+}
+
+BOOL CWinApp::WriteProfileBinary(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPBYTE pData, UINT nBytes)
+{
+    if (m_strRegistryKey.IsEmpty()) return FALSE;
+    HKEY key = GetSectionKey(lpszSection);
+    if (!key) return FALSE;
+    LONG r = RegSetValueExW(key, lpszEntry, 0, REG_BINARY, pData, nBytes);
+    RegCloseKey(key);
+    return r == ERROR_SUCCESS;
+}

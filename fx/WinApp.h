@@ -1,0 +1,69 @@
+// CWinApp: the application object. This part holds the application's identity, its profile
+// (the settings in the registry under HKEY_CURRENT_USER\Software\<registry key>\<profile
+// name>, set up by SetRegistryKey) and the hooks of its life; the message loop and the idle
+// pass (Run, OnIdle, PreTranslateMessage) are defined with the window classes.
+//
+// Profile values: integers are REG_DWORD, strings REG_SZ, binary blocks REG_BINARY, each a
+// value named by its entry in the key of its section. A missing value or one of another type
+// reads as the default. Writes return FALSE on failure and callers may ignore it. Without a
+// registry key the profile is the INI file named by m_pszProfileName.
+#pragma once
+#include <windows.h>
+#include "fx/Object.h"
+#include "fx/FxString.h"
+#include "fx/Thread.h"
+#include <vector>
+
+class CWinApp : public CWinThread {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    // The application's name; null takes the program file's name without extension.
+    explicit CWinApp(LPCWSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    int Run() override;
+    BOOL OnIdle(LONG lCount) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Keeps the profile in the registry under Software\<lpszRegistryKey>\<application name>.
+    void SetRegistryKey(LPCWSTR lpszRegistryKey);
+    void SetRegistryKey(UINT nIDRegistryKey);
+    // Keys opened (and created when missing) for reading and writing; the caller closes them.
+    // Null without a registry key or on failure.
+    HKEY GetAppRegistryKey();
+    HKEY GetSectionKey(LPCWSTR lpszSection);
+
+    UINT GetProfileInt(LPCWSTR lpszSection, LPCWSTR lpszEntry, int nDefault);
+    BOOL WriteProfileInt(LPCWSTR lpszSection, LPCWSTR lpszEntry, int nValue);
+    CString GetProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszDefault = nullptr);
+    // A null entry deletes the whole section; a null value deletes the entry.
+    BOOL WriteProfileString(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPCWSTR lpszValue);
+    // On success *ppData is a new[] block of *pBytes bytes that the caller delete[]s.
+    BOOL GetProfileBinary(LPCWSTR lpszSection, LPCWSTR lpszEntry, BYTE** ppData, UINT* pBytes);
+    BOOL WriteProfileBinary(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPBYTE pData, UINT nBytes);
+
+    HINSTANCE m_hInstance = nullptr;
+    LPCWSTR m_pszAppName = nullptr;
+    LPCWSTR m_pszExeName = nullptr;
+    LPCWSTR m_pszRegistryKey = nullptr;
+    LPCWSTR m_pszProfileName = nullptr;
+    LPWSTR m_lpCmdLine = nullptr;
+    int m_nCmdShow = SW_SHOWNORMAL;
+
+private:
+    BOOL ReadValue(LPCWSTR lpszSection, LPCWSTR lpszEntry, DWORD& type, std::vector<BYTE>& data);
+    CString SectionPath(LPCWSTR lpszSection) const;
+
+    CString m_strAppName, m_strExeName, m_strRegistryKey, m_strProfileName;
+};
+
+namespace fxinternal {
+extern CWinApp* theApp;   // set by the CWinApp constructor
+}
+
+// The application object (the one CWinApp alive), or null.
+CWinApp* AfxGetApp();
+// The main window of the calling thread, else of the application.
+CWnd* AfxGetMainWnd();
