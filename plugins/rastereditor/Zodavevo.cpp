@@ -112,6 +112,7 @@ extern "C" __declspec(dllexport) void PluginMain(int16_t selector, void* record,
     if (!result) return;
     if (selector == kExportSelectorAbout) {
         auto* about = static_cast<AboutRecord*>(record);
+        *result = kExportNoErr;
         if (!about) return;
         sSPBasic = about->sSPBasic;
         ShowExportAbout(about);

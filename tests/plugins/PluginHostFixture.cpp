@@ -1,4 +1,5 @@
 #include "tests/plugins/PluginHostFixture.h"
+#include "native/NativePng.h"
 #include <algorithm>
 #include <cstring>
 
@@ -67,6 +68,39 @@ std::vector<char16_t> EnvironmentWithTemp(const u16& temp)
     return block;
 }
 
+// The host's pictures of the plug-ins' dialogs (32-bit top-down BMP files in folder) become
+// PNG files under build/screenshots.
+void SaveHostScreenshots(const u16& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((folder + u"\\*.bmp").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        u16 name(found.cFileName);
+        std::vector<BYTE> b;
+        if (!ReadFileBytes(folder + u"\\" + name, b) || b.size() < 54) continue;
+        auto i32 = [&](size_t o) { return static_cast<int32_t>(b[o] | b[o + 1] << 8 | b[o + 2] << 16 | static_cast<uint32_t>(b[o + 3]) << 24); };
+        const int32_t w = i32(18), hgt = -i32(22);
+        if (w <= 0 || hgt <= 0 || b.size() < 54 + static_cast<size_t>(w) * hgt * 4) continue;
+        native::RgbaImage image;
+        image.width = w;
+        image.height = hgt;
+        image.rgba.resize(static_cast<size_t>(w) * hgt * 4);
+        for (size_t p = 0; p < image.rgba.size(); p += 4) {
+            image.rgba[p] = b[54 + p + 2];
+            image.rgba[p + 1] = b[54 + p + 1];
+            image.rgba[p + 2] = b[54 + p];
+            image.rgba[p + 3] = 255;
+        }
+        std::vector<uint8_t> png;
+        if (!native::PngEncodeRgbaToMemory(image, png)) continue;
+        u16 dir = BuildPath(u"screenshots");
+        CreateDirectoryW(dir.c_str(), nullptr);
+        WriteFileBytes(dir + u"\\plugins_" + name.substr(0, name.size() - 4) + u".png", png.data(), png.size());
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+}
+
 LRESULT CALLBACK MainWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
 
 }  // namespace
@@ -127,7 +161,8 @@ int PluginHostFixture::RunHost(const char* build, const char* pluginFile, const 
     m_log = HostLog();
     const u16 exe = BuildPath(u"pe-x86_64\\fakehost_" + Widen(build) + u".exe");
     const u16 ini = m_dir + u"\\scenario.ini", log = m_dir + u"\\host.log";
-    std::string text = "[host]\r\nplugin=" + Narrow(BuildPath(u"pe-x86_64\\" + Widen(pluginFile))) + "\r\n" + scenario;
+    std::string text = "[host]\r\nplugin=" + Narrow(BuildPath(u"pe-x86_64\\" + Widen(pluginFile))) + "\r\nshots=" +
+                       Narrow(m_dir) + "\r\n" + scenario;
     if (!WriteFileBytes(ini, text.data(), text.size())) return -1;
     DeleteFileW(log.c_str());
 
@@ -158,6 +193,7 @@ int PluginHostFixture::RunHost(const char* build, const char* pluginFile, const 
     PumpMessages();
     std::vector<BYTE> bytes;
     if (ReadFileBytes(log, bytes)) m_log.lines = ParseLines(bytes);
+    SaveHostScreenshots(m_dir);
     return static_cast<int>(exitCode);
 }
 

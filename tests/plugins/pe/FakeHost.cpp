@@ -144,6 +144,49 @@ BOOL CALLBACK CollectStatic(HWND child, LPARAM param)
     return TRUE;
 }
 
+// Saves the window as a 32-bit top-down BMP "<name>.bmp" in the scenario's "shots" folder.
+void SaveShot(HWND window, const char* name)
+{
+    const std::string folder = g_scenario->Get("host", "shots");
+    if (folder.empty()) return;
+    RECT rc;
+    GetWindowRect(window, &rc);
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    if (w <= 0 || h <= 0) return;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bmp) return;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    // from the screen: the dialog and its controls as they are shown
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HDC screen = GetDC(nullptr);
+    BitBlt(dc, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    const DWORD pixelBytes = static_cast<DWORD>(w) * h * 4;
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof(BITMAPINFOHEADER);
+    file.bfSize = file.bfOffBits + pixelBytes;
+    if (FILE* f = std::fopen((folder + "\\" + name + ".bmp").c_str(), "wb")) {
+        std::fwrite(&file, sizeof file, 1, f);
+        std::fwrite(&bi.bmiHeader, sizeof(BITMAPINFOHEADER), 1, f);
+        std::fwrite(bits, 1, pixelBytes, f);
+        std::fclose(f);
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bmp);
+}
+
 // Centred in the work area within a few pixels (the frame may round).
 bool IsCentred(HWND window)
 {
@@ -170,6 +213,7 @@ void HandleOptionsDialog(HWND dialog)
     LogF((prefix + "selected").c_str(), "%u", IsDlgButtonChecked(dialog, 15));
     Log(prefix + "owner", OwnerName(dialog));
     Log(prefix + "centred", IsCentred(dialog) ? "1" : "0");
+    SaveShot(dialog, "transfer_options_dialog");
 
     const Scenario& s = *g_scenario;
     const struct {
@@ -200,6 +244,7 @@ BOOL CALLBACK OnThreadWindow(HWND window, LPARAM)
         Log("about.caption", caption);
         Log("about.text", ItemText(window, 100));
         Log("about.owner", OwnerName(window));
+        SaveShot(window, "export_about_dialog");
         PostMessageA(window, WM_COMMAND, IDOK, 0);
     } else {
         std::string text;
