@@ -191,3 +191,11 @@ inline CArchive& operator>>(CArchive& ar, const CObject*& pOb)
     pOb = ar.ReadObject(nullptr);
     return ar;
 }
+
+// Rectangles, points and sizes as their 32-bit fields in order (16, 8 and 8 bytes).
+inline CArchive& operator<<(CArchive& ar, const RECT& r) { return ar << r.left << r.top << r.right << r.bottom; }
+inline CArchive& operator<<(CArchive& ar, const POINT& p) { return ar << p.x << p.y; }
+inline CArchive& operator<<(CArchive& ar, const SIZE& s) { return ar << s.cx << s.cy; }
+inline CArchive& operator>>(CArchive& ar, RECT& r) { return ar >> r.left >> r.top >> r.right >> r.bottom; }
+inline CArchive& operator>>(CArchive& ar, POINT& p) { return ar >> p.x >> p.y; }
+inline CArchive& operator>>(CArchive& ar, SIZE& s) { return ar >> s.cx >> s.cy; }

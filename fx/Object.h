@@ -8,6 +8,9 @@
 //   DECLARE_SERIAL / IMPLEMENT_SERIAL(cls, base, schema)    + archiving as an object
 // A serialisable class is found by its name when an archive is read; its schema number is
 // written with the class and checked on reading (OR VERSIONABLE_SCHEMA to accept older ones).
+// A class is known by name once its object file is linked into the program (the IMPLEMENT_
+// macro registers it at start-up); classes only ever read from archives must be referenced
+// from code that is linked in.
 #pragma once
 #include <windows.h>
 #include <new>

@@ -13,6 +13,21 @@ DWORD ThreadSlot()
     return slot;
 }
 
+// Starts a new thread object suspended, sets its priority, then lets it run unless the caller
+// asked for it suspended; the object is deleted when the thread cannot be made.
+CWinThread* StartThread(CWinThread* t, int nPriority, UINT nStackSize, DWORD dwCreateFlags,
+                        LPSECURITY_ATTRIBUTES lpSecurityAttrs)
+{
+    if (!t) return nullptr;
+    if (!t->CreateThread(dwCreateFlags | CREATE_SUSPENDED, nStackSize, lpSecurityAttrs)) {
+        t->Delete();
+        return nullptr;
+    }
+    t->SetThreadPriority(nPriority);
+    if (!(dwCreateFlags & CREATE_SUSPENDED)) t->ResumeThread();
+    return t;
+}
+
 }  // namespace
 
 // Kept here rather than with CWinApp so that threads do not pull in the application class.
@@ -151,30 +166,16 @@ void CWinThread::Delete()
 CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority, UINT nStackSize,
                            DWORD dwCreateFlags, LPSECURITY_ATTRIBUTES lpSecurityAttrs)
 {
-    CWinThread* t = new (std::nothrow) CWinThread(pfnThreadProc, pParam);
-    if (!t) return nullptr;
-    if (!t->CreateThread(dwCreateFlags | CREATE_SUSPENDED, nStackSize, lpSecurityAttrs)) {
-        t->Delete();
-        return nullptr;
-    }
-    t->SetThreadPriority(nPriority);
-    if (!(dwCreateFlags & CREATE_SUSPENDED)) t->ResumeThread();
-    return t;
+    return StartThread(new (std::nothrow) CWinThread(pfnThreadProc, pParam), nPriority, nStackSize, dwCreateFlags,
+                       lpSecurityAttrs);
 }
 
 CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority, UINT nStackSize, DWORD dwCreateFlags,
                            LPSECURITY_ATTRIBUTES lpSecurityAttrs)
 {
     if (!pThreadClass || !pThreadClass->IsDerivedFrom(RUNTIME_CLASS(CWinThread))) return nullptr;
-    CWinThread* t = static_cast<CWinThread*>(pThreadClass->CreateObject());
-    if (!t) return nullptr;
-    if (!t->CreateThread(dwCreateFlags | CREATE_SUSPENDED, nStackSize, lpSecurityAttrs)) {
-        t->Delete();
-        return nullptr;
-    }
-    t->SetThreadPriority(nPriority);
-    if (!(dwCreateFlags & CREATE_SUSPENDED)) t->ResumeThread();
-    return t;
+    return StartThread(static_cast<CWinThread*>(pThreadClass->CreateObject()), nPriority, nStackSize, dwCreateFlags,
+                       lpSecurityAttrs);
 }
 
 void AfxEndThread(UINT nExitCode, BOOL bDelete)

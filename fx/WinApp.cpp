@@ -11,6 +11,17 @@ namespace {
 // registry value from making us allocate without bound.
 const DWORD kMaxProfileValue = 16 * 1024 * 1024;
 
+// Opens a key below HKEY_CURRENT_USER for reading and writing, creating it when missing.
+HKEY CreateUserKey(LPCWSTR path)
+{
+    HKEY key = nullptr;
+    DWORD disp = 0;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
+                        &key, &disp) != ERROR_SUCCESS)
+        return nullptr;
+    return key;
+}
+
 }  // namespace
 
 CWinApp::CWinApp(LPCWSTR lpszAppName)
@@ -81,23 +92,13 @@ CString CWinApp::SectionPath(LPCWSTR lpszSection) const
 HKEY CWinApp::GetAppRegistryKey()
 {
     if (m_strRegistryKey.IsEmpty()) return nullptr;
-    HKEY key = nullptr;
-    DWORD disp = 0;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, SectionPath(nullptr), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_READ | KEY_WRITE, nullptr, &key, &disp) != ERROR_SUCCESS)
-        return nullptr;
-    return key;
+    return CreateUserKey(SectionPath(nullptr));
 }
 
 HKEY CWinApp::GetSectionKey(LPCWSTR lpszSection)
 {
     if (m_strRegistryKey.IsEmpty() || !lpszSection) return nullptr;
-    HKEY key = nullptr;
-    DWORD disp = 0;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, SectionPath(lpszSection), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_READ | KEY_WRITE, nullptr, &key, &disp) != ERROR_SUCCESS)
-        return nullptr;
-    return key;
+    return CreateUserKey(SectionPath(lpszSection));
 }
 
 BOOL CWinApp::ReadValue(LPCWSTR lpszSection, LPCWSTR lpszEntry, DWORD& type, std::vector<BYTE>& data)

@@ -139,6 +139,18 @@ TEST(FxArchive, PrimitivesHaveFixedLittleEndianBytes)
     EXPECT_EQ(uq, 0xFFEEDDCCBBAA9988ULL);
     EXPECT_EQ(ch, u'Z');
     EXPECT_EQ(c, 'q');
+
+    // rectangles, points and sizes: their 32-bit fields in order
+    Bytes geometry = Store([](CArchive& ar) { ar << CRect(1, -2, 3, 4) << CPoint(5, 6) << CSize(-7, 8); });
+    EXPECT_EQ(geometry, (Bytes{1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0,
+                               0xF9, 0xFF, 0xFF, 0xFF, 8, 0, 0, 0}));
+    CRect r;
+    CPoint pt;
+    CSize sz;
+    EXPECT_EQ(Load(geometry, [&](CArchive& ar) { ar >> r >> pt >> sz; }), -1);
+    EXPECT_EQ(r, CRect(1, -2, 3, 4));
+    EXPECT_EQ(pt, CPoint(5, 6));
+    EXPECT_EQ(sz, CSize(-7, 8));
 }
 
 TEST(FxArchive, StringLengthPrefixesAndRoundTrip)

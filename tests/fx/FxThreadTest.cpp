@@ -9,6 +9,7 @@ namespace {
 std::atomic<int> g_ran{0};
 HANDLE g_uiReady = nullptr;
 HANDLE g_uiDeleted = nullptr;
+HANDLE g_uiIdle = nullptr;
 std::atomic<int> g_uiIdleCalls{0};
 
 UINT SetRan(LPVOID param)
@@ -62,6 +63,7 @@ public:
     BOOL OnIdle(LONG) override
     {
         ++g_uiIdleCalls;
+        SetEvent(g_uiIdle);
         return FALSE;
     }
     int ExitInstance() override { return 7; }
@@ -114,6 +116,7 @@ TEST(FxThread, UserInterfaceThreadRunsItsLoopAndDeletesItself)
 {
     g_uiReady = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     g_uiDeleted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    g_uiIdle = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     g_uiIdleCalls = 0;
     CWinThread* t = AfxBeginThread(RUNTIME_CLASS(CFxTestUiThread));
     ASSERT_TRUE(t != nullptr);
@@ -122,6 +125,8 @@ TEST(FxThread, UserInterfaceThreadRunsItsLoopAndDeletesItself)
     ASSERT_EQ(WaitForSingleObject(g_uiReady, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
     HANDLE h = OpenThread(SYNCHRONIZE | THREAD_QUERY_INFORMATION, FALSE, id);
     ASSERT_TRUE(h != nullptr);
+    // with an empty queue the loop runs its idle pass
+    EXPECT_EQ(WaitForSingleObject(g_uiIdle, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
     EXPECT_TRUE(PostThreadMessageW(id, WM_NULL, 0, 0));
     EXPECT_TRUE(PostThreadMessageW(id, WM_QUIT, 0, 0));
     EXPECT_EQ(WaitForSingleObject(g_uiDeleted, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
@@ -129,8 +134,8 @@ TEST(FxThread, UserInterfaceThreadRunsItsLoopAndDeletesItself)
     DWORD code = 0;
     GetExitCodeThread(h, &code);
     EXPECT_EQ(code, 7u);   // ExitInstance's result
-    EXPECT_GE(g_uiIdleCalls.load(), 1);
     CloseHandle(h);
+    CloseHandle(g_uiIdle);
     CloseHandle(g_uiReady);
     CloseHandle(g_uiDeleted);
 }
