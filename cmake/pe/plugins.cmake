@@ -14,6 +14,7 @@ add_library(TransferToOrvanta SHARED
   ${ORV_VECTOR_SOURCES}
   ${ORV_PLUGINS}/sdk/Plugin.cpp
   ${ORV_PLUGINS}/transfer/TransferFile.cpp
+  ${ORV_PLUGINS}/transfer/PluginModule.cpp
   ${ORV_PLUGINS}/vectoreditor/TransferToOrvanta.rc)
 set_target_properties(TransferToOrvanta PROPERTIES PREFIX "" SUFFIX ".aip")
 target_include_directories(TransferToOrvanta PRIVATE ${ORV_SOURCE_ROOT} ${ORV_PLUGINS}/vectoreditor)
@@ -32,6 +33,7 @@ foreach(pair "cc2023:2" "cc2020:1")
   add_library(${target} SHARED
     ${ORV_RASTER_SOURCES}
     ${ORV_PLUGINS}/transfer/TransferFile.cpp
+    ${ORV_PLUGINS}/transfer/PluginModule.cpp
     ${ORV_PLUGINS}/rastereditor/Zodavevo.rc)
   set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".8be")
   target_compile_definitions(${target} PRIVATE ORV_EXPORT_INTERFACE=${interface})

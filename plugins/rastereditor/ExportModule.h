@@ -1,7 +1,7 @@
 // The raster-editor export module: selectors of the host's entry point and the export itself.
 #pragma once
-#include <windows.h>
 #include "plugins/sdk/RasterHostSdk.h"
+#include "plugins/transfer/PluginModule.h"
 
 // The module's own state, kept in the host's data slot between calls. Not a host handle.
 struct ExportGlobals {
@@ -10,7 +10,6 @@ struct ExportGlobals {
     HostHandle pathHandle;   // scripting path; nothing on the export path sets it
 };
 
-extern HINSTANCE g_exportModule;
 extern SPBasicSuite* sSPBasic;
 
 void ShowExportAbout(AboutRecord* about);

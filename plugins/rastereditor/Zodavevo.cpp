@@ -3,7 +3,6 @@
 #include "plugins/rastereditor/ZodavevoIds.h"
 #include <new>
 
-HINSTANCE g_exportModule;
 SPBasicSuite* sSPBasic;
 
 namespace {
@@ -15,7 +14,7 @@ INT_PTR CALLBACK AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     switch (message) {
     case WM_INITDIALOG: {
         char text[1024] = {};
-        LoadStringA(g_exportModule, IDS_EXPORT_ABOUT, text, sizeof text);
+        LoadStringA(g_pluginModule, IDS_EXPORT_ABOUT, text, sizeof text);
         SetDlgItemTextA(dialog, IDC_ABOUT_TEXT, text);
         return TRUE;
     }
@@ -47,19 +46,10 @@ ExportGlobals* FetchGlobals(intptr_t* data, int16_t* result, ExportRecord* recor
 
 }  // namespace
 
-BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
-{
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_exportModule = module;
-        DisableThreadLibraryCalls(module);
-    }
-    return TRUE;
-}
-
 void ShowExportAbout(AboutRecord* about)
 {
     HWND owner = about->platformData ? reinterpret_cast<HWND>(about->platformData->hwnd) : nullptr;
-    DialogBoxParamA(g_exportModule, MAKEINTRESOURCEA(IDD_EXPORT_ABOUT), owner, AboutDlgProc, 0);
+    DialogBoxParamA(g_pluginModule, MAKEINTRESOURCEA(IDD_EXPORT_ABOUT), owner, AboutDlgProc, 0);
 }
 
 void DoExportPrepare(ExportGlobals* globals)

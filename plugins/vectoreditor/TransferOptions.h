@@ -1,6 +1,6 @@
 // The options of one transfer and the options dialog.
 #pragma once
-#include <windows.h>
+#include "plugins/transfer/PluginModule.h"
 #include <cstdint>
 
 // The filter's parameter block: five signed 32-bit integers, 20 bytes, kept by the host.
@@ -23,7 +23,6 @@ extern const char kKeyFullPage[];
 extern const char kKeySelectionOnly[];
 
 extern const char kTransferCaption[];   // caption of every message of the plug-in
-extern HINSTANCE g_pluginModule;
 
 // Dialog 16100 on the plug-in's resources, owned by owner (may be null). Edits options in
 // place and returns true on OK; on Cancel options are left as they were.

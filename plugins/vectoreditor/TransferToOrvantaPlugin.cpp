@@ -3,8 +3,6 @@
 #include <cstring>
 #include <new>
 
-HINSTANCE g_pluginModule;
-
 namespace {
 
 const char kPluginName[] = "TransferToOrvanta";
@@ -72,15 +70,6 @@ TransferOptions* BlockOptions(AIFilterParameters parameters)
 }
 
 }  // namespace
-
-BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
-{
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_pluginModule = module;
-        DisableThreadLibraryCalls(module);
-    }
-    return TRUE;
-}
 
 Plugin* AllocatePlugin(SPPluginRef self)
 {

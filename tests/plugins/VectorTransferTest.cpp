@@ -57,7 +57,9 @@ protected:
 
 TEST_F(VectorTransfer, RegistersItsFilterAboutItemAndNotifiers)
 {
-    ASSERT_EQ(Run(Scenario("startup,started,about,shutdown", kOneObject)), 0);
+    // after a reload of its code the plug-in still knows its notifiers: the apply-filter
+    // notification runs a transfer with the default options
+    ASSERT_EQ(Run(Scenario("startup,started,about,reload,notifyapply,shutdown", kOneObject)), 0);
     EXPECT_EQ(m_log.Get("filter"), "Quelvar Transfer Filter| Quelvar Software| Transfer To Quelvar Orvanta...|0");
     EXPECT_EQ(m_log.Get("menuauto"), "filter|1|0,0,0,0,64,0");
     EXPECT_EQ(m_log.Get("menugroup"), "SDKAboutPluginsGroupName|About SDK Plug-ins");
@@ -72,70 +74,64 @@ TEST_F(VectorTransfer, RegistersItsFilterAboutItemAndNotifiers)
     ASSERT_EQ(about.size(), 1u);
     EXPECT_EQ(about[0].rfind("Quelvar Software|Transfer To Quelvar Orvanta", 0), 0u) << about[0];
     EXPECT_EQ(m_log.Get("message.owner"), "host");
-    for (const char* call : {"call.startup", "call.started", "call.about", "call.shutdown"})
+    for (const char* call : {"call.startup", "call.started", "call.about", "call.reload", "call.notifyapply", "call.shutdown"})
         EXPECT_EQ(m_log.Get(call), "00000000") << call;
+    EXPECT_EQ(m_log.Get("rasterize"), "type 4 res 96 aa 4 options 1 cc 0 spot 0 order 5 prep 0 opts 0");
+    TransferImage image;
+    ASSERT_TRUE(ReadTransfer(image));
+    EXPECT_EQ(image.width, 100u);
+    EXPECT_EQ(image.height, 50u);
     EXPECT_EQ(m_log.Get("globals"), "none");
     EXPECT_EQ(m_log.Get("handles.open"), "0");
     EXPECT_FALSE(m_log.Has("acquire.missing"));
 }
 
-TEST_F(VectorTransfer, CroppedPictureGetsATransparentBorderOfThePadding)
+TEST_F(VectorTransfer, PlacesThePictureAsTheOptionsSay)
 {
-    const struct {
-        int padding;
-        uint32_t width, height;
-    } cases[] = {{10, 120, 70}, {0, 100, 50}, {1, 102, 52}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.padding);
+    struct Case {
+        const char* name;
+        std::string vector;            // art and parameter block
+        uint32_t width, height;        // of the file
+        int dx, dy;                    // where the raster's area lands in the file
+        int left, top, right, bottom;  // the raster's area taken
+    };
+    const Case cases[] = {
+        {"cropped, padding 10: a transparent border", std::string(kOneObject) + "params=0 0 96 4 10\r\n", 120, 70,
+         10, 10, 0, 0, 100, 50},
+        {"cropped, no padding", std::string(kOneObject) + "params=0 0 96 4 0\r\n", 100, 50, 0, 0, 0, 0, 100, 50},
+        {"cropped, padding 1", std::string(kOneObject) + "params=0 0 96 4 1\r\n", 102, 52, 1, 1, 0, 0, 100, 50},
+        // 72 DPI: the page is 201 x 101 pixels; the art's top-left corner is at 150, 30 points,
+        // so the raster's columns past the page's right edge are dropped; no padding
+        {"full page: placed, cut off at the edge", "art=1\r\nart1=0 150 -30 250 -80 0\r\nparams=0 1 72 4 10\r\n",
+         201, 101, 150, 30, 0, 0, 100, 50},
+        // the selected object fills the lower-right corner of the art: its area, widened by one
+        // pixel on each side, runs past the raster's right and bottom edges and is clamped there
+        {"selection only, clamped to the raster",
+         "art=2\r\nart1=0 0 0 100 -50 0\r\nart2=0 60 -30 100 -50 1\r\nparams=1 0 72 4 0\r\n", 41, 21, 0, 0, 59,
+         29, 100, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         DeleteFileW(FinishedPath().c_str());
-        ASSERT_EQ(Run(Scenario("startup,started,go,shutdown",
-                               std::string(kOneObject) + "params=0 0 96 4 " + std::to_string(c.padding) + "\r\n")),
-                  0);
+        ASSERT_EQ(Run(Scenario("startup,started,go,shutdown", c.vector)), 0);
         EXPECT_FALSE(m_log.Has("message")) << m_log.Text();
         EXPECT_EQ(m_log.Get("call.go"), "00000000");
+        const int w = c.right - c.left, h = c.bottom - c.top;
+        EXPECT_EQ(m_log.Get("tile"), std::to_string(c.top) + "," + std::to_string(c.left) + "," +
+                                         std::to_string(c.bottom) + "," + std::to_string(c.right) + "|" +
+                                         std::to_string(w * 4) + "|0,0," + std::to_string(h) + "," + std::to_string(w));
         TransferImage image;
         ASSERT_TRUE(ReadTransfer(image));
         EXPECT_EQ(image.width, c.width);
         EXPECT_EQ(image.height, c.height);
-        EXPECT_EQ(CountWrongPixels(image, c.padding, c.padding, 0, 0, 100, 50), 0);
+        EXPECT_EQ(CountWrongPixels(image, c.dx, c.dy, c.left, c.top, w, h), 0);
         EXPECT_FALSE(FileExists(PartialPath()));
-        EXPECT_EQ(m_log.Get("rasterize"), "type 4 res 96 aa 4 options 1 cc 0 spot 0 order 5 prep 0 opts 0");
         EXPECT_EQ(m_log.Get("block"), "20604|raster data");   // (100 + 1) x (50 + 1) x 4
         EXPECT_EQ(m_log.Get("rasters.alive"), "0");
         EXPECT_EQ(m_log.Get("blocks.open"), "0");
         EXPECT_EQ(m_log.Get("handles.open"), "0");
     }
-}
-
-TEST_F(VectorTransfer, FullPagePlacesTheArtAndCutsOffWhatLiesOutside)
-{
-    // 72 DPI: the page is 201 x 101 pixels; the art's top-left corner is at 150, 30 points, so
-    // its raster's columns past the page's right edge are dropped; the padding is not applied
-    ASSERT_EQ(Run(Scenario("startup,started,go,shutdown",
-                           "art=1\r\nart1=0 150 -30 250 -80 0\r\nparams=0 1 72 4 10\r\n")),
-              0);
-    EXPECT_FALSE(m_log.Has("message")) << m_log.Text();
-    TransferImage image;
-    ASSERT_TRUE(ReadTransfer(image));
-    EXPECT_EQ(image.width, 201u);
-    EXPECT_EQ(image.height, 101u);
-    EXPECT_EQ(CountWrongPixels(image, 150, 30, 0, 0, 100, 50), 0);
-}
-
-TEST_F(VectorTransfer, SelectionOnlyTakesTheSelectedAreaClampedToTheRaster)
-{
-    // the selected object fills the lower-right corner of the art: its area, widened by one
-    // pixel on each side, runs past the raster's right and bottom edges and is clamped there
-    ASSERT_EQ(Run(Scenario("startup,started,go,shutdown",
-                           "art=2\r\nart1=0 0 0 100 -50 0\r\nart2=0 60 -30 100 -50 1\r\nparams=1 0 72 4 0\r\n")),
-              0);
-    EXPECT_FALSE(m_log.Has("message")) << m_log.Text();
-    EXPECT_EQ(m_log.Get("tile"), "29,59,50,100|164|0,0,21,41");
-    TransferImage image;
-    ASSERT_TRUE(ReadTransfer(image));
-    EXPECT_EQ(image.width, 41u);
-    EXPECT_EQ(image.height, 21u);
-    EXPECT_EQ(CountWrongPixels(image, 0, 0, 59, 29, 41, 21), 0);
+    EXPECT_EQ(m_log.Get("rasterize"), "type 4 res 72 aa 4 options 1 cc 0 spot 0 order 5 prep 0 opts 0");
 }
 
 TEST_F(VectorTransfer, OptionsDialogShowsAndKeepsTheOptions)
