@@ -259,4 +259,13 @@ bool FiLoadBgra32(const NativeIo& io, FiInfo& info, std::vector<uint8_t>& bgra, 
     return true;
 }
 
+FiBitmap* FiRescale(FiBitmap* image, int width, int height, FiFilter filter)
+{
+    if (!image || width <= 0 || height <= 0) return nullptr;
+    const FREE_IMAGE_FILTER f = filter == FiFilter::Box        ? FILTER_BOX
+                                : filter == FiFilter::Bilinear ? FILTER_BILINEAR
+                                                               : FILTER_CATMULLROM;
+    return Wrap(FreeImage_Rescale(Fi(image), width, height, f));
+}
+
 }  // namespace native

@@ -61,4 +61,10 @@ bool FiSupportsWriting(int format);
 bool FiSupportsExportBpp(int format, int bpp);
 bool FiSupportsExportType(int format, int type);
 
+// The library's resampling filters.
+enum class FiFilter { Box, Bilinear, CatmullRom };
+// A new image: the library's own rescale to the new size (the resampling benchmark compares
+// against it); null on failure.
+FiBitmap* FiRescale(FiBitmap* image, int width, int height, FiFilter filter);
+
 }  // namespace native

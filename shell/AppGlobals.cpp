@@ -42,6 +42,7 @@ int g_uiLanguage = 1;
 
 HCURSOR g_handCursor = nullptr;
 HCURSOR g_colorFieldCursor = nullptr;
+HCURSOR g_hSavedCursor = nullptr;
 
 namespace {
 

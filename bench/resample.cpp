@@ -1,0 +1,118 @@
+// Resampling speed: ResampleDib shrinking a 1024 × 1024 32-bit image to 256 × 256 and 48 × 48,
+// beside the image library's own rescale of the same pixels in the same run.
+// Usage: bench_resample [rounds]   (default 15); prints the median time of each in ms.
+#include "image/PackedDib.h"
+#include "image/Resample.h"
+#include "native/NativeFreeImage.h"
+#include <windows.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 1024;
+
+double NowMs()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart * 1000.0 / frequency.QuadPart;
+}
+
+double MedianMs(int rounds, const std::function<bool()>& run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        double start = NowMs();
+        if (!run()) return -1;
+        times.push_back(NowMs() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// A picture with colour gradients, a soft alpha edge and transparent black areas, so that the
+// colour spreading before shrinking has work to do.
+HGLOBAL MakeTestImage()
+{
+    HGLOBAL dib = CreateDib(kSide, kSide, 32);
+    if (!dib) return nullptr;
+    BYTE* p = static_cast<BYTE*>(GlobalLock(dib)) + sizeof(BITMAPINFOHEADER);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x, p += 4) {
+            const int dx = x - kSide / 2, dy = y - kSide / 2;
+            const int d2 = dx * dx + dy * dy;
+            const int inner = (kSide * 2 / 5) * (kSide * 2 / 5), outer = (kSide * 9 / 20) * (kSide * 9 / 20);
+            const int alpha = d2 < inner ? 255 : d2 > outer ? 0 : 255 * (outer - d2) / (outer - inner);
+            p[0] = alpha ? static_cast<BYTE>(x / 4) : 0;
+            p[1] = alpha ? static_cast<BYTE>(y / 4) : 0;
+            p[2] = alpha ? static_cast<BYTE>((x + y) / 8) : 0;
+            p[3] = static_cast<BYTE>(alpha);
+        }
+    GlobalUnlock(dib);
+    return dib;
+}
+
+int ParseCount(const WCHAR* text)
+{
+    int n = 0;
+    for (; *text >= u'0' && *text <= u'9' && n < 100000; ++text) n = n * 10 + (*text - u'0');
+    return n;
+}
+
+}  // namespace
+
+extern "C" int wmain(int argc, WCHAR** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, static_cast<int>(std::char_traits<WCHAR>::length(argv[1]) ? ParseCount(argv[1]) : 15)) : 15;
+    HGLOBAL source = MakeTestImage();
+    if (!source) {
+        printf("cannot make the test image\n");
+        return 1;
+    }
+    const BYTE* packed = static_cast<const BYTE*>(GlobalLock(source));
+    native::FiBitmap* library = native::FiFromPackedBytes(packed, GlobalSize(source));
+    GlobalUnlock(source);
+    if (!library) {
+        printf("the image library cannot hold the test image\n");
+        return 1;
+    }
+    printf("resampling a %d x %d 32-bit image, median of %d rounds (image library %s)\n", kSide, kSide, rounds,
+           native::FiVersion());
+    printf("%-10s %14s %14s %14s %10s %10s\n", "target", "ResampleDib", "library box", "library bilin", "ratio box",
+           "ratio bilin");
+    int failures = 0;
+    for (int side : {256, 48}) {
+        auto ours = [&] {
+            HGLOBAL out = ResampleDib(source, side, side);
+            if (out) GlobalFree(out);
+            return out != nullptr;
+        };
+        auto theirs = [&](native::FiFilter filter) {
+            return [&, filter] {
+                native::FiBitmap* out = native::FiRescale(library, side, side, filter);
+                native::FiUnload(out);
+                return out != nullptr;
+            };
+        };
+        const double ms = MedianMs(rounds, ours);
+        const double box = MedianMs(rounds, theirs(native::FiFilter::Box));
+        const double bilinear = MedianMs(rounds, theirs(native::FiFilter::Bilinear));
+        if (ms < 0 || box < 0 || bilinear < 0) ++failures;
+        printf("%4d x %-4d %11.2f ms %11.2f ms %11.2f ms %10.2f %10.2f\n", side, side, ms, box, bilinear,
+               box > 0 ? ms / box : 0.0, bilinear > 0 ? ms / bilinear : 0.0);
+    }
+    printf("ratio = ResampleDib time / library time (below 1: ResampleDib is faster)\n");
+    native::FiUnload(library);
+    GlobalFree(source);
+    return failures ? 1 : 0;
+}

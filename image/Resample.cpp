@@ -1,0 +1,319 @@
+#include "image/Resample.h"
+#include "image/DibAccess.h"
+#include "image/Geometry.h"
+#include "image/Surface32.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Pixels with alpha below this are treated as carrying no colour of their own.
+constexpr int kClearAlpha = 8;
+
+// How one source column (or row) spreads over the target: share0 thousandths go to target
+// index first, share1 to first + 1.
+struct Span {
+    int first;
+    int share0;
+    int share1;
+};
+
+// Target columns (rows) cover step source pixels each; boundaries are accumulated by repeated
+// addition, and a pixel a boundary crosses is split by the part on each side.
+std::vector<Span> AreaSpans(int sourceCount, double step)
+{
+    std::vector<Span> spans(sourceCount);
+    double boundary = step;
+    int index = 0;
+    for (int x = 0; x < sourceCount; ++x) {
+        if (x + 1 <= boundary) {
+            spans[x] = Span{index, 1000, 0};
+            if (x + 1 == boundary) {
+                ++index;
+                boundary += step;
+            }
+        } else {
+            int next = static_cast<int>((x + 1 - boundary) * 1000.0);
+            spans[x] = Span{index, 1000 - next, next};
+            ++index;
+            boundary += step;
+        }
+    }
+    return spans;
+}
+
+// The total share each target column (or row) receives.
+std::vector<unsigned long long> SpanWeights(const std::vector<Span>& spans, int targetCount)
+{
+    std::vector<unsigned long long> weights(static_cast<size_t>(targetCount) + 2, 0);
+    for (const Span& s : spans) {
+        weights[std::min(s.first, targetCount)] += s.share0;
+        weights[std::min(s.first + 1, targetCount + 1)] += s.share1;
+    }
+    return weights;
+}
+
+// Box filter: every target pixel is the area-weighted mean of the source pixels it covers, on all
+// four channels, colours not premultiplied. The weights of a source pixel are the product of its
+// column share and its row share, so each source row is first summed across into target columns
+// and then added into two rows of accumulators (the row being completed and the next one).
+// Each target pixel is divided by the weight it really received, so a uniform area keeps its
+// exact value (an opaque image stays opaque).
+void AreaAverage(const Surface32& src, Surface32& dst, double sx, double sy)
+{
+    const int tw = dst.width, th = dst.height;
+    const std::vector<Span> columns = AreaSpans(src.width, sx);
+    const std::vector<Span> rows = AreaSpans(src.height, sy);
+    const std::vector<unsigned long long> columnWeight = SpanWeights(columns, tw), rowWeight = SpanWeights(rows, th);
+    // One spare column takes the share of a boundary that rounds past the last one.
+    const size_t slots = (static_cast<size_t>(tw) + 1) * 4;
+    std::vector<uint32_t> whole(slots);              // sums of pixels wholly inside a column
+    std::vector<unsigned long long> split(slots);    // shares × values of pixels a boundary crosses
+    std::vector<unsigned long long> current(slots, 0), next(slots, 0);
+    int row = 0;
+    auto flush = [&]() {
+        if (row < th) {
+            BYTE* d = dst.Row(row);
+            for (int c = 0; c < tw; ++c, d += 4) {
+                const unsigned long long weight = columnWeight[c] * rowWeight[row];
+                for (int ch = 0; ch < 4; ++ch)
+                    d[ch] = weight ? static_cast<BYTE>(std::min<unsigned long long>(current[c * 4 + ch] / weight, 255)) : 0;
+            }
+        }
+        current.swap(next);
+        std::fill(next.begin(), next.end(), 0);
+        ++row;
+    };
+    for (int r = 0; r < src.height; ++r) {
+        std::fill(whole.begin(), whole.end(), 0);
+        std::fill(split.begin(), split.end(), 0);
+        const BYTE* s = src.Row(r);
+        for (int x = 0; x < src.width; ++x, s += 4) {
+            const Span& hc = columns[x];
+            const size_t at = static_cast<size_t>(std::min(hc.first, tw)) * 4;
+            if (hc.share0 == 1000 && !hc.share1) {
+                whole[at] += s[0];
+                whole[at + 1] += s[1];
+                whole[at + 2] += s[2];
+                whole[at + 3] += s[3];
+            } else {
+                for (int ch = 0; ch < 4; ++ch) split[at + ch] += static_cast<unsigned long long>(s[ch]) * hc.share0;
+                if (hc.share1 && at + 4 < slots)
+                    for (int ch = 0; ch < 4; ++ch) split[at + 4 + ch] += static_cast<unsigned long long>(s[ch]) * hc.share1;
+            }
+        }
+        const Span& vr = rows[r];
+        while (row < vr.first) flush();
+        for (size_t i = 0; i < slots; ++i) {
+            const unsigned long long across = whole[i] * 1000ull + split[i];
+            current[i] += across * vr.share0;
+            if (vr.share1) next[i] += across * vr.share1;
+        }
+    }
+    while (row < th) flush();
+}
+
+// Before shrinking, every nearly transparent pixel takes the mean colour of the visible pixels
+// in the 16 x 16 window around it (columns x-8 .. x+7 and rows r-8 .. r+7, never the last column
+// or row), so that averaging does not pull the colour of the edges toward what hides under
+// transparent pixels. Column totals (count, blue, green, red) of the window's rows slide down
+// the image; a row with transparent pixels sums them across once. Pixels changed here keep
+// their alpha below the visibility limit, so they never count as visible themselves.
+void SpreadVisibleColors(Surface32& s)
+{
+    const int w = s.width, h = s.height;
+    std::vector<uint32_t> columnTotals(static_cast<size_t>(w) * 4, 0);
+    std::vector<uint32_t> prefix((static_cast<size_t>(w) + 1) * 4, 0);
+    // A window holds at most 256 pixels: division by a count through its reciprocal is exact
+    // for sums below 2^16.
+    uint64_t reciprocal[257] = {0};
+    for (int c = 1; c <= 256; ++c) reciprocal[c] = ((1ull << 32) + c - 1) / c;
+    auto slide = [&](int r, uint32_t sign) {   // sign 1 adds the row, 0xFFFFFFFF subtracts it
+        const BYTE* px = s.Row(r);
+        uint32_t* t = columnTotals.data();
+        for (int x = 0; x < w; ++x, px += 4, t += 4) {
+            const uint32_t m = (px[3] >= kClearAlpha ? 1u : 0u) * sign;
+            t[0] += m;
+            t[1] += px[0] * m;
+            t[2] += px[1] * m;
+            t[3] += px[2] * m;
+        }
+    };
+    int windowTop = 0, windowEnd = 0;   // stored rows [windowTop, windowEnd) are in the totals
+    for (int r = 0; r < h; ++r) {
+        BYTE* px = s.Row(r);
+        bool anyClear = false;
+        for (int x = 0; x < w && !anyClear; ++x) anyClear = px[x * 4 + 3] < kClearAlpha;
+        if (!anyClear) continue;
+        const int r0 = std::max(r - 8, 0), r1 = std::max(std::min(r + 8, h - 1), r0);
+        while (windowEnd < r1) slide(windowEnd++, 1u);
+        while (windowTop < r0) slide(windowTop++, 0xFFFFFFFFu);
+        uint32_t* p = prefix.data();
+        const uint32_t* t = columnTotals.data();
+        for (int x = 0; x < w; ++x, p += 4, t += 4) {
+            p[4] = p[0] + t[0];
+            p[5] = p[1] + t[1];
+            p[6] = p[2] + t[2];
+            p[7] = p[3] + t[3];
+        }
+        for (int x = 0; x < w; ++x, px += 4) {
+            if (px[3] >= kClearAlpha) continue;
+            const int x0 = std::max(x - 8, 0), x1 = std::max(std::min(x + 8, w - 1), x0);
+            const uint32_t* a = &prefix[static_cast<size_t>(x1) * 4];
+            const uint32_t* b = &prefix[static_cast<size_t>(x0) * 4];
+            const uint64_t inverse = reciprocal[a[0] - b[0]];   // 0 when no pixel is visible
+            px[0] = static_cast<BYTE>(((a[1] - b[1]) * inverse) >> 32);
+            px[1] = static_cast<BYTE>(((a[2] - b[2]) * inverse) >> 32);
+            px[2] = static_cast<BYTE>(((a[3] - b[3]) * inverse) >> 32);
+        }
+    }
+}
+
+// Bilinear interpolation: target pixel (x, stored row r) samples the source at (x * sx, r * sy)
+// from the bottom-left pixel. With fixTransparent, samples that are nearly transparent take the
+// colour of the first visible one of the four, so that transparent colour does not bleed in.
+void Interpolate(const Surface32& src, Surface32& dst, double sx, double sy, bool fixTransparent, bool clearFourth)
+{
+    const int w = src.width, h = src.height;
+    std::vector<int> column(dst.width);
+    std::vector<double> fxs(dst.width);
+    for (int x = 0; x < dst.width; ++x) {
+        double p = x * sx;
+        column[x] = std::min(static_cast<int>(p), w - 1);
+        fxs[x] = p - static_cast<int>(p);
+    }
+    for (int r = 0; r < dst.height; ++r) {
+        const double py = r * sy;
+        const int R = std::min(static_cast<int>(py), h - 1);
+        const double fy = py - static_cast<int>(py);
+        const BYTE* row0 = src.Row(R);
+        const BYTE* row1 = src.Row(std::min(R + 1, h - 1));
+        BYTE* d = dst.Row(r);
+        for (int x = 0; x < dst.width; ++x, d += 4) {
+            const int X = column[x], X1 = std::min(X + 1, w - 1);
+            const double fx = fxs[x];
+            BYTE p00[4], p10[4], p01[4], p11[4];
+            memcpy(p00, row0 + X * 4, 4);
+            memcpy(p10, row0 + X1 * 4, 4);
+            memcpy(p01, row1 + X * 4, 4);
+            memcpy(p11, row1 + X1 * 4, 4);
+            if (fixTransparent) {
+                BYTE* samples[4] = {p00, p10, p01, p11};
+                const BYTE* donor = nullptr;
+                for (BYTE* sample : samples)
+                    if (sample[3] > kClearAlpha) {
+                        donor = sample;
+                        break;
+                    }
+                if (donor)
+                    for (BYTE* sample : samples)
+                        if (sample[3] < kClearAlpha) memcpy(sample, donor, 3);
+            }
+            for (int ch = 0; ch < 4; ++ch) {
+                double v = ((p11[ch] * fy + p10[ch] * (1 - fy)) * fx) + ((p01[ch] * fy + p00[ch] * (1 - fy)) * (1 - fx));
+                d[ch] = static_cast<BYTE>(std::min(std::max(static_cast<int>(v), 0), 255));
+            }
+            if (clearFourth) d[3] = 0;
+        }
+    }
+}
+
+HGLOBAL CopyBlock(HGLOBAL dib)
+{
+    SIZE_T size = GlobalSize(dib);
+    const void* from = GlobalLock(dib);
+    if (!from) return nullptr;
+    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    void* to = copy ? GlobalLock(copy) : nullptr;
+    if (to) {
+        memcpy(to, from, size);
+        GlobalUnlock(copy);
+    } else if (copy) {
+        GlobalFree(copy);
+        copy = nullptr;
+    }
+    GlobalUnlock(dib);
+    return copy;
+}
+
+}  // namespace
+
+HGLOBAL ResizeDibNearest(HGLOBAL dib, int width, int height)
+{
+    if (width <= 0 || height <= 0) return nullptr;
+    DibLock lock(dib);
+    if (!lock.IsValidInfo()) return nullptr;
+    const WORD bits = lock.Info()->biBitCount;
+    const int sw = lock.Info()->biWidth, sh = lock.Info()->biHeight;
+    if ((bits != 24 && bits != 32) || !sw || !sh) return nullptr;
+    NewDib out(width, height, bits);
+    if (!out) return nullptr;
+    const int bytes = bits / 8;
+    const DWORD srcStride = DibStride(sw, bits), dstStride = DibStride(width, bits);
+    std::vector<int> column(width);
+    for (int x = 0; x < width; ++x) column[x] = std::min(MulDiv(x, sw, width), sw - 1) * bytes;
+    for (int r = 0; r < height; ++r) {
+        const BYTE* s = lock.Pixels() + static_cast<size_t>(std::min(MulDiv(r, sh, height), sh - 1)) * srcStride;
+        BYTE* d = out.Pixels() + static_cast<size_t>(r) * dstStride;
+        for (int x = 0; x < width; ++x, d += bytes) memcpy(d, s + column[x], bytes);
+    }
+    return out.Release();
+}
+
+HGLOBAL ResampleDib(HGLOBAL dib, int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > kMaxDibSide || height > kMaxDibSide) return nullptr;
+    int sw, sh, bits;
+    {
+        DibLock lock(dib);
+        if (!lock.IsValidInfo()) return nullptr;
+        sw = lock.Info()->biWidth;
+        sh = lock.Info()->biHeight;
+        bits = lock.Info()->biBitCount;
+    }
+    if ((bits != 24 && bits != 32) || !sw || !sh) return nullptr;
+    // Enlarging by an integer factor k >= 2 works at k - 1 extra columns (rows), cropped at the end.
+    const int kx = width / sw, ky = height / sh;
+    const int ex = kx >= 2 ? kx - 1 : 0, ey = ky >= 2 ? ky - 1 : 0;
+    const int tw = width + ex, th = height + ey;
+    if (tw == sw && th == sh) return CopyBlock(dib);
+    const double sx = static_cast<double>(sw) / tw, sy = static_cast<double>(sh) / th;
+
+    Surface32 source, target;
+    if (!ReadDibPixels32(dib, source, &bits) || !target.Allocate(tw, th)) return nullptr;
+    if (tw < sw && th < sh) {
+        if (bits == 32) SpreadVisibleColors(source);
+        AreaAverage(source, target, sx, sy);
+    } else {
+        Interpolate(source, target, sx, sy, bits == 32, false);
+    }
+    source = Surface32();
+    HGLOBAL result = MakeDibFromSurface(target, bits);
+    if (result && (ex || ey)) {
+        HGLOBAL cropped = CropDib(result, 0, ey, width - 1, th - 1);
+        if (cropped) {
+            GlobalFree(result);
+            result = cropped;
+        }
+    }
+    return result;
+}
+
+HBITMAP ResampleBitmap(HBITMAP bitmap, int width, int height)
+{
+    BITMAP format;
+    if (width <= 0 || height <= 0 || !GetBitmapFormat(bitmap, format)) return nullptr;
+    if (format.bmWidth == width && format.bmHeight == height) return CopyBitmap(bitmap);
+    Surface32 source, target;
+    if (!ReadBitmapPixels32(bitmap, source) || !source.width || !source.height) return nullptr;
+    if (!target.Allocate(width, height)) return nullptr;
+    const double sx = static_cast<double>(source.width) / width, sy = static_cast<double>(source.height) / height;
+    if (width < source.width && height < source.height)
+        AreaAverage(source, target, sx, sy);
+    else
+        Interpolate(source, target, sx, sy, false, true);
+    return MakeScreenBitmapFromSurface(target);
+}

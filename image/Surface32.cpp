@@ -1,0 +1,231 @@
+#include "image/Surface32.h"
+#include "image/DibAccess.h"
+#include "shell/AppGlobals.h"
+#include <cstring>
+#include <new>
+
+namespace {
+
+BITMAPINFO MakeInfo32(int width, int height)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;   // bottom-up
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+}  // namespace
+
+bool Surface32::Allocate(int w, int h)
+{
+    if (w < 0 || h < 0 || w > kMaxDibSide || h > kMaxDibSide) return false;
+    unsigned long long bytes = static_cast<unsigned long long>(w) * h * 4;
+    if (bytes > kMaxDibPixelBytes) return false;
+    try {
+        pixels.assign(static_cast<size_t>(bytes), 0);
+    } catch (const std::bad_alloc&) {
+        pixels.clear();
+        width = height = 0;
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool Dib32Rows::Attach(const DibLock& lock)
+{
+    if (!lock.IsValidInfo() || lock.Info()->biBitCount != 32) return false;
+    if (lock.Info()->biCompression != BI_RGB && lock.Info()->biCompression != BI_BITFIELDS) return false;
+    pixels = lock.Pixels();
+    width = lock.Info()->biWidth;
+    height = lock.Info()->biHeight;
+    return true;
+}
+
+NewDib::NewDib(int width, int height, int bits)
+{
+    m_dib = CreateDib(width, height, bits);
+    if (!m_dib) return;
+    m_lock.reset(new (std::nothrow) DibLock(m_dib));
+    if (m_lock && !m_lock->IsValidInfo()) m_lock.reset();
+}
+
+NewDib::~NewDib()
+{
+    m_lock.reset();
+    if (m_dib) GlobalFree(m_dib);
+}
+
+BYTE* NewDib::Pixels() const { return m_lock ? m_lock->Pixels() : nullptr; }
+
+HGLOBAL NewDib::Release()
+{
+    if (!m_lock) return nullptr;
+    m_lock.reset();
+    HGLOBAL dib = m_dib;
+    m_dib = nullptr;
+    return dib;
+}
+
+bool ReadDibPixels32(HGLOBAL dib, Surface32& surface, int* bits)
+{
+    DibLock lock(dib);
+    if (!lock.IsValidInfo()) return false;
+    const BITMAPINFOHEADER* info = lock.Info();
+    if (info->biBitCount != 24 && info->biBitCount != 32) return false;
+    if (info->biCompression != BI_RGB && info->biCompression != BI_BITFIELDS) return false;
+    int w = info->biWidth, h = info->biHeight;
+    if (!surface.Allocate(w, h)) return false;
+    DWORD stride = DibStride(w, info->biBitCount);
+    const BYTE* src = lock.Pixels();
+    for (int r = 0; r < h; ++r) {
+        const BYTE* s = src + static_cast<size_t>(r) * stride;
+        BYTE* d = surface.Row(r);
+        if (info->biBitCount == 32) {
+            memcpy(d, s, static_cast<size_t>(w) * 4);
+        } else {
+            for (int x = 0; x < w; ++x, s += 3, d += 4) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+                d[3] = 255;
+            }
+        }
+    }
+    if (bits) *bits = info->biBitCount;
+    return true;
+}
+
+HGLOBAL MakeDibFromSurface(const Surface32& surface, int bits)
+{
+    if (bits != 24 && bits != 32) return nullptr;
+    NewDib dib(surface.width, surface.height, bits);
+    if (!dib) return nullptr;
+    DWORD stride = DibStride(surface.width, static_cast<WORD>(bits));
+    BYTE* dst = dib.Pixels();
+    for (int r = 0; r < surface.height; ++r) {
+        const BYTE* s = surface.Row(r);
+        BYTE* d = dst + static_cast<size_t>(r) * stride;
+        if (bits == 32) {
+            memcpy(d, s, static_cast<size_t>(surface.width) * 4);
+        } else {
+            for (int x = 0; x < surface.width; ++x, s += 4, d += 3) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            }
+        }
+    }
+    return dib.Release();
+}
+
+bool GetBitmapFormat(HBITMAP bitmap, BITMAP& format)
+{
+    if (!bitmap || GetObjectType(bitmap) != OBJ_BITMAP) return false;
+    if (GetObjectW(bitmap, sizeof(format), &format) != sizeof(format)) return false;
+    return format.bmWidth >= 0 && format.bmHeight >= 0;
+}
+
+bool ReadBitmapPixels32(HBITMAP bitmap, Surface32& surface)
+{
+    BITMAP format;
+    if (!GetBitmapFormat(bitmap, format)) return false;
+    if (!surface.Allocate(format.bmWidth, format.bmHeight)) return false;
+    if (!format.bmWidth || !format.bmHeight) return true;
+    BITMAPINFO info = MakeInfo32(format.bmWidth, format.bmHeight);
+    HDC screen = GetDC(nullptr);
+    int rows = GetDIBits(screen, bitmap, 0, format.bmHeight, surface.pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return rows == format.bmHeight;
+}
+
+bool WriteBitmapPixels32(HBITMAP bitmap, const Surface32& surface)
+{
+    if (!surface.width || !surface.height) return true;
+    BITMAPINFO info = MakeInfo32(surface.width, surface.height);
+    HDC screen = GetDC(nullptr);
+    int rows = SetDIBits(screen, bitmap, 0, surface.height, surface.pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return rows == surface.height;
+}
+
+HBITMAP MakeBitmapFromSurface(const Surface32& surface, int planes, int bitsPerPixel)
+{
+    HBITMAP bitmap = CreateBitmap(surface.width, surface.height, planes, bitsPerPixel, nullptr);
+    if (bitmap && !WriteBitmapPixels32(bitmap, surface)) {
+        DeleteObject(bitmap);
+        bitmap = nullptr;
+    }
+    return bitmap;
+}
+
+HBITMAP MakeScreenBitmapFromSurface(const Surface32& surface)
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, surface.width, surface.height);
+    ReleaseDC(nullptr, screen);
+    if (bitmap && !WriteBitmapPixels32(bitmap, surface)) {
+        DeleteObject(bitmap);
+        bitmap = nullptr;
+    }
+    return bitmap;
+}
+
+DibSection32::~DibSection32()
+{
+    if (m_dc) {
+        if (m_oldBitmap) SelectObject(m_dc, m_oldBitmap);
+        DeleteDC(m_dc);
+    }
+    if (m_bitmap) DeleteObject(m_bitmap);
+}
+
+bool DibSection32::Create(int width, int height)
+{
+    if (m_bitmap || width <= 0 || height <= 0 || width > kMaxDibSide || height > kMaxDibSide) return false;
+    if (static_cast<unsigned long long>(width) * height * 4 > kMaxDibPixelBytes) return false;
+    BITMAPINFO info = MakeInfo32(width, height);
+    void* bits = nullptr;
+    m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!m_bitmap || !bits) return false;
+    m_bits = static_cast<BYTE*>(bits);
+    m_dc = CreateCompatibleDC(nullptr);
+    if (!m_dc) return false;
+    m_oldBitmap = SelectObject(m_dc, m_bitmap);
+    m_width = width;
+    m_height = height;
+    return m_oldBitmap != nullptr;
+}
+
+bool DibSection32::CopyFrom(HDC dc, int x, int y)
+{
+    if (!m_dc || !dc) return false;
+    BOOL ok = BitBlt(m_dc, 0, 0, m_width, m_height, dc, x, y, SRCCOPY);
+    GdiFlush();
+    return ok != FALSE;
+}
+
+bool DibSection32::CopyTo(HDC dc, int x, int y) const
+{
+    if (!m_dc || !dc) return false;
+    GdiFlush();
+    return BitBlt(dc, x, y, m_width, m_height, m_dc, 0, 0, SRCCOPY) != FALSE;
+}
+
+WaitCursorScope::WaitCursorScope()
+{
+    if (!g_hSavedCursor) g_hSavedCursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+}
+
+WaitCursorScope::~WaitCursorScope()
+{
+    if (g_hSavedCursor) {
+        SetCursor(g_hSavedCursor);
+        g_hSavedCursor = nullptr;
+    }
+}

@@ -1,0 +1,178 @@
+// Resizing and resampling of packed bitmaps and bitmap handles.
+#include "tests/image/PixelGrid.h"
+#include "image/Resample.h"
+
+namespace {
+
+// Blue grows by 10 per column and green by 10 per stored row (from the bottom), so a bilinear
+// sample shows where it was taken.
+HGLOBAL MakeRamp(int w, int h, int bits)
+{
+    return MakeDib(w, h, bits, [h](int x, int y) { return Argb(255, 0, 10 * (h - 1 - y), 10 * x); });
+}
+
+}  // namespace
+
+TEST(ResampleDibTest, EnlargingThreeTimesInterpolatesAtFiftyAndCropsToFortyEight)
+{
+    // 16 to 48: factor 3, so the working size is 50 with step 16/50 = 0.32; the two extra columns
+    // go at the right and the two extra rows at the top.
+    DibPtr src(MakeRamp(16, 16, 32));
+    DibPtr out(ResampleDib(src.get(), 48, 48));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(DibW(out.get()), 48);
+    EXPECT_EQ(DibH(out.get()), 48);
+    EXPECT_EQ(DibBits(out.get()), 32);
+    struct Case {
+        int index;
+        int value;   // trunc(10 × index × 0.32), the last source column or row held at 150
+    } cases[] = {{0, 0}, {1, 3}, {25, 80}, {46, 147}, {47, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(BlueOf(DibPixelAt(out.get(), c.index, 0)), c.value);          // column
+        EXPECT_EQ(GreenOf(DibPixelAt(out.get(), 0, 47 - c.index)), c.value);    // stored row
+    }
+    EXPECT_EQ(AlphaOf(DibPixelAt(out.get(), 20, 20)), 255);
+}
+
+TEST(ResampleDibTest, EnlargingByLessThanTwoUsesNoMargin)
+{
+    DibPtr src(MakeRamp(16, 4, 24));
+    DibPtr out(ResampleDib(src.get(), 24, 4));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(DibW(out.get()), 24);
+    EXPECT_EQ(DibBits(out.get()), 24);
+    EXPECT_EQ(BlueOf(DibPixelAt(out.get(), 1, 0)), 6);     // 10 × 16/24
+    EXPECT_EQ(BlueOf(DibPixelAt(out.get(), 23, 0)), 150);  // past the last column
+}
+
+TEST(ResampleDibTest, SameSizeIsAnIdenticalCopy)
+{
+    DibPtr src(MakeRamp(7, 5, 24));
+    DibPtr out(ResampleDib(src.get(), 7, 5));
+    ASSERT_TRUE(out);
+    ASSERT_NE(out.get(), src.get());
+    ASSERT_EQ(GlobalSize(out.get()), GlobalSize(src.get()));
+    const void* a = GlobalLock(src.get());
+    const void* b = GlobalLock(out.get());
+    EXPECT_EQ(0, memcmp(a, b, GlobalSize(src.get())));
+    GlobalUnlock(src.get());
+    GlobalUnlock(out.get());
+}
+
+TEST(ResampleDibTest, RefusesZeroSizesAndOtherDepths)
+{
+    DibPtr src(MakeRamp(8, 8, 32));
+    EXPECT_EQ(ResampleDib(src.get(), 0, 8), nullptr);
+    EXPECT_EQ(ResampleDib(src.get(), 8, 0), nullptr);
+    EXPECT_EQ(ResampleDib(src.get(), -4, 8), nullptr);
+    DibPtr eight(CreateDib(8, 8, 8));
+    EXPECT_EQ(ResampleDib(eight.get(), 4, 4), nullptr);
+    EXPECT_EQ(ResizeDibNearest(eight.get(), 4, 4), nullptr);
+    EXPECT_EQ(ResampleDib(nullptr, 4, 4), nullptr);
+}
+
+TEST(ResampleDibTest, ShrinkingByTwoAveragesEachBlockOfFour)
+{
+    // Blocks of (10, 20 / 30, 40) in blue and alpha: the mean is 25.
+    DibPtr src(MakeDib32(4, 4, [](int x, int y) {
+        int v = 10 + 10 * (x % 2) + 20 * (y % 2);
+        return Argb(200 + v, 0, 0, v);
+    }));
+    DibPtr out(ResampleDib(src.get(), 2, 2));
+    ASSERT_TRUE(out);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) EXPECT_EQ(DibPixelAt(out.get(), x, y), Argb(225, 0, 0, 25));
+}
+
+TEST(ResampleDibTest, ShrinkingAnIconWithBlackTransparentPixelsLeavesNoDarkFringe)
+{
+    // 256 × 256: columns 0..129 opaque red, the rest transparent with black colour. Output
+    // column 24 covers source columns 128 to 133.3: two opaque pixels and 3.3 transparent ones.
+    DibPtr src(MakeDib32(256, 256, [](int x, int) { return x < 130 ? Argb(255, 255, 0, 0) : Argb(0, 0, 0, 0); }));
+    DibPtr out(ResampleDib(src.get(), 48, 48));
+    ASSERT_TRUE(out);
+    DWORD edge = DibPixelAt(out.get(), 24, 20);
+    EXPECT_GE(RedOf(edge), 250) << "the edge darkened toward the hidden black";
+    EXPECT_EQ(GreenOf(edge), 0);
+    EXPECT_EQ(BlueOf(edge), 0);
+    EXPECT_GT(AlphaOf(edge), 80);
+    EXPECT_LT(AlphaOf(edge), 110);
+    EXPECT_EQ(DibPixelAt(out.get(), 10, 10), Argb(255, 255, 0, 0));
+    // Far from any visible pixel the colour stays black and the alpha 0.
+    EXPECT_EQ(DibPixelAt(out.get(), 47, 10), 0u);
+}
+
+TEST(ResampleDibTest, ShrinkingAUniformImageKeepsItsExactValue)
+{
+    // Boundaries that fall inside pixels must not lose weight: an opaque image stays opaque.
+    struct Case {
+        int from, to;
+    } cases[] = {{256, 48}, {100, 30}, {17, 5}, {1024, 256}, {33, 32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        DibPtr src(MakeDibFilled(c.from, c.from, 32, Argb(255, 201, 77, 13)));
+        DibPtr out(ResampleDib(src.get(), c.to, c.to));
+        ASSERT_TRUE(out);
+        for (int y = 0; y < c.to; y += 3)
+            for (int x = 0; x < c.to; x += 3) ASSERT_EQ(DibPixelAt(out.get(), x, y), Argb(255, 201, 77, 13)) << x << "," << y;
+    }
+}
+
+TEST(ResampleDibTest, ShrinkingOnlyOneSideInterpolates)
+{
+    // 100 × 50 to 50 × 100 with black even columns and white odd ones: interpolation samples the
+    // even columns exactly (step 2), where averaging would give grey.
+    DibPtr src(MakeDib32(100, 50, [](int x, int) { return x % 2 ? Argb(255, 255, 255, 255) : Argb(255, 0, 0, 0); }));
+    DibPtr out(ResampleDib(src.get(), 50, 100));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(DibW(out.get()), 50);
+    EXPECT_EQ(DibH(out.get()), 100);
+    EXPECT_EQ(DibPixelAt(out.get(), 7, 33), Argb(255, 0, 0, 0));
+    EXPECT_EQ(DibPixelAt(out.get(), 49, 99), Argb(255, 0, 0, 0));
+}
+
+TEST(ResampleDibTest, InterpolationTakesVisibleColourForTransparentSamples)
+{
+    // Opaque blue next to transparent white: the half-way sample keeps blue, only alpha falls.
+    DibPtr src(MakeDib32(2, 1, [](int x, int) { return x == 0 ? Argb(255, 0, 0, 255) : Argb(0, 255, 255, 255); }));
+    DibPtr out(ResampleDib(src.get(), 3, 1));   // step 2/3
+    ASSERT_TRUE(out);
+    DWORD mid = DibPixelAt(out.get(), 1, 0);
+    EXPECT_EQ(Rgb24(mid), 0x0000FFu);
+    EXPECT_EQ(AlphaOf(mid), 85);   // trunc(255 × (1 - 2/3))
+}
+
+TEST(ResizeDibNearestTest, TakesTheRoundedSourcePixel)
+{
+    // MulDiv rounds: for 2 to 4, rows and columns 0..3 take source 0, 1, 1, 1.
+    DibPtr src(MakeDib32(2, 2, [](int x, int y) { return Argb(255, 0, 100 * y, 100 * x); }));
+    DibPtr out(ResizeDibNearest(src.get(), 4, 4));
+    ASSERT_TRUE(out);
+    const int expected[4] = {0, 100, 100, 100};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(BlueOf(DibPixelAt(out.get(), i, 3)), expected[i]);
+        EXPECT_EQ(GreenOf(DibPixelAt(out.get(), 0, 3 - i)), 100 - expected[i]);   // stored rows from the bottom
+    }
+    DibPtr three(ResizeDibNearest(src.get(), 1, 1));
+    ASSERT_TRUE(three);
+    EXPECT_EQ(DibPixelAt(three.get(), 0, 0), DibPixelAt(src.get(), 0, 1));
+    EXPECT_EQ(ResizeDibNearest(src.get(), 0, 3), nullptr);
+}
+
+TEST(ResampleBitmapTest, AveragesWhenShrinkingAndInterpolatesOtherwise)
+{
+    BitmapPtr src(MakeSection32(4, 4, [](int x, int) { return x < 2 ? Argb(0, 0, 0, 40) : Argb(0, 0, 0, 80); }));
+    BitmapPtr half(ResampleBitmap(src.get(), 2, 2));
+    ASSERT_TRUE(half);
+    EXPECT_EQ(BlueOf(BitmapPixelAt(half.get(), 0, 0)), 40);
+    EXPECT_EQ(BlueOf(BitmapPixelAt(half.get(), 1, 1)), 80);
+    BitmapPtr wide(ResampleBitmap(src.get(), 8, 4));
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(BlueOf(BitmapPixelAt(wide.get(), 3, 0)), 60);   // position 1.5: half-way between 40 and 80
+    BitmapPtr same(ResampleBitmap(src.get(), 4, 4));
+    ASSERT_TRUE(same);
+    EXPECT_NE(same.get(), src.get());
+    EXPECT_EQ(ResampleBitmap(src.get(), 0, 4), nullptr);
+    EXPECT_EQ(ResampleBitmap(reinterpret_cast<HBITMAP>(GetStockObject(WHITE_BRUSH)), 2, 2), nullptr);
+}
