@@ -2,6 +2,7 @@
 // functions that read a packed bitmap directly.
 #include "image/PackedDib.h"
 #include "image/DibAccess.h"
+#include "fx/Gdi.h"
 #include <cstring>
 #include <vector>
 
@@ -150,6 +151,15 @@ HPALETTE CreateDibPalette(HGLOBAL dib)
         log->palPalEntry[i] = {entry[2], entry[1], entry[0], 0};
     }
     return CreatePalette(log);
+}
+
+BOOL FillPaletteFromDib(HGLOBAL dib, CPalette* palette)
+{
+    if (!dib || !palette) return FALSE;
+    // A bitmap without a colour table (or a palette the system refuses) gives the default palette.
+    HPALETTE made = CreateDibPalette(dib);
+    if (!made) return palette->CreateStockObject(DEFAULT_PALETTE);
+    return palette->Attach(made);
 }
 
 HPALETTE CreatePaletteFromColors(const RGBQUAD* colors, int count)

@@ -2,6 +2,7 @@
 #include "tests/support/TestSupport.h"
 #include "image/PackedDib.h"
 #include "image/DibAccess.h"
+#include "fx/Gdi.h"
 #include <cstring>
 
 namespace {
@@ -314,4 +315,24 @@ TEST(PackedDibPixels, ConvertAnyDepthTo24)
     EXPECT_TRUE(r == 7 && g == 6 && b == 5 && a == 255);
     GlobalFree(out);
     GlobalFree(d32);
+}
+
+TEST(PackedDibPalette, FillPaletteObject)
+{
+    CPalette palette;
+    HGLOBAL dib = CreateDib(2, 2, 4);
+    EXPECT_FALSE(FillPaletteFromDib(nullptr, &palette));
+    EXPECT_TRUE(palette.GetSafeHandle() == nullptr);
+    ASSERT_TRUE(FillPaletteFromDib(dib, &palette));
+    EXPECT_EQ(palette.GetEntryCount(), 16);
+    HPALETTE first = palette;
+    // a second fill replaces (and releases) the first palette
+    ASSERT_TRUE(FillPaletteFromDib(dib, &palette));
+    EXPECT_NE(static_cast<HPALETTE>(palette), first);
+    GlobalFree(dib);
+    // no colour table: the stock default palette
+    HGLOBAL deep = CreateDib(2, 2, 32);
+    ASSERT_TRUE(FillPaletteFromDib(deep, &palette));
+    EXPECT_EQ(static_cast<HGDIOBJ>(palette), GetStockObject(DEFAULT_PALETTE));
+    GlobalFree(deep);
 }
