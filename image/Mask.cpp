@@ -1,6 +1,7 @@
 #include "image/Mask.h"
 #include "image/PackedDib.h"
 #include "image/DibAccess.h"
+#include "image/Resample.h"
 #include "fx/Archive.h"
 #include <cstring>
 #include <new>
@@ -61,6 +62,37 @@ HGLOBAL CMask::ToDib() const
         px[i] = v | (v << 8) | (v << 16) | 0xFF000000u;
     }
     return dib;
+}
+
+BOOL CMask::Resize(int width, int height)
+{
+    if (IsEmpty() || width <= 0 || height <= 0) return FALSE;
+    HGLOBAL picture = ToDib();
+    if (!picture) return FALSE;
+    HGLOBAL resampled = ResampleDib(picture, width, height);
+    GlobalFree(picture);
+    if (!resampled) return FALSE;
+    BOOL ok = FALSE;
+    {
+        DibLock lock(resampled);
+        const WORD bits = lock && lock.IsValidInfo() ? lock.Info()->biBitCount : 0;
+        if ((bits == 24 || bits == 32) && lock.Info()->biWidth == width && lock.Info()->biHeight == height) {
+            const int marker = m_nMarker;
+            ok = Create(width, height);
+            if (ok) {
+                // every byte takes the red value (third byte) of its resampled pixel
+                const DWORD stride = DibStride(width, bits), step = bits / 8;
+                for (int y = 0; y < height; ++y) {
+                    const BYTE* row = lock.Pixels() + static_cast<size_t>(y) * stride;
+                    BYTE* m = m_pBits + static_cast<size_t>(y) * width;
+                    for (int x = 0; x < width; ++x) m[x] = row[x * step + 2];
+                }
+                m_nMarker = marker;
+            }
+        }
+    }
+    GlobalFree(resampled);
+    return ok;
 }
 
 BOOL CMask::ApplyToDib(HGLOBAL dib) const

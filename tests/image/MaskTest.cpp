@@ -174,3 +174,24 @@ TEST(MaskArchive, AsAnObjectWithItsClass)
     EXPECT_STREQ(back->GetRuntimeClass()->m_lpszClassName, "CMask");
     delete back;
 }
+
+TEST(MaskBasics, ResizeKeepsTheSelectionShape)
+{
+    // left half selected, right half not
+    CMask m = MaskOf(8, 4, [](int x, int) { return BYTE(x < 4 ? 255 : 0); });
+    m.m_nMarker = 3;
+    ASSERT_TRUE(m.Resize(16, 8));
+    EXPECT_EQ(m.m_nWidth, 16);
+    EXPECT_EQ(m.m_nHeight, 8);
+    EXPECT_EQ(m.m_nMarker, 3);
+    EXPECT_EQ(m.m_pBits[0], 255);
+    EXPECT_EQ(m.m_pBits[15], 0);
+    ASSERT_TRUE(m.Resize(2, 2));  // averaged over the soft edge of the enlargement
+    EXPECT_GT(m.m_pBits[0], 200);
+    EXPECT_LT(m.m_pBits[1], 50);
+    // failures are reported and leave the mask as it was
+    EXPECT_FALSE(m.Resize(0, 5));
+    EXPECT_EQ(m.m_nWidth, 2);
+    CMask empty;
+    EXPECT_FALSE(empty.Resize(4, 4));
+}
