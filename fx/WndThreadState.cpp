@@ -13,16 +13,6 @@ void FxTempObjectMap::Add(const void* handle, const void* kind, CObject* pObject
     m_entries[std::make_pair(handle, kind)] = Entry{pObject, release};
 }
 
-void FxTempObjectMap::Forget(const void* handle)
-{
-    auto it = m_entries.lower_bound(std::make_pair(handle, static_cast<const void*>(nullptr)));
-    while (it != m_entries.end() && it->first.first == handle) {
-        Entry e = it->second;
-        it = m_entries.erase(it);
-        e.release(e.pObject);
-    }
-}
-
 void FxTempObjectMap::DeleteAll()
 {
     // a release may not add entries, but take the list first so the map is consistent meanwhile

@@ -24,8 +24,6 @@ public:
 
     CObject* Find(const void* handle, const void* kind) const;
     void Add(const void* handle, const void* kind, CObject* pObject, ReleaseFn release);
-    // Drops the wrappers of a handle that is going away (a destroyed window).
-    void Forget(const void* handle);
     void DeleteAll();
     size_t GetCount() const { return m_entries.size(); }
 
@@ -58,16 +56,23 @@ FxThreadState* FxGetThreadState();
 // A temporary wrapper of class T for a handle. T must be default-constructible and have the
 // members FxAttachTemp(handle), which stores the handle, and FxDetachTemp(), which forgets it
 // without destroying it.
+// The key of wrapper class T in the map: one address per class.
+template <class T>
+const void* FxTempKind()
+{
+    static const char s_kind = 0;
+    return &s_kind;
+}
+
 template <class T, class H>
 T* FxTempWrapper(H handle)
 {
     if (!handle) return nullptr;
     FxThreadState* pState = FxGetThreadState();
-    static const char s_kind = 0;   // one address per wrapper class
-    if (CObject* pFound = pState->temps.Find(handle, &s_kind)) return static_cast<T*>(pFound);
+    if (CObject* pFound = pState->temps.Find(handle, FxTempKind<T>())) return static_cast<T*>(pFound);
     T* pNew = new T;
     pNew->FxAttachTemp(handle);
-    pState->temps.Add(handle, &s_kind, pNew, [](CObject* p) {
+    pState->temps.Add(handle, FxTempKind<T>(), pNew, [](CObject* p) {
         T* pT = static_cast<T*>(p);
         pT->FxDetachTemp();
         delete pT;

@@ -13,6 +13,8 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   build=$1; shift
   wineboot -i </dev/null >/dev/null 2>&1; wineserver -w
   wine reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  # no window manager runs under Xvfb: unmanaged windows hide at once instead of waiting 2 s for one
+  wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
   wineserver -w
   wineserver -p                            # one server for the whole run
   wineboot </dev/null >/dev/null 2>&1      # start Wine services now, not inside a test (they would hold the pipes)

@@ -1,0 +1,106 @@
+// Modal message loops and the message-pump helpers they share with the application's loop.
+#include "fx/Wnd.h"
+#include "fx/Thread.h"
+#include "fx/WndThreadState.h"
+
+BOOL AfxIsIdleMessage(MSG* pMsg)
+{
+    if (CWinThread* pThread = AfxGetThread()) return pThread->IsIdleMessage(pMsg);
+    FxThreadState* pState = FxGetThreadState();
+    if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE) {
+        // a mouse move to the same place is no input
+        if (pMsg->message == pState->nMsgLast && pMsg->pt.x == pState->ptCursorLast.x && pMsg->pt.y == pState->ptCursorLast.y)
+            return FALSE;
+        pState->ptCursorLast = pMsg->pt;
+        pState->nMsgLast = pMsg->message;
+        return TRUE;
+    }
+    return pMsg->message != WM_PAINT && pMsg->message != 0x0118;   // 0x0118: the caret's blink timer
+}
+
+BOOL AfxPreTranslateMessage(MSG* pMsg)
+{
+    if (CWinThread* pThread = AfxGetThread()) return pThread->PreTranslateMessage(pMsg);
+    CWnd* pMainWnd = AfxGetMainWnd();
+    return CWnd::WalkPreTranslateTree(pMainWnd ? pMainWnd->m_hWnd : nullptr, pMsg);
+}
+
+BOOL AfxPumpMessage()
+{
+    if (CWinThread* pThread = AfxGetThread()) return pThread->PumpMessage();
+    FxThreadState* pState = FxGetThreadState();
+    if (::GetMessageW(&pState->msgCur, nullptr, 0, 0) <= 0) return FALSE;
+    if (!AfxPreTranslateMessage(&pState->msgCur)) {
+        ::TranslateMessage(&pState->msgCur);
+        ::DispatchMessageW(&pState->msgCur);
+    }
+    return TRUE;
+}
+
+// The message AfxPumpMessage took last (for idle detection).
+static MSG* CurrentPumpedMessage()
+{
+    if (CWinThread* pThread = AfxGetThread()) return &pThread->m_msgCur;
+    return &FxGetThreadState()->msgCur;
+}
+
+BOOL CWnd::ContinueModal()
+{
+    return (m_nFlags & WF_CONTINUEMODAL) != 0;
+}
+
+void CWnd::EndModalLoop(int nResult)
+{
+    m_nModalResult = nResult;
+    if (m_nFlags & WF_CONTINUEMODAL) {
+        m_nFlags &= ~WF_CONTINUEMODAL;
+        PostMessage(WM_NULL);   // wakes the loop up
+    }
+}
+
+int CWnd::RunModalLoop(DWORD dwFlags)
+{
+    HWND hWndSelf = m_hWnd;
+    BOOL bIdle = TRUE;
+    LONG lIdleCount = 0;
+    BOOL bShowIdle = (dwFlags & MLF_SHOWONIDLE) && !(GetStyle() & WS_VISIBLE);
+    HWND hWndParent = ::GetParent(m_hWnd);
+    m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
+    MSG msg;
+    for (;;) {
+        // idle: show the window the first time, let the owner and the window do idle work
+        while (bIdle && !::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (bShowIdle) {
+                ShowWindow(SW_SHOWNORMAL);
+                UpdateWindow();
+                bShowIdle = FALSE;
+            }
+            if (!(dwFlags & MLF_NOIDLEMSG) && hWndParent && lIdleCount == 0)
+                ::SendMessageW(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(m_hWnd));
+            if ((dwFlags & MLF_NOKICKIDLE) || !SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, lIdleCount++)) bIdle = FALSE;
+        }
+        do {
+            if (!ContinueModal() || !::IsWindow(hWndSelf)) goto done;
+            if (!AfxPumpMessage()) {
+                // the application is quitting: leave the quit message for the outer loop
+                ::PostQuitMessage(static_cast<int>(CurrentPumpedMessage()->wParam));
+                m_nModalResult = -1;
+                goto done;
+            }
+            MSG* pMsg = CurrentPumpedMessage();
+            if (bShowIdle && (pMsg->message == 0x0118 || pMsg->message == WM_SYSKEYDOWN)) {
+                ShowWindow(SW_SHOWNORMAL);
+                UpdateWindow();
+                bShowIdle = FALSE;
+            }
+            if (!ContinueModal() || !::IsWindow(hWndSelf)) goto done;
+            if (AfxIsIdleMessage(pMsg)) {
+                bIdle = TRUE;
+                lIdleCount = 0;
+            }
+        } while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
+    }
+done:
+    m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+    return m_nModalResult;
+}
