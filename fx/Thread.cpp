@@ -2,7 +2,7 @@
 #include "fx/Thread.h"
 #include "fx/WinApp.h"
 
-IMPLEMENT_DYNAMIC(CWinThread, CObject)
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 namespace {
 

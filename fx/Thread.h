@@ -3,14 +3,16 @@
 // runs, and by default deletes itself when it ends (m_bAutoDelete). A worker thread runs a
 // function; a user-interface thread runs InitInstance, then its message loop (Run), then
 // ExitInstance. No exception leaves the thread: the entry point catches and ends with -1.
+// It is a command target: commands that no window handles are routed on to the application.
 #pragma once
 #include <windows.h>
 #include "fx/Object.h"
+#include "fx/MsgMap.h"
 
 class CWnd;
 typedef UINT (*AFX_THREADPROC)(LPVOID);
 
-class CWinThread : public CObject {
+class CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
 public:
     CWinThread();

@@ -26,6 +26,8 @@ public:
     int Run() override;
     BOOL OnIdle(LONG lCount) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Shows a framework message (AfxMessageBox); the program routes it to its own message box.
+    virtual int DoMessageBox(LPCWSTR lpszPrompt, UINT nType, UINT nIDPrompt);
 
     // Keeps the profile in the registry under Software\<lpszRegistryKey>\<application name>.
     void SetRegistryKey(LPCWSTR lpszRegistryKey);
