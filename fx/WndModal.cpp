@@ -88,7 +88,8 @@ int CWnd::RunModalLoop(DWORD dwFlags)
                 goto done;
             }
             MSG* pMsg = CurrentPumpedMessage();
-            if (bShowIdle && (pMsg->message == 0x0118 || pMsg->message == WM_SYSKEYDOWN)) {
+            // a window kept busy (timers due every time the loop looks) is shown all the same
+            if (bShowIdle && (pMsg->message == 0x0118 || pMsg->message == WM_TIMER || pMsg->message == WM_SYSKEYDOWN)) {
                 ShowWindow(SW_SHOWNORMAL);
                 UpdateWindow();
                 bShowIdle = FALSE;
