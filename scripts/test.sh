@@ -8,16 +8,24 @@ export WINEPREFIX="$BUILD/wineprefix"
 export ORV_WINEPREFIX="$WINEPREFIX"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-rm -rf "$BUILD/wineprefix" "$BUILD/test-tmp"   # every run starts from fresh settings
+rm -rf "$BUILD/test-tmp"
+# A build folder keeps its prefix between runs (creating one costs a lot); every run starts from
+# fresh program settings and data. ORV_FRESH_PREFIX=1 makes a new prefix.
+[ "${ORV_FRESH_PREFIX:-0}" = 1 ] && rm -rf "$WINEPREFIX"
 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   build=$1; shift
-  wineboot -i </dev/null >/dev/null 2>&1; wineserver -w
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i </dev/null >/dev/null 2>&1; wineserver -w
+  fi
+  wineserver -p                            # one server for the whole run
   wine reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   # no window manager runs under Xvfb: unmanaged windows hide at once instead of waiting 2 s for one
   wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-  wineserver -w
-  wineserver -p                            # one server for the whole run
+  wine reg delete "HKCU\\Software\\Quelvar" /f >/dev/null 2>&1
+  wine reg delete "HKCU\\SOFTWARE\\Quelvar" /f >/dev/null 2>&1
+  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Quelvar "$WINEPREFIX"/drive_c/users/*/AppData/Local/Quelvar \
+         "$WINEPREFIX"/drive_c/users/*/Temp/* "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/* 2>/dev/null
   wineboot </dev/null >/dev/null 2>&1      # start Wine services now, not inside a test (they would hold the pipes)
-  ctest --test-dir "$build" --output-on-failure --timeout 120 -j "$(nproc)" "$@"; rc=$?
+  ctest --test-dir "$build" --output-on-failure --timeout 120 -j "${ORV_TEST_JOBS:-$(nproc)}" "$@"; rc=$?
   wineserver -k
   exit $rc' sh "$BUILD" "$@"
