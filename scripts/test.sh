@@ -22,7 +22,6 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   # no window manager runs under Xvfb: unmanaged windows hide at once instead of waiting 2 s for one
   wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
   wine reg delete "HKCU\\Software\\Quelvar" /f >/dev/null 2>&1
-  wine reg delete "HKCU\\SOFTWARE\\Quelvar" /f >/dev/null 2>&1
   rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Quelvar "$WINEPREFIX"/drive_c/users/*/AppData/Local/Quelvar \
          "$WINEPREFIX"/drive_c/users/*/Temp/* "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/* 2>/dev/null
   wineboot </dev/null >/dev/null 2>&1      # start Wine services now, not inside a test (they would hold the pipes)

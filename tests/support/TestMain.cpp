@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 #include <commctrl.h>
 #include <ole2.h>
+#include <cstdio>
 
 extern "C" int wmain(int argc, WCHAR** argv)
 {
@@ -18,6 +19,11 @@ extern "C" int wmain(int argc, WCHAR** argv)
     int n = argc;
     testing::InitGoogleTest(&n, ptrs.data());
     int rc = RUN_ALL_TESTS();
-    OleUninitialize();
+    // End here, without the process-detach work of every loaded library: under a heavily loaded
+    // wineserver a test program was seen to hang after its last test had passed.
+    CleanUpTestTempDir();
+    fflush(stdout);
+    fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(rc));
     return rc;
 }

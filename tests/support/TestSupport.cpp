@@ -29,7 +29,7 @@ namespace {
 
 struct TempDirHolder {
     u16 path;
-    ~TempDirHolder()
+    void Remove()
     {
         if (path.empty()) return;
         u16 from = path + u'\0';   // double-terminated list
@@ -38,7 +38,9 @@ struct TempDirHolder {
         op.pFrom = from.c_str();
         op.fFlags = FOF_NO_UI;
         SHFileOperationW(&op);
+        path.clear();
     }
+    ~TempDirHolder() { Remove(); }
 };
 TempDirHolder g_temp;
 
@@ -56,6 +58,8 @@ u16 TestTempDir()
     }
     return g_temp.path;
 }
+
+void CleanUpTestTempDir() { g_temp.Remove(); }
 
 bool ReadFileBytes(const u16& path, std::vector<BYTE>& out)
 {

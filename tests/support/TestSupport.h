@@ -18,6 +18,8 @@ u16 BuildPath(const u16& rel);
 u16 TestOutputDir();
 // A fresh, empty folder of this process for temporary files (removed at exit).
 u16 TestTempDir();
+// Removes that folder (the test entry point calls it once all tests have run).
+void CleanUpTestTempDir();
 
 bool ReadFileBytes(const u16& path, std::vector<BYTE>& out);
 bool WriteFileBytes(const u16& path, const void* data, size_t n);
