@@ -13,7 +13,11 @@ const char kCaption[] = "Quelvar Orvanta Transfer Plug-in|";
 // rasterised by the host to 100 x 50 pixels.
 std::string Scenario(const std::string& calls, const std::string& vector)
 {
-    return "kind=vector\r\ncalls=" + calls + "\r\n[vector]\r\ndocument=200 100\r\nraster=100 50\r\n" + vector;
+    // a case that sets its own raster size must not leave a second "raster" key in the section:
+    // which of two equal keys a profile read returns is not defined
+    const bool ownRaster = vector.find("raster=") != std::string::npos;
+    return "kind=vector\r\ncalls=" + calls + "\r\n[vector]\r\ndocument=200 100\r\n" +
+           (ownRaster ? "" : "raster=100 50\r\n") + vector;
 }
 const char kOneObject[] = "art=1\r\nart1=0 0 0 100 -50 0\r\n";
 
