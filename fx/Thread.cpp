@@ -1,6 +1,7 @@
 // CWinThread: creation over CreateThread, the thread's entry point and message loop.
 #include "fx/Thread.h"
 #include "fx/WinApp.h"
+#include "fx/WndThreadState.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
@@ -93,6 +94,7 @@ DWORD WINAPI CWinThread::ThreadEntry(LPVOID pThis)
         code = static_cast<DWORD>(-1);
     }
     TlsSetValue(ThreadSlot(), nullptr);
+    AfxTermThreadState();   // the window framework's per-thread state and temporary wrappers
     self->Delete();
     return code;
 }
@@ -183,6 +185,7 @@ void AfxEndThread(UINT nExitCode, BOOL bDelete)
     CWinThread* t = static_cast<CWinThread*>(TlsGetValue(ThreadSlot()));
     TlsSetValue(ThreadSlot(), nullptr);
     if (t && bDelete) t->Delete();
+    AfxTermThreadState();
     ExitThread(nExitCode);
 }
 

@@ -47,3 +47,13 @@ void AfxDeleteTempMaps()
 {
     FxGetThreadState()->temps.DeleteAll();
 }
+
+void AfxTermThreadState()
+{
+    if (s_tlsIndex == TLS_OUT_OF_INDEXES) return;
+    auto* pState = static_cast<FxThreadState*>(TlsGetValue(s_tlsIndex));
+    if (!pState) return;
+    TlsSetValue(s_tlsIndex, nullptr);
+    if (pState->hHookCbt) UnhookWindowsHookEx(pState->hHookCbt);
+    delete pState;   // deletes the temporary wrappers with it
+}

@@ -80,6 +80,10 @@ T* FxTempWrapper(H handle)
     return pNew;
 }
 
+// Frees the calling thread's state (temporary wrappers, creation hook); the thread's entry
+// point calls it as the thread ends.
+void AfxTermThreadState();
+
 // Deletes every temporary wrapper of the calling thread. Called when the message loop is idle;
 // pointers from FromHandle must not be kept across that point.
 void AfxDeleteTempMaps();

@@ -66,6 +66,7 @@ public:
     int m_combo = 2;
     int m_slider = 30;
 
+    int m_creates = 0;
     int m_applyClicks = 0;
     int m_nameChanges = 0;
     int m_parentCustomDraws = 0;
@@ -101,11 +102,17 @@ protected:
         UpdateData(TRUE);
     }
     afx_msg void OnNameChange() { ++m_nameChanges; }
+    afx_msg int OnCreate(LPCREATESTRUCTW cs)
+    {
+        ++m_creates;   // the dialog object is attached before the window's first messages
+        return CDialog::OnCreate(cs);
+    }
     afx_msg void OnParentCustomDraw(NMHDR*, LRESULT*) { ++m_parentCustomDraws; }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CExchangeDialog, CDialog)
+    ON_WM_CREATE()
     ON_BN_CLICKED(IDC_FXWIN_APPLY, OnApplyClicked)
     ON_EN_CHANGE(IDC_FXWIN_NAME, OnNameChange)
     ON_NOTIFY(NM_CUSTOMDRAW, IDC_FXWIN_SLIDER, OnParentCustomDraw)
@@ -124,6 +131,7 @@ TEST(FxWinDialog, ExchangesTextCheckRadioComboAndSliderBothWays)
 {
     CExchangeDialog dlg;
     ASSERT_TRUE(dlg.Create(IDD_FXWIN_EXCHANGE));
+    EXPECT_EQ(dlg.m_creates, 1);
     // members to controls (OnInitDialog)
     EXPECT_EQ(ItemText(dlg, IDC_FXWIN_NAME), u16(u"Alpha"));
     EXPECT_EQ(ItemText(dlg, IDC_FXWIN_COUNT), u16(u"7"));
@@ -250,6 +258,9 @@ TEST(FxWinDialog, ReflectedCustomDrawAndOwnerDrawReachTheSubclassedControls)
     // the dialog's own entry never saw what its control handled
     EXPECT_EQ(dlg.m_parentCustomDraws, 0);
     EXPECT_GE(dlg.m_owner.draws, 1);
+    // the check box's custom drawing comes back to its object as well
+    const std::vector<DWORD>& c = dlg.m_drawn.stages;
+    EXPECT_NE(std::find(c.begin(), c.end(), static_cast<DWORD>(CDDS_PREPAINT)), c.end());
     dlg.DestroyWindow();
 }
 
