@@ -1,6 +1,7 @@
 // Standard-control wrappers: creation, owner-draw calls and the members that need more than
 // one message.
 #include "fx/Controls.h"
+#include "fx/ControlsOwnerDraw.h"
 #include "fx/Resource.h"
 
 IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
@@ -54,10 +55,7 @@ void CButton::DrawItem(LPDRAWITEMSTRUCT)
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    if (pResult) *pResult = TRUE;
-    return TRUE;
+    return FxDrawItemChildNotify(this, message, wParam, lParam, pResult);
 }
 
 BOOL CStatic::Create(LPCWSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
@@ -71,10 +69,7 @@ void CStatic::DrawItem(LPDRAWITEMSTRUCT)
 
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    if (pResult) *pResult = TRUE;
-    return TRUE;
+    return FxDrawItemChildNotify(this, message, wParam, lParam, pResult);
 }
 
 // --------------------------------------------------------------------------------------------- edit
@@ -138,35 +133,9 @@ void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 int CComboBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 
-// Owner-draw messages reflected to a combo or list box become calls of its virtual members.
-template <class T>
-static BOOL OwnerDrawChildNotify(T* pCtl, UINT message, LPARAM lParam, LRESULT* pResult)
-{
-    LRESULT r = TRUE;
-    switch (message) {
-    case WM_DRAWITEM:
-        pCtl->DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        break;
-    case WM_MEASUREITEM:
-        pCtl->MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        break;
-    case WM_COMPAREITEM:
-        r = pCtl->CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-        break;
-    case WM_DELETEITEM:
-        pCtl->DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
-        break;
-    default:
-        return FALSE;
-    }
-    if (pResult) *pResult = r;
-    return TRUE;
-}
-
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (OwnerDrawChildNotify(this, message, lParam, pResult)) return TRUE;
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return FxListOwnerDrawChildNotify(this, message, wParam, lParam, pResult);
 }
 
 BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
@@ -200,8 +169,7 @@ void CListBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (OwnerDrawChildNotify(this, message, lParam, pResult)) return TRUE;
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    return FxListOwnerDrawChildNotify(this, message, wParam, lParam, pResult);
 }
 
 // --------------------------------------------------------------------------------------------- common controls

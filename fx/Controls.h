@@ -129,6 +129,10 @@ public:
 
     void FxAttachTemp(HMENU h) { m_hMenu = h; }
     void FxDetachTemp() { m_hMenu = nullptr; }
+
+protected:
+    // attaches a menu made for this object, destroying it when it cannot be attached
+    BOOL AttachNew(HMENU hMenu);
 };
 
 // --------------------------------------------------------------------------------------------- simple controls

@@ -1,5 +1,6 @@
 // List-view and tree-view wrappers.
 #include "fx/Controls.h"
+#include "fx/ControlsOwnerDraw.h"
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
@@ -255,10 +256,7 @@ void CListCtrl::DrawItem(LPDRAWITEMSTRUCT)
 
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    if (pResult) *pResult = TRUE;
-    return TRUE;
+    return FxDrawItemChildNotify(this, message, wParam, lParam, pResult);
 }
 
 // --------------------------------------------------------------------------------------------- CTreeCtrl

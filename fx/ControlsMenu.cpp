@@ -90,28 +90,26 @@ BOOL CMenu::DestroyMenu()
     return hMenu ? ::DestroyMenu(hMenu) : FALSE;
 }
 
+BOOL CMenu::AttachNew(HMENU hMenu)
+{
+    if (Attach(hMenu)) return TRUE;
+    if (hMenu) ::DestroyMenu(hMenu);   // made for this object, which holds another one already
+    return FALSE;
+}
+
 BOOL CMenu::CreateMenu()
 {
-    HMENU h = ::CreateMenu();
-    if (Attach(h)) return TRUE;
-    if (h) ::DestroyMenu(h);
-    return FALSE;
+    return AttachNew(::CreateMenu());
 }
 
 BOOL CMenu::CreatePopupMenu()
 {
-    HMENU h = ::CreatePopupMenu();
-    if (Attach(h)) return TRUE;
-    if (h) ::DestroyMenu(h);
-    return FALSE;
+    return AttachNew(::CreatePopupMenu());
 }
 
 BOOL CMenu::LoadMenu(LPCWSTR lpszResourceName)
 {
-    HMENU h = ::LoadMenuW(AfxGetResourceHandle(), lpszResourceName);
-    if (Attach(h)) return TRUE;
-    if (h) ::DestroyMenu(h);
-    return FALSE;
+    return AttachNew(::LoadMenuW(AfxGetResourceHandle(), lpszResourceName));
 }
 
 BOOL CMenu::LoadMenu(UINT nIDResource)
@@ -121,10 +119,7 @@ BOOL CMenu::LoadMenu(UINT nIDResource)
 
 BOOL CMenu::LoadMenuIndirect(const void* lpMenuTemplate)
 {
-    HMENU h = lpMenuTemplate ? ::LoadMenuIndirectW(lpMenuTemplate) : nullptr;
-    if (Attach(h)) return TRUE;
-    if (h) ::DestroyMenu(h);
-    return FALSE;
+    return AttachNew(lpMenuTemplate ? ::LoadMenuIndirectW(lpMenuTemplate) : nullptr);
 }
 
 BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCWSTR lpszNewItem)

@@ -174,61 +174,15 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATEW lpDialogTemplate, CWnd* pParentW
     return lpDialogTemplate != nullptr;
 }
 
-HWND CDialog::PreModal()
-{
-    // the owner: the given parent or the main window, as its top-level window, or the popup
-    // that window has active (a dialog opened from another dialog belongs to that dialog)
-    HWND hWnd = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-    if (!hWnd) {
-        CWnd* pMainWnd = AfxGetMainWnd();
-        hWnd = pMainWnd ? pMainWnd->m_hWnd : nullptr;
-    }
-    while (hWnd && (::GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD)) hWnd = ::GetParent(hWnd);
-    if (hWnd) hWnd = ::GetLastActivePopup(hWnd);
-    return hWnd;
-}
-
 INT_PTR CDialog::DoModal()
 {
     HINSTANCE hInst = nullptr;
     LPCDLGTEMPLATEW lpTemplate = m_lpDialogTemplate;
     if (m_lpszTemplateName) lpTemplate = LoadTemplate(m_lpszTemplateName, &hInst);
     if (!lpTemplate || m_hWnd) return -1;
-
-    HWND hWndParent = PreModal();
-    BOOL bEnableParent = FALSE;
-    if (hWndParent && hWndParent != ::GetDesktopWindow() && ::IsWindowEnabled(hWndParent)) {
-        ::EnableWindow(hWndParent, FALSE);
-        bEnableParent = TRUE;
-    }
-    m_nModalResult = -1;
-    m_nFlags |= WF_CONTINUEMODAL;
-    try {
-        CWnd* pParent = CWnd::FromHandle(hWndParent);
-        if (CreateDlgIndirect(lpTemplate, pParent, hInst)) {
-            // EndDialog in OnInitDialog ends the run before it starts
-            if (m_nFlags & WF_CONTINUEMODAL) {
-                DWORD dwFlags = MLF_SHOWONIDLE;
-                if (GetStyle() & DS_NOIDLEMSG) dwFlags |= MLF_NOIDLEMSG;
-                RunModalLoop(dwFlags);
-            }
-            if (m_hWnd)
-                ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                               SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-        }
-    } catch (CException* e) {
-        e->Delete();
-        m_nModalResult = -1;
-    } catch (...) {
-        m_nModalResult = -1;
-    }
-    m_nFlags &= ~WF_CONTINUEMODAL;
-    if (bEnableParent) ::EnableWindow(hWndParent, TRUE);
-    // the owner becomes active again before the dialog goes, so the activation does not jump
-    // to another program's window
-    if (hWndParent && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(hWndParent);
-    if (m_hWnd) DestroyWindow();
-    return m_nModalResult;
+    return RunModalWindow(m_pParentWnd, -1, [&](HWND hWndOwner) {
+        return CreateDlgIndirect(lpTemplate, CWnd::FromHandle(hWndOwner), hInst);
+    });
 }
 
 void CDialog::EndDialog(int nResult)

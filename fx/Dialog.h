@@ -138,8 +138,6 @@ public:
 protected:
     virtual void OnOK();
     virtual void OnCancel();
-    // the window that owns a modal run (disabled while it runs), or null
-    HWND PreModal();
     // creates the window from a template (under the creation hook)
     BOOL CreateDlgIndirect(LPCDLGTEMPLATEW lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
     // the template of m_lpszTemplateName, from the current resource module

@@ -395,22 +395,11 @@ namespace {
     pDX->Fail();
 }
 
-void CheckSigned(CDataExchange* pDX, long long value, long long minVal, long long maxVal)
+template <class T>
+void CheckInteger(CDataExchange* pDX, T value, T minVal, T maxVal)
 {
     if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal)) return;
-    CString lo, hi;
-    lo.Format(u"%lld", minVal);
-    hi.Format(u"%lld", maxVal);
-    FailRange(pDX, AFX_IDP_PARSE_INT_RANGE, lo, hi);
-}
-
-void CheckUnsigned(CDataExchange* pDX, unsigned long long value, unsigned long long minVal, unsigned long long maxVal)
-{
-    if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal)) return;
-    CString lo, hi;
-    lo.Format(u"%llu", minVal);
-    hi.Format(u"%llu", maxVal);
-    FailRange(pDX, AFX_IDP_PARSE_INT_RANGE, lo, hi);
+    FailRange(pDX, AFX_IDP_PARSE_INT_RANGE, CString(std::to_string(minVal).c_str()), CString(std::to_string(maxVal).c_str()));
 }
 
 void CheckReal(CDataExchange* pDX, double value, double minVal, double maxVal, int nDigits)
@@ -426,32 +415,32 @@ void CheckReal(CDataExchange* pDX, double value, double minVal, double maxVal, i
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
 {
-    CheckSigned(pDX, value, minVal, maxVal);
+    CheckInteger(pDX, value, minVal, maxVal);
 }
 
 void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal)
 {
-    CheckSigned(pDX, value, minVal, maxVal);
+    CheckInteger(pDX, value, minVal, maxVal);
 }
 
 void DDV_MinMaxShort(CDataExchange* pDX, short value, short minVal, short maxVal)
 {
-    CheckSigned(pDX, value, minVal, maxVal);
+    CheckInteger(pDX, value, minVal, maxVal);
 }
 
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal)
 {
-    CheckUnsigned(pDX, value, minVal, maxVal);
+    CheckInteger(pDX, value, minVal, maxVal);
 }
 
 void DDV_MinMaxDWord(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVal)
 {
-    CheckUnsigned(pDX, value, minVal, maxVal);
+    CheckInteger(pDX, value, minVal, maxVal);
 }
 
 void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal)
 {
-    CheckUnsigned(pDX, value, minVal, maxVal);
+    CheckInteger(pDX, value, minVal, maxVal);
 }
 
 void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal)
@@ -474,7 +463,7 @@ void DDV_MinMaxSlider(CDataExchange* pDX, DWORD value, DWORD minVal, DWORD maxVa
         }
         return;
     }
-    CheckUnsigned(pDX, value, minVal, maxVal);
+    CheckInteger(pDX, value, minVal, maxVal);
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)

@@ -271,49 +271,16 @@ BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle)
 INT_PTR CPropertySheet::DoModal()
 {
     if (m_hWnd || m_pages.empty()) return -1;
-    // the owner, as for a dialog: the given parent or the main window, at the top of its popups
-    HWND hWndParent = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
-    if (!hWndParent) {
-        CWnd* pMainWnd = AfxGetMainWnd();
-        hWndParent = pMainWnd ? pMainWnd->m_hWnd : nullptr;
-    }
-    while (hWndParent && (::GetWindowLongW(hWndParent, GWL_STYLE) & WS_CHILD)) hWndParent = ::GetParent(hWndParent);
-    if (hWndParent) hWndParent = ::GetLastActivePopup(hWndParent);
-    BOOL bEnableParent = FALSE;
-    if (hWndParent && ::IsWindowEnabled(hWndParent)) {
-        ::EnableWindow(hWndParent, FALSE);
-        bEnableParent = TRUE;
-    }
-
     BuildPageArray();
     m_psh.dwFlags |= PSH_MODELESS;   // the framework's loop runs it
-    m_psh.hwndParent = hWndParent;
     m_bModeless = FALSE;
-    m_nModalResult = IDCANCEL;
-    m_nFlags |= WF_CONTINUEMODAL;
-    try {
+    return RunModalWindow(m_pParentWnd, IDCANCEL, [&](HWND hWndOwner) {
+        m_psh.hwndParent = hWndOwner;
         AfxHookWindowCreate(this);
         HWND hWnd = reinterpret_cast<HWND>(::PropertySheetW(&m_psh));
         AfxUnhookWindowCreate();
-        if (hWnd && hWnd != reinterpret_cast<HWND>(-1) && m_hWnd == hWnd) {
-            if (m_nFlags & WF_CONTINUEMODAL) RunModalLoop(0);
-            if (m_hWnd)
-                ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                               SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-        } else {
-            m_nModalResult = -1;
-        }
-    } catch (CException* e) {
-        e->Delete();
-        m_nModalResult = -1;
-    } catch (...) {
-        m_nModalResult = -1;
-    }
-    m_nFlags &= ~WF_CONTINUEMODAL;
-    if (bEnableParent) ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(hWndParent);
-    if (m_hWnd) DestroyWindow();
-    return m_nModalResult;
+        return hWnd && hWnd != reinterpret_cast<HWND>(-1) && m_hWnd == hWnd;
+    });
 }
 
 BOOL CPropertySheet::ContinueModal()

@@ -19,6 +19,7 @@
 #pragma once
 #include <windows.h>
 #include <commctrl.h>
+#include <functional>
 #include "fx/Object.h"
 #include "fx/FxString.h"
 #include "fx/Geometry.h"
@@ -128,6 +129,14 @@ public:
 
     // ----- modal loops
     int RunModalLoop(DWORD dwFlags = 0);
+    // A modal run of a window this object makes: the owner (pParentWnd or the main window, as
+    // its top-level window's active popup) is disabled, create(owner) makes the window (TRUE
+    // when it did), the loop runs until EndModalLoop, then the window is hidden and destroyed
+    // and the owner enabled and activated again. The result is m_nModalResult, which starts
+    // as nInitialResult; -1 when the window could not be made.
+    int RunModalWindow(CWnd* pParentWnd, int nInitialResult, const std::function<BOOL(HWND hWndOwner)>& create);
+    // The window that owns a modal run started with pParentWnd, or null.
+    static HWND PASCAL FindModalOwner(CWnd* pParentWnd);
     virtual BOOL ContinueModal();
     virtual void EndModalLoop(int nResult);
 

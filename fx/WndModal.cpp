@@ -105,3 +105,55 @@ done:
     m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
     return m_nModalResult;
 }
+
+HWND PASCAL CWnd::FindModalOwner(CWnd* pParentWnd)
+{
+    // a dialog opened from another modal window belongs to that window
+    HWND hWnd = pParentWnd ? pParentWnd->m_hWnd : nullptr;
+    if (!hWnd) {
+        CWnd* pMainWnd = AfxGetMainWnd();
+        hWnd = pMainWnd ? pMainWnd->m_hWnd : nullptr;
+    }
+    while (hWnd && (::GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD)) hWnd = ::GetParent(hWnd);
+    if (hWnd) hWnd = ::GetLastActivePopup(hWnd);
+    return hWnd;
+}
+
+int CWnd::RunModalWindow(CWnd* pParentWnd, int nInitialResult, const std::function<BOOL(HWND hWndOwner)>& create)
+{
+    HWND hWndOwner = FindModalOwner(pParentWnd);
+    BOOL bEnableOwner = FALSE;
+    if (hWndOwner && hWndOwner != ::GetDesktopWindow() && ::IsWindowEnabled(hWndOwner)) {
+        ::EnableWindow(hWndOwner, FALSE);
+        bEnableOwner = TRUE;
+    }
+    m_nModalResult = nInitialResult;
+    m_nFlags |= WF_CONTINUEMODAL;
+    try {
+        if (create(hWndOwner)) {
+            // an end asked for while the window was being made skips the loop
+            if (m_nFlags & WF_CONTINUEMODAL) {
+                DWORD dwFlags = MLF_SHOWONIDLE;
+                if (GetStyle() & DS_NOIDLEMSG) dwFlags |= MLF_NOIDLEMSG;
+                RunModalLoop(dwFlags);
+            }
+            if (m_hWnd)
+                ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                               SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        } else {
+            m_nModalResult = -1;
+        }
+    } catch (CException* e) {
+        e->Delete();
+        m_nModalResult = -1;
+    } catch (...) {
+        m_nModalResult = -1;
+    }
+    m_nFlags &= ~WF_CONTINUEMODAL;
+    if (bEnableOwner) ::EnableWindow(hWndOwner, TRUE);
+    // the owner becomes active again before the window goes, so that the activation does not
+    // jump to another program's window
+    if (hWndOwner && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(hWndOwner);
+    if (m_hWnd) DestroyWindow();
+    return m_nModalResult;
+}
