@@ -267,13 +267,22 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
 
 // --------------------------------------------------------------------------------------------- lists
 
-void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
+// A number a control keeps (selection index, position): read with nGet, written with nSet,
+// the value in wParam, or in lParam after a TRUE wParam (redraw) when bValueInLParam.
+static void ExchangeNumber(CDataExchange* pDX, int nIDC, int& value, UINT nGet, UINT nSet, bool bValueInLParam)
 {
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate)
-        index = static_cast<int>(::SendMessageW(hWndCtrl, CB_GETCURSEL, 0, 0));
+        value = static_cast<int>(::SendMessageW(hWndCtrl, nGet, 0, 0));
+    else if (bValueInLParam)
+        ::SendMessageW(hWndCtrl, nSet, TRUE, value);
     else
-        ::SendMessageW(hWndCtrl, CB_SETCURSEL, index, 0);
+        ::SendMessageW(hWndCtrl, nSet, static_cast<WPARAM>(value), 0);
+}
+
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
+{
+    ExchangeNumber(pDX, nIDC, index, CB_GETCURSEL, CB_SETCURSEL, false);
 }
 
 static CString ComboItemText(HWND hWndCtrl, int nIndex)
@@ -322,11 +331,7 @@ void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value)
 
 void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index)
 {
-    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate)
-        index = static_cast<int>(::SendMessageW(hWndCtrl, LB_GETCURSEL, 0, 0));
-    else
-        ::SendMessageW(hWndCtrl, LB_SETCURSEL, index, 0);
+    ExchangeNumber(pDX, nIDC, index, LB_GETCURSEL, LB_SETCURSEL, false);
 }
 
 static void ListString(CDataExchange* pDX, int nIDC, CString& value, UINT nFindMessage)
@@ -360,11 +365,7 @@ void DDX_LBStringExact(CDataExchange* pDX, int nIDC, CString& value)
 
 void DDX_Slider(CDataExchange* pDX, int nIDC, int& value)
 {
-    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-    if (pDX->m_bSaveAndValidate)
-        value = static_cast<int>(::SendMessageW(hWndCtrl, TBM_GETPOS, 0, 0));
-    else
-        ::SendMessageW(hWndCtrl, TBM_SETPOS, TRUE, value);
+    ExchangeNumber(pDX, nIDC, value, TBM_GETPOS, TBM_SETPOS, true);
 }
 
 void DDX_Scroll(CDataExchange* pDX, int nIDC, int& value)
