@@ -27,17 +27,35 @@ u16 TestOutputDir()
 
 namespace {
 
+// Removes a folder and everything below it with plain file calls (the shell's file operation
+// was seen to hang in a loaded Wine session).
+void RemoveTree(const u16& dir)
+{
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((dir + u"\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            u16 name = fd.cFileName;
+            if (name == u"." || name == u"..") continue;
+            u16 path = dir + u"\\" + name;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path);
+            } else {
+                SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(path.c_str());
+            }
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryW(dir.c_str());
+}
+
 struct TempDirHolder {
     u16 path;
     void Remove()
     {
         if (path.empty()) return;
-        u16 from = path + u'\0';   // double-terminated list
-        SHFILEOPSTRUCTW op = {};
-        op.wFunc = FO_DELETE;
-        op.pFrom = from.c_str();
-        op.fFlags = FOF_NO_UI;
-        SHFileOperationW(&op);
+        RemoveTree(path);
         path.clear();
     }
     ~TempDirHolder() { Remove(); }
