@@ -1,0 +1,95 @@
+// Identifiers of the common services' resources: the file-kind names, the texts of counts,
+// colour depths and sizes, the default names of new files and folders, and the numbered
+// context menus.
+#pragma once
+
+// Context menu n is pop-up n mod 5 of menu IDR_CONTEXT_MENU_FIRST + n / 5.
+#define IDR_CONTEXT_MENU_FIRST 1026
+#define IDR_CONTEXT_MENU_LAST 1034
+
+// Names of file kinds.
+#define IDS_KIND_UNDEFINED 55487
+#define IDS_KIND_CURSOR_LIBRARY 55694
+#define IDS_KIND_ANI 55696
+#define IDS_KIND_ASP 55698
+#define IDS_KIND_BMP 55701
+#define IDS_KIND_CPL 55702
+#define IDS_KIND_CUR 55703
+#define IDS_KIND_DLL 55704
+#define IDS_KIND_DRV 55705
+#define IDS_KIND_EXE 55706
+#define IDS_KIND_GIF 55710
+#define IDS_KIND_HTML 55711
+#define IDS_KIND_ICL 55712
+#define IDS_KIND_MAC_ICON 55713
+#define IDS_KIND_ICO 55714
+#define IDS_KIND_IFF 55715
+#define IDS_KIND_JPEG 55716
+#define IDS_KIND_LBM 55717
+#define IDS_KIND_OCX 55723
+#define IDS_KIND_PCD 55724
+#define IDS_KIND_PCX 55725
+#define IDS_KIND_PICT 55726
+#define IDS_KIND_PNG 55727
+#define IDS_KIND_PSD 55728
+#define IDS_KIND_SCR 55736
+#define IDS_KIND_TGA 55741
+#define IDS_KIND_TIFF 55742
+#define IDS_KIND_WMF 55745
+#define IDS_KIND_ICONTAINER 55760
+#define IDS_KIND_JPEG2000 55771
+#define IDS_KIND_QOB 55772
+
+// Default names of new files and folders, and of documents without a path.
+#define IDS_NEW_FOLDER 55591
+#define IDS_UNTITLED_FILE 55762
+#define IDS_UNTITLED_DOCUMENT 55763
+
+// Counts.
+#define IDS_COUNT_FORMAT 55314
+#define IDS_COUNT_FORMATS 55323
+#define IDS_COUNT_FRAME 55328
+#define IDS_COUNT_FRAMES 55331
+#define IDS_COUNT_CURSORS 55584
+#define IDS_COUNT_ICONS 55587
+#define IDS_COUNT_NO_CURSOR 55609
+#define IDS_COUNT_NO_ICON 55615
+#define IDS_COUNT_ONE_CURSOR 55629
+#define IDS_COUNT_ONE_ICON 55630
+
+// Colour depths.
+#define IDS_DEPTH_32768 55000
+#define IDS_DEPTH_32768_SHORT 55001
+#define IDS_DEPTH_65536 55002
+#define IDS_DEPTH_65536_SHORT 55003
+#define IDS_DEPTH_RGB 55004
+#define IDS_DEPTH_RGB_SHORT 55005
+#define IDS_DEPTH_MONO 55006
+#define IDS_DEPTH_MONO_SHORT 55007
+#define IDS_DEPTH_RGBA 55008
+#define IDS_DEPTH_RGBA_LONG 55009
+#define IDS_DEPTH_RGBA_SHORT 55010
+#define IDS_DEPTH_16 55011
+#define IDS_DEPTH_16_SHORT 55012
+#define IDS_DEPTH_256 55014
+#define IDS_DEPTH_256_SHORT 55015
+#define IDS_DEPTH_COLORS 55017
+#define IDS_DEPTH_RGBA_SHORT_ICON 55036
+#define IDS_DEPTH_RGBA_ICON 55037
+
+// Sizes.
+#define IDS_SIZE_BYTES 55303
+#define IDS_SIZE_KB_BYTES 55304
+#define IDS_SIZE_MB_BYTES 55305
+#define IDS_SIZE_SHORT_B 55803
+#define IDS_SIZE_SHORT_KB 55804
+#define IDS_SIZE_SHORT_MB 55805
+#define IDS_BYTECOUNT_1 55806
+#define IDS_BYTECOUNT_2 55807
+#define IDS_BYTECOUNT_3 55808
+#define IDS_KILOBYTES 55809
+#define IDS_KILOBYTES_THOUSANDS 55810
+
+// Texts of shell services that the common services and the image core rely on.
+#define IDS_BROWSE_TITLE 55638
+#define IDS_PLEASE_WAIT 55647
