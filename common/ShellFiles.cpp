@@ -4,6 +4,7 @@
 #include "fx/Resource.h"
 #include "resources/resource.h"
 #include <shellapi.h>
+#include <climits>
 #include <string>
 
 namespace {
@@ -27,7 +28,13 @@ HICON ExtractFileIcon(const CString& file, int index)
 {
     if (file.IsEmpty()) return nullptr;
     HICON largeIcon = nullptr, smallIcon = nullptr;
-    ExtractIconExW(file, index, &largeIcon, &smallIcon, 1);
+    const UINT extracted = ExtractIconExW(file, index, &largeIcon, &smallIcon, 1);
+    if (extracted == 0 || extracted == UINT_MAX) {
+        // No icon there (Wine may still hand out a stand-in): release whatever came back.
+        if (largeIcon) DestroyIcon(largeIcon);
+        if (smallIcon) DestroyIcon(smallIcon);
+        return nullptr;
+    }
     if (largeIcon) {
         if (smallIcon) DestroyIcon(smallIcon);
         return largeIcon;
