@@ -1,4 +1,5 @@
 #include "shell/AppGlobals.h"
+#include "fx/Collections.h"
 
 ThemeColorSet ThemeColors = {
     0xF3F3F3, 0xFFFFFF, 0xF8F8F8, 0xF8F8F8, 0xF0F0F0, 0xD2D2D2, 0x646464, 0xF8F7F6, 0x282828,
@@ -39,6 +40,8 @@ BOOL g_brushShowsAlpha = FALSE;
 
 HMODULE g_resourceModule = nullptr;
 int g_uiLanguage = 1;
+
+CStringArray g_pendingDeletes;
 
 HCURSOR g_handCursor = nullptr;
 HCURSOR g_colorFieldCursor = nullptr;

@@ -51,6 +51,11 @@ extern BOOL g_brushShowsAlpha;    // the colour bar makes its swatch brushes
 extern HMODULE g_resourceModule;  // loaded language module, null on the built-in English resources
 extern int g_uiLanguage;          // 1 English, 2 French, 18 Hebrew, 28 Arabic
 
+// Temporary files that were still in use when their creator finished; the main window's timer
+// and the exit routine retry deleting them.
+class CStringArray;
+extern CStringArray g_pendingDeletes;
+
 extern HCURSOR g_handCursor;        // cursor 5199, over links and clickable pictures
 extern HCURSOR g_colorFieldCursor;  // cursor 1442, colour fields
 // The one saved-cursor slot of the wait cursor: null while no wait cursor is shown; a long

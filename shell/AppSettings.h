@@ -3,6 +3,7 @@
 // the key's name with a lower-case first letter, its initial value the key's default.
 #pragma once
 #include <windows.h>
+#include "fx/FxString.h"
 
 struct AppSettingsValues {
     // section "prefs"
@@ -17,5 +18,6 @@ struct AppSettingsValues {
     int defaultWmfCX = 512;               // "DefaultWmfCX"
     int defaultWmfCY = 512;               // "DefaultWmfCY"
     int photoCDSize = 2;                  // "PhotoCDSize": 0 mini .. 3 maxi
+    CString helpPageAddress;              // "HelpPageAddress": the online help page (none by default)
 };
 extern AppSettingsValues AppSettings;

@@ -1,0 +1,11 @@
+// The online help: topics of one help page on the maker's web site, opened in the browser.
+#pragma once
+#include <windows.h>
+#include "fx/FxString.h"
+
+// Opens the help page at the topic (a file name such as "Welcome.htm") in the default browser:
+// the page address of the setting "HelpPageAddress" followed by "?#t=" and the topic. Nothing
+// happens (and nothing is reported) when no address is set or the browser cannot be started.
+void OpenHelpTopic(LPCWSTR topic);
+// The address OpenHelpTopic opens; empty when no help page address is set.
+CString HelpTopicAddress(LPCWSTR topic);
