@@ -58,6 +58,9 @@ TEST(RegistryQueries, StringsUpTo128Characters)
 TEST(RegistryQueries, HostSearchesGoDepthFirstAndStopAt256Keys)
 {
     const CString host = kHostKey;
+    const CString wide = u"Software\\OrvantaTestWide";
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, host);  // a prefix may hold an earlier run's keys
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, wide);
     SetString(HKEY_LOCAL_MACHINE, host + u"\\Editor\\10.0", u"Version", u"10");
     SetString(HKEY_LOCAL_MACHINE, host + u"\\Editor\\11.0\\Install", u"ApplicationPath", u"C:\\Host\\11");
     SetString(HKEY_LOCAL_MACHINE, host + u"\\Editor\\11.0", u"", u"parent default");
@@ -72,7 +75,6 @@ TEST(RegistryQueries, HostSearchesGoDepthFirstAndStopAt256Keys)
     EXPECT_FALSE(FindPluginPathKey(host + u"\\Editor\\10.0", buffer));
 
     // Sub-keys are enumerated in name order: k000..k299; only k000..k255 are searched.
-    const CString wide = u"Software\\OrvantaTestWide";
     for (int i = 0; i < 300; ++i) {
         CString name;
         name.Format(u"%s\\k%03d", wide, i);
