@@ -66,6 +66,23 @@ BOOL ReadRegistryString(HKEY root, LPCWSTR subKey, LPCWSTR valueName, LPWSTR buf
     return TRUE;
 }
 
+namespace {
+
+// Calls visit(name) for the first 256 sub-keys of key until it returns true.
+template <typename Visit>
+bool AnySubKey(HKEY key, Visit visit)
+{
+    for (DWORD i = 0; i < kMaxEnumerated; ++i) {
+        WCHAR name[256];
+        const LONG rc = EnumSubKey(key, i, name);
+        if (rc == ERROR_NO_MORE_ITEMS) break;
+        if (rc == ERROR_SUCCESS && visit(name)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 BOOL FindApplicationPathValue(LPCWSTR subKey, LPWSTR buffer)
 {
     RegKey key(HKEY_LOCAL_MACHINE, subKey, KEY_READ);
@@ -78,29 +95,25 @@ BOOL FindApplicationPathValue(LPCWSTR subKey, LPWSTR buffer)
         if (rc == ERROR_SUCCESS && lstrcmpW(name, u"ApplicationPath") == 0)
             return ReadRegistryString(HKEY_LOCAL_MACHINE, subKey, name, buffer);
     }
-    for (DWORD i = 0; i < kMaxEnumerated; ++i) {
-        WCHAR name[256];
-        const LONG rc = EnumSubKey(key.get(), i, name);
-        if (rc == ERROR_NO_MORE_ITEMS) break;
-        if (rc == ERROR_SUCCESS && FindApplicationPathValue(Child(subKey, name), buffer)) return TRUE;
-    }
-    return FALSE;
+    return AnySubKey(key.get(), [&](LPCWSTR name) { return FindApplicationPathValue(Child(subKey, name), buffer) != FALSE; });
 }
 
 BOOL FindPluginPathKey(LPCWSTR subKey, LPWSTR buffer)
 {
     RegKey key(HKEY_LOCAL_MACHINE, subKey, KEY_READ);
     if (!key.get()) return FALSE;
-    for (DWORD i = 0; i < kMaxEnumerated; ++i) {
-        WCHAR name[256];
-        const LONG rc = EnumSubKey(key.get(), i, name);
-        if (rc == ERROR_NO_MORE_ITEMS) break;
-        if (rc != ERROR_SUCCESS) continue;
+    // The search stops at the first key named "PluginPath", whether or not its value reads.
+    BOOL found = FALSE;
+    AnySubKey(key.get(), [&](LPCWSTR name) {
         const CString child = Child(subKey, name);
-        if (lstrcmpW(name, u"PluginPath") == 0) return ReadRegistryString(HKEY_LOCAL_MACHINE, child, nullptr, buffer);
-        if (FindPluginPathKey(child, buffer)) return TRUE;
-    }
-    return FALSE;
+        if (lstrcmpW(name, u"PluginPath") == 0) {
+            found = ReadRegistryString(HKEY_LOCAL_MACHINE, child, nullptr, buffer);
+            return true;
+        }
+        found = FindPluginPathKey(child, buffer);
+        return found != FALSE;
+    });
+    return found;
 }
 
 BOOL Is64BitWindows()

@@ -69,28 +69,35 @@ int TwelveHour(int hour)
 
 }  // namespace
 
+namespace {
+
+// The texts of a count whose zero and one have texts of their own, loaded once.
+struct ZeroOneManyTexts {
+    CString none, one, many;
+    ZeroOneManyTexts(UINT noneId, UINT oneId, UINT manyId)
+        : none(LoadText(noneId)), one(LoadText(oneId)), many(LoadText(manyId)) {}
+    CString Format(int count) const
+    {
+        if (count == 0) return none;
+        if (count == 1) return one;
+        CString text;
+        text.Format(many, count);
+        return text;
+    }
+};
+
+}  // namespace
+
 CString FormatIconCount(int count)
 {
-    static const CString none = LoadText(IDS_COUNT_NO_ICON);
-    static const CString one = LoadText(IDS_COUNT_ONE_ICON);
-    static const CString many = LoadText(IDS_COUNT_ICONS);
-    if (count == 0) return none;
-    if (count == 1) return one;
-    CString text;
-    text.Format(many, count);
-    return text;
+    static const ZeroOneManyTexts texts(IDS_COUNT_NO_ICON, IDS_COUNT_ONE_ICON, IDS_COUNT_ICONS);
+    return texts.Format(count);
 }
 
 CString FormatCursorCount(int count)
 {
-    static const CString none = LoadText(IDS_COUNT_NO_CURSOR);
-    static const CString one = LoadText(IDS_COUNT_ONE_CURSOR);
-    static const CString many = LoadText(IDS_COUNT_CURSORS);
-    if (count == 0) return none;
-    if (count == 1) return one;
-    CString text;
-    text.Format(many, count);
-    return text;
+    static const ZeroOneManyTexts texts(IDS_COUNT_NO_CURSOR, IDS_COUNT_ONE_CURSOR, IDS_COUNT_CURSORS);
+    return texts.Format(count);
 }
 
 CString FormatFormatCount(int count)
