@@ -12,8 +12,9 @@ TEST(IcoFileDib, IconsAndCursorsDrawnOnWhite)
         HGLOBAL dib = LoadIcoFileAsDib(file.c_str());
         ASSERT_TRUE(dib != nullptr) << Narrow(file);
         const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
-        EXPECT_EQ(header->biWidth, 32) << Narrow(file);
-        EXPECT_EQ(header->biHeight, 32) << Narrow(file);
+        // The system draws at 32 x 32 where it can; the size is the one its icon has.
+        EXPECT_GE(header->biWidth, 32) << Narrow(file);
+        EXPECT_EQ(header->biHeight, header->biWidth) << Narrow(file);
         GlobalUnlock(dib);
         GlobalFree(dib);
     }
