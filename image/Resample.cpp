@@ -259,24 +259,6 @@ void Interpolate(const Surface32& src, Surface32& dst, double sx, double sy, boo
     }
 }
 
-HGLOBAL CopyBlock(HGLOBAL dib)
-{
-    SIZE_T size = GlobalSize(dib);
-    const void* from = GlobalLock(dib);
-    if (!from) return nullptr;
-    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    void* to = copy ? GlobalLock(copy) : nullptr;
-    if (to) {
-        memcpy(to, from, size);
-        GlobalUnlock(copy);
-    } else if (copy) {
-        GlobalFree(copy);
-        copy = nullptr;
-    }
-    GlobalUnlock(dib);
-    return copy;
-}
-
 }  // namespace
 
 HGLOBAL ResizeDibNearest(HGLOBAL dib, int width, int height)
@@ -317,7 +299,7 @@ HGLOBAL ResampleDib(HGLOBAL dib, int width, int height)
     const int kx = width / sw, ky = height / sh;
     const int ex = kx >= 2 ? kx - 1 : 0, ey = ky >= 2 ? ky - 1 : 0;
     const int tw = width + ex, th = height + ey;
-    if (tw == sw && th == sh) return CopyBlock(dib);
+    if (tw == sw && th == sh) return CopyDibBlock(dib);
     const double sx = static_cast<double>(sw) / tw, sy = static_cast<double>(sh) / th;
 
     Surface32 target;
