@@ -112,6 +112,20 @@ extern "C" int wmain(int argc, WCHAR** argv)
                box > 0 ? ms / box : 0.0, bilinear > 0 ? ms / bilinear : 0.0);
     }
     printf("ratio = ResampleDib time / library time (below 1: ResampleDib is faster)\n");
+    // The same picture at 24 bits: the box filter alone, without the colour spreading that
+    // 32-bit images get before shrinking.
+    HGLOBAL rgb = ConvertDibTo24BitsAnyDepth(source);
+    if (rgb) {
+        for (int side : {256, 48}) {
+            const double ms = MedianMs(rounds, [&] {
+                HGLOBAL out = ResampleDib(rgb, side, side);
+                if (out) GlobalFree(out);
+                return out != nullptr;
+            });
+            printf("24-bit copy to %d x %d (no colour spreading): %.2f ms\n", side, side, ms);
+        }
+        GlobalFree(rgb);
+    }
     native::FiUnload(library);
     GlobalFree(source);
     return failures ? 1 : 0;

@@ -1,5 +1,6 @@
 #include "image/Composite.h"
 #include "image/DibAccess.h"
+#include "image/Mask.h"
 #include "image/Surface32.h"
 #include <algorithm>
 #include <cstring>
@@ -199,6 +200,15 @@ BOOL DrawIconImageCompositeBytes(HDC destColor, HDC destAlpha, int x, int y, int
     }
     // Without alpha mode, behind flag or selection the floating pair simply replaces the area.
     return srcC.CopyTo(destColor, x, y) && srcA.CopyTo(destAlpha, x, y);
+}
+
+BOOL DrawIconImageComposite(HDC destColor, HDC destAlpha, int x, int y, int width, int height, HDC sourceColor,
+                            HDC sourceAlpha, BOOL alphaMode, BOOL erase, BOOL behind, const CMask* selection)
+{
+    const bool masked = selection && !selection->IsEmpty();
+    return DrawIconImageCompositeBytes(destColor, destAlpha, x, y, width, height, sourceColor, sourceAlpha, alphaMode,
+                                       erase, behind, masked ? selection->m_pBits : nullptr,
+                                       masked ? selection->m_nWidth : 0, masked ? selection->m_nHeight : 0);
 }
 
 BOOL DrawDib32(HDC dc, int x, int y, int width, int height, HGLOBAL dib, int, int, int defaultWidth, int defaultHeight)

@@ -24,7 +24,8 @@ BOOL CopyDib32At(HGLOBAL target, HGLOBAL source, int x);
 // (destination colour and alpha DCs, at (x, y)) over width × height, under the icon editor's
 // rules: alpha mode blends by alpha, erase clears by the front alpha, behind puts the floating
 // image behind the destination, and a selection mask (or null) weighs the floating image.
-// FALSE when a working surface cannot be made or a copy between device contexts fails.
+// FALSE when a working surface cannot be made or a copy between device contexts fails. An empty
+// mask counts as none.
 BOOL DrawIconImageComposite(HDC destColor, HDC destAlpha, int x, int y, int width, int height, HDC sourceColor,
                             HDC sourceAlpha, BOOL alphaMode, BOOL erase, BOOL behind, const CMask* selection);
 // The same with the selection given as maskWidth × maskHeight bytes (row 0 pairs with the bottom

@@ -113,6 +113,25 @@ HGLOBAL CreateDib(int width, int height, int bits)
     return dib;
 }
 
+HGLOBAL CopyDibBlock(HGLOBAL dib)
+{
+    if (!dib) return nullptr;
+    const SIZE_T size = GlobalSize(dib);
+    const void* from = GlobalLock(dib);
+    if (!from) return nullptr;
+    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
+    void* to = copy ? GlobalLock(copy) : nullptr;
+    if (to) {
+        memcpy(to, from, size);
+        GlobalUnlock(copy);
+    } else if (copy) {
+        GlobalFree(copy);
+        copy = nullptr;
+    }
+    GlobalUnlock(dib);
+    return copy;
+}
+
 WORD GetDibPaletteSize(const void* header)
 {
     if (!header) return 0;

@@ -25,6 +25,8 @@ LONG DibHeight(const void* header);
 WORD DibBitCount(const void* header);
 
 HGLOBAL CreateDib(int width, int height, int bits);
+// A new movable block holding the same bytes as the whole block (GlobalSize); null on failure.
+HGLOBAL CopyDibBlock(HGLOBAL dib);
 WORD GetDibPaletteSize(const void* header);
 WORD GetDibNumColors(HGLOBAL dib);
 HPALETTE CreateDibPalette(HGLOBAL dib);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -45,6 +47,14 @@ std::vector<Span> AreaSpans(int sourceCount, double step)
     return spans;
 }
 
+// The source of a shrink, read one stored row at a time as 32-bit pixels: read returns the row,
+// either in place or filled into the scratch row of width × 4 bytes it is given.
+struct RowSource {
+    int width = 0;
+    int height = 0;
+    std::function<const BYTE*(int storedRow, BYTE* scratch)> read;
+};
+
 // The total share each target column (or row) receives.
 std::vector<unsigned long long> SpanWeights(const std::vector<Span>& spans, int targetCount)
 {
@@ -62,11 +72,12 @@ std::vector<unsigned long long> SpanWeights(const std::vector<Span>& spans, int 
 // and then added into two rows of accumulators (the row being completed and the next one).
 // Each target pixel is divided by the weight it really received, so a uniform area keeps its
 // exact value (an opaque image stays opaque).
-void AreaAverage(const Surface32& src, Surface32& dst, double sx, double sy)
+void AreaAverage(const RowSource& src, Surface32& dst, double sx, double sy)
 {
     const int tw = dst.width, th = dst.height;
     const std::vector<Span> columns = AreaSpans(src.width, sx);
     const std::vector<Span> rows = AreaSpans(src.height, sy);
+    std::vector<BYTE> scratch(static_cast<size_t>(src.width) * 4);
     const std::vector<unsigned long long> columnWeight = SpanWeights(columns, tw), rowWeight = SpanWeights(rows, th);
     // One spare column takes the share of a boundary that rounds past the last one.
     const size_t slots = (static_cast<size_t>(tw) + 1) * 4;
@@ -79,8 +90,20 @@ void AreaAverage(const Surface32& src, Surface32& dst, double sx, double sy)
             BYTE* d = dst.Row(row);
             for (int c = 0; c < tw; ++c, d += 4) {
                 const unsigned long long weight = columnWeight[c] * rowWeight[row];
-                for (int ch = 0; ch < 4; ++ch)
-                    d[ch] = weight ? static_cast<BYTE>(std::min<unsigned long long>(current[c * 4 + ch] / weight, 255)) : 0;
+                if (!weight) {
+                    memset(d, 0, 4);
+                    continue;
+                }
+                // sum / weight through the reciprocal, corrected to the exact truncated quotient
+                const double inverse = 1.0 / static_cast<double>(weight);
+                for (int ch = 0; ch < 4; ++ch) {
+                    const unsigned long long sum = current[c * 4 + ch];
+                    unsigned long long q = static_cast<unsigned long long>(static_cast<double>(sum) * inverse);
+                    if (q > 255) q = 256;
+                    while (q && q * weight > sum) --q;
+                    while (q < 255 && (q + 1) * weight <= sum) ++q;
+                    d[ch] = static_cast<BYTE>(q);
+                }
             }
         }
         current.swap(next);
@@ -90,7 +113,7 @@ void AreaAverage(const Surface32& src, Surface32& dst, double sx, double sy)
     for (int r = 0; r < src.height; ++r) {
         std::fill(whole.begin(), whole.end(), 0);
         std::fill(split.begin(), split.end(), 0);
-        const BYTE* s = src.Row(r);
+        const BYTE* s = src.read(r, scratch.data());
         for (int x = 0; x < src.width; ++x, s += 4) {
             const Span& hc = columns[x];
             const size_t at = static_cast<size_t>(std::min(hc.first, tw)) * 4;
@@ -119,58 +142,73 @@ void AreaAverage(const Surface32& src, Surface32& dst, double sx, double sy)
 // Before shrinking, every nearly transparent pixel takes the mean colour of the visible pixels
 // in the 16 x 16 window around it (columns x-8 .. x+7 and rows r-8 .. r+7, never the last column
 // or row), so that averaging does not pull the colour of the edges toward what hides under
-// transparent pixels. Column totals (count, blue, green, red) of the window's rows slide down
-// the image; a row with transparent pixels sums them across once. Pixels changed here keep
-// their alpha below the visibility limit, so they never count as visible themselves.
-void SpreadVisibleColors(Surface32& s)
-{
-    const int w = s.width, h = s.height;
-    std::vector<uint32_t> columnTotals(static_cast<size_t>(w) * 4, 0);
-    std::vector<uint32_t> prefix((static_cast<size_t>(w) + 1) * 4, 0);
-    // A window holds at most 256 pixels: division by a count through its reciprocal is exact
-    // for sums below 2^16.
-    uint64_t reciprocal[257] = {0};
-    for (int c = 1; c <= 256; ++c) reciprocal[c] = ((1ull << 32) + c - 1) / c;
-    auto slide = [&](int r, uint32_t sign) {   // sign 1 adds the row, 0xFFFFFFFF subtracts it
-        const BYTE* px = s.Row(r);
-        uint32_t* t = columnTotals.data();
-        for (int x = 0; x < w; ++x, px += 4, t += 4) {
-            const uint32_t m = (px[3] >= kClearAlpha ? 1u : 0u) * sign;
-            t[0] += m;
-            t[1] += px[0] * m;
-            t[2] += px[1] * m;
-            t[3] += px[2] * m;
-        }
-    };
-    int windowTop = 0, windowEnd = 0;   // stored rows [windowTop, windowEnd) are in the totals
-    for (int r = 0; r < h; ++r) {
-        BYTE* px = s.Row(r);
+// transparent pixels. Only visible pixels serve as sources, so the replaced colours can be
+// computed row by row from the unchanged image. Column totals (count, blue, green, red) of the
+// window's rows slide down the image; a row with transparent pixels sums them across once.
+class ColorSpreader {
+public:
+    // rows(r) gives stored row r of the 32-bit image; Spread is called for rows in rising order.
+    ColorSpreader(int width, int height, std::function<const BYTE*(int)> rows)
+        : m_width(width), m_height(height), m_rows(std::move(rows)), m_columnTotals(static_cast<size_t>(width) * 4, 0),
+          m_prefix((static_cast<size_t>(width) + 1) * 4, 0)
+    {
+        // A window holds at most 256 pixels: division by a count through its reciprocal is
+        // exact for sums below 2^16.
+        for (int c = 1; c <= 256; ++c) m_reciprocal[c] = ((1ull << 32) + c - 1) / c;
+    }
+
+    // Gives the nearly transparent pixels of row (a copy of stored row r) their new colour.
+    void Spread(int r, BYTE* row)
+    {
+        const int w = m_width;
         bool anyClear = false;
-        for (int x = 0; x < w && !anyClear; ++x) anyClear = px[x * 4 + 3] < kClearAlpha;
-        if (!anyClear) continue;
-        const int r0 = std::max(r - 8, 0), r1 = std::max(std::min(r + 8, h - 1), r0);
-        while (windowEnd < r1) slide(windowEnd++, 1u);
-        while (windowTop < r0) slide(windowTop++, 0xFFFFFFFFu);
-        uint32_t* p = prefix.data();
-        const uint32_t* t = columnTotals.data();
+        for (int x = 0; x < w && !anyClear; ++x) anyClear = row[x * 4 + 3] < kClearAlpha;
+        if (!anyClear) return;
+        const int r0 = std::max(r - 8, 0), r1 = std::max(std::min(r + 8, m_height - 1), r0);
+        while (m_windowEnd < r1) Slide(m_windowEnd++, 1u);
+        while (m_windowTop < r0) Slide(m_windowTop++, 0xFFFFFFFFu);
+        uint32_t* p = m_prefix.data();
+        const uint32_t* t = m_columnTotals.data();
         for (int x = 0; x < w; ++x, p += 4, t += 4) {
             p[4] = p[0] + t[0];
             p[5] = p[1] + t[1];
             p[6] = p[2] + t[2];
             p[7] = p[3] + t[3];
         }
+        BYTE* px = row;
         for (int x = 0; x < w; ++x, px += 4) {
             if (px[3] >= kClearAlpha) continue;
             const int x0 = std::max(x - 8, 0), x1 = std::max(std::min(x + 8, w - 1), x0);
-            const uint32_t* a = &prefix[static_cast<size_t>(x1) * 4];
-            const uint32_t* b = &prefix[static_cast<size_t>(x0) * 4];
-            const uint64_t inverse = reciprocal[a[0] - b[0]];   // 0 when no pixel is visible
+            const uint32_t* a = &m_prefix[static_cast<size_t>(x1) * 4];
+            const uint32_t* b = &m_prefix[static_cast<size_t>(x0) * 4];
+            const uint64_t inverse = m_reciprocal[a[0] - b[0]];   // 0 when no pixel is visible
             px[0] = static_cast<BYTE>(((a[1] - b[1]) * inverse) >> 32);
             px[1] = static_cast<BYTE>(((a[2] - b[2]) * inverse) >> 32);
             px[2] = static_cast<BYTE>(((a[3] - b[3]) * inverse) >> 32);
         }
     }
-}
+
+private:
+    // Adds (sign 1) or removes (sign 0xFFFFFFFF) the visible pixels of stored row r.
+    void Slide(int r, uint32_t sign)
+    {
+        const BYTE* px = m_rows(r);
+        uint32_t* t = m_columnTotals.data();
+        for (int x = 0; x < m_width; ++x, px += 4, t += 4) {
+            const uint32_t m = (px[3] >= kClearAlpha ? 1u : 0u) * sign;
+            t[0] += m;
+            t[1] += px[0] * m;
+            t[2] += px[1] * m;
+            t[3] += px[2] * m;
+        }
+    }
+
+    int m_width, m_height;
+    std::function<const BYTE*(int)> m_rows;
+    std::vector<uint32_t> m_columnTotals, m_prefix;
+    uint64_t m_reciprocal[257] = {0};
+    int m_windowTop = 0, m_windowEnd = 0;   // stored rows [top, end) are in the totals
+};
 
 // Bilinear interpolation: target pixel (x, stored row r) samples the source at (x * sx, r * sy)
 // from the bottom-left pixel. With fixTransparent, samples that are nearly transparent take the
@@ -221,24 +259,6 @@ void Interpolate(const Surface32& src, Surface32& dst, double sx, double sy, boo
     }
 }
 
-HGLOBAL CopyBlock(HGLOBAL dib)
-{
-    SIZE_T size = GlobalSize(dib);
-    const void* from = GlobalLock(dib);
-    if (!from) return nullptr;
-    HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    void* to = copy ? GlobalLock(copy) : nullptr;
-    if (to) {
-        memcpy(to, from, size);
-        GlobalUnlock(copy);
-    } else if (copy) {
-        GlobalFree(copy);
-        copy = nullptr;
-    }
-    GlobalUnlock(dib);
-    return copy;
-}
-
 }  // namespace
 
 HGLOBAL ResizeDibNearest(HGLOBAL dib, int width, int height)
@@ -279,18 +299,41 @@ HGLOBAL ResampleDib(HGLOBAL dib, int width, int height)
     const int kx = width / sw, ky = height / sh;
     const int ex = kx >= 2 ? kx - 1 : 0, ey = ky >= 2 ? ky - 1 : 0;
     const int tw = width + ex, th = height + ey;
-    if (tw == sw && th == sh) return CopyBlock(dib);
+    if (tw == sw && th == sh) return CopyDibBlock(dib);
     const double sx = static_cast<double>(sw) / tw, sy = static_cast<double>(sh) / th;
 
-    Surface32 source, target;
-    if (!ReadDibPixels32(dib, source, &bits) || !target.Allocate(tw, th)) return nullptr;
+    Surface32 target;
+    if (!target.Allocate(tw, th)) return nullptr;
     if (tw < sw && th < sh) {
-        if (bits == 32) SpreadVisibleColors(source);
-        AreaAverage(source, target, sx, sy);
+        // Shrinking reads the rows straight from the block.
+        DibLock lock(dib);
+        if (!lock.IsValidInfo()) return nullptr;
+        const BYTE* pixels = lock.Pixels();
+        const DWORD stride = DibStride(sw, static_cast<WORD>(bits));
+        auto storedRow = [pixels, stride](int r) { return pixels + static_cast<size_t>(r) * stride; };
+        RowSource rows{sw, sh, nullptr};
+        std::unique_ptr<ColorSpreader> spreader;
+        if (bits == 32) {
+            spreader.reset(new ColorSpreader(sw, sh, storedRow));
+            rows.read = [&](int r, BYTE* scratch) {
+                memcpy(scratch, storedRow(r), static_cast<size_t>(sw) * 4);
+                spreader->Spread(r, scratch);
+                return static_cast<const BYTE*>(scratch);
+            };
+        } else {
+            rows.read = [&](int r, BYTE* scratch) {
+                const BYTE* s = storedRow(r);
+                BYTE* d = scratch;
+                for (int x = 0; x < sw; ++x, s += 3, d += 4) d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
+                return static_cast<const BYTE*>(scratch);
+            };
+        }
+        AreaAverage(rows, target, sx, sy);
     } else {
+        Surface32 source;
+        if (!ReadDibPixels32(dib, source, &bits)) return nullptr;
         Interpolate(source, target, sx, sy, bits == 32, false);
     }
-    source = Surface32();
     HGLOBAL result = MakeDibFromSurface(target, bits);
     if (result && (ex || ey)) {
         HGLOBAL cropped = CropDib(result, 0, ey, width - 1, th - 1);
@@ -312,7 +355,7 @@ HBITMAP ResampleBitmap(HBITMAP bitmap, int width, int height)
     if (!target.Allocate(width, height)) return nullptr;
     const double sx = static_cast<double>(source.width) / width, sy = static_cast<double>(source.height) / height;
     if (width < source.width && height < source.height)
-        AreaAverage(source, target, sx, sy);
+        AreaAverage(RowSource{source.width, source.height, [&](int r, BYTE*) { return source.Row(r); }}, target, sx, sy);
     else
         Interpolate(source, target, sx, sy, false, true);
     return MakeScreenBitmapFromSurface(target);

@@ -36,6 +36,20 @@ FreeImageIO MakeIo() { return FreeImageIO{ReadProc, WriteProc, SeekProc, TellPro
 
 namespace {
 bool g_initialised = false;
+
+// Bits per pixel of the library's non-standard pixel types.
+unsigned TypeBits(FREE_IMAGE_TYPE type)
+{
+    switch (type) {
+    case FIT_UINT16: case FIT_INT16: return 16;
+    case FIT_UINT32: case FIT_INT32: case FIT_FLOAT: return 32;
+    case FIT_DOUBLE: case FIT_RGBA16: return 64;
+    case FIT_RGB16: return 48;
+    case FIT_RGBF: return 96;
+    case FIT_COMPLEX: case FIT_RGBAF: return 128;
+    default: return 0;
+    }
+}
 FIBITMAP* Fi(FiBitmap* image) { return reinterpret_cast<FIBITMAP*>(image); }
 FiBitmap* Wrap(FIBITMAP* dib) { return reinterpret_cast<FiBitmap*>(dib); }
 }  // namespace
@@ -163,8 +177,16 @@ FiBitmap* FiFromPackedBytes(const uint8_t* packed, size_t size)
     memcpy(&bpp, packed + 14, 2);
     memcpy(&comp, packed + 16, 4);
     memcpy(&clrUsed, packed + 32, 4);
-    if (hsize != 40 || w <= 0 || h == 0 || w > 65535 || h > 65535 || h < -65535 || comp != 0) return nullptr;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
+    if (hsize != 40 || w <= 0 || h == 0 || w > 65535 || h > 65535 || h < -65535) return nullptr;
+    // biCompression 255 + type marks the pixel types of the library other than standard bitmaps
+    // (16-bit grey, RGB16, float images); their rows are the library's own
+    FREE_IMAGE_TYPE type = FIT_BITMAP;
+    if (comp >= 255 + FIT_UINT16 && comp <= 255 + FIT_RGBAF) {
+        type = static_cast<FREE_IMAGE_TYPE>(comp - 255);
+        if (bpp != TypeBits(type)) return nullptr;
+    } else if (comp != 0 || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)) {
+        return nullptr;
+    }
     bool topDown = h < 0;
     int height = topDown ? -h : h;
     size_t colours = bpp <= 8 ? (clrUsed ? clrUsed : (1u << bpp)) : 0;
@@ -172,9 +194,14 @@ FiBitmap* FiFromPackedBytes(const uint8_t* packed, size_t size)
     size_t pitch = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;
     if (size < 40 + colours * 4 + pitch * height) return nullptr;
     FiInitialise();
-    FIBITMAP* dib = bpp == 16 ? FreeImage_Allocate(w, height, 16, 0xF800, 0x07E0, 0x001F)
-                              : FreeImage_Allocate(w, height, bpp);
+    FIBITMAP* dib = type != FIT_BITMAP ? FreeImage_AllocateT(type, w, height, bpp)
+                  : bpp == 16       ? FreeImage_Allocate(w, height, 16, 0xF800, 0x07E0, 0x001F)
+                                    : FreeImage_Allocate(w, height, bpp);
     if (!dib) return nullptr;
+    if (FreeImage_GetPitch(dib) != pitch) {
+        FreeImage_Unload(dib);
+        return nullptr;
+    }
     if (colours) {
         RGBQUAD* pal = FreeImage_GetPalette(dib);
         unsigned n = FreeImage_GetColorsUsed(dib);

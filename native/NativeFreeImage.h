@@ -47,7 +47,8 @@ FiBitmap* FiClone(FiBitmap* image);
 // The packed-bitmap bytes of an image: its info header (with biCompression set to 255 + the
 // image type for images that are not standard bitmaps), its colour table and its rows.
 bool FiToPackedBytes(FiBitmap* image, std::vector<uint8_t>& packed);
-// An image made from packed-bitmap bytes (40-byte info header, table, rows; BI_RGB, 1-32 bits).
+// An image made from packed-bitmap bytes (40-byte info header, table, rows; BI_RGB, 1-32 bits,
+// or the non-standard types marked in biCompression as FiToPackedBytes marks them).
 FiBitmap* FiFromPackedBytes(const uint8_t* packed, size_t size);
 
 int FiImageType(FiBitmap* image);   // 1 for a standard bitmap

@@ -1,42 +1,9 @@
 // Compositing of 32-bit images and alpha-blended drawing onto device contexts.
 #include "tests/image/PixelGrid.h"
 #include "image/Composite.h"
+#include "image/Mask.h"
 
 namespace {
-
-// A memory DC holding a 32-bit DIB section; pixels are 0xAARRGGBB, y from the top.
-class SectionDc {
-public:
-    SectionDc(int w, int h, const PixelFn& fn) : m_w(w), m_h(h)
-    {
-        m_bitmap = MakeSection32(w, h, fn);
-        DIBSECTION ds;
-        GetObjectW(m_bitmap, sizeof(ds), &ds);
-        m_bits = static_cast<DWORD*>(ds.dsBm.bmBits);
-        m_dc = CreateCompatibleDC(nullptr);
-        m_old = SelectObject(m_dc, m_bitmap);
-    }
-    SectionDc(int w, int h, DWORD fill) : SectionDc(w, h, [fill](int, int) { return fill; }) {}
-    ~SectionDc()
-    {
-        SelectObject(m_dc, m_old);
-        DeleteDC(m_dc);
-        DeleteObject(m_bitmap);
-    }
-    HDC Dc() const { return m_dc; }
-    DWORD At(int x, int y) const
-    {
-        GdiFlush();
-        return m_bits[static_cast<size_t>(m_h - 1 - y) * m_w + x];
-    }
-
-private:
-    int m_w, m_h;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
-    HDC m_dc;
-    DWORD* m_bits;
-};
 
 DWORD Grey(int a) { return Argb(0, a, a, a); }
 
@@ -210,6 +177,26 @@ TEST(DrawIconImageCompositeTest, MaskRowsPairWithTheBottomRowsAndMissingBytesAre
     EXPECT_EQ(Rgb24(dstC.At(0, 1)), 0xFF0000u);   // bottom-left: selected
     EXPECT_EQ(Rgb24(dstC.At(1, 1)), 0x0000FFu);   // bottom-right: byte 0
     EXPECT_EQ(Rgb24(dstC.At(0, 0)), 0x0000FFu);   // top row: no mask byte
+}
+
+TEST(DrawIconImageCompositeTest, TakesTheSelectionFromASelectionMask)
+{
+    // A half selection of the floating red over opaque blue in alpha mode: red at alpha 128 over blue.
+    CMask selection;
+    ASSERT_TRUE(selection.Create(2, 2));
+    memset(selection.m_pBits, 128, 4);
+    selection.m_pBits[1] = 0;   // bottom-right pixel unselected
+    SectionDc srcC(2, 2, Argb(0, 255, 0, 0)), srcA(2, 2, Grey(255));
+    SectionDc dstC(2, 2, Argb(0, 0, 0, 255)), dstA(2, 2, Grey(255));
+    EXPECT_TRUE(DrawIconImageComposite(dstC.Dc(), dstA.Dc(), 0, 0, 2, 2, srcC.Dc(), srcA.Dc(), TRUE, FALSE, FALSE,
+                                       &selection));
+    EXPECT_EQ(Rgb24(dstC.At(0, 0)), Rgb24(Argb(0, 128, 0, 127)));
+    EXPECT_EQ(Rgb24(dstC.At(1, 1)), 0x0000FFu);
+    // An empty mask is no selection: the floating pair replaces the area.
+    CMask empty;
+    EXPECT_TRUE(DrawIconImageComposite(dstC.Dc(), dstA.Dc(), 0, 0, 2, 2, srcC.Dc(), srcA.Dc(), FALSE, FALSE, FALSE,
+                                       &empty));
+    EXPECT_EQ(Rgb24(dstC.At(1, 1)), 0xFF0000u);
 }
 
 TEST(AlphaBlendDibTest, BlendsByAlphaAndOpacity)

@@ -1,4 +1,5 @@
 // The selection mask: copies, its picture, application to packed bitmaps and its archive form.
+#include "tests/image/ArchiveBytes.h"
 #include "tests/image/BmpTestUtil.h"
 #include "image/Mask.h"
 #include "fx/fx.h"
@@ -15,36 +16,6 @@ CMask MaskOf(int w, int h, BYTE (*value)(int x, int y))
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) m.m_pBits[y * w + x] = value(x, y);
     return m;
-}
-
-Bytes StoreMask(CMask& mask)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        mask.Serialize(ar);
-        ar.Close();
-    }
-    Bytes out(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(out.data(), static_cast<UINT>(out.size()));
-    return out;
-}
-
-// Loads a mask from bytes; the cause of an archive exception, or -1.
-int LoadMask(const Bytes& bytes, CMask& mask)
-{
-    Bytes copy(bytes);
-    CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
-    CArchive ar(&file, CArchive::load);
-    try {
-        mask.Serialize(ar);
-    } catch (CArchiveException* e) {
-        int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -119,21 +90,21 @@ TEST(MaskApply, EveryDepth)
 TEST(MaskArchive, StoredAndReadBack)
 {
     CMask m = MaskOf(16, 32, [](int x, int y) { return BYTE(x * 16 + y); });
-    Bytes bytes = StoreMask(m);
+    Bytes bytes = StoreToBytes(m);
     ASSERT_EQ(bytes.size(), 8u + 512u);
     EXPECT_EQ(Get32(bytes, 0), 16u);
     EXPECT_EQ(Get32(bytes, 4), 32u);
     EXPECT_EQ(bytes[8 + 16 * 2 + 3], 3 * 16 + 2);
     CMask back;
-    EXPECT_EQ(LoadMask(bytes, back), -1);
+    EXPECT_EQ(LoadFromBytes(bytes, back), -1);
     EXPECT_EQ(back.m_nWidth, 16);
     EXPECT_EQ(back.m_nHeight, 32);
     EXPECT_EQ(memcmp(back.m_pBits, m.m_pBits, 512), 0);
 
     CMask empty;
-    EXPECT_EQ(StoreMask(empty), Bytes(4, 0));
+    EXPECT_EQ(StoreToBytes(empty), Bytes(4, 0));
     CMask filled = MaskOf(2, 2, [](int, int) { return BYTE(9); });
-    EXPECT_EQ(LoadMask(Bytes(4, 0), filled), -1);
+    EXPECT_EQ(LoadFromBytes(Bytes(4, 0), filled), -1);
     EXPECT_TRUE(filled.IsEmpty());
 }
 
@@ -150,7 +121,7 @@ TEST(MaskArchive, DamagedArchivesThrowWithoutAllocating)
     };
     for (const Case& c : cases) {
         CMask m = MaskOf(2, 2, [](int, int) { return BYTE(9); });
-        EXPECT_EQ(LoadMask(c.bytes, m), c.cause) << c.what;
+        EXPECT_EQ(LoadFromBytes(c.bytes, m), c.cause) << c.what;
         EXPECT_TRUE(m.IsEmpty()) << c.what;
     }
 }

@@ -147,3 +147,39 @@ inline DWORD BitmapPixelAt(HBITMAP bmp, int x, int y)
     return px[static_cast<size_t>(y) * w + x];
 }
 inline DWORD Rgb24(DWORD argb) { return argb & 0xFFFFFF; }
+
+// A memory DC holding a 32-bit DIB section; pixels are 0xAARRGGBB, y from the top.
+class SectionDc {
+public:
+    SectionDc(int w, int h, const PixelFn& fn) : m_w(w), m_h(h)
+    {
+        m_bitmap = MakeSection32(w, h, fn);
+        DIBSECTION ds;
+        GetObjectW(m_bitmap, sizeof(ds), &ds);
+        m_bits = static_cast<DWORD*>(ds.dsBm.bmBits);
+        m_dc = CreateCompatibleDC(nullptr);
+        m_old = SelectObject(m_dc, m_bitmap);
+    }
+    SectionDc(int w, int h, DWORD fill) : SectionDc(w, h, [fill](int, int) { return fill; }) {}
+    ~SectionDc()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteDC(m_dc);
+        DeleteObject(m_bitmap);
+    }
+    HDC Dc() const { return m_dc; }
+    int Width() const { return m_w; }
+    int Height() const { return m_h; }
+    DWORD At(int x, int y) const
+    {
+        GdiFlush();
+        return m_bits[static_cast<size_t>(m_h - 1 - y) * m_w + x];
+    }
+
+private:
+    int m_w, m_h;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+    HDC m_dc;
+    DWORD* m_bits;
+};
