@@ -1,5 +1,6 @@
 #include "common/DarkMode.h"
 #include "shell/AppGlobals.h"
+#include "fx/Wnd.h"
 #include <cstring>
 #include <string>
 
@@ -137,6 +138,11 @@ void ApplyDarkThemeToHwnd(HWND window)
 {
     if (!window || !g_darkMode) return;
     ApplyClassTheme(window, false);
+}
+
+void ApplyDarkThemeToWindow(CWnd* window)
+{
+    if (window) ApplyDarkThemeToHwnd(window->GetSafeHwnd());
 }
 
 BOOL CALLBACK DarkThemeChildProc(HWND child, LPARAM)

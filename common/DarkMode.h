@@ -3,6 +3,8 @@
 // replacement that gives common controls dark scroll bars, and the darkening step of theme colours.
 #pragma once
 #include <windows.h>
+
+class CWnd;
 // Wine's uxtheme.h declares its functions without C linkage for C++.
 extern "C" {
 #include <uxtheme.h>
@@ -63,12 +65,8 @@ LPCWSTR DarkThemeNameForClass(LPCWSTR className, bool dialogChild);
 
 // Gives the window the immersive dark frame and its class's dark theme; nothing unless g_darkMode.
 void ApplyDarkThemeToHwnd(HWND window);
-// The same for a window object (anything with GetSafeHwnd); nothing for a null object.
-template <class Window>
-inline void ApplyDarkThemeToWindow(Window* window)
-{
-    if (window) ApplyDarkThemeToHwnd(window->GetSafeHwnd());
-}
+// The same for a window object; nothing for a null object.
+void ApplyDarkThemeToWindow(CWnd* window);
 
 // EnumChildWindows callbacks. DarkThemeChildProc themes one child of a dialog (no frame
 // attribute); AllowDarkChildProc allows dark mode for the child (when supported) and themes it,

@@ -1,4 +1,6 @@
 #include "common/TempFiles.h"
+#include "common/PathUtils.h"
+#include "common/SystemInfo.h"
 #include "fx/File.h"
 #include "fx/Resource.h"
 #include <shlobj.h>
@@ -12,34 +14,6 @@ namespace {
 const DWORD kWriteBlock = 32767;
 const WCHAR kPrefix[] = u"qvzv";
 
-// A file of that name exists (a folder does not count).
-bool IsExistingFile(LPCWSTR path)
-{
-    const DWORD attrs = GetFileAttributesW(path);
-    return attrs != INVALID_FILE_ATTRIBUTES && !(attrs & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool IsExistingFolder(LPCWSTR path)
-{
-    const DWORD attrs = GetFileAttributesW(path);
-    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Creates the folder and every missing parent; true when the folder exists afterwards.
-bool CreateFolderWithParents(const CString& folder)
-{
-    CString path = folder;
-    while (path.GetLength() > 3 && path[path.GetLength() - 1] == u'\\') path = path.Left(path.GetLength() - 1);
-    if (path.IsEmpty()) return false;
-    for (int i = path.Find(u'\\');; i = path.Find(u'\\', i + 1)) {
-        const CString part = i < 0 ? path : path.Left(i);
-        const bool drive = part.GetLength() == 2 && part[1] == u':';
-        if (!part.IsEmpty() && !drive && !IsExistingFolder(part)) CreateDirectoryW(part, nullptr);
-        if (i < 0) break;
-    }
-    return IsExistingFolder(path);
-}
-
 CString WithBackslash(CString folder)
 {
     if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != u'\\') folder += u'\\';
@@ -52,35 +26,11 @@ CString UserFolder(int csidl, LPCWSTR shellFoldersValue)
     WCHAR path[MAX_PATH] = {};
     if (SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) && path[0])
         return CString(path);
-    WCHAR value[MAX_PATH] = {};
-    DWORD bytes = sizeof(value) - sizeof(WCHAR);
-    if (RegGetValueW(HKEY_CURRENT_USER, u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                     shellFoldersValue, RRF_RT_REG_SZ, nullptr, value, &bytes) == ERROR_SUCCESS)
+    WCHAR value[REGISTRY_STRING_UNITS] = {};
+    if (ReadRegistryString(HKEY_CURRENT_USER, u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                           shellFoldersValue, value))
         return CString(value);
     return CString();
-}
-
-// Deletes the files matching the pattern (folders and names starting with "." are skipped) and
-// stops at the first one that cannot be deleted.
-void DeleteFilesMatching(const CString& pattern)
-{
-    const int slash = pattern.ReverseFind(u'\\');
-    const CString folder = slash >= 0 ? pattern.Left(slash + 1) : CString();
-    WIN32_FIND_DATAW fd;
-    HANDLE find = FindFirstFileW(pattern, &fd);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || fd.cFileName[0] == u'.') continue;
-        if (!DeleteFileW(folder + fd.cFileName)) break;
-    } while (FindNextFileW(find, &fd));
-    FindClose(find);
-}
-
-// Creates a new temporary file for writing: read and write access, read sharing, always anew.
-HANDLE CreateTempFileHandle(const CString& path)
-{
-    return CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 bool WriteBlocks(HANDLE file, const BYTE* data, DWORD size)
@@ -100,7 +50,7 @@ CString WriteNewTempFile(const BYTE* data, DWORD size, LPCWSTR extension)
 {
     const CString path = MakeTempFileName(extension);
     if (path.IsEmpty()) return CString();
-    HANDLE file = CreateTempFileHandle(path);
+    HANDLE file = CreateFileForWriting(path);
     if (file == INVALID_HANDLE_VALUE) return CString();
     const bool ok = WriteBlocks(file, data, size);
     CloseHandle(file);
@@ -118,12 +68,12 @@ BOOL ChooseWorkFolder(const CString* candidates, int count)
     for (int i = 0; i < count; ++i) {
         if (candidates[i].IsEmpty()) return FALSE;
         g_workFolder = WithBackslash(candidates[i]);
-        if (!IsExistingFolder(g_workFolder) && !CreateFolderWithParents(g_workFolder)) continue;
+        if (!FolderExists(g_workFolder) && !CreateFolderRecursive(g_workFolder)) continue;
         CString probe;
-        if (!CreateEmptyTempFile(g_workFolder, probe) || !IsExistingFile(probe)) continue;
+        if (!CreateEmptyTempFile(g_workFolder, probe) || !FileExists(probe)) continue;
         SetFileAttributesW(probe, FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(probe);
-        if (!IsExistingFile(probe) && GetFileAttributesW(probe) == INVALID_FILE_ATTRIBUTES) return TRUE;
+        if (GetFileAttributesW(probe) == INVALID_FILE_ATTRIBUTES) return TRUE;
     }
     return FALSE;
 }
@@ -155,7 +105,7 @@ CString MakeTempFileName(LPCWSTR extension, LPCWSTR folder, LPCWSTR prefix)
         if (g_workFolder.IsEmpty()) InitWorkFolder();
         if (g_tempSubFolder.IsEmpty() && !g_workFolder.IsEmpty()) {
             g_tempSubFolder = g_workFolder + u"qvzv\\";
-            CreateFolderWithParents(g_tempSubFolder);
+            CreateFolderRecursive(g_tempSubFolder);
         }
         dir = g_workFolder;
     }
@@ -165,7 +115,7 @@ CString MakeTempFileName(LPCWSTR extension, LPCWSTR folder, LPCWSTR prefix)
     for (int n = 1; n <= 9999; ++n) {
         name.Format(u"%s%s%04d.%s", static_cast<LPCWSTR>(dir), static_cast<LPCWSTR>(pre), n,
                     static_cast<LPCWSTR>(ext));
-        if (!IsExistingFile(name)) return name;
+        if (!FileExists(name)) return name;
     }
     return CString();
 }
@@ -191,7 +141,7 @@ CString CopyStreamToTempFile(CFile* file, DWORD count)
     if (!file) return CString();
     const CString path = MakeTempFileName(u"tmp");
     if (path.IsEmpty()) return CString();
-    HANDLE out = CreateTempFileHandle(path);
+    HANDLE out = CreateFileForWriting(path);
     if (out == INVALID_HANDLE_VALUE) return CString();
     static const DWORD kBufferSize = 32768;
     BYTE* buffer = static_cast<BYTE*>(malloc(kBufferSize));

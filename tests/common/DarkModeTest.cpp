@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 #include "common/DarkMode.h"
 #include "shell/AppGlobals.h"
+#include "fx/Wnd.h"
 #include <commctrl.h>
 #include <cstring>
 #include <set>
@@ -297,6 +298,13 @@ TEST(DarkModeThemes, ProgressBarKeepsItsLightLook)
     EnumChildWindows(parent, DarkThemeChildProc, reinterpret_cast<LPARAM>(parent));
     EXPECT_EQ(g_themeChanged[0], 0);
     EXPECT_GE(g_themeChanged[1], 1);   // SetWindowTheme sends one of its own
+    g_themeChanged[1] = 0;
+    CWnd buttonObject;   // the window-object form does the same
+    buttonObject.Attach(button);
+    ApplyDarkThemeToWindow(&buttonObject);
+    buttonObject.Detach();
+    EXPECT_GE(g_themeChanged[1], 1);
+    ApplyDarkThemeToWindow(nullptr);
     g_themeChanged[1] = 0;
     EnumChildWindows(parent, AllowDarkChildProc, 0);   // no owner: nothing
     EXPECT_EQ(g_themeChanged[1], 0);
