@@ -5,7 +5,7 @@
 #pragma once
 #include <windows.h>
 #include "fx/FxString.h"
-#include "fx/FxCollections.h"
+#include "fx/Collections.h"
 
 // The lines in the order written.
 extern CStringArray g_compileLog;

@@ -1,6 +1,7 @@
 #include "common/Qvzb.h"
 #include "common/AtomicFile.h"
-#include "common/ResourceData.h"
+#include "fx/File.h"
+#include "fx/Resource.h"
 #include "native/NativeZlib.h"
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,16 @@ bool WriteWholeFile(LPCWSTR path, const BYTE* data, DWORD size)
         done += n;
     }
     return out.Commit();
+}
+
+// The bytes of the "QVZB" or "TXT" resource: the language module first, then the program.
+bool FindContainerResource(LPCWSTR type, LPCWSTR name, const BYTE** data, DWORD* size)
+{
+    FxResourceBytes bytes;
+    if (!name || !AfxLoadResourceBytes(type, name, bytes) || !bytes.data) return false;
+    *data = bytes.data;
+    *size = bytes.size;
+    return true;
 }
 
 }  // namespace
@@ -103,7 +114,7 @@ BOOL ExtractCompressedResource(LPCWSTR resourceName, LPCWSTR path)
 {
     const BYTE* res = nullptr;
     DWORD resSize = 0;
-    if (!FindResourceData(u"QVZB", resourceName, &res, &resSize)) return FALSE;
+    if (!FindContainerResource(FX_RT_QVZB, resourceName, &res, &resSize)) return FALSE;
     DWORD size = 0;
     BYTE* data = DecompressQvzb(res, resSize, &size);
     if (!data) return FALSE;
@@ -112,11 +123,33 @@ BOOL ExtractCompressedResource(LPCWSTR resourceName, LPCWSTR path)
     return ok;
 }
 
+BOOL ExtractCompressedResourceToFile(LPCWSTR resourceName, CFile* file, DWORD* sizeOut)
+{
+    if (!file) return FALSE;
+    const BYTE* res = nullptr;
+    DWORD resSize = 0;
+    if (!FindContainerResource(FX_RT_QVZB, resourceName, &res, &resSize)) return FALSE;
+    DWORD size = 0;
+    BYTE* data = DecompressQvzb(res, resSize, &size);
+    if (!data) return FALSE;
+    bool ok = true;
+    try {
+        file->Write(data, size);
+        file->Flush();
+    } catch (CFileException* e) {
+        e->Delete();
+        ok = false;
+    }
+    free(data);
+    if (ok && sizeOut) *sizeOut = size;
+    return ok;
+}
+
 BOOL WriteResourceToFile(LPCWSTR resourceName, LPCWSTR path)
 {
     const BYTE* res = nullptr;
     DWORD resSize = 0;
-    if (!FindResourceData(u"QVZB", resourceName, &res, &resSize)) return FALSE;
+    if (!FindContainerResource(FX_RT_QVZB, resourceName, &res, &resSize)) return FALSE;
     return WriteWholeFile(path, res, resSize);
 }
 
@@ -124,7 +157,7 @@ CString LoadTextResource(LPCWSTR resourceName)
 {
     const BYTE* res = nullptr;
     DWORD size = 0;
-    if (!FindResourceData(u"TXT", resourceName, &res, &size)) return CString();
+    if (!FindContainerResource(FX_RT_TXT, resourceName, &res, &size)) return CString();
     // UTF-16 LE, read up to the first zero unit; a lone last byte counts as a unit of its own
     const DWORD units = (size + 1) / 2;
     CString text;

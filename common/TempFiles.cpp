@@ -1,6 +1,8 @@
 #include "common/TempFiles.h"
-#include "common/ResourceData.h"
+#include "fx/File.h"
+#include "fx/Resource.h"
 #include <shlobj.h>
+#include <cstdlib>
 
 CString g_workFolder;
 CString g_tempSubFolder;
@@ -27,15 +29,13 @@ bool IsExistingFolder(LPCWSTR path)
 bool CreateFolderWithParents(const CString& folder)
 {
     CString path = folder;
-    while (path.GetLength() > 3 && path[path.GetLength() - 1] == u'\\') path.Truncate(path.GetLength() - 1);
+    while (path.GetLength() > 3 && path[path.GetLength() - 1] == u'\\') path = path.Left(path.GetLength() - 1);
     if (path.IsEmpty()) return false;
-    for (int i = 0; i <= path.GetLength(); ++i) {
-        if (i < path.GetLength() && path[i] != u'\\') continue;
-        const CString part = path.Left(i);
-        // skip the drive ("C:") and the leading parts of a network path
-        if (part.GetLength() < 3 || part.Right(1) == u":" || part.Left(2) == u"\\\\" && part.Find(u'\\', 2) < 0)
-            continue;
-        if (!IsExistingFolder(part)) CreateDirectoryW(part, nullptr);
+    for (int i = path.Find(u'\\');; i = path.Find(u'\\', i + 1)) {
+        const CString part = i < 0 ? path : path.Left(i);
+        const bool drive = part.GetLength() == 2 && part[1] == u':';
+        if (!part.IsEmpty() && !drive && !IsExistingFolder(part)) CreateDirectoryW(part, nullptr);
+        if (i < 0) break;
     }
     return IsExistingFolder(path);
 }
@@ -186,13 +186,41 @@ CString WriteBufferToTempFile(const void* data, DWORD size, LPCWSTR extension)
     return WriteNewTempFile(static_cast<const BYTE*>(data), size, extension);
 }
 
+CString CopyStreamToTempFile(CFile* file, DWORD count)
+{
+    if (!file) return CString();
+    const CString path = MakeTempFileName(u"tmp");
+    if (path.IsEmpty()) return CString();
+    HANDLE out = CreateTempFileHandle(path);
+    if (out == INVALID_HANDLE_VALUE) return CString();
+    static const DWORD kBufferSize = 32768;
+    BYTE* buffer = static_cast<BYTE*>(malloc(kBufferSize));
+    bool ok = buffer != nullptr;
+    try {
+        for (DWORD done = 0; ok && done < count;) {
+            const DWORD n = count - done < kWriteBlock ? count - done : kWriteBlock;
+            ok = file->Read(buffer, n) == n && WriteBlocks(out, buffer, n);   // a short read is failure
+            done += n;
+        }
+    } catch (CFileException* e) {
+        e->Delete();
+        ok = false;
+    }
+    free(buffer);
+    CloseHandle(out);
+    if (!ok) {
+        DeleteFileW(path);
+        return CString();
+    }
+    return path;
+}
+
 BOOL WriteResourceToTempFile(CString& path, LPCWSTR type, LPCWSTR name)
 {
     path.Empty();
-    const BYTE* data = nullptr;
-    DWORD size = 0;
-    if (!FindResourceData(type, name, &data, &size)) return FALSE;
-    path = WriteNewTempFile(data, size, u"tmp");
+    FxResourceBytes res;
+    if (!type || !name || !AfxLoadResourceBytes(type, name, res) || !res.data) return FALSE;
+    path = WriteNewTempFile(res.data, res.size, u"tmp");
     return !path.IsEmpty();
 }
 
