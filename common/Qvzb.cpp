@@ -110,13 +110,19 @@ BOOL WriteQvzbToFile(LPCWSTR path, const void* container, DWORD containerSize)
     return ok;
 }
 
-BOOL ExtractCompressedResource(LPCWSTR resourceName, LPCWSTR path)
+// The unpacked data of the "QVZB" resource of that name (a new block), or null.
+static BYTE* UnpackResource(LPCWSTR resourceName, DWORD* size)
 {
     const BYTE* res = nullptr;
     DWORD resSize = 0;
-    if (!FindContainerResource(FX_RT_QVZB, resourceName, &res, &resSize)) return FALSE;
+    if (!FindContainerResource(FX_RT_QVZB, resourceName, &res, &resSize)) return nullptr;
+    return DecompressQvzb(res, resSize, size);
+}
+
+BOOL ExtractCompressedResource(LPCWSTR resourceName, LPCWSTR path)
+{
     DWORD size = 0;
-    BYTE* data = DecompressQvzb(res, resSize, &size);
+    BYTE* data = UnpackResource(resourceName, &size);
     if (!data) return FALSE;
     const bool ok = WriteWholeFile(path, data, size);
     free(data);
@@ -126,17 +132,14 @@ BOOL ExtractCompressedResource(LPCWSTR resourceName, LPCWSTR path)
 BOOL ExtractCompressedResourceToFile(LPCWSTR resourceName, CFile* file, DWORD* sizeOut)
 {
     if (!file) return FALSE;
-    const BYTE* res = nullptr;
-    DWORD resSize = 0;
-    if (!FindContainerResource(FX_RT_QVZB, resourceName, &res, &resSize)) return FALSE;
     DWORD size = 0;
-    BYTE* data = DecompressQvzb(res, resSize, &size);
+    BYTE* data = UnpackResource(resourceName, &size);
     if (!data) return FALSE;
     bool ok = true;
     try {
         file->Write(data, size);
         file->Flush();
-    } catch (CFileException* e) {
+    } catch (CException* e) {   // file and memory failures alike
         e->Delete();
         ok = false;
     }

@@ -202,7 +202,7 @@ CString CopyStreamToTempFile(CFile* file, DWORD count)
             ok = file->Read(buffer, n) == n && WriteBlocks(out, buffer, n);   // a short read is failure
             done += n;
         }
-    } catch (CFileException* e) {
+    } catch (CException* e) {   // file and memory failures alike
         e->Delete();
         ok = false;
     }
