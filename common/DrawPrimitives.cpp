@@ -249,6 +249,14 @@ void FillCheckerBitmap(HBITMAP* bitmap, int level, COLORREF a, COLORREF b, int w
     DeleteObject(brushA);
 }
 
+void FillCheckerBitmap(CBitmap* bitmap, int level, COLORREF a, COLORREF b, int width, int height)
+{
+    if (!bitmap) return;
+    HBITMAP handle = static_cast<HBITMAP>(*bitmap);
+    FillCheckerBitmap(&handle, level, a, b, width, height);
+    if (handle && !bitmap->m_hObject) bitmap->Attach(handle);
+}
+
 COLORREF TransparencyPatternDark(COLORREF checker) { return ScaleChannels(checker, 0); }
 COLORREF TransparencyPatternLight(COLORREF checker) { return ScaleChannels(checker, 1020); }
 

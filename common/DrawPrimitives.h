@@ -1,8 +1,9 @@
 // Small GDI routines shared by owner-drawn controls, bars, lists, views and print code, and the
 // program-wide pattern bitmaps that show transparency in the editors. They take a device context
-// handle (a CDC converts to it) and report no failures.
+// handle or a CDC, and report no failures.
 #pragma once
 #include <windows.h>
+#include "fx/Gdi.h"
 
 // Fills the rectangle with a solid brush of the colour.
 void FillSolidRect(HDC dc, const RECT& rect, COLORREF color);
@@ -36,6 +37,36 @@ void RemapBitmapSystemGrays(HBITMAP bitmap);
 // 5 gives 1-pixel cells. A null *bitmap is first created compatible with the screen at width x
 // height; nothing happens when bitmap is null.
 void FillCheckerBitmap(HBITMAP* bitmap, int level, COLORREF a, COLORREF b, int width, int height);
+
+// The same for the framework's device contexts and bitmaps. A CBitmap without a handle gets the
+// bitmap FillCheckerBitmap creates.
+inline void FillSolidRect(CDC* dc, const RECT& rect, COLORREF color) { FillSolidRect(dc->GetSafeHdc(), rect, color); }
+inline void FrameSolidRect(CDC* dc, const RECT& rect, COLORREF color) { FrameSolidRect(dc->GetSafeHdc(), rect, color); }
+inline int DrawTextInColor(CDC* dc, RECT* rect, LPCWSTR text, HFONT font, COLORREF color, UINT flags)
+{
+    return DrawTextInColor(dc->GetSafeHdc(), rect, text, font, color, flags);
+}
+inline int DrawTextOnFill(CDC* dc, HFONT font, LPCWSTR text, COLORREF textColor, UINT flags, COLORREF fillColor,
+                          int dx, int dy, RECT rect)
+{
+    return DrawTextOnFill(dc->GetSafeHdc(), font, text, textColor, flags, fillColor, dx, dy, rect);
+}
+inline void DrawEtchedFrame(CDC* dc, const RECT& rect) { DrawEtchedFrame(dc->GetSafeHdc(), rect); }
+inline void FillWhiteEllipse(CDC* dc, const RECT& rect) { FillWhiteEllipse(dc->GetSafeHdc(), rect); }
+inline void DrawDoubleFrame(CDC* dc, RECT rect) { DrawDoubleFrame(dc->GetSafeHdc(), rect); }
+inline void TileBitBlt(CDC* dst, int x, int y, int width, int height, CDC* src, int srcX, int tileWidth, int tileHeight)
+{
+    TileBitBlt(dst->GetSafeHdc(), x, y, width, height, src->GetSafeHdc(), srcX, tileWidth, tileHeight);
+}
+inline BOOL DrawDitherOverlay(CDC* dc, const RECT& rect, COLORREF color)
+{
+    return DrawDitherOverlay(dc->GetSafeHdc(), rect, color);
+}
+inline void RemapBitmapSystemGrays(CBitmap* bitmap)
+{
+    if (bitmap) RemapBitmapSystemGrays(static_cast<HBITMAP>(*bitmap));
+}
+void FillCheckerBitmap(CBitmap* bitmap, int level, COLORREF a, COLORREF b, int width, int height);
 
 // The two 8x8 transparency patterns, made on first use by UpdateTransparencyPatterns: the
 // transparent-pixel pattern and its plain-colour companion. The icon editor makes pattern

@@ -106,7 +106,8 @@ TEST_F(DrawPrimitivesState, CheckerBitmapCells)
             }
         DeleteObject(bmp);
     }
-    FillCheckerBitmap(nullptr, 1, a, b, 8, 8);   // no bitmap object: nothing happens
+    FillCheckerBitmap(static_cast<HBITMAP*>(nullptr), 1, a, b, 8, 8);   // no bitmap object: nothing happens
+    FillCheckerBitmap(static_cast<CBitmap*>(nullptr), 1, a, b, 8, 8);
 }
 
 TEST_F(DrawPrimitivesState, CheckerBitmapRefillsAnExistingBitmapAndCutsEdgeCells)
@@ -331,4 +332,28 @@ TEST_F(DrawPrimitivesState, SelectionDashBitmaps)
         ASSERT_EQ(Hex(mh[i]), Hex(mask)) << i;
         ASSERT_EQ(Hex(mv[i]), Hex(mask)) << i;
     }
+}
+
+TEST_F(DrawPrimitivesState, FrameworkBitmapAndDeviceContext)
+{
+    // a CBitmap without a handle receives the bitmap that is made for it
+    CBitmap bitmap;
+    FillCheckerBitmap(&bitmap, 5, RGB(255, 0, 0), RGB(0, 0, 255), 8, 8);
+    ASSERT_NE(bitmap.m_hObject, nullptr);
+    int w, h;
+    std::vector<COLORREF> px = ReadBitmap(bitmap, w, h);
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(px[0], RGB(255, 0, 0));
+    EXPECT_EQ(px[1], RGB(0, 0, 255));
+
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    DrawDitherOverlay(&dc, RECT{0, 0, 8, 8}, RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(1, 0), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(1, 1), RGB(0, 255, 0));
+    FillSolidRect(&dc, RECT{0, 0, 8, 8}, RGB(1, 2, 3));
+    EXPECT_EQ(dc.GetPixel(7, 7), RGB(1, 2, 3));
+    dc.SelectObject(old);
 }
