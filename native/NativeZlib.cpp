@@ -18,6 +18,13 @@ bool ZlibCompress(const uint8_t* src, size_t n, std::vector<uint8_t>& out, int l
     return true;
 }
 
+long long ZlibCompressInto(const uint8_t* src, size_t n, uint8_t* dst, size_t dstCap, int level)
+{
+    uLongf len = static_cast<uLongf>(dstCap);
+    if (compress2(dst, &len, src, static_cast<uLong>(n), level) != Z_OK) return -1;
+    return static_cast<long long>(len);
+}
+
 long long ZlibUncompress(const uint8_t* src, size_t n, uint8_t* dst, size_t dstLen)
 {
     uLongf len = static_cast<uLongf>(dstLen);
