@@ -2,7 +2,7 @@
 #include "image/AlphaMask.h"
 #include "image/PackedDib.h"
 #include "image/DibAccess.h"
-#include "image/BitmapPixels.h"
+#include "image/Surface32.h"
 #include "common/ColorConv.h"
 #include <cmath>
 #include <cstring>
@@ -185,8 +185,8 @@ HGLOBAL ConvertDibTo24BitsOnColor(HGLOBAL dib, COLORREF background)
 
 HGLOBAL CopyAlphaAsMask(HBITMAP alphaBitmap)
 {
-    Pixels32 src;
-    if (!ReadBitmapPixels32(alphaBitmap, src)) return nullptr;
+    Surface32 src;
+    if (!ReadBitmapPixels32(alphaBitmap, src) || !src.width || !src.height) return nullptr;
     HGLOBAL result = CreateDib(src.width, src.height, 32);
     DibLock out(result);
     if (!out) {
@@ -194,8 +194,9 @@ HGLOBAL CopyAlphaAsMask(HBITMAP alphaBitmap)
         return nullptr;
     }
     DWORD* d = reinterpret_cast<DWORD*>(out.Pixels());
-    for (size_t i = 0; i < src.px.size(); ++i) {
-        const DWORD p = src.px[i];
+    const DWORD* s = reinterpret_cast<const DWORD*>(src.pixels.data());
+    for (size_t i = 0; i < src.pixels.size() / 4; ++i) {
+        const DWORD p = s[i];
         const BYTE v = static_cast<BYTE>(((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) / 3);
         d[i] = Bgra(v, v, v, 255);
     }

@@ -3,7 +3,6 @@
 #include "tests/image/BmpTestUtil.h"
 #include "image/AlphaMask.h"
 #include "image/DibAccess.h"
-#include "image/BitmapPixels.h"
 
 using namespace bmptest;
 
@@ -334,7 +333,7 @@ TEST(AlphaSections, CopyRectangleWithClipping)
         {1, -1, 2, 9, 0, 1, 2, 3},  // clipped by the requested size and the source
     };
     for (const Case& c : cases) {
-        HBITMAP target = CreateDibSection32(6, 5, nullptr);
+        HBITMAP target = MakeSection(6, 5, [](int, int) { return 0u; });
         ASSERT_TRUE(CopyDibSectionRect(target, c.x, c.y, c.w, c.h, source));
         int w, h;
         std::vector<DWORD> px = PixelsOf(target, w, h, true);
@@ -347,7 +346,7 @@ TEST(AlphaSections, CopyRectangleWithClipping)
             }
         DeleteObject(target);
     }
-    HBITMAP target = CreateDibSection32(6, 5, nullptr);
+    HBITMAP target = MakeSection(6, 5, [](int, int) { return 0u; });
     EXPECT_TRUE(CopyDibSectionRect(target, 6, 0, 3, 3, source));   // wholly right: nothing
     EXPECT_TRUE(CopyDibSectionRect(target, -5, 0, 5, 3, source));  // wholly left: nothing
     int w, h;
