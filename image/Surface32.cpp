@@ -1,6 +1,6 @@
 #include "image/Surface32.h"
 #include "image/DibAccess.h"
-#include "shell/AppGlobals.h"
+#include "fx/WaitCursor.h"
 #include <cstring>
 #include <new>
 
@@ -217,15 +217,6 @@ bool DibSection32::CopyTo(HDC dc, int x, int y) const
     return BitBlt(dc, x, y, m_width, m_height, m_dc, 0, 0, SRCCOPY) != FALSE;
 }
 
-WaitCursorScope::WaitCursorScope()
-{
-    if (!g_hSavedCursor) g_hSavedCursor = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-}
+WaitCursorScope::WaitCursorScope() { ShowSlotWaitCursor(); }
 
-WaitCursorScope::~WaitCursorScope()
-{
-    if (g_hSavedCursor) {
-        SetCursor(g_hSavedCursor);
-        g_hSavedCursor = nullptr;
-    }
-}
+WaitCursorScope::~WaitCursorScope() { RestoreSlotCursor(); }

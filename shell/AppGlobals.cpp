@@ -45,7 +45,6 @@ CStringArray g_pendingDeletes;
 
 HCURSOR g_handCursor = nullptr;
 HCURSOR g_colorFieldCursor = nullptr;
-HCURSOR g_hSavedCursor = nullptr;
 
 namespace {
 

@@ -58,6 +58,3 @@ extern CStringArray g_pendingDeletes;
 
 extern HCURSOR g_handCursor;        // cursor 5199, over links and clickable pictures
 extern HCURSOR g_colorFieldCursor;  // cursor 1442, colour fields
-// The one saved-cursor slot of the wait cursor: null while no wait cursor is shown; a long
-// operation sets the wait cursor only when it is empty and keeps the previous cursor in it.
-extern HCURSOR g_hSavedCursor;

@@ -1,0 +1,144 @@
+#include "image/FloodFill.h"
+#include "image/Convolve.h"
+#include "image/DibAccess.h"
+#include "image/Surface32.h"
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Tolerance of the magic eraser's fill; the squared distance at which erasing stops.
+constexpr int kEraseTolerance = 12;
+constexpr int kEraseDistanceCap = 1530;
+
+struct Pending {
+    int x;
+    int y;
+};
+
+inline size_t Index(const SimilarColorFill& f, int x, int y) { return static_cast<size_t>(f.height - 1 - y) * f.width + x; }
+
+inline bool IsSimilar(const SimilarColorFill& f, int x, int y, COLORREF seed, int tolerance)
+{
+    const BYTE* p = f.pixels + Index(f, x, y) * 4;
+    return std::abs(p[2] - GetRValue(seed)) + std::abs(p[1] - GetGValue(seed)) + std::abs(p[0] - GetBValue(seed)) <= tolerance;
+}
+
+inline bool IsOpen(const SimilarColorFill& f, int x, int y, COLORREF seed, int tolerance)
+{
+    return !f.visited[Index(f, x, y)] && IsSimilar(f, x, y, seed, tolerance);
+}
+
+inline void Take(SimilarColorFill& f, int x, int y)
+{
+    const size_t i = Index(f, x, y);
+    f.visited[i] = 1;
+    memset(f.mask + i * 4, 0xFF, 4);
+}
+
+// Queues the neighbouring column nx at every row of [top, bottom] that starts a run of open pixels.
+void QueueNeighbour(SimilarColorFill& f, std::vector<Pending>& stack, int nx, int top, int bottom, COLORREF seed,
+                    int tolerance)
+{
+    bool inRun = false;
+    for (int y = top; y <= bottom; ++y) {
+        const bool open = IsOpen(f, nx, y, seed, tolerance);
+        if (open && !inRun) stack.push_back(Pending{nx, y});
+        inRun = open;
+    }
+}
+
+COLORREF PixelColor(const Dib32Rows& image, int x, int y)
+{
+    const BYTE* p = image.Top(x, y);
+    return RGB(p[2], p[1], p[0]);
+}
+
+}  // namespace
+
+void FillSimilarColumn(SimilarColorFill& fill, int x, int y, COLORREF seed, int tolerance)
+{
+    if (!fill.pixels || !fill.mask || x < 0 || y < 0 || x >= fill.width || y >= fill.height) return;
+    if (fill.visited.size() != static_cast<size_t>(fill.width) * fill.height) return;
+    std::vector<Pending> stack;
+    stack.push_back(Pending{x, y});
+    while (!stack.empty()) {
+        const Pending at = stack.back();
+        stack.pop_back();
+        if (!IsOpen(fill, at.x, at.y, seed, tolerance)) continue;
+        // The span of the column: down from the row, then up from the row above it.
+        int bottom = at.y;
+        while (bottom < fill.height && IsOpen(fill, at.x, bottom, seed, tolerance)) Take(fill, at.x, bottom++);
+        --bottom;
+        int top = at.y - 1;
+        while (top >= 0 && IsOpen(fill, at.x, top, seed, tolerance)) Take(fill, at.x, top--);
+        ++top;
+        if (at.x > 0) QueueNeighbour(fill, stack, at.x - 1, top, bottom, seed, tolerance);
+        if (at.x < fill.width - 1) QueueNeighbour(fill, stack, at.x + 1, top, bottom, seed, tolerance);
+    }
+}
+
+HGLOBAL MakeSimilarColorMask(HGLOBAL dib, int x, int y, int tolerance)
+{
+    DibLock lock(dib);
+    Dib32Rows image;
+    if (!image.Attach(lock) || x < 0 || y < 0 || x >= image.width || y >= image.height) return nullptr;
+    NewDib mask(image.width, image.height, 32);
+    if (!mask) return nullptr;
+    SimilarColorFill fill;
+    fill.width = image.width;
+    fill.height = image.height;
+    fill.pixels = image.pixels;
+    fill.mask = mask.Pixels();
+    try {
+        fill.visited.assign(static_cast<size_t>(image.width) * image.height, 0);
+        FillSimilarColumn(fill, x, y, PixelColor(image, x, y), tolerance);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    return mask.Release();
+}
+
+HGLOBAL EraseSimilarColorsAtPoint(HGLOBAL dib, int x, int y)
+{
+    COLORREF seed;
+    {
+        DibLock lock(dib);
+        Dib32Rows image;
+        if (!image.Attach(lock) || x < 0 || y < 0 || x >= image.width || y >= image.height) return nullptr;
+        seed = PixelColor(image, x, y);
+    }
+    HGLOBAL softened = MakeSimilarColorMask(dib, x, y, kEraseTolerance);
+    if (!softened) return nullptr;
+    // Blurring the mask gives its border pixels partial values.
+    if (!ApplyFilterToDib(softened, 3, -1, -1, -1, -1)) {
+        GlobalFree(softened);
+        return nullptr;
+    }
+    HGLOBAL result = nullptr;
+    {
+        DibLock sl(dib), ml(softened);
+        Dib32Rows image, mask;
+        if (image.Attach(sl) && mask.Attach(ml)) {
+            NewDib out(image.width, image.height, 32);
+            if (out) {
+                const BYTE* p = image.pixels;
+                const BYTE* m = mask.pixels;
+                BYTE* d = out.Pixels();
+                for (size_t i = 0, n = static_cast<size_t>(image.width) * image.height; i < n; ++i, p += 4, m += 4, d += 4) {
+                    const int dr = p[2] - GetRValue(seed), dg = p[1] - GetGValue(seed), db = p[0] - GetBValue(seed);
+                    const int distance = std::min(dr * dr + dg * dg + db * db, kEraseDistanceCap);
+                    const int strength = 255 - distance / 6;
+                    const int alpha = p[3];
+                    memcpy(d, p, 3);
+                    d[3] = static_cast<BYTE>(alpha - std::min(alpha, strength) * m[0] / 255);
+                }
+                result = out.Release();
+            }
+        }
+    }
+    GlobalFree(softened);
+    return result;
+}

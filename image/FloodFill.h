@@ -1,0 +1,29 @@
+// The magic eraser and the tolerance flood fill under it: the 4-connected area of pixels whose
+// colour lies within a tolerance of the clicked pixel's, as a mask, and that area made
+// transparent with a softened border. Points are x from the left, y from the top.
+#pragma once
+#include <windows.h>
+#include <vector>
+
+// The state of one fill: the image's pixels, which pixels have been visited, and the mask.
+struct SimilarColorFill {
+    int width = 0;
+    int height = 0;
+    const BYTE* pixels = nullptr;   // 32-bit rows, bottom-up, width × 4 bytes each
+    BYTE* mask = nullptr;           // the same layout; filled pixels become 0xFFFFFFFF
+    std::vector<BYTE> visited;      // one byte per pixel, kept apart from the image
+};
+
+// Fills the column span of similar pixels through (x, y) and continues into the neighbouring
+// columns until the whole 4-connected area is filled. A pixel is similar when
+// |ΔR| + |ΔG| + |ΔB| to seed (a COLORREF) is at most tolerance. Pending spans wait on an
+// explicit stack, so large and winding areas cannot exhaust the call stack.
+void FillSimilarColumn(SimilarColorFill& fill, int x, int y, COLORREF seed, int tolerance);
+// A new 32-bit mask of the image's size: white with alpha 255 over the area similar to the
+// pixel at (x, y), zero elsewhere. Null unless the image is 32-bit and the point lies on it,
+// or when memory runs out.
+HGLOBAL MakeSimilarColorMask(HGLOBAL dib, int x, int y, int tolerance);
+// A new 32-bit image whose alpha is lowered over the area similar to the pixel at (x, y): fully
+// where the colour matches, less where it differs, partly along the softened border. Null as
+// for MakeSimilarColorMask; the source is unchanged.
+HGLOBAL EraseSimilarColorsAtPoint(HGLOBAL dib, int x, int y);

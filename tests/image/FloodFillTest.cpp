@@ -1,0 +1,163 @@
+// The similar-colour flood fill and the magic eraser.
+#include "tests/image/PixelGrid.h"
+#include "image/FloodFill.h"
+#include <string>
+
+namespace {
+
+// A 32-bit image drawn from rows of letters: '.' white, '#' black, 'm' magenta, 'r' red,
+// 'n' a red 10 away from 'r', 'p' near magenta.
+HGLOBAL Draw(const std::vector<std::string>& rows)
+{
+    const int w = static_cast<int>(rows[0].size()), h = static_cast<int>(rows.size());
+    return MakeDib32(w, h, [&rows](int x, int y) {
+        switch (rows[y][x]) {
+        case '#': return Argb(255, 0, 0, 0);
+        case 'm': return Argb(255, 255, 0, 255);
+        case 'p': return Argb(255, 250, 3, 252);
+        case 'r': return Argb(255, 200, 40, 40);
+        case 'n': return Argb(255, 210, 40, 40);
+        default: return Argb(255, 255, 255, 255);
+        }
+    });
+}
+
+// The mask as letters: 'X' filled (0xFFFFFFFF), '.' empty (0).
+std::vector<std::string> MaskRows(HGLOBAL mask)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < DibH(mask); ++y) {
+        std::string row;
+        for (int x = 0; x < DibW(mask); ++x) {
+            DWORD p = DibPixelAt(mask, x, y);
+            row += p == 0xFFFFFFFFu ? 'X' : p == 0 ? '.' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(SimilarColorMaskTest, FillsTheFourConnectedAreaWithinTheTolerance)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> image;
+        int x, y, tolerance;
+        std::vector<std::string> mask;
+    } cases[] = {
+        {"walled area",
+         {"..#..", "..#..", "###..", "....."},
+         0, 0, 0,
+         {"XX...", "XX...", ".....", "....."}},
+        {"diagonal-only neighbours stay out",
+         {"rr...", "rr...", "..rr.", "..rr."},
+         0, 0, 12,
+         {"XX...", "XX...", ".....", "....."}},
+        {"within the tolerance",
+         {"rnr..", "#n#..", "rrr.."},
+         0, 0, 10,
+         {"XXX..", ".X...", "XXX.."}},
+        {"just outside the tolerance",
+         {"rnr..", "#n#..", "rrr.."},
+         0, 0, 9,
+         {"X....", ".....", "....."}},
+        {"a winding area",
+         {".#...", ".#.#.", ".#.#.", "...#."},
+         0, 0, 0,
+         {"X.XXX", "X.X.X", "X.X.X", "XXX.X"}},
+        {"magenta areas fill like any other colour",
+         {"mm#..", "m##..", "mmmm."},
+         1, 0, 0,
+         {"XX...", "X....", "XXXX."}},
+        // Marking visited pixels by painting them magenta would let the fill run on down the
+        // magenta column and into the white pixels that are not connected.
+        {"pixels near magenta are not taken for visited ones",
+         {"..", "#.", ".m", ".m"},
+         1, 0, 0,
+         {"XX", ".X", "..", ".."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DibPtr image(Draw(c.image));
+        DibPtr mask(MakeSimilarColorMask(image.get(), c.x, c.y, c.tolerance));
+        ASSERT_TRUE(mask);
+        EXPECT_EQ(DibBits(mask.get()), 32);
+        EXPECT_EQ(MaskRows(mask.get()), c.mask);
+    }
+}
+
+TEST(SimilarColorMaskTest, ASerpentineOfTwoMillionPixelsFillsWithoutExhaustingTheStack)
+{
+    // 2000 × 2000: open even rows joined by one-pixel gaps at alternating ends of the wall rows,
+    // so every column span is one pixel high and the area winds through the whole image.
+    const int side = 2000;
+    DibPtr image(MakeDib32(side, side, [side](int x, int y) {
+        if (y % 2 == 0) return Argb(255, 255, 255, 255);
+        const bool gap = (y % 4 == 1) ? x == side - 1 : x == 0;
+        return gap ? Argb(255, 255, 255, 255) : Argb(255, 0, 0, 0);
+    }));
+    DibPtr mask(MakeSimilarColorMask(image.get(), 0, 0, 0));
+    ASSERT_TRUE(mask);
+    const DWORD* px = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(GlobalLock(mask.get())) + sizeof(BITMAPINFOHEADER));
+    size_t filled = 0;
+    for (size_t i = 0; i < static_cast<size_t>(side) * side; ++i) filled += px[i] == 0xFFFFFFFFu;
+    GlobalUnlock(mask.get());
+    EXPECT_EQ(filled, static_cast<size_t>(side / 2) * side + side / 2);   // the even rows and the gaps
+    EXPECT_EQ(DibPixelAt(mask.get(), side - 1, side - 2), 0xFFFFFFFFu);          // the far end
+}
+
+TEST(SimilarColorMaskTest, RefusesOtherDepthsAndPointsOffTheImage)
+{
+    DibPtr rgb(MakeDibFilled(3, 3, 24, 0));
+    EXPECT_EQ(MakeSimilarColorMask(rgb.get(), 0, 0, 12), nullptr);
+    DibPtr image(MakeDibFilled(3, 3, 32, Argb(255, 1, 2, 3)));
+    EXPECT_EQ(MakeSimilarColorMask(image.get(), 3, 0, 12), nullptr);
+    EXPECT_EQ(MakeSimilarColorMask(image.get(), 0, -1, 12), nullptr);
+}
+
+TEST(EraseSimilarColorsAtPointTest, ClearsTheAreaWithASoftenedBorder)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> image;
+        int x, y;
+        std::vector<int> alpha;   // expected alpha, row by row
+    } cases[] = {
+        // Edge pixels are repeated by the blur, so the whole image becomes transparent.
+        {"uniform image", {"rrr", "rrr"}, 1, 1, {0, 0, 0, 0, 0, 0}},
+        // d = 100 gives s = 239: an opaque pixel keeps 16 where the mask is full.
+        {"a pixel 10 away", {"rrrrr", "rrrrr", "rrnrr", "rrrrr", "rrrrr"}, 0, 0,
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // Only the clicked block enters the mask. The blur (eight neighbours, edges repeated)
+        // leaves its pixels 8, 5, 5 and 3 of 8 neighbours inside; the diagonal block's corner
+        // gets only the blurred edge (1 of 8: mask 31, alpha 224).
+        {"diagonal neighbours", {"rr..", "rr..", "..rr", "..rr"}, 0, 0,
+         {0, 96, 255, 255, 96, 160, 255, 255, 255, 255, 224, 255, 255, 255, 255, 255}},
+        // Magenta is a colour like any other (7, 6 and 6 of 8 neighbours inside).
+        {"magenta background", {"mm", "m#"}, 0, 0, {32, 64, 64, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DibPtr image(Draw(c.image));
+        DibPtr out(EraseSimilarColorsAtPoint(image.get(), c.x, c.y));
+        ASSERT_TRUE(out);
+        const int w = DibW(out.get());
+        for (size_t i = 0; i < c.alpha.size(); ++i) {
+            const int x = static_cast<int>(i) % w, y = static_cast<int>(i) / w;
+            EXPECT_EQ(AlphaOf(DibPixelAt(out.get(), x, y)), c.alpha[i]) << x << "," << y;
+            EXPECT_EQ(Rgb24(DibPixelAt(out.get(), x, y)), Rgb24(DibPixelAt(image.get(), x, y)));
+            EXPECT_EQ(AlphaOf(DibPixelAt(image.get(), x, y)), 255);   // the source is unchanged
+        }
+    }
+}
+
+TEST(EraseSimilarColorsAtPointTest, RefusesOtherDepths)
+{
+    for (int bits : {16, 24}) {
+        DibPtr dib(CreateDib(4, 4, bits));
+        EXPECT_EQ(EraseSimilarColorsAtPoint(dib.get(), 1, 1), nullptr) << bits;
+    }
+    EXPECT_EQ(EraseSimilarColorsAtPoint(nullptr, 0, 0), nullptr);
+}
