@@ -89,10 +89,11 @@ HBRUSH MonochromeBrush(COLORREF color)
 
 int StandardColorIndex(COLORREF color)
 {
-    for (int i = 0; i < 16; ++i)
-        if (Quad(color).rgbRed == g_standard16Colors[i].rgbRed && Quad(color).rgbGreen == g_standard16Colors[i].rgbGreen &&
-            Quad(color).rgbBlue == g_standard16Colors[i].rgbBlue)
-            return i;
+    const RGBQUAD q = Quad(color);
+    for (int i = 0; i < 16; ++i) {
+        const RGBQUAD& s = g_standard16Colors[i];
+        if (q.rgbRed == s.rgbRed && q.rgbGreen == s.rgbGreen && q.rgbBlue == s.rgbBlue) return i;
+    }
     return -1;
 }
 
@@ -106,6 +107,10 @@ HBRUSH SixteenColorBrush(COLORREF color)
     PatternDib p;
     InitPattern(p, 4, 16);
     memcpy(p.table, g_standard16Colors, sizeof(g_standard16Colors));
+    // The weights take colour 7 as the half-bright grey between black and white (and never use
+    // 8), so the pattern's own table holds grey (128) at 7 and silver at 8; with silver at 7 a
+    // dithered grey would show far lighter than the colour.
+    std::swap(p.table[7], p.table[8]);
     for (int r = 0; r < 8; ++r) {
         BYTE* row = PatternRow(p, r);
         for (int j = 0; j < 4; ++j) row[j] = static_cast<BYTE>((cells[8 * r + j] << 4) | (cells[8 * r + 4 + j] & 0x0F));
