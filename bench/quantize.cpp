@@ -15,11 +15,15 @@
 #include "native/NativePng.h"
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,37 +47,27 @@ double NowMs()
 
 extern "C" char** environ;
 
-std::u16string Widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
-
-bool ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& out)
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out)
 {
-    HANDLE f = CreateFileW(reinterpret_cast<LPCWSTR>(path.c_str()), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER size = {};
-    bool ok = GetFileSizeEx(f, &size) && size.QuadPart < (64 << 20);
-    if (ok) {
-        out.resize(static_cast<size_t>(size.QuadPart));
-        DWORD got = 0;
-        ok = out.empty() || (ReadFile(f, out.data(), static_cast<DWORD>(out.size()), &got, nullptr) && got == out.size());
-    }
-    CloseHandle(f);
-    return ok;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return false;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0 && out.size() < (64u << 20)) out.insert(out.end(), buffer, buffer + n);
+    fclose(f);
+    return !out.empty();
 }
 
-bool WriteWholeFile(const std::u16string& path, const std::vector<uint8_t>& bytes)
+bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    HANDLE f = CreateFileW(reinterpret_cast<LPCWSTR>(path.c_str()), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                           nullptr);
-    if (f == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
-    CloseHandle(f);
-    return ok;
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
 }
 
 // The photo: any picture the image library reads, cut or padded to 256 x 256.
-bool LoadPhoto(const std::u16string& path, Picture& pic)
+bool LoadPhoto(const std::string& path, Picture& pic)
 {
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes)) return false;
@@ -219,8 +213,37 @@ int DistinctColors(const std::vector<uint8_t>& rgb)
     return static_cast<int>(std::unique(v.begin(), v.end()) - v.begin());
 }
 
+// Wall and CPU milliseconds of one run.
+struct Timing {
+    double wall = -1, cpu = -1;
+};
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1 : v[v.size() / 2];
+}
+
+Timing MedianOf(const std::vector<Timing>& runs)
+{
+    std::vector<double> wall, cpu;
+    for (const Timing& t : runs) {
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+    }
+    return Timing{Median(wall), Median(cpu)};
+}
+
+double ThreadCpuMs()
+{
+    timespec ts = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
 struct Result {
     double ms = -1;
+    double cpuMs = -1;
     double psnr = 0;
     int colors = 0;
 };
@@ -229,28 +252,40 @@ Result RunOurs(const Picture& pic, BOOL dither, int repeats)
 {
     Result r;
     HGLOBAL dib = PictureToDib(pic);
-    std::vector<double> times;
+    std::vector<Timing> times;
     HGLOBAL out = nullptr;
     for (int i = 0; i < repeats; ++i) {
         if (out) GlobalFree(out);
-        double t0 = NowMs();
+        double t0 = NowMs(), c0 = ThreadCpuMs();
         out = ReduceDibTo256Colors(dib, dither);
-        times.push_back(NowMs() - t0);
+        times.push_back(Timing{NowMs() - t0, ThreadCpuMs() - c0});
         if (!out) break;
     }
     GlobalFree(dib);
     if (!out) return r;
-    std::sort(times.begin(), times.end());
-    r.ms = times[times.size() / 2];
+    Timing median = MedianOf(times);
+    r.ms = median.wall;
+    r.cpuMs = median.cpu;
     r.psnr = Psnr(pic, IndexedToRgb(out, r.colors));
     GlobalFree(out);
     return r;
 }
 
-// Runs a Linux program with its arguments and waits for it; returns the wall time in ms or -1.
+// CPU milliseconds (user + system) of the child processes waited for so far. The Win32 headers
+// declare their own 32-bit struct timeval, which makes struct rusage too small here, so the
+// Linux record is read from a buffer: two 64-bit timevals (user, system) come first.
+double ChildrenCpuMs()
+{
+    alignas(16) int64_t usage[64] = {};
+    getrusage(RUSAGE_CHILDREN, reinterpret_cast<rusage*>(usage));
+    return (usage[0] + usage[2]) * 1000.0 + (usage[1] + usage[3]) / 1000.0;
+}
+
+// Runs a Linux program with its arguments and waits for it; returns its wall and CPU (user +
+// system, all its threads) milliseconds, or -1 when it could not run or failed.
 // (A Linux program started through CreateProcess is not waited for by its process handle, so
 // the benchmark spawns it directly.)
-double RunProcess(const std::vector<std::string>& args)
+Timing RunProcess(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -260,17 +295,26 @@ double RunProcess(const std::vector<std::string>& args)
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     double t0 = NowMs();
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    // One thread, like the quantiser it is compared with (pngquant's OpenMP threads would also
+    // spin on a loaded machine and blur its CPU time).
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (strncmp(*e, "OMP_NUM_THREADS=", 16) != 0) env.push_back(*e);
+    env.push_back(const_cast<char*>("OMP_NUM_THREADS=1"));
+    env.push_back(nullptr);
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
+    if (rc != 0) return Timing{};
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    double cpu0 = ChildrenCpuMs();
+    if (waitpid(pid, &status, 0) != pid) return Timing{};
     double elapsed = NowMs() - t0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1;
+    double cpu = ChildrenCpuMs() - cpu0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Timing{};
+    return Timing{elapsed, cpu};
 }
 
-Result RunPngquant(const Picture& pic, const std::string& dirUnix, const std::u16string& dirWin, bool dither,
-                   int repeats, double startupMs)
+Result RunPngquant(const Picture& pic, const std::string& dir, bool dither, int repeats, const Timing& startup)
 {
     Result r;
     native::RgbaImage img;
@@ -286,21 +330,22 @@ Result RunPngquant(const Picture& pic, const std::string& dirUnix, const std::u1
     std::vector<uint8_t> png;
     std::string in = std::string(pic.name) + ".png";
     std::string out = std::string(pic.name) + (dither ? "-fs.png" : "-nofs.png");
-    if (!native::PngEncodeRgbaToMemory(img, png) || !WriteWholeFile(dirWin + Widen(in), png)) return r;
+    if (!native::PngEncodeRgbaToMemory(img, png) || !WriteWholeFile(dir + in, png)) return r;
     std::vector<std::string> cmd = {"/usr/bin/pngquant", "256", "--force"};
     if (!dither) cmd.push_back("--nofs");
-    cmd.insert(cmd.end(), {"--output", dirUnix + out, dirUnix + in});
-    std::vector<double> times;
+    cmd.insert(cmd.end(), {"--output", dir + out, dir + in});
+    std::vector<Timing> times;
     for (int i = 0; i < repeats; ++i) {
-        double t = RunProcess(cmd);
-        if (t < 0) return r;
+        Timing t = RunProcess(cmd);
+        if (t.wall < 0) return r;
         times.push_back(t);
     }
-    std::sort(times.begin(), times.end());
-    r.ms = times[times.size() / 2] - startupMs;
+    Timing median = MedianOf(times);
+    r.ms = median.wall - startup.wall;
+    r.cpuMs = median.cpu - startup.cpu;
     std::vector<uint8_t> bytes;
     native::RgbaImage back;
-    if (!ReadWholeFile(dirWin + Widen(out), bytes) || !native::PngDecodeRgbaFromMemory(bytes.data(), bytes.size(), back) ||
+    if (!ReadWholeFile(dir + out, bytes) || !native::PngDecodeRgbaFromMemory(bytes.data(), bytes.size(), back) ||
         back.width != pic.width || back.height != pic.height)
         return Result{};
     std::vector<uint8_t> rgb;
@@ -316,7 +361,7 @@ void PrintRow(const char* picture, const char* method, const Result& r)
         printf("%-7s %-34s %9s\n", picture, method, "failed");
         return;
     }
-    printf("%-7s %-34s %9.2f %9.2f %7d\n", picture, method, r.ms, r.psnr, r.colors);
+    printf("%-7s %-34s %9.2f %9.2f %9.2f %7d\n", picture, method, r.ms, r.cpuMs, r.psnr, r.colors);
 }
 
 }  // namespace
@@ -327,10 +372,12 @@ extern "C" int wmain(int argc, WCHAR** argv)
     Picture photo, icon;
     photo.name = "photo";
     icon.name = "icon";
-    std::u16string photoPath = argc > 1 ? std::u16string(reinterpret_cast<const char16_t*>(argv[1]))
-                                        : u"Z:" + Widen(ORV_SOURCE_DIR_U8) + u"/../shared/corpus/ico/python-pillow_Pillow__hopper_256x256.ico";
-    for (char16_t& c : photoPath)
-        if (c == u'/') c = u'\\';
+    std::string photoPath = std::string(ORV_SOURCE_DIR_U8) + "/../shared/corpus/ico/python-pillow_Pillow__hopper_256x256.ico";
+    if (argc > 1) {
+        char path[1024] = {};
+        WideCharToMultiByte(CP_UTF8, 0, argv[1], -1, path, sizeof(path) - 1, nullptr, nullptr);
+        photoPath = path;
+    }
     if (LoadPhoto(photoPath, photo)) {
         photo.source = "corpus photo (hopper, 256x256)";
     } else {
@@ -342,32 +389,35 @@ extern "C" int wmain(int argc, WCHAR** argv)
     printf("photo: %s, %d distinct colours\n", photo.source.c_str(), DistinctColors(photo.rgb));
     printf("icon:  %s, %d distinct colours\n", icon.source.c_str(), DistinctColors(icon.rgb));
 
-    char dirUnix[64];
-    snprintf(dirUnix, sizeof(dirUnix), "/tmp/orvanta-bench-quantize-%lu/", static_cast<unsigned long>(GetCurrentProcessId()));
-    std::u16string dirWin = u"Z:" + Widen(dirUnix);
-    for (char16_t& c : dirWin)
-        if (c == u'/') c = u'\\';
-    CreateDirectoryW(reinterpret_cast<LPCWSTR>(dirWin.c_str()), nullptr);
+    char dir[64];
+    snprintf(dir, sizeof(dir), "/tmp/orvanta-bench-quantize-%d/", static_cast<int>(getpid()));
+    mkdir(dir, 0700);
 
     // The start-up cost of a pngquant process, measured with --version and taken off its times.
-    std::vector<double> startup;
-    for (int i = 0; i < 5; ++i) startup.push_back(RunProcess({"/usr/bin/pngquant", "--version"}));
-    std::sort(startup.begin(), startup.end());
-    double startupMs = startup[2] < 0 ? 0 : startup[2];
-    printf("pngquant process start-up (median of 5 runs of --version): %.2f ms, subtracted below\n\n", startupMs);
+    std::vector<Timing> startupRuns;
+    for (int i = 0; i < 5; ++i) startupRuns.push_back(RunProcess({"/usr/bin/pngquant", "--version"}));
+    Timing startup = MedianOf(startupRuns);
+    if (startup.wall < 0) {
+        printf("pngquant not found (install it with scripts/setup.sh)\n");
+        startup = Timing{0, 0};
+    }
+    printf("pngquant process start-up (median of 5 runs of --version): %.2f ms wall, %.2f ms CPU; subtracted below\n\n",
+           startup.wall, startup.cpu);
 
-    printf("%-7s %-34s %9s %9s %7s\n", "picture", "method (256 colours)", "ms", "PSNR dB", "colours");
+    printf("%-7s %-34s %9s %9s %9s %7s\n", "picture", "method (256 colours)", "wall ms", "CPU ms", "PSNR dB",
+           "colours");
     for (const Picture* pic : {&photo, &icon}) {
         PrintRow(pic->name, "Orvanta octree", RunOurs(*pic, FALSE, 21));
         PrintRow(pic->name, "Orvanta octree + Floyd-Steinberg", RunOurs(*pic, TRUE, 21));
-        PrintRow(pic->name, "pngquant --nofs", RunPngquant(*pic, dirUnix, dirWin, false, 7, startupMs));
-        PrintRow(pic->name, "pngquant (dithered)", RunPngquant(*pic, dirUnix, dirWin, true, 7, startupMs));
+        PrintRow(pic->name, "pngquant --nofs", RunPngquant(*pic, dir, false, 7, startup));
+        PrintRow(pic->name, "pngquant (dithered)", RunPngquant(*pic, dir, true, 7, startup));
     }
-    printf("\nms: median of 21 runs (Orvanta, in process) or 7 runs (pngquant, whole process incl. PNG\n"
-           "decode/encode, minus start-up). PSNR over R, G, B against the 24-bit source.\n");
+    printf("\nms: median of 21 runs (Orvanta, in process, this thread's CPU) or 7 runs (pngquant, the whole\n"
+           "process incl. PNG decode/encode, one OpenMP thread, minus start-up). PSNR over R, G, B\n"
+           "against the 24-bit source.\n");
 
     for (const char* f : {"photo.png", "photo-fs.png", "photo-nofs.png", "icon.png", "icon-fs.png", "icon-nofs.png"})
-        DeleteFileW(reinterpret_cast<LPCWSTR>((dirWin + Widen(f)).c_str()));
-    RemoveDirectoryW(reinterpret_cast<LPCWSTR>(dirWin.c_str()));
+        unlink((std::string(dir) + f).c_str());
+    rmdir(dir);
     return 0;
 }

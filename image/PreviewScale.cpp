@@ -60,36 +60,58 @@ struct ColumnSpans {
     }
 };
 
+// The source of a scaling: the locked bitmap, the column spans of the output and the decoded
+// source row last asked for.
+class ScaleSource {
+public:
+    explicit ScaleSource(HGLOBAL dib) : m_lock(dib) {}
+    bool Open(const WORD* depths, int depthCount, int width, int height, bool roundedStart)
+    {
+        if (!IsDibOfDepth(m_lock, depths, depthCount) || !AcceptableSize(width, height)) return false;
+        m_width = m_lock.Info()->biWidth;
+        m_height = m_lock.Info()->biHeight;
+        if (m_width <= 0 || m_height <= 0) return false;
+        try {
+            m_line.resize(static_cast<size_t>(m_width) * 3);
+        } catch (...) {
+            return false;
+        }
+        return m_spans.Build(m_width, width, roundedStart);
+    }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // Decodes source row sy unless it is the one decoded last.
+    void UseRow(int sy)
+    {
+        if (sy == m_decodedRow) return;
+        DecodeDibRowTo24(m_lock, sy, m_line.data());
+        m_decodedRow = sy;
+    }
+    void Average(int x, int& red, int& green, int& blue) const { m_spans.Average(m_line.data(), x, red, green, blue); }
+
+private:
+    DibLock m_lock;
+    ColumnSpans m_spans;
+    std::vector<BYTE> m_line;
+    int m_width = 0, m_height = 0, m_decodedRow = -1;
+};
+
 }  // namespace
 
 HGLOBAL ScaleDibTo24Bits(HGLOBAL dib, int width, int height)
 {
     static const WORD depths[] = {1, 4, 8, 15, 16, 24, 32};
-    DibLock source(dib);
-    if (!IsDibOfDepth(source, depths, 7) || !AcceptableSize(width, height)) return nullptr;
-    const int w = source.Info()->biWidth, h = source.Info()->biHeight;
-    if (w <= 0 || h <= 0) return nullptr;
-    ColumnSpans spans;
-    std::vector<BYTE> line;
-    try {
-        line.resize(static_cast<size_t>(w) * 3);
-    } catch (...) {
-        return nullptr;
-    }
-    if (!spans.Build(w, width, false)) return nullptr;
+    ScaleSource source(dib);
+    if (!source.Open(depths, 7, width, height, false)) return nullptr;
     NewDib result(width, height, 24);
     if (!result) return nullptr;
-    int decodedRow = -1;
+    const int h = source.Height();
     for (int y = 0; y < height; ++y) {
-        int sy = Min(static_cast<int>(static_cast<long long>(y) * h / height), h - 1);
-        if (sy != decodedRow) {
-            DecodeDibRowTo24(source, sy, line.data());
-            decodedRow = sy;
-        }
+        source.UseRow(Min(static_cast<int>(static_cast<long long>(y) * h / height), h - 1));
         BYTE* dst = result.Row(y);
         for (int x = 0; x < width; ++x, dst += 3) {
             int red, green, blue;
-            spans.Average(line.data(), x, red, green, blue);
+            source.Average(x, red, green, blue);
             dst[0] = static_cast<BYTE>(blue);
             dst[1] = static_cast<BYTE>(green);
             dst[2] = static_cast<BYTE>(red);
@@ -102,19 +124,9 @@ HGLOBAL ScaleDibTo8Bits(HGLOBAL dib, int width, int height, HPALETTE, int mode)
 {
     static const WORD depths[] = {1, 4, 8, 24};
     if (mode != SCALE8_FIXED_PALETTE && mode != SCALE8_EIGHT_COLORS) return nullptr;
-    DibLock source(dib);
-    if (!IsDibOfDepth(source, depths, 4) || !AcceptableSize(width, height)) return nullptr;
-    const int w = source.Info()->biWidth, h = source.Info()->biHeight;
-    if (w <= 0 || h <= 0) return nullptr;
-    ColumnSpans spans;
-    std::vector<BYTE> line;
-    try {
-        line.resize(static_cast<size_t>(w) * 3);
-    } catch (...) {
-        return nullptr;
-    }
+    ScaleSource source(dib);
     ErrorDiffusion diffusion;
-    if (!spans.Build(w, width, true) || !diffusion.Init(width, height)) return nullptr;
+    if (!source.Open(depths, 4, width, height, true) || !diffusion.Init(width, height)) return nullptr;
     NewDib result(width, height, 8);
     if (!result) return nullptr;
     RGBQUAD* table = result.Table();
@@ -126,18 +138,14 @@ HGLOBAL ScaleDibTo8Bits(HGLOBAL dib, int width, int height, HPALETTE, int mode)
                                static_cast<BYTE>(i & 0x80 ? 255 : 0), 0};
         }
     }
-    int decodedRow = -1;
+    const int h = source.Height();
     for (int y = 0; y < height; ++y) {
-        int sy = Min(MulDiv(y, h, height), h - 1);
-        if (sy != decodedRow) {
-            DecodeDibRowTo24(source, sy, line.data());
-            decodedRow = sy;
-        }
+        source.UseRow(Min(MulDiv(y, h, height), h - 1));
         BYTE* dst = result.Row(y);
         diffusion.NextRow();
         for (int x = 0; x < width; ++x) {
             int red, green, blue;
-            spans.Average(line.data(), x, red, green, blue);
+            source.Average(x, red, green, blue);
             diffusion.Take(x, red, green, blue);
             int index = mode == SCALE8_FIXED_PALETTE
                             ? (red & 0xC0) | ((green & 0xE0) >> 2) | ((blue & 0xC0) >> 5)
