@@ -248,45 +248,31 @@ int SearchNearest(int red, int green, int blue, const PaletteSearchEntry* list, 
     }
     int best = DistanceSquared(list[start], red, green, blue);
     int bestPos = start;
+    // Walk outward one entry at a time in each direction, downward first; red alone bounds the
+    // distance, so a direction ends once its red difference reaches the best distance.
+    auto step = [&](int& pos, int direction, bool& active) {
+        if (!active || best == 0) return;
+        if (pos < 0 || pos >= count) {
+            active = false;
+            return;
+        }
+        int dr = red - list[pos].red;
+        if (dr * dr >= best) {
+            active = false;
+            return;
+        }
+        int d = DistanceSquared(list[pos], red, green, blue);
+        if (d < best) {
+            best = d;
+            bestPos = pos;
+        }
+        pos += direction;
+    };
     int down = start - 1, up = start + 1;
     bool goDown = true, goUp = true;
-    // Walk outward one entry at a time in each direction; red alone bounds the distance, so a
-    // direction ends once its red difference reaches the best distance.
     while ((goDown || goUp) && best != 0) {
-        if (goDown) {
-            if (down < 0) {
-                goDown = false;
-            } else {
-                int dr = red - list[down].red;
-                if (dr * dr >= best) {
-                    goDown = false;
-                } else {
-                    int d = DistanceSquared(list[down], red, green, blue);
-                    if (d < best) {
-                        best = d;
-                        bestPos = down;
-                    }
-                    --down;
-                }
-            }
-        }
-        if (goUp && best != 0) {
-            if (up >= count) {
-                goUp = false;
-            } else {
-                int dr = list[up].red - red;
-                if (dr * dr >= best) {
-                    goUp = false;
-                } else {
-                    int d = DistanceSquared(list[up], red, green, blue);
-                    if (d < best) {
-                        best = d;
-                        bestPos = up;
-                    }
-                    ++up;
-                }
-            }
-        }
+        step(down, -1, goDown);
+        step(up, 1, goUp);
     }
     return bestPos;
 }
