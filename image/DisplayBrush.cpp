@@ -1,5 +1,6 @@
 // Display brushes: solid brushes and 8x8 ordered-dither patterns for every display depth.
 #include "image/DisplayBrush.h"
+#include "fx/Gdi.h"
 #include "image/PackedDib.h"
 #include "image/Palette.h"
 #include "shell/AppGlobals.h"
@@ -390,4 +391,24 @@ BOOL MakeDisplayColorBrushes(COLORREF drawColor, HBRUSH* markBrush, HBRUSH* main
     *markBrush = mark;
     *mainBrush = main;
     return mark && main;
+}
+
+BOOL CreateDitheredBrush(CBrush* brush, COLORREF color, int mode, int alpha)
+{
+    if (!brush) return FALSE;
+    brush->DeleteObject();
+    return brush->Attach(MakeDitheredBrush(color, mode, alpha));
+}
+
+BOOL CreateDisplayColorBrush(COLORREF drawColor, CBrush* markBrush, CBrush* mainBrush, int mode, HPALETTE palette,
+                             BOOL grey, int greyLevel)
+{
+    if (!markBrush || !mainBrush) return FALSE;
+    markBrush->DeleteObject();
+    mainBrush->DeleteObject();
+    HBRUSH mark = nullptr, main = nullptr;
+    BOOL ok = MakeDisplayColorBrushes(drawColor, &mark, &main, mode, palette, grey, greyLevel);
+    if (mark) markBrush->Attach(mark);
+    if (main) mainBrush->Attach(main);
+    return ok;
 }

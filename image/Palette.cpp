@@ -1,6 +1,7 @@
 // Built-in palettes, the nearest-colour search with its program-wide 5-5-5 cache, and the error
 // tables of Floyd-Steinberg dithering.
 #include "image/Palette.h"
+#include "fx/Gdi.h"
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -193,6 +194,20 @@ HPALETTE CreateUniformHPalette()
     RGBQUAD colors[256];
     GetUniformPaletteColors(colors);
     return PaletteFromColors(colors, 256);
+}
+
+BOOL CreateFixedColorPalette(CPalette* palette)
+{
+    if (!palette) return FALSE;
+    palette->DeleteObject();
+    return palette->Attach(CreateFixedColorHPalette());
+}
+
+BOOL CreateUniformPalette(CPalette* palette)
+{
+    if (!palette) return FALSE;
+    palette->DeleteObject();
+    return palette->Attach(CreateUniformHPalette());
 }
 
 // ---------------------------------------------------------------------------------------------

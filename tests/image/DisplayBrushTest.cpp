@@ -2,6 +2,7 @@
 // the alpha checker of the colour bar, read back by painting them into a 32-bit DIB section.
 #include "tests/support/TestSupport.h"
 #include "image/DisplayBrush.h"
+#include "fx/Gdi.h"
 #include "shell/AppGlobals.h"
 #include "shell/AppSettings.h"
 #include <map>
@@ -82,12 +83,12 @@ TEST(DisplayBrush, MonochromePatternsOfTheGreyLevel)
         int white;  // -1: solid
     } cases[] = {{RGB(0, 0, 0), -1}, {RGB(255, 255, 255), -1}, {RGB(128, 128, 128), 32},
                  {RGB(64, 64, 64), 16}, {RGB(255, 0, 0), 22}, {RGB(1, 1, 1), 1}};
+    CBrush brush;
     for (const Case& c : cases) {
-        BrushDeleter brush{MakeDitheredBrush(c.color, 1, 255)};
-        ASSERT_TRUE(brush.h != nullptr);
-        std::vector<DWORD> px = PaintBrush(brush.h);
+        ASSERT_TRUE(CreateDitheredBrush(&brush, c.color, 1, 255));
+        std::vector<DWORD> px = PaintBrush(brush);
         if (c.white < 0) {
-            EXPECT_EQ(Describe(brush.h).lbStyle, static_cast<UINT>(BS_SOLID));
+            EXPECT_EQ(Describe(brush).lbStyle, static_cast<UINT>(BS_SOLID));
             EXPECT_EQ(CountColors(px)[(GetRValue(c.color) << 16) | (GetGValue(c.color) << 8) | GetBValue(c.color)], 64);
             continue;
         }
@@ -248,13 +249,16 @@ TEST(DisplayBrush, DrawColourBrushPairs)
         {0xF2000000, FALSE, 0, RGB(255, 255, 255), RGB(255, 255, 255)},
         {RGB(10, 20, 30), TRUE, 77, RGB(77, 77, 77), RGB(10, 20, 30)},
     };
+    CBrush mark, main;
     for (const Case& c : cases) {
-        HBRUSH mark = nullptr, main = nullptr;
-        ASSERT_TRUE(MakeDisplayColorBrushes(c.draw, &mark, &main, 24, nullptr, c.grey, c.level));
+        // the brushes of the previous case are replaced
+        ASSERT_TRUE(CreateDisplayColorBrush(c.draw, &mark, &main, 24, nullptr, c.grey, c.level));
         EXPECT_EQ(Describe(mark).lbColor, c.mark) << std::hex << c.draw;
         EXPECT_EQ(Describe(main).lbColor, c.main) << std::hex << c.draw;
-        DeleteObject(mark);
-        DeleteObject(main);
     }
+    // An RGB colour on a monochrome display: a black mark and the dithered pattern.
+    ASSERT_TRUE(CreateDisplayColorBrush(RGB(128, 128, 128), &mark, &main, 1, nullptr, FALSE, 0));
+    EXPECT_EQ(Describe(mark).lbColor, RGB(0, 0, 0));
+    EXPECT_EQ(CountColors(PaintBrush(main))[0xFFFFFF], 32);
     EXPECT_GT(GetScreenBitDepth(), 8);
 }

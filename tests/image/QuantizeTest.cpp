@@ -4,6 +4,7 @@
 #include "tests/image/QuantTestDibs.h"
 #include "image/Palette.h"
 #include "image/Quantize.h"
+#include "fx/Gdi.h"
 #include <memory>
 #include <set>
 
@@ -78,23 +79,25 @@ TEST(QuantPalettes, SixteenFixedAndUniformPalettes)
     EXPECT_EQ(PaletteRgb(p16, 255), 0u);
     DeleteObject(p16);
 
-    HPALETTE fixed = CreateFixedColorHPalette();
-    ASSERT_TRUE(fixed != nullptr);
+    CPalette fixedObject;
+    ASSERT_TRUE(CreateUniformPalette(&fixedObject));
+    ASSERT_TRUE(CreateFixedColorPalette(&fixedObject));  // replaces the palette it held
+    HPALETTE fixed = fixedObject;
     // red from bits 7-6, green from bits 5-3 (x 255 / 7 rounded), blue from bits 2-1; bit 0 ignored
     const EntryCase fixedCases[] = {{0, 0}, {1, 0}, {8, Rgb24(0, 36, 0)}, {16, Rgb24(0, 73, 0)},
                                     {32, Rgb24(0, 146, 0)}, {48, Rgb24(0, 219, 0)}, {86, Rgb24(85, 73, 255)},
                                     {64, Rgb24(85, 0, 0)}, {254, 0xFFFFFF}, {255, 0xFFFFFF}};
     for (const EntryCase& c : fixedCases) EXPECT_EQ(PaletteRgb(fixed, c.index), c.rgb) << c.index;
-    DeleteObject(fixed);
 
-    HPALETTE uniform = CreateUniformHPalette();
-    ASSERT_TRUE(uniform != nullptr);
+    CPalette uniformObject;
+    ASSERT_TRUE(CreateUniformPalette(&uniformObject));
+    HPALETTE uniform = uniformObject;
     // 16 greys 8 + k x 255 / 16, then hue h / 28 at lightness 0.15 + 0.1 l, full saturation
     const EntryCase uniformCases[] = {{0, 0x080808}, {1, 0x171717}, {15, 0xF7F7F7},
                                       {16 + 3, Rgb24(229, 0, 0)}, {16 + 7 * 8 + 3, Rgb24(114, 229, 0)},
                                       {16 + 14 * 8 + 3, Rgb24(0, 229, 229)}, {240, 0x000000}, {255, 0xFFFFFF}};
     for (const EntryCase& c : uniformCases) EXPECT_EQ(PaletteRgb(uniform, c.index), c.rgb) << c.index;
-    DeleteObject(uniform);
+    EXPECT_FALSE(CreateFixedColorPalette(nullptr));
 }
 
 // ---------------------------------------------------------------------------------------------
