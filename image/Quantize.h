@@ -70,15 +70,6 @@ enum PaletteType { PALETTE_OPTIMAL = 0, PALETTE_WEBSAFE = 1, PALETTE_WINDOWS = 2
 // palette (types 1-3). With the transparency option the last entry (count - 1 for the optimal
 // palette, 255 for the built-in ones) is left out of the mapping. Null for any other type.
 HGLOBAL ReduceDib24ToPaletteType(HGLOBAL dib, int count, BOOL dither, int type, BOOL transparency);
-// A 32-bit bitmap flattened over the background colour and reduced as above. When some pixel is
-// fully transparent, the last entry (count - 1; 255 for the built-in palettes, which always have
-// 256 entries) becomes the transparent colour and every pixel with alpha below the threshold
-// takes it. A count of 0 or above 256 means 256.
-HGLOBAL ConvertDib32ToIndexed(HGLOBAL dib, int count, int type, BOOL dither, COLORREF background, int threshold,
-                              COLORREF transparentColor);
-// A 32-bit bitmap flattened over the background colour (24 bits); pixels with alpha below the
-// threshold take the given colour.
-HGLOBAL FlattenDib32OnColor(HGLOBAL dib, COLORREF background, int threshold, COLORREF color);
 // The alpha bytes of a locked 32-bit bitmap, top row first (width x height bytes, delete[]):
 // the alpha values for threshold -1, else 255 where alpha >= threshold and 0 elsewhere.
 BYTE* GetDibAlphaBytesTopDown(const BITMAPINFOHEADER* header, int threshold);
