@@ -1,6 +1,7 @@
 // Resampling speed: ResampleDib shrinking a 1024 × 1024 32-bit image to 256 × 256 and 48 × 48,
 // beside the image library's own rescale of the same pixels in the same run.
 // Usage: bench_resample [rounds]   (default 15); prints the median time of each in ms.
+#include "bench/BenchTiming.h"
 #include "image/PackedDib.h"
 #include "image/Resample.h"
 #include "native/NativeFreeImage.h"
@@ -15,30 +16,6 @@
 namespace {
 
 constexpr int kSide = 1024;
-
-double NowMs()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart * 1000.0 / frequency.QuadPart;
-}
-
-double MedianMs(int rounds, const std::function<bool()>& run)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        double start = NowMs();
-        if (!run()) return -1;
-        times.push_back(NowMs() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // A picture with colour gradients, a soft alpha edge and transparent black areas, so that the
 // colour spreading before shrinking has work to do.
@@ -62,18 +39,11 @@ HGLOBAL MakeTestImage()
     return dib;
 }
 
-int ParseCount(const WCHAR* text)
-{
-    int n = 0;
-    for (; *text >= u'0' && *text <= u'9' && n < 100000; ++text) n = n * 10 + (*text - u'0');
-    return n;
-}
-
 }  // namespace
 
 extern "C" int wmain(int argc, WCHAR** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, static_cast<int>(std::char_traits<WCHAR>::length(argv[1]) ? ParseCount(argv[1]) : 15)) : 15;
+    const int rounds = BenchRounds(argc, argv, 15);
     HGLOBAL source = MakeTestImage();
     if (!source) {
         printf("cannot make the test image\n");

@@ -67,26 +67,55 @@ bool MemSeek(void* ctx, int64_t offset, int origin)
 
 int64_t MemTell(void* ctx) { return static_cast<int64_t>(static_cast<MemoryIoState*>(ctx)->pos); }
 
+size_t GrowWrite(void* ctx, const void* buf, size_t n)
+{
+    auto* m = static_cast<GrowingMemoryIoState*>(ctx);
+    try {
+        if (m->pos + n > m->bytes->size()) m->bytes->resize(m->pos + n);
+    } catch (...) {
+        return 0;   // out of memory: the writer sees a short write
+    }
+    if (n) memcpy(m->bytes->data() + m->pos, buf, n);
+    m->pos += n;
+    return n;
+}
+
+bool GrowSeek(void* ctx, int64_t offset, int origin)
+{
+    auto* m = static_cast<GrowingMemoryIoState*>(ctx);
+    const size_t size = m->bytes->size();
+    int64_t base = origin == 0 ? 0 : origin == 1 ? static_cast<int64_t>(m->pos) : static_cast<int64_t>(size);
+    int64_t p = base + offset;
+    if (p < 0 || p > static_cast<int64_t>(size)) return false;
+    m->pos = static_cast<size_t>(p);
+    return true;
+}
+
+int64_t GrowTell(void* ctx) { return static_cast<int64_t>(static_cast<GrowingMemoryIoState*>(ctx)->pos); }
+
 }  // namespace
 
-native::NativeIo MakeHandleIo(HANDLE file)
+namespace {
+
+native::NativeIo MakeIo(void* ctx, size_t (*read)(void*, void*, size_t), size_t (*write)(void*, const void*, size_t),
+                        bool (*seek)(void*, int64_t, int), int64_t (*tell)(void*))
 {
     native::NativeIo io;
-    io.ctx = file;
-    io.read = HandleRead;
-    io.write = HandleWrite;
-    io.seek = HandleSeek;
-    io.tell = HandleTell;
+    io.ctx = ctx;
+    io.read = read;
+    io.write = write;
+    io.seek = seek;
+    io.tell = tell;
     return io;
 }
 
-native::NativeIo MakeMemoryIo(MemoryIoState& state)
+}  // namespace
+
+native::NativeIo MakeHandleIo(HANDLE file) { return MakeIo(file, HandleRead, HandleWrite, HandleSeek, HandleTell); }
+
+native::NativeIo MakeMemoryIo(MemoryIoState& state) { return MakeIo(&state, MemRead, nullptr, MemSeek, MemTell); }
+
+native::NativeIo MakeGrowingMemoryIo(GrowingMemoryIoState& state)
 {
-    native::NativeIo io;
-    io.ctx = &state;
-    io.read = MemRead;
-    io.write = nullptr;
-    io.seek = MemSeek;
-    io.tell = MemTell;
-    return io;
+    return MakeIo(&state, nullptr, GrowWrite, GrowSeek, GrowTell);
 }

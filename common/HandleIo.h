@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include "native/NativeIo.h"
+#include <vector>
 
 // A stream over an open file handle; the handle stays owned by the caller.
 native::NativeIo MakeHandleIo(HANDLE file);
@@ -13,3 +14,11 @@ struct MemoryIoState {
     size_t pos = 0;
 };
 native::NativeIo MakeMemoryIo(MemoryIoState& state);
+
+// A write-only stream that appends to a byte vector (writes past the end grow it; seeks move
+// within what was written).
+struct GrowingMemoryIoState {
+    std::vector<BYTE>* bytes = nullptr;
+    size_t pos = 0;
+};
+native::NativeIo MakeGrowingMemoryIo(GrowingMemoryIoState& state);

@@ -296,7 +296,8 @@ HGLOBAL ReadDib(BmpSource& src)
     if (pixelStart > fileSize || dataBytes > fileSize - pixelStart) return nullptr;
     if (h.compression != BI_RLE8 && h.sizeImage > fileSize - pixelStart) return nullptr;
 
-    HGLOBAL dib = CreateDib(h.width, h.height, outBits);
+    // rows read straight from the file overwrite every pixel byte; decoded ones start from zero
+    HGLOBAL dib = CreateDibBlock(h.width, h.height, outBits, h.compression == BI_RLE8 || convert);
     if (!dib) return nullptr;
     bool ok = false;
     {

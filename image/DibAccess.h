@@ -31,6 +31,10 @@ private:
     SIZE_T m_size = 0;
 };
 
+// CreateDib's block; with zeroPixels false the pixel bytes are left as the allocator gives them,
+// for a caller that writes every one of them (a whole-image read).
+HGLOBAL CreateDibBlock(int width, int height, int bits, bool zeroPixels);
+
 // The palette index of pixel x in a row of 1, 4 or 8 bits per pixel.
 inline BYTE DibIndexAt(const BYTE* row, LONG x, WORD bits)
 {

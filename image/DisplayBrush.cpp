@@ -1,5 +1,6 @@
 // Display brushes: solid brushes and 8x8 ordered-dither patterns for every display depth.
 #include "image/DisplayBrush.h"
+#include "common/DisplayScale.h"
 #include "fx/Gdi.h"
 #include "image/PackedDib.h"
 #include "image/Palette.h"
@@ -64,7 +65,7 @@ BYTE* PatternRow(PatternDib& p, int y) { return p.rows + y * DibStride(8, p.head
 // colour the screen really shows.
 COLORREF ScreenSolidColor(COLORREF color)
 {
-    int depth = GetScreenBitDepth();
+    int depth = GetScreenColorDepth();
     if (depth != 15 && depth != 16) return color;
     BYTE c[3] = {GetRValue(color), GetGValue(color), GetBValue(color)};
     for (BYTE& v : c)
@@ -372,7 +373,7 @@ BOOL MakeDisplayColorBrushes(COLORREF drawColor, HBRUSH* markBrush, HBRUSH* main
         if (drawColor < 0x01000000) {
             main = MakeDitheredBrush(drawColor, mode, 100);
         } else {
-            int depth = GetScreenBitDepth();
+            int depth = GetScreenColorDepth();
             PALETTEENTRY entry;
             if (palette && (depth == 15 || depth == 16) &&
                 GetPaletteEntries(palette, LOWORD(drawColor), 1, &entry) == 1) {

@@ -82,7 +82,9 @@ BYTE* DibPixels(void* header)
     return table + masks + GetDibPaletteSize(header);
 }
 
-HGLOBAL CreateDib(int width, int height, int bits)
+HGLOBAL CreateDib(int width, int height, int bits) { return CreateDibBlock(width, height, bits, true); }
+
+HGLOBAL CreateDibBlock(int width, int height, int bits, bool zeroPixels)
 {
     if (width < 0 || height < 0) return nullptr;
     WORD depth = RoundBitCount(bits);
@@ -90,13 +92,14 @@ HGLOBAL CreateDib(int width, int height, int bits)
     unsigned long long pixelBytes = static_cast<unsigned long long>(DibStride(width, depth)) * height;
     if (pixelBytes > kMaxDibPixelBytes) return nullptr;
     SIZE_T size = sizeof(BITMAPINFOHEADER) + colors * sizeof(RGBQUAD) + static_cast<SIZE_T>(pixelBytes);
-    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    HGLOBAL dib = GlobalAlloc(zeroPixels ? GMEM_MOVEABLE | GMEM_ZEROINIT : GMEM_MOVEABLE, size);
     if (!dib) return nullptr;
     BITMAPINFOHEADER* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
     if (!header) {
         GlobalFree(dib);
         return nullptr;
     }
+    if (!zeroPixels) memset(header, 0, sizeof(BITMAPINFOHEADER) + colors * sizeof(RGBQUAD));
     header->biSize = sizeof(BITMAPINFOHEADER);
     header->biWidth = width;
     header->biHeight = height;

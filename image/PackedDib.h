@@ -39,13 +39,21 @@ HGLOBAL ConvertDibToLowDepth(HGLOBAL dib, int bits);
 int PaintDib(HDC dc, const RECT* dest, HGLOBAL dib, const RECT* source, HPALETTE palette);
 HBITMAP CopyScreenToBitmap(const RECT* screenRect);
 HGLOBAL CaptureScreenRectToDib(const RECT* screenRect);
+// BMP files. The reader checks every field against the bytes present before allocating and
+// returns a plain packed bitmap at 1, 4, 8, 24 or 32 bits (16-bit and bit-field files are decoded
+// by their masks into 24 bits, or 32 with an alpha mask; RLE8 is decoded); RLE4, top-down and
+// damaged files give null. ReadBmpFile reads a 32-bit file whose alpha bytes are all 0 as 24 bits.
 HGLOBAL ReadBmpFile(LPCWSTR path);
+// Reads from the file's current position.
 HGLOBAL ReadDibFromFile(HANDLE file);
 // The same reader over a BMP file held in memory.
 HGLOBAL ReadDibFromMemory(const void* data, size_t size);
 // A 32-bit packed bitmap whose alpha bytes are all 0 becomes 24 bits (the 32-bit one is freed);
 // any other is returned as it is.
 HGLOBAL OpaqueIfAlphaAllZero(HGLOBAL dib);
+// 0 on success, 3 when the bitmap cannot be locked or is damaged, 4 when the file cannot be
+// written (the previous file is then left as it was), 20 for a null handle. dpi 0 takes the
+// setting "DefaultSaveBitmapPPI"; the V4 form is used for 32-bit bitmaps when v4Header is set.
 int WriteBmpFile(LPCWSTR path, HGLOBAL dib, int dpi, BOOL v4Header);
 DWORD WriteBytesWithProgress(HANDLE file, const void* bytes, DWORD count);
 BOOL SetDibColorTableFromPalette(BITMAPINFOHEADER* header, HPALETTE palette);
@@ -56,6 +64,7 @@ HBITMAP CopyBitmapRect(HBITMAP bitmap, const RECT* rect, COLORREF fill);
 HBITMAP CopyBitmapToScreenFormat(HBITMAP bitmap);
 BOOL BlitBitmapAt(HBITMAP dest, HBITMAP source, int x, int y);
 BOOL DibHasTransparency(HGLOBAL dib);
+// y counts from the top; FALSE when the block cannot be locked or (x, y) lies outside the image.
 BOOL GetDibPixel(HGLOBAL dib, int x, int y, BYTE* red, BYTE* green, BYTE* blue, BYTE* alpha);
 HGLOBAL ExtractDibGridCell(HGLOBAL dib, int columns, int rows, int index);
 HGLOBAL ConvertDibTo24BitsAnyDepth(HGLOBAL dib);

@@ -1,6 +1,7 @@
 // Built-in palettes, the nearest-colour search with its program-wide 5-5-5 cache, and the error
 // tables of Floyd-Steinberg dithering.
 #include "image/Palette.h"
+#include "common/ColorConv.h"
 #include "fx/Gdi.h"
 #include <algorithm>
 #include <cstring>
@@ -46,29 +47,6 @@ HPALETTE PaletteFromColors(const RGBQUAD* colors, int count)
     for (int i = 0; i < count; ++i)
         log->palPalEntry[i] = PALETTEENTRY{colors[i].rgbRed, colors[i].rgbGreen, colors[i].rgbBlue, 0};
     return CreatePalette(log);
-}
-
-// Fishkin's hue-lightness-saturation to RGB for full saturation, as the uniform palette uses it.
-void HueLightnessToRgb(double hue, double lightness, double rgb[3])
-{
-    const double s = 1.0;
-    double v = lightness <= 0.5 ? lightness * (1.0 + s) : lightness + s - lightness * s;
-    rgb[0] = rgb[1] = rgb[2] = 0.0;
-    if (v <= 0) return;
-    double m = 2.0 * lightness - v;
-    int sextant = static_cast<int>(hue * 6.0);
-    double fract = hue * 6.0 - sextant;
-    double vsf = v * ((v - m) / v) * fract;
-    double mid1 = m + vsf, mid2 = v - vsf;
-    switch (sextant) {
-    case 0: rgb[0] = v; rgb[1] = mid1; rgb[2] = m; break;
-    case 1: rgb[0] = mid2; rgb[1] = v; rgb[2] = m; break;
-    case 2: rgb[0] = m; rgb[1] = v; rgb[2] = mid1; break;
-    case 3: rgb[0] = m; rgb[1] = mid2; rgb[2] = v; break;
-    case 4: rgb[0] = mid1; rgb[1] = m; rgb[2] = v; break;
-    case 5: rgb[0] = v; rgb[1] = m; rgb[2] = mid2; break;
-    default: break;
-    }
 }
 
 }  // namespace
@@ -179,10 +157,9 @@ void GetUniformPaletteColors(RGBQUAD colors[256])
     }
     for (int h = 0; h < 28; ++h)
         for (int l = 0; l < 8; ++l) {
-            double rgb[3];
-            HueLightnessToRgb(h / 28.0, 0.15 + 0.1 * l, rgb);
-            colors[16 + h * 8 + l] = Rgb(static_cast<int>(rgb[0] * 255), static_cast<int>(rgb[1] * 255),
-                                         static_cast<int>(rgb[2] * 255));
+            double r = 0, g = 0, b = 0;
+            HslToRgb(h / 28.0, 1.0, 0.15 + 0.1 * l, r, g, b);
+            colors[16 + h * 8 + l] = Rgb(static_cast<int>(r * 255), static_cast<int>(g * 255), static_cast<int>(b * 255));
         }
     // The last 16 entries hold the standard colours, so pure black, white and the primaries
     // are always there.

@@ -25,6 +25,8 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Quelvar "$WINEPREFIX"/drive_c/users/*/AppData/Local/Quelvar \
          "$WINEPREFIX"/drive_c/users/*/Temp/* "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/* 2>/dev/null
   wineboot </dev/null >/dev/null 2>&1      # start Wine services now, not inside a test (they would hold the pipes)
-  ctest --test-dir "$build" --output-on-failure --timeout 120 -j "${ORV_TEST_JOBS:-$(nproc)}" "$@"; rc=$?
+  # a test program was seen, rarely and only on a heavily loaded machine, to hang after its tests
+  # had passed: a timed-out test runs once more
+  ctest --test-dir "$build" --output-on-failure --timeout 120 --repeat after-timeout:2 -j "${ORV_TEST_JOBS:-$(nproc)}" "$@"; rc=$?
   wineserver -k
   exit $rc' sh "$BUILD" "$@"

@@ -18,6 +18,7 @@ struct AppSettingsValues {
     int defaultWmfCX = 512;               // "DefaultWmfCX"
     int defaultWmfCY = 512;               // "DefaultWmfCY"
     int photoCDSize = 2;                  // "PhotoCDSize": 0 mini .. 3 maxi
+    int winExplorerCompatibleOrder = 0;   // "WinExplorerCompatibleOrder": icon images in Explorer's order
     CString helpPageAddress;              // "HelpPageAddress": the online help page (none by default)
 };
 extern AppSettingsValues AppSettings;

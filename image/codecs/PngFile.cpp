@@ -57,16 +57,15 @@ private:
 
 unsigned PngDotsPerMeter(int dpi) { return static_cast<unsigned>(dpi * 3937 / 100); }
 
-HGLOBAL ReadPngFile(LPCWSTR path)
+namespace {
+
+// Decodes the PNG of the stream into a new packed bitmap; sides above maxSide are refused.
+HGLOBAL ReadPngFromIo(const native::NativeIo& io, int maxSide, bool showProgress)
 {
-    HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return nullptr;
-    native::NativeIo io = MakeHandleIo(f);
-    ProgressScope progress(IDS_READING);
     native::PngFileReader reader;
     native::PngReadInfo info;
     HGLOBAL dib = nullptr;
-    if (reader.Begin(io, info, kMaxDibSide)) dib = CreateDib(info.width, info.height, info.bitCount);
+    if (reader.Begin(io, info, maxSide)) dib = CreateDib(info.width, info.height, info.bitCount);
     bool ok = false;
     if (dib) {
         DibLock lock(dib);
@@ -90,10 +89,9 @@ HGLOBAL ReadPngFile(LPCWSTR path)
             Rows rows{lock.Pixels(), DibStride(info.width, static_cast<WORD>(info.bitCount)), info.height,
                       info.bitCount, info.width, info.passes > 1};
             // CreateDib zero-fills every row, which is the start an interlaced image needs
-            ok = reader.ReadRows(RowAt, &rows, progress.Active() ? Progress : nullptr, nullptr);
+            ok = reader.ReadRows(RowAt, &rows, showProgress ? Progress : nullptr, nullptr);
         }
     }
-    CloseHandle(f);
     if (!ok && dib) {
         GlobalFree(dib);
         dib = nullptr;
@@ -101,18 +99,20 @@ HGLOBAL ReadPngFile(LPCWSTR path)
     return dib;
 }
 
-int WritePngFile(HGLOBAL dib, int dpi, LPCWSTR path)
+bool IsWritablePng(const DibLock& lock)
 {
-    DibLock lock(dib);
-    if (!lock || !lock.IsValidInfo()) return 1;
+    if (!lock || !lock.IsValidInfo()) return false;
+    const BITMAPINFOHEADER* h = lock.Info();
+    const int bits = h->biBitCount;
+    return (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32) && h->biCompression == BI_RGB &&
+           h->biHeight > 0;
+}
+
+// Writes a packed bitmap that IsWritablePng accepted as PNG into the stream.
+bool WritePngToIo(const DibLock& lock, int dpi, const native::NativeIo& io, bool showProgress)
+{
     BITMAPINFOHEADER* h = lock.Info();
     const int bits = h->biBitCount;
-    if ((bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) || h->biCompression != BI_RGB ||
-        h->biHeight <= 0)
-        return 1;
-    CAtomicFileWriter w;
-    if (!w.Begin(path)) return 1;
-    ProgressScope progress(IDS_WRITING_PNG);
     native::PngWriteSpec spec;
     spec.width = h->biWidth;
     spec.height = h->biHeight;
@@ -121,8 +121,50 @@ int WritePngFile(HGLOBAL dib, int dpi, LPCWSTR path)
     spec.tableCount = bits <= 8 ? lock.TableCount() : 0;
     spec.pixelsPerMeter = PngDotsPerMeter(dpi ? dpi : AppSettings.defaultSaveBitmapPPI);
     Rows rows{lock.Pixels(), DibStride(h->biWidth, static_cast<WORD>(bits)), h->biHeight, bits, h->biWidth, false};
-    native::NativeIo io = MakeHandleIo(w.Handle());
-    if (!native::PngWritePacked(io, spec, ConstRowAt, &rows, progress.Active() ? Progress : nullptr, nullptr))
-        return 1;
+    return native::PngWritePacked(io, spec, ConstRowAt, &rows, showProgress ? Progress : nullptr, nullptr);
+}
+
+}  // namespace
+
+HGLOBAL ReadPngFile(LPCWSTR path)
+{
+    HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return nullptr;
+    native::NativeIo io = MakeHandleIo(f);
+    ProgressScope progress(IDS_READING);
+    HGLOBAL dib = ReadPngFromIo(io, kMaxDibSide, progress.Active());
+    CloseHandle(f);
+    return dib;
+}
+
+HGLOBAL ReadPngMemory(const void* data, size_t size, int maxSide)
+{
+    if (!data || !size) return nullptr;
+    MemoryIoState state;
+    state.data = static_cast<const BYTE*>(data);
+    state.size = size;
+    return ReadPngFromIo(MakeMemoryIo(state), maxSide, false);
+}
+
+int WritePngFile(HGLOBAL dib, int dpi, LPCWSTR path)
+{
+    DibLock lock(dib);
+    if (!IsWritablePng(lock)) return 1;
+    CAtomicFileWriter w;
+    if (!w.Begin(path)) return 1;
+    ProgressScope progress(IDS_WRITING_PNG);
+    if (!WritePngToIo(lock, dpi, MakeHandleIo(w.Handle()), progress.Active())) return 1;
     return w.Commit() ? 0 : 1;
+}
+
+bool WritePngToMemory(HGLOBAL dib, int dpi, std::vector<BYTE>& out)
+{
+    out.clear();
+    DibLock lock(dib);
+    if (!IsWritablePng(lock)) return false;
+    GrowingMemoryIoState state;
+    state.bytes = &out;
+    if (WritePngToIo(lock, dpi, MakeGrowingMemoryIo(state), false)) return true;
+    out.clear();
+    return false;
 }

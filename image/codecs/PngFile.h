@@ -1,10 +1,16 @@
 // The program's own PNG reader and writer (the compressed images of icon files and exports).
 #pragma once
 #include <windows.h>
+#include <cstddef>
+#include <vector>
 
 // A new packed bitmap of 1, 4, 8, 24 or 32 bits, or null.
 HGLOBAL ReadPngFile(LPCWSTR path);
+// The same reader over a PNG held in memory, without progress; sides above maxSide are refused.
+HGLOBAL ReadPngMemory(const void* data, size_t size, int maxSide);
 // 0 on success, 1 on failure; the previous file stays intact when the write fails.
 int WritePngFile(HGLOBAL dib, int dpi, LPCWSTR path);
+// The bytes WritePngFile would write, into out (emptied on failure); false on failure.
+bool WritePngToMemory(HGLOBAL dib, int dpi, std::vector<BYTE>& out);
 // Dots per metre written by WritePngFile for a resolution in dpi (96 gives 3779).
 unsigned PngDotsPerMeter(int dpi);

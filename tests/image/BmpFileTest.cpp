@@ -65,6 +65,29 @@ TEST(BmpFileRoundTrip, EveryDepthPlainAndV4)
         }
 }
 
+TEST(BmpFileRoundTrip, V4AndV5HeadersAtEveryDepth)
+{
+    // the same rows and table behind a 108- or 124-byte header read as behind a 40-byte one
+    for (unsigned headerSize : {108u, 124u})
+        for (int bits : {1, 4, 8, 24, 32}) {
+            SCOPED_TRACE(testing::Message() << headerSize << " bytes, " << bits << " bits");
+            DibHolder src(MakePatternDib(11, 3, bits));
+            BmpSpec s;
+            s.headerSize = headerSize, s.width = 11, s.height = 3, s.bits = bits, s.xPels = 2835, s.yPels = 2835;
+            auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(src.h));
+            const RGBQUAD* table = reinterpret_cast<RGBQUAD*>(h + 1);
+            s.table.assign(table, table + h->biClrUsed);
+            s.pixels.assign(DibPixels(h), DibPixels(h) + DibStride(11, WORD(bits)) * 3);
+            GlobalUnlock(src.h);
+            DibHolder back(ReadBytes(s.Build()));
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back.Header().biSize, 40u);
+            EXPECT_EQ(back.Header().biBitCount, bits);
+            EXPECT_EQ(back.Header().biXPelsPerMeter, 2835);
+            EXPECT_TRUE(SamePixels(src.h, back.h));
+        }
+}
+
 TEST(BmpFileWrite, ResolutionOffsetsAndCallerHeader)
 {
     DibHolder dib(MakePatternDib(3, 3, 8));

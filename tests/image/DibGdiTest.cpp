@@ -6,37 +6,6 @@ using namespace bmptest;
 
 namespace {
 
-// A 32-bit top-down DIB section filled by f(x, y) -> 0x00RRGGBB.
-template <class F>
-HBITMAP MakeSection(int w, int h, F f)
-{
-    BITMAPINFO bi = {};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP s = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    DWORD* px = static_cast<DWORD*>(bits);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) px[y * w + x] = f(x, y);
-    GdiFlush();
-    return s;
-}
-
-// The pixels of any bitmap as top-down 0x00RRGGBB values.
-std::vector<DWORD> PixelsOf(HBITMAP bitmap, int& w, int& h)
-{
-    BITMAP bm = {};
-    GetObjectW(bitmap, sizeof(bm), &bm);
-    w = bm.bmWidth, h = bm.bmHeight;
-    std::vector<DWORD> out(size_t(w) * h);
-    BITMAPINFO bi = {};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
-    HDC dc = GetDC(nullptr);
-    GetDIBits(dc, bitmap, 0, h, out.data(), &bi, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    for (DWORD& v : out) v &= 0xFFFFFF;
-    return out;
-}
-
 DWORD DibPixelRgb(HGLOBAL dib, int x, int y)
 {
     BYTE r, g, b, a;

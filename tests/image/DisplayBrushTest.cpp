@@ -2,7 +2,9 @@
 // the alpha checker of the colour bar, read back by painting them into a 32-bit DIB section.
 #include "tests/support/TestSupport.h"
 #include "image/DisplayBrush.h"
+#include "common/DisplayScale.h"
 #include "fx/Gdi.h"
+#include "image/PackedDib.h"
 #include "shell/AppGlobals.h"
 #include "shell/AppSettings.h"
 #include <map>
@@ -261,4 +263,25 @@ TEST(DisplayBrush, DrawColourBrushPairs)
     EXPECT_EQ(Describe(mark).lbColor, RGB(0, 0, 0));
     EXPECT_EQ(CountColors(PaintBrush(main))[0xFFFFFF], 32);
     EXPECT_GT(GetScreenBitDepth(), 8);
+}
+
+TEST(DisplayBrush, SolidColoursOnFifteenAndSixteenBitScreens)
+{
+    // Channels below 255 are rounded down to a multiple of 8, the colour such a screen shows;
+    // a palette colour is taken from the palette the same way.
+    RGBQUAD entries[4] = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {13, 255, 100, 0}};
+    HPALETTE palette = CreatePaletteFromColors(entries, 4);
+    for (int depth : {16, 15, 24}) {
+        SetScreenColorDepthCache(depth);
+        const bool rounded = depth != 24;
+        BrushDeleter solid{MakeDitheredBrush(RGB(255, 13, 100), 32, 255)};
+        EXPECT_EQ(Describe(solid.h).lbColor, rounded ? RGB(255, 8, 96) : RGB(255, 13, 100)) << depth;
+        HBRUSH mark = nullptr, main = nullptr;
+        ASSERT_TRUE(MakeDisplayColorBrushes(PALETTEINDEX(3), &mark, &main, 8, palette, FALSE, 0));
+        EXPECT_EQ(Describe(main).lbColor, rounded ? RGB(96, 255, 8) : PALETTEINDEX(3)) << depth;
+        DeleteObject(mark);
+        DeleteObject(main);
+    }
+    SetScreenColorDepthCache(0);
+    DeleteObject(palette);
 }

@@ -1,0 +1,41 @@
+// Timing helpers shared by the benchmark programs.
+#pragma once
+#include <windows.h>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+// Milliseconds from the performance counter.
+inline double NowMs()
+{
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart * 1000.0 / frequency.QuadPart;
+}
+
+// The median time of rounds runs in ms; -1 as soon as a run reports failure.
+inline double MedianMs(int rounds, const std::function<bool()>& run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const double start = NowMs();
+        if (!run()) return -1;
+        times.push_back(NowMs() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The round count of a benchmark's command line (its first argument), else the default.
+inline int BenchRounds(int argc, WCHAR** argv, int defaultRounds)
+{
+    if (argc < 2 || !argv[1][0]) return defaultRounds;
+    int n = 0;
+    for (const WCHAR* text = argv[1]; *text >= u'0' && *text <= u'9' && n < 100000; ++text) n = n * 10 + (*text - u'0');
+    return n > 0 ? n : 1;
+}

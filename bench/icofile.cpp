@@ -1,0 +1,293 @@
+// Reading and writing icon files: a 15-image ICO (4-, 8- and 32-bit images from 16 to 256
+// pixels, the 256-pixel one PNG-compressed) and a 3-size 32-bit CUR, beside icoutils' icotool
+// on the same files in the same run.
+//   ours, in the process:   read  = LoadIconFileGroups
+//                           read + extract = read, then every image decoded and written as PNG
+//                           write = SaveAsIco of the icon read (PNG compression included)
+//   whole processes:        iconprobe --png DIR FILE    beside  icotool -x -o DIR FILE
+//                           iconprobe --resave OUT FILE beside  icotool -c -o OUT <the PNGs>
+// The whole-process times include starting the process (a Wine process for ours).
+// Usage: bench_icofile [rounds]   (default 10); prints median times in ms and the ratios.
+#include "bench/BenchTiming.h"
+#include "fx/Collections.h"
+#include "fx/FxString.h"
+#include "iconmodel/IconGroup.h"
+#include "iconmodel/QvIcon.h"
+#include "iconmodel/formats/IcoFile.h"
+#include "image/DibAccess.h"
+#include "image/codecs/PngFile.h"
+#include "image/PackedDib.h"
+#include <windows.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+void Print(const std::string& text)
+{
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+std::string Format(const char* format, double a, double b = 0, double c = 0, double d = 0)
+{
+    char text[256];
+    snprintf(text, sizeof text, format, a, b, c, d);
+    return text;
+}
+
+// The Windows form (Z:\...) of a Linux path.
+CString WinPath(const std::string& unixPath)
+{
+    CString path = CString(u"Z:") + CString::FromUtf8(unixPath.c_str());
+    path.Replace(u'/', u'\\');
+    return path;
+}
+
+// Runs a Linux program with its arguments (split at spaces) and waits for it, from outside
+// Wine's process model: a process Wine starts for a Linux program cannot be waited for, so the
+// program is spawned and reaped directly. Its output goes to /dev/null. True when it ended with
+// exit code 0 (icotool reports success even when it fails: the caller checks its outputs).
+bool RunProcess(const std::string& commandLine)
+{
+    std::vector<std::string> words;
+    for (size_t at = 0; at < commandLine.size();) {
+        const size_t space = commandLine.find(' ', at);
+        const size_t end = space == std::string::npos ? commandLine.size() : space;
+        if (end > at) words.push_back(commandLine.substr(at, end - at));
+        at = end + 1;
+    }
+    if (words.empty()) return false;
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    // a nested Wine stays quiet like this one
+    std::string quiet = "WINEDEBUG=-all";
+    std::vector<char*> env = {&quiet[0]};
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Size of a file, 0 when it is missing.
+DWORD FileSize(const std::string& unixPath)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    return GetFileAttributesExW(WinPath(unixPath), GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0;
+}
+
+// A round picture with a soft edge and colour gradients, as an image held at the depth.
+CQvIcon* MakeImage(int side, int depth, bool png)
+{
+    HGLOBAL dib = CreateDib(side, side, 32);
+    if (dib) {
+        DibLock lock(dib);
+        auto* pixel = reinterpret_cast<uint32_t*>(lock.Pixels());
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const double dx = x + 0.5 - side / 2.0, dy = y + 0.5 - side / 2.0;
+                const double r = std::sqrt(dx * dx + dy * dy) / (side / 2.0);
+                const uint32_t alpha = r < 0.85 ? 255 : r > 1.0 ? 0 : static_cast<uint32_t>(255 * (1.0 - r) / 0.15);
+                const uint32_t red = x * 255 / side, green = y * 255 / side, blue = (x + y) * 127 / side;
+                *pixel++ = alpha << 24 | red << 16 | green << 8 | blue;
+            }
+    }
+    auto* image = new CQvIcon;
+    const int colors = IconColorsForDepth(depth);
+    if (!dib || !image->Create(side, side, colors, depth == 32)) {
+        if (dib) GlobalFree(dib);
+        delete image;
+        return nullptr;
+    }
+    BYTE* record = static_cast<BYTE*>(GlobalLock(image->m_hImage));
+    const BOOL ok = IconImageFromDib32(record, dib, depth, image->m_nRecordSize);
+    GlobalUnlock(image->m_hImage);
+    GlobalFree(dib);
+    image->m_bPngCompressed = png;
+    if (!ok) {
+        delete image;
+        return nullptr;
+    }
+    return image;
+}
+
+struct ImageSpec {
+    int side, depth;
+};
+
+// Writes the icon file of the images; a cursor gets type 2 and hotspots in place of planes and
+// bit counts.
+bool MakeFile(const CString& path, const std::vector<ImageSpec>& specs, bool cursor)
+{
+    CIconGroup icon;
+    for (const ImageSpec& s : specs) {
+        CQvIcon* image = MakeImage(s.side, s.depth, s.side >= 256);
+        if (!image || !icon.AddImage(image)) return false;
+        delete image;
+    }
+    if (!icon.SaveAsIco(path)) return false;
+    if (!cursor) return true;
+    HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::vector<BYTE> head(6 + 16 * specs.size());
+    DWORD done = 0;
+    bool ok = ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &done, nullptr) && done == head.size();
+    head[2] = 2;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        head[6 + 16 * i + 4] = 3;   // hotspot x
+        head[6 + 16 * i + 6] = 5;   // hotspot y
+        head[6 + 16 * i + 7] = 0;
+    }
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    ok = ok && WriteFile(file, head.data(), static_cast<DWORD>(head.size()), &done, nullptr);
+    CloseHandle(file);
+    return ok;
+}
+
+struct IconList {
+    CObArray icons;
+    ~IconList() { Clear(); }
+    void Clear()
+    {
+        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
+        icons.RemoveAll();
+    }
+};
+
+// Every image of the icon decoded and written as DIR\<i>.png; the PNG paths in out (Linux form).
+bool ExtractPngs(const CIconGroup& icon, const std::string& folder, std::vector<std::string>* out)
+{
+    for (int i = 0; i < icon.GetImageCount(); ++i) {
+        const CQvIcon* image = icon.GetImage(i);
+        const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image->m_hImage));
+        HGLOBAL dib = record ? IconImageToDib32(record, GlobalSize(image->m_hImage)) : nullptr;
+        if (record) GlobalUnlock(image->m_hImage);
+        const std::string name = folder + "/" + std::to_string(i) + ".png";
+        const bool ok = dib && WritePngFile(dib, 0, WinPath(name)) == 0;
+        if (dib) GlobalFree(dib);
+        if (!ok) return false;
+        if (out) out->push_back(name);
+    }
+    return true;
+}
+
+// The name icotool -x gives image i: <file title>_<n>_<w>x<h>x<depth>.png, n counted from 1 in
+// the file's order (the icon's order here, as the file was written from it).
+std::string ExtractedName(const std::string& file, const CIconGroup& icon, int i)
+{
+    std::string title = file.substr(file.rfind('/') + 1);
+    title = title.substr(0, title.rfind('.'));
+    const CQvIcon* image = icon.GetImage(i);
+    return title + "_" + std::to_string(i + 1) + "_" + std::to_string(image->m_nWidth) + "x" +
+           std::to_string(image->m_nHeight) + "x" + std::to_string(image->GetBitDepth()) + ".png";
+}
+
+}  // namespace
+
+extern "C" int wmain(int argc, WCHAR** argv)
+{
+    const int rounds = BenchRounds(argc, argv, 10);
+    const std::string work = "/tmp/orv-icobench-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryW(WinPath(work), nullptr);
+    const std::string probe = std::string("/usr/bin/wine ") + ORV_BINARY_DIR_U8 + "/tools/iconprobe.exe.so";
+
+    std::vector<ImageSpec> icoSpecs;
+    for (int side : {16, 24, 32, 48})
+        for (int depth : {4, 8, 32}) icoSpecs.push_back({side, depth});
+    for (int side : {64, 128, 256}) icoSpecs.push_back({side, 32});
+    const struct {
+        const char* label;
+        std::string file;
+        std::vector<ImageSpec> specs;
+        bool cursor;
+    } files[] = {
+        {"15-image ICO", work + "/icons15.ico", icoSpecs, false},
+        {"3-size CUR", work + "/cursor3.cur", {{32, 32}, {48, 32}, {64, 32}}, true},
+    };
+    Print(Format("icon files, median of %.0f rounds (ms); ratio = ours / icotool\n", rounds));
+    int failures = 0;
+    for (const auto& f : files) {
+        if (!MakeFile(WinPath(f.file), f.specs, f.cursor)) {
+            Print(std::string("cannot make ") + f.file + "\n");
+            return 1;
+        }
+        const CString path = WinPath(f.file);
+        const std::string pngDir = work + "/png", oursDir = work + "/ours", theirsDir = work + "/theirs";
+        CreateDirectoryW(WinPath(pngDir), nullptr);
+        CreateDirectoryW(WinPath(oursDir), nullptr);
+        CreateDirectoryW(WinPath(theirsDir), nullptr);
+
+        IconList loaded;
+        std::vector<std::string> pngs;
+        if (LoadIconFileGroups(path, loaded.icons) != 1 ||
+            !ExtractPngs(*static_cast<CIconGroup*>(loaded.icons.GetAt(0)), pngDir, &pngs)) {
+            Print(std::string("cannot read ") + f.file + "\n");
+            return 1;
+        }
+        const CIconGroup& icon = *static_cast<CIconGroup*>(loaded.icons.GetAt(0));
+        // icotool -c gets each PNG at the depth of its image; the 256-pixel one is stored as PNG
+        std::string create = "/usr/bin/icotool -c -o " + work + "/theirs-out" + (f.cursor ? ".cur --cursor" : ".ico");
+        for (int i = 0; i < icon.GetImageCount(); ++i) {
+            const CQvIcon* image = icon.GetImage(i);
+            if (f.cursor) create += " -X 3 -Y 5";
+            if (image->m_bPngCompressed) create += " -r " + pngs[i];
+            else create += " -b " + std::to_string(image->GetBitDepth()) + " " + pngs[i];
+        }
+
+        const double read = MedianMs(rounds, [&] {
+            IconList list;
+            return LoadIconFileGroups(path, list.icons) == 1;
+        });
+        const double extract = MedianMs(rounds, [&] {
+            IconList list;
+            return LoadIconFileGroups(path, list.icons) == 1 &&
+                   ExtractPngs(*static_cast<CIconGroup*>(list.icons.GetAt(0)), oursDir, nullptr);
+        });
+        const CString outPath = WinPath(work + "/ours-out.ico");
+        const double write = MedianMs(rounds, [&] { return const_cast<CIconGroup&>(icon).SaveAsIco(outPath) != FALSE; });
+        const double probeRead = MedianMs(rounds, [&] { return RunProcess(probe + " --png " + oursDir + " " + f.file); });
+        const double toolRead = MedianMs(rounds, [&] {
+            return RunProcess("/usr/bin/icotool -x -o " + theirsDir + " " + f.file) && FileSize(theirsDir + "/" + ExtractedName(f.file, icon, 0));
+        });
+        const double probeWrite =
+            MedianMs(rounds, [&] { return RunProcess(probe + " --resave " + work + "/probe-out.ico " + f.file); });
+        const std::string theirsOut = work + "/theirs-out" + (f.cursor ? ".cur" : ".ico");
+        const double toolWrite = MedianMs(rounds, [&] {
+            DeleteFileW(WinPath(theirsOut));
+            return RunProcess(create) && FileSize(theirsOut) > 0;
+        });
+
+        Print(std::string("\n") + f.label + " (" + std::to_string(icon.GetImageCount()) + " images)\n");
+        Print(Format("  ours in process:  read %.2f   read + extract PNGs %.2f   write %.2f\n", read, extract, write));
+        Print(Format("  extract (-x):  iconprobe --png %.1f   icotool -x %.1f   ratio %.2f\n", probeRead, toolRead,
+                     toolRead > 0 ? probeRead / toolRead : 0.0));
+        Print(Format("  create (-c):   iconprobe --resave %.1f   icotool -c %.1f   ratio %.2f\n", probeWrite, toolWrite,
+                     toolWrite > 0 ? probeWrite / toolWrite : 0.0));
+        Print(Format("  in-process ours / whole-process icotool:  extract %.3f   write %.3f\n",
+                     toolRead > 0 ? extract / toolRead : 0.0, toolWrite > 0 ? write / toolWrite : 0.0));
+        if (read < 0 || extract < 0 || write < 0 || probeRead < 0 || toolRead < 0 || probeWrite < 0 || toolWrite < 0) {
+            Print("  (a step failed: its time shows as -1)\n");
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}

@@ -1,0 +1,142 @@
+// PNG-compressed icon images: decoding PNG data into a packed icon image of a given depth, and
+// appending the PNG form of a 32-bit bitmap to an icon file. Both go through the program's own
+// PNG reader and writer in memory (libpng with the icon transformations: 16-bit samples
+// stripped, low grey depths and tRNS expanded, gamma for a screen gamma of 2.2, blue-green-red
+// order).
+#include "iconmodel/QvIcon.h"
+#include "fx/File.h"
+#include "image/DibAccess.h"
+#include "image/codecs/PngFile.h"
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Icon depths the directory can ask a PNG to be held at; anything else (a cursor's hotspot
+// row, 0, 16) means 32.
+int PngRecordDepth(WORD depth)
+{
+    return depth == 1 || depth == 4 || depth == 8 || depth == 24 ? depth : 32;
+}
+
+// A 32-bit copy of a decoded PNG of 1, 4, 8 or 24 bits: opaque pixels of its colours.
+HGLOBAL OpaqueDib32(HGLOBAL dib)
+{
+    DibLock src(dib);
+    if (!src || !src.IsValidInfo()) return nullptr;
+    const BITMAPINFOHEADER* h = src.Info();
+    const int width = h->biWidth, height = h->biHeight;
+    const WORD bits = h->biBitCount;
+    if (height <= 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 24)) return nullptr;
+    HGLOBAL out = CreateDib(width, height, 32);
+    if (!out) return nullptr;
+    DibLock dst(out);
+    if (!dst) {
+        GlobalFree(out);
+        return nullptr;
+    }
+    RGBQUAD table[256];
+    src.CopyTable(table);
+    const DWORD inStride = DibStride(width, bits), outStride = DibStride(width, 32);
+    for (int y = 0; y < height; ++y) {
+        const BYTE* in = src.Pixels() + static_cast<size_t>(y) * inStride;
+        BYTE* o = dst.Pixels() + static_cast<size_t>(y) * outStride;
+        for (int x = 0; x < width; ++x, o += 4) {
+            if (bits == 24) {
+                memcpy(o, in + x * 3, 3);
+            } else {
+                const RGBQUAD& c = table[DibIndexAt(in, x, bits)];
+                o[0] = c.rgbBlue;
+                o[1] = c.rgbGreen;
+                o[2] = c.rgbRed;
+            }
+            o[3] = 255;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+HGLOBAL ReadPngMemoryAsIconImage(const BYTE* data, DWORD length, WORD depth, int* width, int* height,
+                                 DWORD* recordSize)
+{
+    if (!data || !length) return nullptr;
+    HGLOBAL decoded = ReadPngMemory(data, length, kMaxIconSide);
+    if (!decoded) return nullptr;
+    // Every decoded PNG becomes 32 bits first: the icon record is made from 32-bit pixels.
+    int bits = 0, w = 0, h = 0;
+    {
+        DibLock lock(decoded);
+        if (lock && lock.IsValidInfo()) {
+            bits = lock.Info()->biBitCount;
+            w = lock.Info()->biWidth;
+            h = lock.Info()->biHeight;
+        }
+    }
+    if (bits && bits != 32) {
+        HGLOBAL dib32 = OpaqueDib32(decoded);
+        GlobalFree(decoded);
+        decoded = dib32;
+    }
+    if (!decoded || !bits) {
+        if (decoded) GlobalFree(decoded);
+        return nullptr;
+    }
+    const int recordDepth = PngRecordDepth(depth);
+    const DWORD size = IconRecordSize(w, h, IconColorsForDepth(recordDepth), recordDepth == 32);
+    HGLOBAL record = size ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size) : nullptr;
+    BOOL ok = FALSE;
+    if (record) {
+        BYTE* bytes = static_cast<BYTE*>(GlobalLock(record));
+        if (bytes) {
+            ok = IconImageFromDib32(bytes, decoded, recordDepth, size);
+            GlobalUnlock(record);
+        }
+    }
+    GlobalFree(decoded);
+    if (!ok) {
+        if (record) GlobalFree(record);
+        return nullptr;
+    }
+    if (width) *width = w;
+    if (height) *height = h;
+    if (recordSize) *recordSize = size;
+    return record;
+}
+
+HGLOBAL ReadPngFileAsIconImage(LPCWSTR path, WORD depth, int* width, int* height, DWORD* recordSize)
+{
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    LARGE_INTEGER size{};
+    std::vector<BYTE> bytes;
+    bool ok = GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart < 0x40000000;
+    if (ok) {
+        try {
+            bytes.resize(static_cast<size_t>(size.QuadPart));
+        } catch (...) {
+            ok = false;
+        }
+    }
+    DWORD got = 0;
+    if (ok) ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) && got == bytes.size();
+    CloseHandle(file);
+    if (!ok) return nullptr;
+    return ReadPngMemoryAsIconImage(bytes.data(), static_cast<DWORD>(bytes.size()), depth, width, height, recordSize);
+}
+
+BOOL WriteDib32AsPng(CFile& out, HGLOBAL dib32, DWORD* bytesWritten)
+{
+    if (bytesWritten) *bytesWritten = 0;
+    std::vector<BYTE> png;
+    if (!WritePngToMemory(dib32, 0, png) || png.empty() || png.size() > 0x7FFFFFFF) return FALSE;
+    try {
+        out.Write(png.data(), static_cast<UINT>(png.size()));
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    if (bytesWritten) *bytesWritten = static_cast<DWORD>(png.size());
+    return TRUE;
+}

@@ -1,0 +1,328 @@
+#include "iconmodel/QvIcon.h"
+#include "fx/File.h"
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+IMPLEMENT_SERIAL(CQvIcon, CObject, 1)
+
+namespace {
+
+const BYTE kPngSignature[4] = {0x89, 'P', 'N', 'G'};
+
+inline DWORD GetU32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
+inline WORD GetU16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+inline void PutU32(BYTE* p, DWORD v)
+{
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+    p[2] = static_cast<BYTE>(v >> 16);
+    p[3] = static_cast<BYTE>(v >> 24);
+}
+
+// The bytes of one image record, from its first byte to the end of what the file (or memory
+// block) holds; reads past that end deliver fewer bytes.
+class RecordSource {
+public:
+    virtual ~RecordSource() = default;
+    virtual ULONGLONG Available() const = 0;
+    // Copies up to n bytes from offset (relative to the record's start); returns the count.
+    virtual DWORD ReadAt(ULONGLONG offset, void* dst, DWORD n) = 0;
+};
+
+class MemorySource : public RecordSource {
+public:
+    MemorySource(const BYTE* data, DWORD size) : m_data(data), m_size(size) {}
+    ULONGLONG Available() const override { return m_size; }
+    DWORD ReadAt(ULONGLONG offset, void* dst, DWORD n) override
+    {
+        if (offset >= m_size) return 0;
+        const ULONGLONG left = m_size - offset;
+        if (n > left) n = static_cast<DWORD>(left);
+        memcpy(dst, m_data + offset, n);
+        return n;
+    }
+    const BYTE* Data() const { return m_data; }
+
+private:
+    const BYTE* m_data;
+    DWORD m_size;
+};
+
+class FileSource : public RecordSource {
+public:
+    explicit FileSource(CFile& file) : m_file(file)
+    {
+        m_start = file.GetPosition();
+        const ULONGLONG length = file.GetLength();
+        m_available = length > m_start ? length - m_start : 0;
+    }
+    ULONGLONG Available() const override { return m_available; }
+    DWORD ReadAt(ULONGLONG offset, void* dst, DWORD n) override
+    {
+        if (offset >= m_available) return 0;
+        const ULONGLONG left = m_available - offset;
+        if (n > left) n = static_cast<DWORD>(left);
+        m_file.Seek(static_cast<LONGLONG>(m_start + offset), CFile::begin);
+        DWORD done = 0;
+        while (done < n) {
+            const UINT got = m_file.Read(static_cast<BYTE*>(dst) + done, n - done);
+            if (!got) break;
+            done += got;
+        }
+        return done;
+    }
+
+private:
+    CFile& m_file;
+    ULONGLONG m_start = 0;
+    ULONGLONG m_available = 0;
+};
+
+// How a packed icon image of a source is laid out, and how the program holds it.
+struct RecordLayout {
+    int width = 0, height = 0, bits = 0;
+    int colors = 0;                  // held colour count: 2^bits up to 8 bits, else 0
+    ULONGLONG sourceTableBytes = 0;  // colour-table bytes in the source before its rows
+    DWORD rowBytes = 0;              // XOR and AND rows
+    DWORD heldSize = 0;
+};
+
+// Reads the 40-byte header of a packed icon image. The header's own colours-used value only
+// says where the rows start in the source: the program holds 2^bits entries up to 8 bits
+// (entries missing in the source are black) and no table at 24 and 32 bits, so that every later
+// step finds the table and the rows where the bit count puts them.
+bool ParseRecordHeader(const BYTE* h, RecordLayout& out)
+{
+    if (GetU32(h) != kIconHeaderSize) return false;
+    const LONG width = static_cast<LONG>(GetU32(h + 4));
+    const LONG height = static_cast<LONG>(GetU32(h + 8)) / 2;   // an odd height drops its remainder
+    const int bits = GetU16(h + 14);
+    const DWORD used = GetU32(h + 32);
+    if (width <= 0 || width > kMaxIconSide || height <= 0 || height > kMaxIconSide) return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
+    out.width = width;
+    out.height = height;
+    out.bits = bits;
+    out.colors = IconColorsForDepth(bits);
+    const ULONGLONG sourceEntries = bits <= 8 && used == 0 ? static_cast<ULONGLONG>(out.colors) : used;
+    out.sourceTableBytes = sourceEntries * 4;
+    out.rowBytes = static_cast<DWORD>(height) * (IconXorStride(width, bits) + IconAndStride(width));
+    out.heldSize = IconRecordSize(width, height, out.colors, bits == 32);
+    return out.heldSize != 0;
+}
+
+// A new record built from the source: header, colour table and rows; bytes the source does not
+// hold stay zero. The header's colours-used value is rewritten only when the table was resized.
+HGLOBAL BuildRecord(RecordSource& src, const BYTE* header, const RecordLayout& layout)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, layout.heldSize);
+    if (!block) return nullptr;
+    BYTE* record = static_cast<BYTE*>(GlobalLock(block));
+    if (!record) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    memcpy(record, header, kIconHeaderSize);
+    const DWORD heldTableBytes = static_cast<DWORD>(layout.colors) * 4;
+    if (layout.sourceTableBytes != heldTableBytes) PutU32(record + 32, static_cast<DWORD>(layout.colors));
+    const DWORD tableCopy =
+        layout.sourceTableBytes < heldTableBytes ? static_cast<DWORD>(layout.sourceTableBytes) : heldTableBytes;
+    if (tableCopy) src.ReadAt(kIconHeaderSize, record + kIconHeaderSize, tableCopy);
+    src.ReadAt(kIconHeaderSize + layout.sourceTableBytes, record + kIconHeaderSize + heldTableBytes, layout.rowBytes);
+    GlobalUnlock(block);
+    return block;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Layout helpers
+
+int IconRowBits(int colors, BOOL is32Bit)
+{
+    if (is32Bit) return 32;
+    switch (colors) {
+    case 2: return 1;
+    case 16: return 4;
+    case 256: return 8;
+    case 0: return 24;
+    default: return 0;
+    }
+}
+
+int IconBitDepth(int colors, BOOL is32Bit)
+{
+    switch (colors) {
+    case 0: return is32Bit ? 32 : 24;
+    case 2: return 1;
+    case 256: return 8;
+    default: return 4;
+    }
+}
+
+DWORD IconRecordSize(int width, int height, int colors, BOOL is32Bit)
+{
+    if (width <= 0 || width > kMaxIconSide || height <= 0 || height > kMaxIconSide) return 0;
+    if (colors != 0 && colors != 2 && colors != 16 && colors != 256) return 0;
+    const int bits = IconRowBits(colors, is32Bit);
+    return kIconHeaderSize + 4 * static_cast<DWORD>(colors) +
+           static_cast<DWORD>(height) * (IconXorStride(width, bits) + IconAndStride(width));
+}
+
+// ---------------------------------------------------------------------------------------------
+// CQvIcon
+
+CQvIcon::CQvIcon() = default;
+
+CQvIcon::~CQvIcon()
+{
+    FreeRecord();
+    FreeCache();
+    free(m_pScratch);
+}
+
+void CQvIcon::FreeRecord()
+{
+    if (m_hImage) GlobalFree(m_hImage);
+    m_hImage = nullptr;
+}
+
+void CQvIcon::FreeCache()
+{
+    if (m_hCache) GlobalFree(m_hCache);
+    m_hCache = nullptr;
+    m_nCacheState = 0;
+}
+
+void CQvIcon::AttachRecord(HGLOBAL record, DWORD size)
+{
+    if (record == m_hImage) return;
+    FreeRecord();
+    m_hImage = record;
+    m_nRecordSize = static_cast<int32_t>(size);
+}
+
+BOOL CQvIcon::Copy(const CQvIcon& src)
+{
+    if (&src == this) return TRUE;
+    FreeRecord();
+    FreeCache();
+    free(m_pScratch);
+    m_pScratch = nullptr;
+    m_nWidth = src.m_nWidth;
+    m_nHeight = src.m_nHeight;
+    m_nColors = src.m_nColors;
+    m_nRecordSize = src.m_nRecordSize;
+    m_b32Bit = src.m_b32Bit;
+    m_bPngCompressed = src.m_bPngCompressed;
+    m_nFileOffset = src.m_nFileOffset;
+    m_nResId = src.m_nResId;
+    m_nResLang = src.m_nResLang;
+    m_nCopied = src.m_nCopied;
+    m_nReserved1 = m_nReserved2 = 0;
+    if (!src.m_hImage) return TRUE;
+    const SIZE_T size = GlobalSize(src.m_hImage);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    if (!block) return FALSE;
+    const void* from = GlobalLock(src.m_hImage);
+    void* to = GlobalLock(block);
+    if (from && to) memcpy(to, from, size);
+    if (to) GlobalUnlock(block);
+    if (from) GlobalUnlock(src.m_hImage);
+    if (!from || !to) {
+        GlobalFree(block);
+        return FALSE;
+    }
+    m_hImage = block;
+    return TRUE;
+}
+
+BOOL CQvIcon::Create(int width, int height, int colors, BOOL is32Bit)
+{
+    FreeRecord();
+    m_nWidth = width;
+    m_nHeight = height;
+    m_nColors = colors;
+    m_b32Bit = is32Bit ? 1 : 0;
+    const DWORD size = IconRecordSize(width, height, colors, is32Bit);
+    m_nRecordSize = static_cast<int32_t>(size);
+    if (!size) return FALSE;
+    m_hImage = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    return m_hImage != nullptr;
+}
+
+namespace {
+
+void TakeRecord(CQvIcon& icon, int width, int height, int bits, HGLOBAL record, DWORD size, BOOL png)
+{
+    icon.FreeCache();
+    icon.m_nWidth = width;
+    icon.m_nHeight = height;
+    icon.m_nColors = IconColorsForDepth(bits);
+    icon.m_b32Bit = bits == 32;
+    icon.m_bPngCompressed = png ? 1 : 0;
+    icon.AttachRecord(record, size);
+}
+
+// Reads one record from the source into the image; the image is left as it was on failure.
+BOOL ReadRecord(CQvIcon& icon, RecordSource& src, DWORD length, WORD depth, const BYTE* pngBytes)
+{
+    BYTE head[kIconHeaderSize];
+    const DWORD got = src.ReadAt(0, head, 4);
+    if (got == 4 && memcmp(head, kPngSignature, 4) == 0) {
+        // PNG data: the length comes from the directory and must lie inside the data
+        if (length == 0 || length > src.Available()) return FALSE;
+        std::vector<BYTE> buffer;
+        if (!pngBytes) {
+            try {
+                buffer.resize(length);
+            } catch (...) {
+                return FALSE;
+            }
+            if (src.ReadAt(0, buffer.data(), length) != length) return FALSE;
+            pngBytes = buffer.data();
+        }
+        int width = 0, height = 0;
+        DWORD size = 0;
+        HGLOBAL record = ReadPngMemoryAsIconImage(pngBytes, length, depth, &width, &height, &size);
+        if (!record) return FALSE;
+        const BYTE* made = static_cast<const BYTE*>(GlobalLock(record));
+        const int bits = made ? GetU16(made + 14) : 0;
+        if (made) GlobalUnlock(record);
+        if (!bits) {
+            GlobalFree(record);
+            return FALSE;
+        }
+        TakeRecord(icon, width, height, bits, record, size, TRUE);
+        return TRUE;
+    }
+    // A packed icon image: its size comes from its own header, not from the directory.
+    if (src.ReadAt(0, head, kIconHeaderSize) != kIconHeaderSize) return FALSE;
+    RecordLayout layout;
+    if (!ParseRecordHeader(head, layout)) return FALSE;
+    HGLOBAL record = BuildRecord(src, head, layout);
+    if (!record) return FALSE;
+    TakeRecord(icon, layout.width, layout.height, layout.bits, record, layout.heldSize, FALSE);
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL CQvIcon::Read(CFile& file, DWORD length, WORD depth)
+{
+    try {
+        FileSource src(file);
+        return ReadRecord(*this, src, length, depth, nullptr);
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
+
+BOOL CQvIcon::ReadFromMemory(const BYTE* data, DWORD length, WORD depth)
+{
+    if (!data || !length) return FALSE;
+    MemorySource src(data, length);
+    return ReadRecord(*this, src, length, depth, data);
+}

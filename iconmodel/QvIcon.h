@@ -1,0 +1,95 @@
+// One image of an icon: one size at one colour depth, held as a packed icon image (see
+// iconmodel/IconImageLayout.h) in one block of movable global memory, with a flag telling that
+// ICO files store it PNG-compressed. Icons (CIconGroup), the icon readers and writers and the
+// extraction from program files hand images around in this form. The free functions convert a
+// packed icon image to and from a 32-bit bitmap with alpha and to and from PNG.
+#pragma once
+#include <windows.h>
+#include "fx/Object.h"
+#include "iconmodel/IconImageLayout.h"
+
+class CFile;
+class CBitmap;
+class CDC;
+
+class CQvIcon : public CObject {
+    DECLARE_SERIAL(CQvIcon)
+public:
+    CQvIcon();
+    ~CQvIcon() override;
+    CQvIcon(const CQvIcon&) = delete;
+    CQvIcon& operator=(const CQvIcon&) = delete;
+
+    // Deep copy of the record and the descriptive fields; the cached block, the scratch buffer
+    // and the rendition of this image are dropped. FALSE when the record cannot be allocated
+    // (this image is then left without one).
+    BOOL Copy(const CQvIcon& src);
+    // Sets the size, colour count and 32-bit flag and allocates a new zeroed record for them
+    // (the previous one is freed). FALSE for a size outside 1..kMaxIconSide, a colour count
+    // other than 0, 2, 16 or 256, or when memory runs out; the image then has no record.
+    BOOL Create(int width, int height, int colors, BOOL is32Bit);
+    // Reads one image record at the file's current position: PNG data of length bytes (decoded
+    // at depth, 0 meaning 32) or a packed icon image (its size from its own header). The record
+    // never reaches past the end of the file: bytes missing at the end read as zeros. FALSE,
+    // with the image unchanged, for a record that cannot be held.
+    BOOL Read(CFile& file, DWORD length, WORD depth);
+    // The same over length bytes of memory (resource data).
+    BOOL ReadFromMemory(const BYTE* data, DWORD length, WORD depth);
+
+    // A palette from the colour table (null for 24- and 32-bit images); clears
+    // m_bStandardPalette when a 256-entry table differs from the Windows system palette.
+    HPALETTE CreatePalette();
+    // The colour and AND-mask bitmaps of the image, attached to the two objects.
+    void GetBitmaps(CBitmap& color, CBitmap& mask, HPALETTE palette = nullptr);
+    // Captures colour and mask bitmaps into the record made by Create.
+    void SetFromBitmaps(CBitmap* color, CBitmap* mask, HPALETTE palette);
+    void Draw(CDC* dc, int x, int y, int cx = 0, int cy = 0, BOOL smooth = FALSE, BOOL dimmed = FALSE);
+    void DrawLarge(CDC* dc, int x, int y, CDC* maskDc);
+    void DrawSmall(CDC* dc, CDC* maskDc);
+
+    // Bit depth by the colour count and the 32-bit flag (1, 4, 8, 24 or 32).
+    int GetBitDepth() const { return IconBitDepth(m_nColors, m_b32Bit); }
+    // Replaces the record by a block the caller made with Create's layout; the image owns it.
+    void AttachRecord(HGLOBAL record, DWORD size);
+    // Frees the cached block that lists attach and clears its state.
+    void FreeCache();
+
+    HGLOBAL m_hImage = nullptr;        // the packed icon image; null when the image has none
+    HGLOBAL m_hCache = nullptr;        // a cached block that list views may attach
+    int32_t m_nCacheState = 0;
+    int32_t m_nWidth = 0;
+    int32_t m_nHeight = 0;             // the real height, not the doubled header height
+    int32_t m_nColors = 0;             // 2, 16 or 256; 0 for 24- and 32-bit images
+    int32_t m_nRecordSize = 0;         // bytes of the packed icon image
+    int32_t m_nReserved1 = 0;
+    int32_t m_nReserved2 = 0;
+    int32_t m_nFileOffset = 0;         // offset inside a 16-bit program file it came from
+    int32_t m_bStandardPalette = 1;
+    int32_t m_b32Bit = 0;              // colour with alpha
+    int32_t m_bPngCompressed = 0;      // stored PNG-compressed in ICO files
+    void* m_pScratch = nullptr;        // scratch buffer (malloc), freed with the image
+    int32_t m_nReserved3 = 0;
+    int32_t m_nCopied = 0;             // a word Copy carries over
+    int32_t m_nResId = -1;             // resource id inside a program file; -1 when none
+    int32_t m_nResLang = -1;           // resource language inside a program file; -1 when none
+    int32_t m_nRenditionWidth = 0;     // size of the cached rendition (0 when none)
+    int32_t m_nRenditionHeight = 0;
+
+private:
+    void FreeRecord();
+};
+
+// Fills a record of the right size (recordSize bytes when not 0) from a 32-bit packed bitmap at
+// depth 1, 4, 8, 24 or 32. A pixel is transparent when its alpha is 0: its AND bit is set and
+// its colour bits stay 0. FALSE when the bitmap cannot be read or the record is too small.
+BOOL IconImageFromDib32(BYTE* record, HGLOBAL dib32, int depth, SIZE_T recordSize = 0);
+// A new 32-bit packed bitmap with alpha from a locked packed icon image (of recordSize bytes
+// when not 0); null when the record is not one the program holds.
+HGLOBAL IconImageToDib32(const BITMAPINFOHEADER* record, SIZE_T recordSize = 0);
+// Appends the PNG form of a 32-bit packed bitmap to an open file; its length in *bytesWritten.
+BOOL WriteDib32AsPng(CFile& out, HGLOBAL dib32, DWORD* bytesWritten);
+// A new packed icon image of the depth (0 means 32) decoded from a PNG file, or null.
+HGLOBAL ReadPngFileAsIconImage(LPCWSTR path, WORD depth, int* width, int* height, DWORD* recordSize);
+// The same from PNG data in memory.
+HGLOBAL ReadPngMemoryAsIconImage(const BYTE* data, DWORD length, WORD depth, int* width, int* height,
+                                 DWORD* recordSize);

@@ -1,0 +1,220 @@
+#include "iconmodel/formats/IcoFile.h"
+#include "common/AtomicFile.h"
+#include "common/FileKinds.h"
+#include "common/PathUtils.h"
+#include "fx/File.h"
+#include "fx/WaitCursor.h"
+#include "iconmodel/IconGroup.h"
+#include "iconmodel/QvIcon.h"
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kIcoHeaderSize = 6;
+constexpr DWORD kIcoEntrySize = 16;
+constexpr WORD kTypeIcon = 1;
+constexpr WORD kTypeCursor = 2;
+
+inline WORD GetU16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+inline DWORD GetU32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
+inline void PutU16(BYTE* p, WORD v)
+{
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+}
+inline void PutU32(BYTE* p, DWORD v)
+{
+    PutU16(p, static_cast<WORD>(v));
+    PutU16(p + 2, static_cast<WORD>(v >> 16));
+}
+
+// What the readers use of a directory entry.
+struct IcoEntry {
+    DWORD bytes = 0;     // byte count: the length of PNG data
+    WORD bitCount = 0;   // depth a PNG image is held at (a cursor's hotspot y)
+    DWORD offset = 0;
+};
+
+// Reads the header and the directory; false unless the type is 1 or 2, the count at least 1
+// and the whole directory is present.
+bool ReadIcoDirectory(CFile& file, std::vector<IcoEntry>& entries)
+{
+    BYTE header[kIcoHeaderSize];
+    if (file.Read(header, kIcoHeaderSize) != kIcoHeaderSize) return false;
+    const WORD type = GetU16(header + 2);
+    const WORD count = GetU16(header + 4);
+    if ((type != kTypeIcon && type != kTypeCursor) || count == 0) return false;
+    const DWORD directoryBytes = count * kIcoEntrySize;
+    if (file.GetLength() < kIcoHeaderSize + directoryBytes) return false;
+    std::vector<BYTE> directory(directoryBytes);
+    if (file.Read(directory.data(), directoryBytes) != directoryBytes) return false;
+    entries.resize(count);
+    for (WORD i = 0; i < count; ++i) {
+        const BYTE* e = directory.data() + i * kIcoEntrySize;
+        entries[i].bitCount = GetU16(e + 6);
+        entries[i].bytes = GetU32(e + 8);
+        entries[i].offset = GetU32(e + 12);
+    }
+    return true;
+}
+
+// The image of one entry, or null when it cannot be read.
+std::unique_ptr<CQvIcon> ReadEntryImage(CFile& file, const IcoEntry& entry)
+{
+    if (entry.offset >= file.GetLength()) return nullptr;
+    file.Seek(entry.offset, CFile::begin);
+    std::unique_ptr<CQvIcon> image(new (std::nothrow) CQvIcon);
+    if (!image || !image->Read(file, entry.bytes, entry.bitCount)) return nullptr;
+    return image;
+}
+
+// Reads an ICO or CUR file as one icon, or as one icon per image (the images read before the
+// first unreadable one stay in the list).
+void ReadIcoOrCur(const CString& path, CObArray& icons, bool separate)
+{
+    try {
+        CFile file;
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return;
+        std::vector<IcoEntry> entries;
+        if (!ReadIcoDirectory(file, entries)) return;
+        if (separate) {
+            for (const IcoEntry& entry : entries) {
+                std::unique_ptr<CQvIcon> image = ReadEntryImage(file, entry);
+                if (!image) return;
+                std::unique_ptr<CIconGroup> icon(new (std::nothrow) CIconGroup);
+                if (!icon || !icon->AddImage(image.get())) return;
+                icons.Add(icon.release());
+            }
+            return;
+        }
+        std::unique_ptr<CIconGroup> icon(new (std::nothrow) CIconGroup);
+        if (!icon) return;
+        for (const IcoEntry& entry : entries) {
+            std::unique_ptr<CQvIcon> image = ReadEntryImage(file, entry);
+            if (!image || !icon->AddImage(image.get())) return;   // the whole icon is dropped
+        }
+        icons.Add(icon.release());
+    } catch (CException* e) {
+        e->Delete();
+    }
+}
+
+// Files with these extensions are Apple icon files whatever they hold.
+bool IsMacIconExtension(const CString& path)
+{
+    const CString extension = GetExtensionLower(path);
+    return extension == u"icns" || extension == u"rsc";
+}
+
+}  // namespace
+
+void LoadCurFile(CString path, CObArray& icons) { ReadIcoOrCur(path, icons, false); }
+
+void LoadIcoFile(CString path, CObArray& icons)
+{
+    // Apple icon files are read by the Mac icon reader once it is part of the program; until
+    // then they yield nothing rather than being misread as Windows icons.
+    if (IsMacIconExtension(path)) return;
+    ReadIcoOrCur(path, icons, false);
+}
+
+void LoadIcoFileAsSeparateIcons(CString path, CObArray& icons)
+{
+    if (IsMacIconExtension(path)) return;
+    ReadIcoOrCur(path, icons, true);
+}
+
+int LoadIconFileGroups(CString path, CObArray& icons, const CDWordArray* icnsOffsets)
+{
+    (void)icnsOffsets;
+    ShowSlotWaitCursor();
+    switch (GetFileKind(path)) {
+    case FILEKIND_CUR: LoadCurFile(path, icons); break;
+    case FILEKIND_ICO: LoadIcoFile(path, icons); break;
+    default: break;   // program files, icon libraries and Apple icon files come with their readers
+    }
+    RestoreSlotCursor();
+    return static_cast<int>(icons.GetSize());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+// The bytes of one image as the file stores them: the record itself, or the PNG form of a
+// PNG-compressed image. False when the image has no record or its PNG cannot be made.
+bool WriteImageData(CFile& file, const CQvIcon& image, DWORD& bytes)
+{
+    bytes = 0;
+    if (!image.m_hImage || image.m_nRecordSize <= 0) return false;
+    const SIZE_T blockSize = GlobalSize(image.m_hImage);
+    const DWORD size = static_cast<DWORD>(image.m_nRecordSize);
+    if (blockSize < size) return false;
+    const auto* record = static_cast<const BYTE*>(GlobalLock(image.m_hImage));
+    if (!record) return false;
+    bool ok = true;
+    try {
+        if (image.m_bPngCompressed) {
+            HGLOBAL dib32 = IconImageToDib32(reinterpret_cast<const BITMAPINFOHEADER*>(record), size);
+            ok = dib32 && WriteDib32AsPng(file, dib32, &bytes);
+            if (dib32) GlobalFree(dib32);
+        } else {
+            file.Write(record, size);
+            bytes = size;
+        }
+    } catch (...) {
+        GlobalUnlock(image.m_hImage);
+        throw;
+    }
+    GlobalUnlock(image.m_hImage);
+    return ok;
+}
+
+}  // namespace
+
+BOOL CIconGroup::SaveAsIco(CString path)
+{
+    const int count = GetImageCount();
+    if (count > 0xFFFF) return FALSE;
+    // The file is written beside the target and replaces it only when complete, so a failed
+    // write leaves the previous file as it was.
+    CAtomicFileWriter writer;
+    if (!writer.Begin(path)) return FALSE;
+    try {
+        CFile file(writer.Handle());
+        // Cursors are written as icons: type 1, planes and bit counts in place of the hotspots.
+        BYTE header[kIcoHeaderSize] = {};
+        PutU16(header + 2, kTypeIcon);
+        PutU16(header + 4, static_cast<WORD>(count));
+        file.Write(header, kIcoHeaderSize);
+        const ULONGLONG directoryPos = file.GetPosition();
+        std::vector<BYTE> directory(static_cast<size_t>(count) * kIcoEntrySize, 0);
+        if (count) file.Write(directory.data(), static_cast<UINT>(directory.size()));
+        for (int i = 0; i < count; ++i) {
+            const CQvIcon* image = GetImage(i);
+            if (!image) return FALSE;
+            BYTE* entry = directory.data() + static_cast<size_t>(i) * kIcoEntrySize;
+            entry[0] = static_cast<BYTE>(image->m_nWidth);    // 256 is written as 0
+            entry[1] = static_cast<BYTE>(image->m_nHeight);
+            entry[2] = static_cast<BYTE>(image->m_nColors);   // 256 and 0 both give 0
+            entry[3] = 0;
+            PutU16(entry + 4, 1);
+            PutU16(entry + 6, static_cast<WORD>(image->GetBitDepth()));
+            const ULONGLONG offset = file.GetPosition();
+            if (offset > 0xFFFFFFFFull) return FALSE;
+            PutU32(entry + 12, static_cast<DWORD>(offset));
+            DWORD bytes = 0;
+            if (!WriteImageData(file, *image, bytes)) return FALSE;
+            PutU32(entry + 8, bytes);
+        }
+        file.Seek(static_cast<LONGLONG>(directoryPos), CFile::begin);
+        if (count) file.Write(directory.data(), static_cast<UINT>(directory.size()));
+    } catch (CException* e) {
+        e->Delete();
+        RestoreSlotCursor();
+        return FALSE;
+    }
+    return writer.Commit() ? TRUE : FALSE;
+}

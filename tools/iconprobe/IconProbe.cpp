@@ -1,0 +1,174 @@
+// Loads an icon-bearing file through the program's icon readers and reports what they made, for
+// conformance tests and benchmarks that compare the program with independent tools.
+//
+//   iconprobe FILE               one line of JSON per icon
+//   iconprobe --png DIR FILE     also writes DIR\<icon>-<image>.png (32-bit RGBA, straight alpha,
+//                                icon and image numbered from 0 in the icon's image order)
+//   iconprobe --resave OUT FILE  also writes the first icon back as an ICO file
+//
+// A line: {"icon":0,"name":"","kind":"windows","images":[{"width":16,"height":16,"colors":16,
+// "bits":4,"alpha":false,"png":false,"hash":"fnv1a64:..."}]}. The hash is FNV-1a (64 bits) over
+// the decoded image's pixels as red, green, blue, alpha bytes, top row first. Paths may be
+// Windows paths or Linux paths. Exit code 0 when the file gave at least one icon (and every
+// requested output was written), 1 otherwise.
+#include "fx/Collections.h"
+#include "fx/FxString.h"
+#include "iconmodel/IconGroup.h"
+#include "iconmodel/QvIcon.h"
+#include "iconmodel/formats/IcoFile.h"
+#include "image/DibAccess.h"
+#include "image/codecs/PngFile.h"
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Through the Win32 handle: the C library's buffer is not flushed when Wine ends the process.
+void Print(const std::string& text)
+{
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+void PrintError(const std::string& text)
+{
+    DWORD written = 0;
+    const std::string line = "iconprobe: " + text + "\n";
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+// A Linux path becomes the Windows path Wine shows for it; a Windows path stays as it is.
+CString ToWindowsPath(const WCHAR* arg)
+{
+    CString path(arg);
+    if (path.GetLength() && path[0] == u'/') path = CString(u"Z:") + path;
+    path.Replace(u'/', u'\\');
+    WCHAR full[MAX_PATH * 4];
+    const DWORD n = GetFullPathNameW(path, MAX_PATH * 4, full, nullptr);
+    return n && n < MAX_PATH * 4 ? CString(full) : path;
+}
+
+std::string JsonString(const CString& text)
+{
+    std::string utf8 = text.ToUtf8(), out = "\"";
+    for (unsigned char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+// FNV-1a over the pixels as red, green, blue, alpha, top row first.
+uint64_t HashPixels(HGLOBAL dib32)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    DibLock lock(dib32);
+    if (!lock || !lock.IsValidInfo()) return 0;
+    const LONG width = lock.Info()->biWidth, height = lock.Info()->biHeight;
+    const DWORD stride = DibStride(width, 32);
+    for (LONG y = height - 1; y >= 0; --y) {
+        const BYTE* p = lock.Pixels() + static_cast<size_t>(y) * stride;
+        for (LONG x = 0; x < width; ++x, p += 4) {
+            const BYTE rgba[4] = {p[2], p[1], p[0], p[3]};
+            for (BYTE b : rgba) {
+                hash ^= b;
+                hash *= 0x100000001b3ull;
+            }
+        }
+    }
+    return hash;
+}
+
+// The image decoded to 32 bits with alpha, or null.
+HGLOBAL DecodeImage(const CQvIcon& image)
+{
+    if (!image.m_hImage) return nullptr;
+    const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image.m_hImage));
+    if (!record) return nullptr;
+    HGLOBAL dib = IconImageToDib32(record, GlobalSize(image.m_hImage));
+    GlobalUnlock(image.m_hImage);
+    return dib;
+}
+
+std::string DescribeImage(const CQvIcon& image, HGLOBAL dib32)
+{
+    char text[320];
+    snprintf(text, sizeof text,
+             "{\"width\":%d,\"height\":%d,\"colors\":%d,\"bits\":%d,\"alpha\":%s,\"png\":%s,\"hash\":\"fnv1a64:%016llx\"}",
+             image.m_nWidth, image.m_nHeight, image.m_nColors, image.GetBitDepth(), image.m_b32Bit ? "true" : "false",
+             image.m_bPngCompressed ? "true" : "false", static_cast<unsigned long long>(dib32 ? HashPixels(dib32) : 0));
+    return text;
+}
+
+int Usage()
+{
+    PrintError("usage: iconprobe [--png DIR] [--resave OUT] FILE");
+    return 1;
+}
+
+int Run(int argc, WCHAR** argv)
+{
+    CString pngFolder, resavePath, file;
+    for (int i = 1; i < argc; ++i) {
+        const CString arg(argv[i]);
+        if (arg == u"--png" && i + 1 < argc) pngFolder = ToWindowsPath(argv[++i]);
+        else if (arg == u"--resave" && i + 1 < argc) resavePath = ToWindowsPath(argv[++i]);
+        else if (file.IsEmpty() && arg.GetLength() && arg[0] != u'-') file = ToWindowsPath(argv[i]);
+        else return Usage();
+    }
+    if (file.IsEmpty()) return Usage();
+    if (!pngFolder.IsEmpty()) CreateDirectoryW(pngFolder, nullptr);
+
+    CObArray icons;
+    const int count = LoadIconFileGroups(file, icons);
+    bool failed = count == 0;
+    if (failed) PrintError("no icon could be read from " + file.ToUtf8());
+    for (int i = 0; i < count; ++i) {
+        CIconGroup* icon = static_cast<CIconGroup*>(icons.GetAt(i));
+        std::string line = "{\"icon\":" + std::to_string(i) + ",\"name\":" + JsonString(icon->m_strName) +
+                           ",\"kind\":\"" + (icon->m_nKind ? "mac" : "windows") + "\",\"images\":[";
+        for (int j = 0; j < icon->GetImageCount(); ++j) {
+            const CQvIcon* image = icon->GetImage(j);
+            HGLOBAL dib = DecodeImage(*image);
+            line += (j ? "," : "") + DescribeImage(*image, dib);
+            if (!pngFolder.IsEmpty()) {
+                CString name;
+                name.Format(u"%s\\%d-%d.png", pngFolder.GetString(), i, j);
+                if (!dib || WritePngFile(dib, 0, name) != 0) {
+                    PrintError("cannot write " + name.ToUtf8());
+                    failed = true;
+                }
+            }
+            if (dib) GlobalFree(dib);
+        }
+        Print(line + "]}\n");
+    }
+    if (count && !resavePath.IsEmpty() && !static_cast<CIconGroup*>(icons.GetAt(0))->SaveAsIco(resavePath)) {
+        PrintError("cannot write " + resavePath.ToUtf8());
+        failed = true;
+    }
+    for (int i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
+    return failed ? 1 : 0;
+}
+
+}  // namespace
+
+extern "C" int wmain(int argc, WCHAR** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (...) {
+        PrintError("unexpected failure");
+        return 1;
+    }
+}
