@@ -6,4 +6,4 @@ BUILD=${ORV_BUILD_DIR:-$ROOT/build}
 if [ ! -f "$BUILD/build.ninja" ]; then
   cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/winelib.cmake" >/dev/null
 fi
-cmake --build "$BUILD" -j "$(nproc)"
+cmake --build "$BUILD" -j "${ORV_BUILD_JOBS:-$(nproc)}"
