@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test under Xvfb with one private Wine prefix for the run.
+# ORV_QUICK=1 runs each test program whole (one Wine process a program, not one a test case):
+# much faster, for checking a change before it lands; without it every test case runs alone.
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${ORV_BUILD_DIR:-$ROOT/build}
@@ -27,6 +29,10 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   wineboot </dev/null >/dev/null 2>&1      # start Wine services now, not inside a test (they would hold the pipes)
   # a test program was seen, rarely and only on a heavily loaded machine, to hang after its tests
   # had passed: a timed-out test runs once more
-  ctest --test-dir "$build" --output-on-failure --timeout 120 --repeat after-timeout:2 -j "${ORV_TEST_JOBS:-$(nproc)}" "$@"; rc=$?
+  if [ "${ORV_QUICK:-0}" = 1 ]; then
+    "$0.quick" "$build"; rc=$?
+  else
+    ctest --test-dir "$build" --output-on-failure --timeout 120 --repeat after-timeout:2 -j "${ORV_TEST_JOBS:-$(nproc)}" "$@"; rc=$?
+  fi
   wineserver -k
-  exit $rc' sh "$BUILD" "$@"
+  exit $rc' "$ROOT/scripts/test" "$BUILD" "$@"
