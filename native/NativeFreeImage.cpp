@@ -99,7 +99,7 @@ bool FiSupportsExportType(int format, int type)
            FreeImage_FIFSupportsExportType(static_cast<FREE_IMAGE_FORMAT>(format), static_cast<FREE_IMAGE_TYPE>(type));
 }
 
-FiBitmap* FiLoad(const NativeIo& io, int format, int flags, int maxSide)
+FiBitmap* FiLoad(const NativeIo& io, int format, int flags, int maxSide, uint64_t maxPixelBytes)
 {
     if (!FiSupportsReading(format)) return nullptr;
     FreeImageIO fio = MakeIo();
@@ -111,7 +111,8 @@ FiBitmap* FiLoad(const NativeIo& io, int format, int flags, int maxSide)
                                               const_cast<NativeIo*>(&io), FIF_LOAD_NOPIXELS);
     if (head) {
         bool tooLarge = FreeImage_GetWidth(head) > static_cast<unsigned>(maxSide) ||
-                        FreeImage_GetHeight(head) > static_cast<unsigned>(maxSide);
+                        FreeImage_GetHeight(head) > static_cast<unsigned>(maxSide) ||
+                        static_cast<uint64_t>(FreeImage_GetPitch(head)) * FreeImage_GetHeight(head) > maxPixelBytes;
         FreeImage_Unload(head);
         if (tooLarge) return nullptr;
     }

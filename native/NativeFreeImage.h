@@ -37,8 +37,11 @@ bool FiProbe(const NativeIo& io, FiInfo& info);
 bool FiLoadBgra32(const NativeIo& io, FiInfo& info, std::vector<uint8_t>& bgra, int maxSide = 16384);
 
 // Loads an image of the given format with the library's load flags; null on failure or when the
-// image's header declares a side above maxSide (checked before the pixels are decoded).
-FiBitmap* FiLoad(const NativeIo& io, int format, int flags, int maxSide = 16384);
+// image's header declares a side above maxSide or more than maxPixelBytes of pixel rows
+// (checked before the pixels are decoded: the library allocates and clears whatever a header
+// declares).
+FiBitmap* FiLoad(const NativeIo& io, int format, int flags, int maxSide = 16384,
+                 uint64_t maxPixelBytes = 0x40000000);
 // Saves with the library's save flags; false on failure.
 bool FiSave(FiBitmap* image, const NativeIo& io, int format, int flags);
 void FiUnload(FiBitmap* image);

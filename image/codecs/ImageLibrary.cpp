@@ -76,7 +76,7 @@ native::FiBitmap* LoadLibraryImage(LPCWSTR path, int format, int flags)
     HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return nullptr;
     native::NativeIo io = MakeHandleIo(f);
-    native::FiBitmap* image = native::FiLoad(io, format, flags, kMaxDibSide);
+    native::FiBitmap* image = native::FiLoad(io, format, flags, kMaxDibSide, kMaxDibPixelBytes);
     CloseHandle(f);
     return image;
 }

@@ -5,6 +5,7 @@
 #include "image/codecs/PngFile.h"
 #include "shell/AppGlobals.h"
 #include <cstring>
+#include <psapi.h>
 
 namespace {
 
@@ -223,4 +224,123 @@ TEST(ImageLibrary, Jpeg2000LosslessAndLossy)
     ReadFileBytes(lossless, a);
     ReadFileBytes(lossy, b);
     EXPECT_LT(b.size(), a.size());
+}
+
+namespace {
+
+uint32_t Crc32(const BYTE* p, size_t n, uint32_t crc = 0)
+{
+    crc = ~crc;
+    while (n--) {
+        crc ^= *p++;
+        for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void PutBE(std::vector<BYTE>& out, uint32_t v)
+{
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<BYTE>(v >> s));
+}
+
+void Chunk(std::vector<BYTE>& out, const char* kind, const std::vector<BYTE>& data)
+{
+    PutBE(out, static_cast<uint32_t>(data.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), kind, kind + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutBE(out, Crc32(&out[start], out.size() - start));
+}
+
+// An 8-bit PNG (grey or grey with alpha) of width x height whose every sample is `value`, the
+// image data in stored deflate blocks; extra chunks go between the header and the data. With
+// rowsPresent the data holds only that many rows (a header that claims more than the file has).
+std::vector<BYTE> GreyPng(uint32_t width, uint32_t height, int colorType, BYTE value,
+                          const std::vector<std::pair<const char*, std::vector<BYTE>>>& extra = {},
+                          uint32_t rowsPresent = UINT32_MAX)
+{
+    const size_t rowBytes = 1 + size_t(width) * (colorType == 4 ? 2 : 1);
+    std::vector<BYTE> raw;
+    for (uint32_t y = 0; y < (std::min)(height, rowsPresent); ++y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), rowBytes - 1, value);
+    }
+    std::vector<BYTE> z = {0x78, 0x01};
+    for (size_t pos = 0; pos < raw.size();) {
+        const size_t n = (std::min)(raw.size() - pos, size_t(65535));
+        z.push_back(pos + n == raw.size() ? 1 : 0);
+        z.push_back(BYTE(n)), z.push_back(BYTE(n >> 8)), z.push_back(BYTE(~n)), z.push_back(BYTE(~n >> 8));
+        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
+        pos += n;
+    }
+    uint32_t a = 1, b = 0;
+    for (BYTE c : raw) a = (a + c) % 65521, b = (b + a) % 65521;
+    PutBE(z, b << 16 | a);
+
+    std::vector<BYTE> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<BYTE> ihdr;
+    PutBE(ihdr, width);
+    PutBE(ihdr, height);
+    ihdr.insert(ihdr.end(), {8, static_cast<BYTE>(colorType), 0, 0, 0});
+    Chunk(png, "IHDR", ihdr);
+    for (const auto& [kind, data] : extra) Chunk(png, kind, data);
+    Chunk(png, "IDAT", z);
+    Chunk(png, "IEND", {});
+    return png;
+}
+
+}  // namespace
+
+TEST(PngCodec, GreyWithTransparencyChunkBecomes32Bits)
+{
+    // grey 200 is the transparent value: those pixels get alpha 0, the others stay opaque
+    std::vector<BYTE> png = GreyPng(2, 1, 0, 200, {{"sRGB", {0}}, {"tRNS", {0, 200}}});
+    const u16 path = TestTempDir() + u"\\greytrns.png";
+    ASSERT_TRUE(WriteFileBytes(path, png.data(), png.size()));
+    DibHolder d(ReadPngFile(path.c_str()));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(Bits(d.h), 32);
+    EXPECT_EQ(Pixel(d.h, 0, 0), 0x00C8C8C8u);
+
+    png = GreyPng(2, 1, 0, 100, {{"sRGB", {0}}, {"tRNS", {0, 200}}});
+    ASSERT_TRUE(WriteFileBytes(path, png.data(), png.size()));
+    DibHolder opaque(ReadPngFile(path.c_str()));
+    ASSERT_TRUE(opaque);
+    EXPECT_EQ(Bits(opaque.h), 32);
+    EXPECT_EQ(Pixel(opaque.h, 1, 0), 0xFF646464u);
+}
+
+TEST(PngCodec, SidesAboveTheLimitAreRefusedByBothReaders)
+{
+    // a one-row image just inside the limit loads through the program's reader and the image
+    // library; one pixel wider is refused by both before any pixel is decoded
+    struct Case {
+        uint32_t width;
+        bool loads;
+    } cases[] = {{65535, true}, {65536, false}};
+    for (const Case& c : cases) {
+        const std::vector<BYTE> png = GreyPng(c.width, 1, 0, 7);
+        const u16 path = TestTempDir() + u"\\wide.png";
+        ASSERT_TRUE(WriteFileBytes(path, png.data(), png.size()));
+        DibHolder own(ReadPngFile(path.c_str()));
+        DibHolder lib(LoadImageFileToDib(path.c_str()));
+        EXPECT_EQ(static_cast<bool>(own), c.loads) << c.width;
+        EXPECT_EQ(static_cast<bool>(lib), c.loads) << c.width;
+    }
+}
+
+TEST(ImageLibrary, DeclaredSizeAboveThePixelLimitIsRefusedBeforeAllocating)
+{
+    // A 20000 x 20000 grey-with-alpha header (1.6 GB of 32-bit rows in the library) over one
+    // row of data: refused from the header, so the process does not grow by the declared size.
+    const std::vector<BYTE> png = GreyPng(20000, 20000, 4, 0x80, {}, 1);
+    const u16 path = TestTempDir() + u"\\tall.png";
+    ASSERT_TRUE(WriteFileBytes(path, png.data(), png.size()));
+
+    PROCESS_MEMORY_COUNTERS before = {sizeof before}, after = {sizeof after};
+    ASSERT_TRUE(K32GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before));
+    EXPECT_EQ(LoadImageFileToDib(path.c_str()), nullptr);
+    EXPECT_EQ(ReadPngFile(path.c_str()), nullptr);
+    ASSERT_TRUE(K32GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after));
+    EXPECT_LT(after.PeakWorkingSetSize, before.PeakWorkingSetSize + (256u << 20));
 }
