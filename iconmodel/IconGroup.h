@@ -57,6 +57,10 @@ public:
 
     // Writes the icon as an ICO file in its current image order (iconmodel/formats/IcoFile.cpp).
     BOOL SaveAsIco(CString path);
+    // Writes the icon as the Mac file the path's kind asks for (ICNS, resource fork or
+    // MacBinary; iconmodel/formats/IcnsMacFile.cpp). With warn set the user is told when no
+    // image fits the Mac formats. FALSE when nothing could be written.
+    BOOL SaveAsMacIcon(CString path, int warn);
 
     int GetImageCount() const { return static_cast<int>(m_images.GetSize()); }
     CQvIcon* GetImage(int index) const { return reinterpret_cast<CQvIcon*>(m_images.GetAt(index)); }

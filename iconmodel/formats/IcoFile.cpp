@@ -6,6 +6,7 @@
 #include "fx/WaitCursor.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/QvIcon.h"
+#include "iconmodel/formats/IcnsRead.h"
 #include <memory>
 #include <vector>
 
@@ -113,26 +114,33 @@ void LoadCurFile(CString path, CObArray& icons) { ReadIcoOrCur(path, icons, fals
 
 void LoadIcoFile(CString path, CObArray& icons)
 {
-    // Apple icon files are read by the Mac icon reader once it is part of the program; until
-    // then they yield nothing rather than being misread as Windows icons.
-    if (IsMacIconExtension(path)) return;
+    if (IsMacIconExtension(path)) {
+        LoadMacIconFile(path, icons);
+        return;
+    }
     ReadIcoOrCur(path, icons, false);
 }
 
 void LoadIcoFileAsSeparateIcons(CString path, CObArray& icons)
 {
-    if (IsMacIconExtension(path)) return;
+    if (IsMacIconExtension(path)) {
+        LoadMacIconFileAsSeparateIcons(icons, path);
+        return;
+    }
     ReadIcoOrCur(path, icons, true);
 }
 
 int LoadIconFileGroups(CString path, CObArray& icons, const CDWordArray* icnsOffsets)
 {
-    (void)icnsOffsets;
     ShowSlotWaitCursor();
     switch (GetFileKind(path)) {
     case FILEKIND_CUR: LoadCurFile(path, icons); break;
     case FILEKIND_ICO: LoadIcoFile(path, icons); break;
-    default: break;   // program files, icon libraries and Apple icon files come with their readers
+    case FILEKIND_ICNS:
+    case FILEKIND_RSRC:
+    case FILEKIND_ICONTAINER:
+    case FILEKIND_MACBINARY: LoadMacIconFile(path, icons, icnsOffsets); break;
+    default: break;   // program files and icon libraries come with their reader
     }
     RestoreSlotCursor();
     return static_cast<int>(icons.GetSize());

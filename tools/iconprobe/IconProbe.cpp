@@ -4,13 +4,15 @@
 //   iconprobe FILE               one line of JSON per icon
 //   iconprobe --png DIR FILE     also writes DIR\<icon>-<image>.png (32-bit RGBA, straight alpha,
 //                                icon and image numbered from 0 in the icon's image order)
-//   iconprobe --resave OUT FILE  also writes the first icon back as an ICO file
+//   iconprobe --resave OUT FILE  also writes the first icon back: as an Apple icon file when OUT
+//                                ends in .icns, .rsrc, .rsc or .bin, else as an ICO file
 //
 // A line: {"icon":0,"name":"","kind":"windows","images":[{"width":16,"height":16,"colors":16,
 // "bits":4,"alpha":false,"png":false,"hash":"fnv1a64:..."}]}. The hash is FNV-1a (64 bits) over
 // the decoded image's pixels as red, green, blue, alpha bytes, top row first. Paths may be
 // Windows paths or Linux paths. Exit code 0 when the file gave at least one icon (and every
 // requested output was written), 1 otherwise.
+#include "common/PathUtils.h"
 #include "fx/Collections.h"
 #include "fx/FxString.h"
 #include "iconmodel/IconGroup.h"
@@ -110,6 +112,14 @@ std::string DescribeImage(const CQvIcon& image, HGLOBAL dib32)
     return text;
 }
 
+bool Resave(CIconGroup& icon, const CString& path)
+{
+    const CString extension = GetExtensionLower(path);
+    if (extension == u"icns" || extension == u"rsrc" || extension == u"rsc" || extension == u"bin")
+        return icon.SaveAsMacIcon(path, 0) != FALSE;
+    return icon.SaveAsIco(path) != FALSE;
+}
+
 int Usage()
 {
     PrintError("usage: iconprobe [--png DIR] [--resave OUT] FILE");
@@ -153,7 +163,7 @@ int Run(int argc, WCHAR** argv)
         }
         Print(line + "]}\n");
     }
-    if (count && !resavePath.IsEmpty() && !static_cast<CIconGroup*>(icons.GetAt(0))->SaveAsIco(resavePath)) {
+    if (count && !resavePath.IsEmpty() && !Resave(*static_cast<CIconGroup*>(icons.GetAt(0)), resavePath)) {
         PrintError("cannot write " + resavePath.ToUtf8());
         failed = true;
     }

@@ -1,0 +1,95 @@
+// Every ICNS file of the shared corpus decodes, element by element, to the pixels an independent
+// decoder finds (tests/data/icns/conformance.tsv, made with Pillow's ICNS plug-in by the script
+// beside it). Elements of types the reader does not know are not listed there and not read.
+#include "tests/support/TestSupport.h"
+#include "iconmodel/IconGroup.h"
+#include "iconmodel/formats/IcnsRead.h"
+#include "tests/iconmodel/IconTestImages.h"
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct ExpectedElement {
+    std::string type;
+    int width = 0;
+    std::string hash;   // "fail": the independent decoder refuses the element
+};
+
+std::string PixelHash(HGLOBAL dib32)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (uint32_t p : Dib32Pixels(dib32)) {
+        const BYTE rgba[4] = {static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p),
+                              static_cast<BYTE>(p >> 24)};
+        for (BYTE b : rgba) {
+            hash ^= b;
+            hash *= 0x100000001b3ull;
+        }
+    }
+    char text[17];
+    snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::map<std::string, std::vector<ExpectedElement>> ReadTable()
+{
+    std::vector<BYTE> bytes;
+    EXPECT_TRUE(ReadFileBytes(TestDataPath(u"icns\\conformance.tsv"), bytes));
+    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    std::map<std::string, std::vector<ExpectedElement>> table;
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string file, type, width, height, hash;
+        std::getline(fields, file, '\t');
+        std::getline(fields, type, '\t');
+        std::getline(fields, width, '\t');
+        std::getline(fields, height, '\t');
+        std::getline(fields, hash, '\t');
+        table[file].push_back({type, std::stoi(width), hash});
+    }
+    return table;
+}
+
+u16 CorpusFile(const std::string& rel)
+{
+    u16 path;
+    for (char c : rel) path += c == '/' ? u'\\' : static_cast<char16_t>(c);
+    return CorpusPath(path);
+}
+
+}  // namespace
+
+TEST(IcnsConformance, CorpusDecodesToTheIndependentDecodersPixels)
+{
+    const auto table = ReadTable();
+    ASSERT_GE(table.size(), 4u);
+    for (const auto& [file, elements] : table) {
+        CObArray icons;
+        LoadMacIconFile(CorpusFile(file).c_str(), icons);
+        const CIconGroup* icon = icons.GetSize() ? static_cast<CIconGroup*>(icons.GetAt(0)) : nullptr;
+        const bool refused = elements.size() == 1 && elements[0].type == "-";
+        if (refused || file.find("oom-") != std::string::npos) {
+            // The independent decoder refuses the whole file, or (the "oom" file) refuses its one
+            // known element as a decompression bomb: its block length is larger than the file
+            // and its second element claims 2.4 GB, so the reader refuses the block.
+            EXPECT_EQ(icon, nullptr) << file;
+        } else {
+            ASSERT_NE(icon, nullptr) << file;
+            for (const ExpectedElement& e : elements) {
+                const CQvIcon* image = nullptr;
+                for (int i = 0; i < icon->GetImageCount(); ++i)
+                    if (icon->GetImage(i)->m_nWidth == e.width) image = icon->GetImage(i);
+                ASSERT_NE(image, nullptr) << file << " " << e.type;
+                HGLOBAL dib = DecodeToDib32(*image);
+                ASSERT_NE(dib, nullptr) << file << " " << e.type;
+                EXPECT_EQ(PixelHash(dib), e.hash) << file << " " << e.type;
+                GlobalFree(dib);
+            }
+        }
+        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
+    }
+}
