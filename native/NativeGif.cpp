@@ -1,6 +1,8 @@
 #include "native/NativeGif.h"
 #include <gif_lib.h>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace native {
 
@@ -34,19 +36,22 @@ bool GifEncodeSingle(const GifFrame& f, GifOutputFn out, void* ctx)
             map->Colors[i].Blue = f.palette[i * 3 + 2];
         }
         EGifSetGifVersion(gif, true);
-        ok = EGifPutScreenDesc(gif, f.width, f.height, 8, 0, map) == GIF_OK;
+        const int resolution = f.colorResolution < 1 ? 1 : (f.colorResolution > 8 ? 8 : f.colorResolution);
+        ok = EGifPutScreenDesc(gif, f.width, f.height, resolution, f.backgroundIndex & 0xFF, map) == GIF_OK;
         if (ok && f.transparentIndex >= 0) {
-            GraphicsControlBlock gcb{};
-            gcb.DisposalMode = DISPOSAL_UNSPECIFIED;
-            gcb.TransparentColor = f.transparentIndex;
-            GifByteType ext[4];
-            EGifGCBToExtension(&gcb, ext);
+            // transparent colour flag, disposal unspecified, no user input; delay; index
+            GifByteType ext[4] = {0x01, static_cast<GifByteType>(f.delay & 0xFF),
+                                  static_cast<GifByteType>((f.delay >> 8) & 0xFF),
+                                  static_cast<GifByteType>(f.transparentIndex & 0xFF)};
             ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext) == GIF_OK;
         }
         ok = ok && EGifPutImageDesc(gif, 0, 0, f.width, f.height, false, nullptr) == GIF_OK;
-        for (int y = 0; ok && y < f.height; ++y)
-            ok = EGifPutLine(gif, const_cast<GifPixelType*>(f.indices + static_cast<size_t>(y) * f.width),
-                             f.width) == GIF_OK;
+        // giflib masks the pixels of the line it is given in place: hand it a copy.
+        std::vector<GifPixelType> row(static_cast<size_t>(f.width));
+        for (int y = 0; ok && y < f.height; ++y) {
+            memcpy(row.data(), f.indices + static_cast<size_t>(y) * f.width, row.size());
+            ok = EGifPutLine(gif, row.data(), f.width) == GIF_OK;
+        }
         GifFreeMapObject(map);
     }
     if (EGifCloseFile(gif, &err) != GIF_OK) ok = false;

@@ -13,9 +13,13 @@ struct GifFrame {
     const uint8_t* palette = nullptr;   // colours × 3 bytes (R,G,B)
     int colours = 0;                    // 2..256, a power of two
     int transparentIndex = -1;
+    int colorResolution = 8;            // 1..8, the screen descriptor's colour resolution
+    int backgroundIndex = 0;            // the screen descriptor's background index
+    int delay = 0;                      // hundredths of a second, in the control block
 };
 
-// Writes a single-frame GIF89a.
+// Writes a single-frame GIF89a; a graphic control block (transparent colour flag, delay and
+// index) precedes the image when the frame has a transparent index.
 bool GifEncodeSingle(const GifFrame& frame, GifOutputFn out, void* ctx);
 const char* GifVersion();
 

@@ -1,0 +1,494 @@
+// The GIF decoder: records, extensions, image descriptors and LZW data read through a
+// bounds-checked buffered cursor, decoded straight into the logical screen's rows.
+#include "image/codecs/GifFile.h"
+#include "common/StatusProgress.h"
+#include "fx/fx.h"
+#include "image/Dib.h"
+#include "image/DibAccess.h"
+#include "shell/AppGlobals.h"
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// All frames of one file together may hold at most this many pixel bytes; a file that asks
+// for more ends with the frames read so far.
+constexpr unsigned long long kMaxFrameBytesPerFile = kMaxDibPixelBytes;
+
+// Interlaced images are stored in four passes: first row and step of each.
+constexpr int kPassStart[4] = {0, 4, 2, 1};
+constexpr int kPassStep[4] = {8, 8, 4, 2};
+
+// Ends the status-bar progress on every way out of a reader that began it.
+class GifProgress {
+public:
+    GifProgress()
+    {
+        if (!g_progressEnabled) return;
+        BeginStatusProgress(u"");
+        m_active = true;
+    }
+    ~GifProgress()
+    {
+        if (m_active) EndStatusProgress();
+    }
+    void Step(ULONGLONG done, ULONGLONG total) const
+    {
+        if (!m_active || total == 0) return;
+        // StepStatusProgress takes 32-bit counts; scale large files down alike.
+        while (total > 0xFFFFFFFFull) {
+            done >>= 1;
+            total >>= 1;
+        }
+        StepStatusProgress(static_cast<UINT>(done), static_cast<UINT>(total));
+    }
+
+private:
+    bool m_active = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The buffered cursor over the file.
+
+bool ReadBytes(GifReadContext& c, void* out, DWORD n)
+{
+    BYTE* dest = static_cast<BYTE*>(out);
+    while (n > 0) {
+        if (c.bufferPos == c.bufferLength) {
+            DWORD got = 0;
+            if (!ReadFile(c.file, c.buffer, sizeof c.buffer, &got, nullptr) || got == 0) return false;
+            c.bufferLength = got;
+            c.bufferPos = 0;
+        }
+        DWORD take = c.bufferLength - c.bufferPos;
+        if (take > n) take = n;
+        memcpy(dest, c.buffer + c.bufferPos, take);
+        c.bufferPos += take;
+        c.position += take;
+        dest += take;
+        n -= take;
+    }
+    return true;
+}
+
+bool ReadByte(GifReadContext& c, BYTE& b) { return ReadBytes(c, &b, 1); }
+
+WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+
+bool ReadColorMap(GifReadContext& c, int bits, GifColor* map)
+{
+    BYTE raw[256 * 3];
+    const DWORD n = (1u << bits) * 3;
+    if (!ReadBytes(c, raw, n)) return false;
+    for (int i = 0; i < (1 << bits); ++i) map[i] = {raw[i * 3], raw[i * 3 + 1], raw[i * 3 + 2]};
+    return true;
+}
+
+// Skips data sub-blocks up to and including the zero-length block; false when the file ends.
+bool SkipSubBlocks(GifReadContext& c)
+{
+    for (;;) {
+        BYTE length = 0;
+        if (!ReadByte(c, length)) return false;
+        if (length == 0) return true;
+        BYTE skip[255];
+        if (!ReadBytes(c, skip, length)) return false;
+    }
+}
+
+// An extension record after its "!" byte: the label, the first data block (returned in first,
+// firstLength) and the remaining blocks skipped.
+bool ReadExtension(GifReadContext& c, BYTE& label, BYTE (&first)[256], int& firstLength)
+{
+    BYTE length = 0;
+    if (!ReadByte(c, label) || !ReadByte(c, length)) return false;
+    firstLength = length;
+    if (length == 0) return true;
+    if (!ReadBytes(c, first, length)) return false;
+    return SkipSubBlocks(c);
+}
+
+constexpr BYTE kGraphicControlLabel = 0xF9;
+
+// The image descriptor after its "," byte, with its local map, and the minimum code size.
+bool ReadImageDescriptor(GifReadContext& c)
+{
+    BYTE d[9];
+    if (!ReadBytes(c, d, sizeof d)) return false;
+    c.left = Le16(d);
+    c.top = Le16(d + 2);
+    c.width = Le16(d + 4);
+    c.height = Le16(d + 6);
+    c.interlaced = (d[8] & 0x40) != 0;
+    c.localBits = (d[8] & 0x07) + 1;
+    if (d[8] & 0x80) {
+        if (!ReadColorMap(c, c.localBits, c.localMap)) return false;
+        c.hasLocalMap = true;
+    }
+    c.pendingPixels = static_cast<long long>(c.width) * c.height;
+    BYTE codeSize = 0;
+    if (!ReadByte(c, codeSize)) return false;
+    // Codes start one bit wider than the minimum code size and may not pass 12 bits.
+    if (codeSize > 11) return false;
+    c.minCodeSize = codeSize;
+    return true;
+}
+
+bool FitsScreen(const GifReadContext& c)
+{
+    return c.left + c.width <= c.screenWidth && c.top + c.height <= c.screenHeight;
+}
+
+// ---------------------------------------------------------------------------------------------
+// LZW decoding.
+
+void ResetCodeWidth(GifReadContext& c)
+{
+    c.codeWidth = c.minCodeSize + 1;
+    c.codeLimit = 1 << c.codeWidth;
+    c.nextFree = c.clearCode + 2;
+    c.lastCode = -1;
+}
+
+void ResetDecoder(GifReadContext& c)
+{
+    c.clearCode = 1 << c.minCodeSize;
+    c.endCode = c.clearCode + 1;
+    ResetCodeWidth(c);
+    c.bitBuffer = 0;
+    c.bitCount = 0;
+    c.blockLength = 0;
+    c.blockPos = 0;
+    c.dataEnded = false;
+    c.stackTop = 0;
+    for (int i = 0; i < c.clearCode; ++i) {
+        c.prefix[i] = 0;
+        c.suffix[i] = static_cast<BYTE>(i);
+    }
+}
+
+// The next code, least significant bit first from the data sub-blocks; -1 when the data ends
+// (a zero-length block before the image is complete counts as damage) or the file ends.
+int NextCode(GifReadContext& c)
+{
+    while (c.bitCount < c.codeWidth) {
+        if (c.blockPos == c.blockLength) {
+            BYTE length = 0;
+            if (!ReadByte(c, length)) return -1;
+            if (length == 0) {
+                c.dataEnded = true;
+                return -1;
+            }
+            if (!ReadBytes(c, c.block, length)) return -1;
+            c.blockLength = length;
+            c.blockPos = 0;
+        }
+        c.bitBuffer |= static_cast<DWORD>(c.block[c.blockPos++]) << c.bitCount;
+        c.bitCount += 8;
+    }
+    const int code = static_cast<int>(c.bitBuffer & ((1u << c.codeWidth) - 1));
+    c.bitBuffer >>= c.codeWidth;
+    c.bitCount -= c.codeWidth;
+    return code;
+}
+
+// Decodes the pixels of one code onto the output stack (the stack is empty on entry).
+bool ExpandCode(GifReadContext& c, int code)
+{
+    if (c.lastCode < 0) {
+        if (code >= c.clearCode) return false;   // the first code after a clear is a pixel
+        c.stack[c.stackTop++] = static_cast<BYTE>(code);
+        c.firstPixel = code;
+        c.lastCode = code;
+        return true;
+    }
+    int current;
+    if (code < c.nextFree && code != c.clearCode && code != c.endCode) {
+        current = code;
+    } else if (code == c.nextFree) {
+        c.stack[c.stackTop++] = static_cast<BYTE>(c.firstPixel);
+        current = c.lastCode;
+    } else {
+        return false;
+    }
+    while (current >= c.clearCode) {
+        if (c.stackTop >= 4095 || current > 4095) return false;
+        c.stack[c.stackTop++] = c.suffix[current];
+        current = c.prefix[current];
+    }
+    c.stack[c.stackTop++] = static_cast<BYTE>(current);
+    c.firstPixel = current;
+    if (c.nextFree < 4096) {
+        c.prefix[c.nextFree] = static_cast<WORD>(c.lastCode);
+        c.suffix[c.nextFree] = static_cast<BYTE>(current);
+        ++c.nextFree;
+        if (c.nextFree >= c.codeLimit && c.codeWidth < 12) {
+            ++c.codeWidth;
+            c.codeLimit <<= 1;
+        }
+    }
+    c.lastCode = code;
+    return true;
+}
+
+// Decodes the next width pixels of the image into row.
+bool ReadGifLine(GifReadContext& c, BYTE* row, int width)
+{
+    if (c.pendingPixels - width < 0) return false;
+    int x = 0;
+    while (x < width) {
+        if (c.stackTop > 0) {
+            row[x++] = c.stack[--c.stackTop];
+            continue;
+        }
+        const int code = NextCode(c);
+        if (code < 0 || code == c.endCode) return false;
+        if (code == c.clearCode) {
+            ResetCodeWidth(c);
+            continue;
+        }
+        if (!ExpandCode(c, code)) return false;
+    }
+    c.pendingPixels -= width;
+    return true;
+}
+
+// After the image's last pixel: the rest of its data blocks, up to the zero-length block.
+void FinishImageData(GifReadContext& c)
+{
+    if (!c.dataEnded) SkipSubBlocks(c);
+    c.dataEnded = true;
+}
+
+// Decodes the current image into the screen rows at (left, top). With a transparent index and
+// rowBuffer, only pixels that differ from it are copied to the screen.
+template <class Progress>
+bool DecodeImage(GifReadContext& c, std::vector<BYTE>& screen, int transparentIndex, std::vector<BYTE>* rowBuffer,
+                 Progress progress)
+{
+    ResetDecoder(c);
+    const size_t stride = c.screenWidth;
+    int done = 0;
+    auto decodeRow = [&](int y) {
+        BYTE* target = screen.data() + static_cast<size_t>(c.top + y) * stride + c.left;
+        if (!rowBuffer) return ReadGifLine(c, target, c.width);
+        if (!ReadGifLine(c, rowBuffer->data(), c.width)) return false;
+        for (int x = 0; x < c.width; ++x)
+            if ((*rowBuffer)[x] != transparentIndex) target[x] = (*rowBuffer)[x];
+        return true;
+    };
+    if (c.interlaced) {
+        for (int pass = 0; pass < 4; ++pass)
+            for (int y = kPassStart[pass]; y < c.height; y += kPassStep[pass]) {
+                if (!decodeRow(y)) return false;
+                progress(++done, c.height);
+            }
+    } else {
+        for (int y = 0; y < c.height; ++y) {
+            if (!decodeRow(y)) return false;
+            progress(++done, c.height);
+        }
+    }
+    FinishImageData(c);
+    return true;
+}
+
+// The screen as an 8-bit packed bitmap over the colour map in use (the local map, else the
+// global one; black where neither reaches).
+HGLOBAL GifScreenToDib(const GifReadContext& c, const std::vector<BYTE>& screen)
+{
+    HGLOBAL dib = CreateDibBlock(c.screenWidth, c.screenHeight, 8, false);
+    if (!dib) return nullptr;
+    DibLock lock(dib);
+    if (!lock) {
+        GlobalFree(dib);
+        return nullptr;
+    }
+    BITMAPINFOHEADER* h = lock.Info();
+    const DWORD stride = DibStride(c.screenWidth, 8);
+    h->biSizeImage = stride * c.screenHeight;
+    h->biClrUsed = 256;
+    h->biClrImportant = 1u << (c.globalBits < 8 ? c.globalBits : 8);
+    h->biXPelsPerMeter = h->biYPelsPerMeter = 0;
+    const GifColor* map = c.hasLocalMap ? c.localMap : (c.hasGlobalMap ? c.globalMap : nullptr);
+    const int entries = map ? 1 << (c.hasLocalMap ? c.localBits : c.globalBits) : 0;
+    RGBQUAD* table = reinterpret_cast<RGBQUAD*>(DibColorTable(h));
+    for (int i = 0; i < 256; ++i)
+        table[i] = i < entries ? RGBQUAD{map[i].blue, map[i].green, map[i].red, 0} : RGBQUAD{0, 0, 0, 0};
+    BYTE* pixels = lock.Pixels();
+    for (int y = 0; y < c.screenHeight; ++y) {
+        BYTE* row = pixels + static_cast<size_t>(stride) * (c.screenHeight - 1 - y);
+        memcpy(row, screen.data() + static_cast<size_t>(y) * c.screenWidth, c.screenWidth);
+        memset(row + c.screenWidth, 0, stride - c.screenWidth);
+    }
+    return dib;
+}
+
+bool AllocateScreen(const GifReadContext& c, std::vector<BYTE>& screen)
+{
+    try {
+        screen.assign(static_cast<size_t>(c.screenWidth) * c.screenHeight, 0);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+bool AllocateRow(const GifReadContext& c, std::vector<BYTE>& row)
+{
+    try {
+        row.resize(c.screenWidth);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+// Frame values pending for the next image, from its graphic control block.
+struct PendingFrame {
+    int delay = 4;              // hundredths of a second
+    int transparentIndex = -1;
+    int disposal = 0;
+};
+
+}  // namespace
+
+GifReadContext::~GifReadContext()
+{
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
+std::unique_ptr<GifReadContext> OpenGifFile(LPCWSTR path)
+{
+    if (!path) return nullptr;
+    std::unique_ptr<GifReadContext> c(new (std::nothrow) GifReadContext);
+    if (!c) return nullptr;
+    c->file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (c->file == INVALID_HANDLE_VALUE) return nullptr;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(c->file, &size) || size.QuadPart == 0) return nullptr;
+    c->fileSize = static_cast<ULONGLONG>(size.QuadPart);
+    BYTE header[13];
+    if (!ReadBytes(*c, header, sizeof header)) return nullptr;
+    // "GIFVER": the stamp is compared over its first three characters; the version is not read.
+    if (memcmp(header, "GIF", 3) != 0) return nullptr;
+    c->screenWidth = Le16(header + 6);
+    c->screenHeight = Le16(header + 8);
+    const BYTE packed = header[10];
+    c->colorResolution = ((packed >> 4) & 0x07) + 1;
+    c->globalBits = (packed & 0x07) + 1;
+    c->backgroundIndex = header[11];
+    if (packed & 0x80) {
+        if (!ReadColorMap(*c, c->globalBits, c->globalMap)) return nullptr;
+        c->hasGlobalMap = true;
+    }
+    // The frame bitmap is as large as the screen; refuse screens no bitmap can hold.
+    if (static_cast<unsigned long long>(DibStride(c->screenWidth, 8)) * c->screenHeight > kMaxDibPixelBytes)
+        return nullptr;
+    return c;
+}
+
+HGLOBAL ReadGifFile(LPCWSTR path, int* transparentIndex)
+{
+    if (transparentIndex) *transparentIndex = -1;
+    GifProgress progress;
+    std::unique_ptr<GifReadContext> c = OpenGifFile(path);
+    if (!c) return nullptr;
+    std::vector<BYTE> screen;   // allocated at the first image
+
+    HGLOBAL result = nullptr;
+    int transparent = -1;
+    for (;;) {
+        BYTE record = 0;
+        if (!ReadByte(*c, record)) break;
+        if (record == '!') {
+            BYTE label = 0, first[256];
+            int length = 0;
+            if (!ReadExtension(*c, label, first, length)) break;
+            if (label == kGraphicControlLabel && length == 4 && (first[0] & 1) && transparent < 0)
+                transparent = first[3];
+        } else if (record == ',') {
+            // Only the first image is shown; the extensions before the second still count.
+            if (result) break;
+            if (!ReadImageDescriptor(*c) || !FitsScreen(*c) || !AllocateScreen(*c, screen)) break;
+            auto step = [&](int rows, int height) { progress.Step(rows, height); };
+            if (!DecodeImage(*c, screen, -1, nullptr, step)) break;
+            result = GifScreenToDib(*c, screen);
+            if (!result) break;
+            c->hasLocalMap = false;
+        } else {
+            break;   // ";" ends the file; anything else is damage
+        }
+    }
+    if (result && transparentIndex) *transparentIndex = transparent;
+    return result;
+}
+
+int LoadGifFrames(LPCWSTR path, CObArray& frames)
+{
+    GifProgress progress;
+    std::unique_ptr<GifReadContext> c = OpenGifFile(path);
+    if (!c) return 0;
+    std::vector<BYTE> screen, rowBuffer;   // allocated at the first image
+    const unsigned long long frameBytes = static_cast<unsigned long long>(DibStride(c->screenWidth, 8)) * c->screenHeight;
+    unsigned long long totalBytes = 0;
+
+    int added = 0;
+    PendingFrame pending;
+    int previousDisposal = 0;
+    bool first = true;
+    for (;;) {
+        BYTE record = 0;
+        if (!ReadByte(*c, record)) break;
+        if (record == '!') {
+            BYTE label = 0, block[256];
+            int length = 0;
+            if (!ReadExtension(*c, label, block, length)) break;
+            // Only a graphic control block carries frame values; comments and application
+            // blocks between it and its image leave them as they are.
+            if (label != kGraphicControlLabel) continue;
+            pending = PendingFrame();
+            if (length == 4) {
+                pending.delay = Le16(block + 1);
+                pending.disposal = (block[0] >> 2) & 0x07;
+                if (block[0] & 1) pending.transparentIndex = block[3];
+            }
+        } else if (record == ',') {
+            if (!ReadImageDescriptor(*c) || !FitsScreen(*c)) break;
+            totalBytes += frameBytes;
+            if (totalBytes > kMaxFrameBytesPerFile) break;
+            if (first && (!AllocateScreen(*c, screen) || !AllocateRow(*c, rowBuffer))) break;
+            if (first || previousDisposal == 2)
+                memset(screen.data(), pending.transparentIndex >= 0 ? pending.transparentIndex : 255, screen.size());
+            const bool direct = previousDisposal == 2 || pending.transparentIndex < 0;
+            auto noProgress = [](int, int) {};
+            if (!DecodeImage(*c, screen, pending.transparentIndex, direct ? nullptr : &rowBuffer, noProgress)) break;
+
+            HGLOBAL dib = GifScreenToDib(*c, screen);
+            if (!dib) break;
+            CDIB* frame = new (std::nothrow) CDIB;
+            if (!frame) {
+                GlobalFree(dib);
+                break;
+            }
+            frame->SetDib(dib);
+            frame->m_nFrameDelay = pending.delay * 10;
+            frame->m_nColorTableBits = c->globalBits;
+            frame->m_nTransparentIndex = -1;
+            if (pending.transparentIndex >= 0 &&
+                memchr(screen.data(), pending.transparentIndex, screen.size()) != nullptr)
+                frame->m_nTransparentIndex = pending.transparentIndex;
+            frames.Add(frame);
+            ++added;
+            first = false;
+
+            previousDisposal = pending.disposal;
+            pending = PendingFrame();
+            c->hasLocalMap = false;
+            progress.Step(c->position, c->fileSize);
+        } else {
+            break;
+        }
+    }
+    return added;
+}
