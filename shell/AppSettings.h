@@ -20,5 +20,13 @@ struct AppSettingsValues {
     int photoCDSize = 2;                  // "PhotoCDSize": 0 mini .. 3 maxi
     int winExplorerCompatibleOrder = 0;   // "WinExplorerCompatibleOrder": icon images in Explorer's order
     CString helpPageAddress;              // "HelpPageAddress": the online help page (none by default)
+
+    // section "specs"
+    int transparentCopy = 1;              // "TransparentCopy": dropped selections skip the key colour
+    int ditheringWhileCopyNewformatIcon = 1;  // "DitheringWhileCopyNewformatIcon": dither pasted pictures
+    int applyFilterToCreateIconFromImage = 0;        // "ApplyFilterToCreateIconFromImage"
+    int applyFilterToCreateIconFromImageValue = 10;  // "ApplyFilterToCreateIconFromImageValue": 10 = none
+    int useTransparentColorToCreateIconFromImage = 0;  // "UseTransparentColorToCreateIconFromImage": mode
+    COLORREF useTransparentColorToCreateIconFromImageValue = 16711935;  // "UseTransparentColorToCreateIconFromImageValue"
 };
 extern AppSettingsValues AppSettings;

@@ -1,0 +1,11 @@
+// Program-wide state read by the pixel operations of the image formats.
+#pragma once
+#include <windows.h>
+
+// Set by the new-icon-from-image code around the creation of an icon from a picture: loads then
+// sharpen pictures that are scaled down.
+extern BOOL g_makingIconFromImage;
+// The colour bar's current background draw colour (the key of transparent drops and pastes);
+// the colour bar installs it. Without one the key is the transparent colour.
+extern DWORD (*g_pfnColorBarBackground)();
+DWORD GetFormatDropKey();
