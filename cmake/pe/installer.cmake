@@ -8,4 +8,15 @@ if(ORV_PE_BITS EQUAL 64)
   add_executable(installer_reader_test ${ORV_SOURCE_ROOT}/tests/installer/pe/installer_reader_test.cpp)
   target_link_options(installer_reader_test PRIVATE -municode ${ORV_PE_STATIC})
   target_link_libraries(installer_reader_test PRIVATE installer_reader)
+  # started by the package builder's tests on the packages they build
+  add_executable(package_dump ${ORV_SOURCE_ROOT}/tests/installer/pe/PackageDump.cpp)
+  target_link_options(package_dump PRIVATE -municode ${ORV_PE_STATIC})
+  target_link_libraries(package_dump PRIVATE installer_reader)
 endif()
+
+# The installer program itself; the main program carries the 32-bit build packed as the
+# resource "ICLSETUP" and writes it in front of every package it builds.
+enable_language(RC)
+add_executable(IclSetup WIN32 ${ORV_SOURCE_ROOT}/installer/IclSetup.cpp ${ORV_SOURCE_ROOT}/installer/IclSetup.rc)
+target_link_options(IclSetup PRIVATE -municode ${ORV_PE_STATIC} -s)
+target_link_libraries(IclSetup PRIVATE installer_reader)

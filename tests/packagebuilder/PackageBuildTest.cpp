@@ -1,0 +1,312 @@
+// Building an installable package on the build thread, and reading it back with the installer's
+// own reader.
+#include "tests/support/TestSupport.h"
+#include "common/CompileLog.h"
+#include "common/Qvzb.h"
+#include "common/TempFiles.h"
+#include "fx/Collections.h"
+#include "iconmodel/IconGroup.h"
+#include "iconmodel/QvIcon.h"
+#include "packagebuilder/InstallPayload.h"
+#include "packagebuilder/PackageBuild.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+uint32_t U32At(const std::vector<BYTE>& b, size_t at)
+{
+    return at + 4 <= b.size() ? uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+                                    uint32_t(b[at + 3]) << 24
+                              : 0xFFFFFFFF;
+}
+
+// An icon of one 32×32 32-bit image (a bitmap, not PNG) whose bytes follow from seed.
+std::unique_ptr<CIconGroup> MakeIcon(const char16_t* name, int seed)
+{
+    auto icon = std::make_unique<CIconGroup>();
+    icon->m_strName = name;
+    CQvIcon image;
+    EXPECT_TRUE(image.Create(32, 32, 0, TRUE));
+    auto* bytes = static_cast<BYTE*>(GlobalLock(image.m_hImage));
+    const SIZE_T size = GlobalSize(image.m_hImage);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(bytes);
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = 32;
+    header->biHeight = 64;   // colour rows and mask rows
+    header->biPlanes = 1;
+    header->biBitCount = 32;
+    for (SIZE_T i = 40; i < size; ++i) bytes[i] = BYTE(i * 7 + seed);
+    GlobalUnlock(image.m_hImage);
+    EXPECT_TRUE(icon->AddImage(&image));
+    return icon;
+}
+
+std::vector<BYTE> IcoBytes(CIconGroup* icon)
+{
+    std::vector<BYTE> data;
+    EXPECT_TRUE(MakeInstallIconData(icon, data));
+    return data;
+}
+
+struct BuildRun {
+    InstallBuildThreadParams params;
+    volatile LONG stop = 0, percentage = -1, stage = -1;
+    BuildRun(CObArray* icons)
+    {
+        params.stopRequest = &stop;
+        params.percentage = &percentage;
+        params.stage = &stage;
+        params.icons = icons;
+    }
+};
+
+void ResetJob(const u16& location, const char16_t* fileName)
+{
+    g_installBuildJob = InstallBuildJob();
+    g_installBuildJob.location = location.c_str();
+    g_installBuildJob.fileName = fileName;
+}
+
+bool LogHas(const std::string& line)
+{
+    for (INT_PTR i = 0; i < g_compileLog.GetSize(); ++i)
+        if (g_compileLog[i].ToUtf8() == line) return true;
+    return false;
+}
+
+// Runs the installer's reader (its 64-bit build) on the package; its findings, one a line.
+std::vector<std::string> DumpWithInstallerReader(const u16& package)
+{
+    const u16 out = TestTempDir() + u"\\dump.txt";
+    DeleteFileW(out.c_str());
+    const u16 exe = BuildPath(u"pe-x86_64\\package_dump.exe");
+    std::u16string command = u"\"" + exe + u"\" \"" + package + u"\" \"" + out + u"\" 1";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return {"could not start the reader"};
+    WaitForSingleObject(pi.hProcess, 60000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    std::vector<BYTE> bytes;
+    if (!ReadFileBytes(out, bytes)) return {"no output"};
+    std::vector<std::string> lines;
+    std::string line;
+    for (BYTE c : bytes) {
+        if (c == '\n') { lines.push_back(line); line.clear(); }
+        else line += char(c);
+    }
+    return lines;
+}
+
+std::string Fnv(const std::vector<BYTE>& data)
+{
+    unsigned long long h = 1469598103934665603ULL;
+    for (BYTE b : data) h = (h ^ b) * 1099511628211ULL;
+    char text[32];
+    snprintf(text, sizeof text, "%016llx", h);
+    return text;
+}
+
+class PackageBuild : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(InitWorkFolder()); }
+};
+
+} // namespace
+
+TEST_F(PackageBuild, ThreeIconsGiveAPackageTheInstallerReads)
+{
+    std::unique_ptr<CIconGroup> icons[] = {MakeIcon(u"First", 1), MakeIcon(u"", 2), MakeIcon(u"Third", 3)};
+    CObArray list;
+    for (auto& icon : icons) list.Add(icon.get());
+
+    const u16 folder = TestTempDir();
+    ResetJob(folder, u"My Pack.icl");
+    InstallBuildJob& job = g_installBuildJob;
+    job.title = u"Test Icons";
+    job.copyright = u"(c) Somebody";
+    job.author = u"Somebody";
+    job.web = u"https://example.invalid/";
+    job.comment = u"Two\r\nlines";
+    job.infoTextFlag = 1;
+    job.infoText = u"Read me";
+    job.licenceFlag = 0;
+    job.licenceText = u"Not stored: its flag is clear";
+
+    BuildRun run(&list);
+    BuildInstallPackageThread(&run.params);
+    EXPECT_EQ(run.params.result, kInstallBuildOk);
+    EXPECT_EQ(run.params.finished, 1);
+    EXPECT_EQ(run.stage, 4);
+    EXPECT_EQ(run.percentage, 100);
+
+    const u16 package = folder + u"\\My Pack.exe";
+    std::vector<BYTE> bytes, installer;
+    ASSERT_TRUE(ReadFileBytes(package, bytes));
+    ASSERT_TRUE(ReadFileBytes(BuildPath(u"pe-i686\\IclSetup.exe"), installer));
+
+    // installer | L | U | stream | S, S being the installer's size and the last 4 bytes
+    const uint32_t s = U32At(bytes, bytes.size() - 4);
+    ASSERT_EQ(s, installer.size());
+    EXPECT_TRUE(std::equal(installer.begin(), installer.end(), bytes.begin()));
+    const uint32_t l = U32At(bytes, s);
+    EXPECT_EQ(size_t(s) + l + 8, bytes.size());
+
+    std::vector<BYTE> container = {'Q', 'V', 'Z', 'B'};
+    container.insert(container.end(), bytes.begin() + s + 4, bytes.end() - 4);
+    DWORD bodySize = 0;
+    BYTE* body = DecompressQvzb(container.data(), DWORD(container.size()), &bodySize);
+    ASSERT_NE(body, nullptr);
+    std::vector<BYTE> b(body, body + bodySize);
+    free(body);
+    const uint32_t h = U32At(b, 0), f = U32At(b, 4);
+    EXPECT_EQ(size_t(h) + f + 8, b.size());
+    EXPECT_EQ(U32At(b, 8 + h), 3u);   // N
+
+    // The icon records: name, image count, D and the ICO file.
+    size_t at = 8 + h + 4;
+    const char* names[] = {"First", "Untitled", "Third"};
+    for (int i = 0; i < 3; ++i) {
+        const uint32_t n = U32At(b, at);
+        std::u16string name;
+        for (uint32_t k = 0; k + 2 < n; k += 2) name += char16_t(b[at + 4 + k] | b[at + 5 + k] << 8);
+        EXPECT_EQ(CString(name.c_str()).ToUtf8(), names[i]);
+        at += 4 + n;
+        EXPECT_EQ(U32At(b, at), 1u);
+        const uint32_t d = U32At(b, at + 4);
+        const std::vector<BYTE> ico = IcoBytes(icons[i].get());
+        ASSERT_EQ(d, ico.size());
+        EXPECT_TRUE(std::equal(ico.begin(), ico.end(), b.begin() + long(at + 8)));
+        at += 8 + d;
+    }
+    EXPECT_EQ(at, b.size());
+
+    // The installer's reader finds the same texts, names, counts and bytes.
+    const std::vector<std::string> dump = DumpWithInstallerReader(package);
+    const std::vector<std::string> expected = {
+        "loaded=1",
+        "title=Test Icons",
+        "copyright=(c) Somebody",
+        "author=Somebody",
+        "web=https://example.invalid/",
+        "comment=Two\\r\\nlines",
+        "readme=Read me",
+        "licence=",
+        "files=" + std::to_string(f),
+        "items=3",
+        "item=First|1|0|" + std::to_string(IcoBytes(icons[0].get()).size()) + "|" + Fnv(IcoBytes(icons[0].get())),
+        "item=Untitled|1|0|" + std::to_string(IcoBytes(icons[1].get()).size()) + "|" + Fnv(IcoBytes(icons[1].get())),
+        "item=Third|1|0|" + std::to_string(IcoBytes(icons[2].get()).size()) + "|" + Fnv(IcoBytes(icons[2].get())),
+    };
+    EXPECT_EQ(dump, expected);
+}
+
+TEST_F(PackageBuild, EmptyTextsAndNoIcons)
+{
+    CObArray list;
+    ResetJob(TestTempDir(), u"empty");
+    BuildRun run(&list);
+    BuildInstallPackageThread(&run.params);
+    ASSERT_EQ(run.params.result, kInstallBuildOk);
+
+    std::vector<BYTE> bytes;
+    ASSERT_TRUE(ReadFileBytes(TestTempDir() + u"\\empty.exe", bytes));
+    const uint32_t s = U32At(bytes, bytes.size() - 4);
+    std::vector<BYTE> container = {'Q', 'V', 'Z', 'B'};
+    container.insert(container.end(), bytes.begin() + s + 4, bytes.end() - 4);
+    DWORD bodySize = 0;
+    BYTE* body = DecompressQvzb(container.data(), DWORD(container.size()), &bodySize);
+    ASSERT_NE(body, nullptr);
+    std::vector<BYTE> b(body, body + bodySize);
+    free(body);
+    EXPECT_EQ(U32At(b, 0), 54u);   // seven empty texts of 6 bytes, the u32 and the 8 bytes
+    EXPECT_EQ(U32At(b, 4), 4u);    // N = 0 alone
+    EXPECT_EQ(bodySize, 8u + 54u + 4u);
+}
+
+TEST_F(PackageBuild, FailuresAndStops)
+{
+    std::unique_ptr<CIconGroup> icon = MakeIcon(u"One", 5);
+    CObArray list;
+    list.Add(icon.get());
+
+    // A package that cannot be created: result 2, the error and hint lines, and no file.
+    const u16 missing = TestTempDir() + u"\\no such folder";
+    ResetJob(missing, u"pack");
+    {
+        BuildRun run(&list);
+        BuildInstallPackageThread(&run.params);
+        EXPECT_EQ(run.params.result, kInstallBuildFailed);
+        EXPECT_EQ(run.params.finished, 1);
+        const std::string path = CString((missing + u"\\pack.exe").c_str()).ToUtf8();
+        EXPECT_TRUE(LogHas("[ERROR]: Can't create Install file \"" + path + "\"."));
+        EXPECT_TRUE(LogHas("Program is running? Disk full?. Please check and try again."));
+        EXPECT_FALSE(FileExists(missing + u"\\pack.exe"));
+    }
+
+    // An older package stays as it was when a stop ends the build.
+    const u16 folder = TestTempDir();
+    const u16 older = folder + u"\\kept.exe";
+    const BYTE oldBytes[] = {'o', 'l', 'd'};
+    ASSERT_TRUE(WriteFileBytes(older, oldBytes, sizeof oldBytes));
+    ResetJob(folder, u"kept");
+    {
+        BuildRun run(&list);
+        run.stop = 1;
+        BuildInstallPackageThread(&run.params);
+        EXPECT_EQ(run.params.result, kInstallBuildStopped);
+        std::vector<BYTE> now;
+        ASSERT_TRUE(ReadFileBytes(older, now));
+        EXPECT_EQ(now, std::vector<BYTE>(oldBytes, oldBytes + 3));
+    }
+
+    // A held build waits; the stop confirmed meanwhile is seen once it is released.
+    {
+        BuildRun run(&list);
+        run.params.resume = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        DWORD id = 0;
+        HANDLE thread = CreateThread(nullptr, 0, BuildInstallPackageThread, &run.params, 0, &id);
+        ASSERT_NE(thread, nullptr);
+        EXPECT_EQ(WaitForSingleObject(thread, 300), DWORD(WAIT_TIMEOUT));
+        EXPECT_EQ(run.params.finished, 0);
+        EXPECT_EQ(run.stage, -1);   // not even the first report passed the hold
+        run.stop = 1;
+        SetEvent(run.params.resume);
+        EXPECT_EQ(WaitForSingleObject(thread, 30000), DWORD(WAIT_OBJECT_0));
+        CloseHandle(thread);
+        CloseHandle(run.params.resume);
+        EXPECT_EQ(run.params.result, kInstallBuildStopped);
+        EXPECT_EQ(run.params.finished, 1);
+    }
+}
+
+TEST(PackagePayload, OutputPathAndMacPreviewChoice)
+{
+    EXPECT_EQ(MakeInstallOutputPath(u"C:\\out", u"pack.icl").ToUtf8(), "C:\\out\\pack.exe");
+    EXPECT_EQ(MakeInstallOutputPath(u"C:\\out\\", u"my.pack.v2").ToUtf8(), "C:\\out\\my.pack.exe");
+    EXPECT_EQ(MakeInstallOutputPath(u"C:\\out", u"noext").ToUtf8(), "C:\\out\\noext.exe");
+
+    // {width, height, colours, 32-bit} per image, and the image the preview is made from.
+    struct Image { int size; int colors; BOOL alpha; };
+    struct Case { std::vector<Image> images; int chosen; } cases[] = {
+        {{{16, 0, TRUE}, {48, 256, FALSE}, {128, 0, TRUE}}, 2},
+        {{{48, 0, TRUE}, {128, 0, TRUE}, {48, 0, TRUE}}, 2},   // the last 48×48 32-bit image wins
+        {{{32, 0, TRUE}}, 0},
+        {{{128, 2, FALSE}, {16, 0, TRUE}}, 1},                // deeper but lower: kept back
+        {{}, -1},
+    };
+    for (const Case& c : cases) {
+        CIconGroup icon;
+        for (const Image& im : c.images) {
+            CQvIcon image;
+            ASSERT_TRUE(image.Create(im.size, im.size, im.colors, im.alpha));
+            icon.m_images.Add(new CQvIcon);
+            static_cast<CQvIcon*>(icon.m_images[icon.m_images.GetSize() - 1])->Copy(image);
+        }
+        EXPECT_EQ(ChooseMacPreviewImage(&icon), c.chosen);
+    }
+}
