@@ -21,3 +21,25 @@ void EndStatusProgress()
 {
     if (g_sink) g_sink->EndStatusProgress();
 }
+
+StatusProgressScope::StatusProgressScope(BOOL enabled, LPCWSTR text)
+{
+    if (!enabled) return;
+    BeginStatusProgress(text);
+    m_active = true;
+}
+
+StatusProgressScope::~StatusProgressScope()
+{
+    if (m_active) EndStatusProgress();
+}
+
+void StatusProgressScope::Step(ULONGLONG done, ULONGLONG total) const
+{
+    if (!m_active || total == 0) return;
+    while (total > 0xFFFFFFFFull) {
+        done >>= 1;
+        total >>= 1;
+    }
+    StepStatusProgress(static_cast<UINT>(done), static_cast<UINT>(total));
+}

@@ -19,3 +19,18 @@ IStatusProgressSink* GetStatusProgressSink();
 void BeginStatusProgress(LPCWSTR text);
 void StepStatusProgress(UINT done, UINT total);
 void EndStatusProgress();
+
+// Begins the progress when enabled (callers pass g_progressEnabled) and ends it on every way
+// out. Step takes 64-bit counts (file positions) and scales them to the 32-bit ones above.
+class StatusProgressScope {
+public:
+    StatusProgressScope(BOOL enabled, LPCWSTR text);
+    ~StatusProgressScope();
+    StatusProgressScope(const StatusProgressScope&) = delete;
+    StatusProgressScope& operator=(const StatusProgressScope&) = delete;
+    void Step(ULONGLONG done, ULONGLONG total) const;
+    bool Active() const { return m_active; }
+
+private:
+    bool m_active = false;
+};

@@ -19,34 +19,6 @@ constexpr unsigned long long kMaxFrameBytesPerFile = kMaxDibPixelBytes;
 constexpr int kPassStart[4] = {0, 4, 2, 1};
 constexpr int kPassStep[4] = {8, 8, 4, 2};
 
-// Ends the status-bar progress on every way out of a reader that began it.
-class GifProgress {
-public:
-    GifProgress()
-    {
-        if (!g_progressEnabled) return;
-        BeginStatusProgress(u"");
-        m_active = true;
-    }
-    ~GifProgress()
-    {
-        if (m_active) EndStatusProgress();
-    }
-    void Step(ULONGLONG done, ULONGLONG total) const
-    {
-        if (!m_active || total == 0) return;
-        // StepStatusProgress takes 32-bit counts; scale large files down alike.
-        while (total > 0xFFFFFFFFull) {
-            done >>= 1;
-            total >>= 1;
-        }
-        StepStatusProgress(static_cast<UINT>(done), static_cast<UINT>(total));
-    }
-
-private:
-    bool m_active = false;
-};
-
 // ---------------------------------------------------------------------------------------------
 // The buffered cursor over the file.
 
@@ -324,20 +296,13 @@ HGLOBAL GifScreenToDib(const GifReadContext& c, const std::vector<BYTE>& screen)
     return dib;
 }
 
-bool AllocateScreen(const GifReadContext& c, std::vector<BYTE>& screen)
-{
-    try {
-        screen.assign(static_cast<size_t>(c.screenWidth) * c.screenHeight, 0);
-    } catch (...) {
-        return false;
-    }
-    return true;
-}
+size_t ScreenBytes(const GifReadContext& c) { return static_cast<size_t>(c.screenWidth) * c.screenHeight; }
 
-bool AllocateRow(const GifReadContext& c, std::vector<BYTE>& row)
+// Sizes a byte buffer, zero-filled; false when memory runs out.
+bool AllocateBytes(std::vector<BYTE>& bytes, size_t size)
 {
     try {
-        row.resize(c.screenWidth);
+        bytes.assign(size, 0);
     } catch (...) {
         return false;
     }
@@ -391,7 +356,7 @@ std::unique_ptr<GifReadContext> OpenGifFile(LPCWSTR path)
 HGLOBAL ReadGifFile(LPCWSTR path, int* transparentIndex)
 {
     if (transparentIndex) *transparentIndex = -1;
-    GifProgress progress;
+    StatusProgressScope progress(g_progressEnabled, u"");
     std::unique_ptr<GifReadContext> c = OpenGifFile(path);
     if (!c) return nullptr;
     std::vector<BYTE> screen;   // allocated at the first image
@@ -410,7 +375,7 @@ HGLOBAL ReadGifFile(LPCWSTR path, int* transparentIndex)
         } else if (record == ',') {
             // Only the first image is shown; the extensions before the second still count.
             if (result) break;
-            if (!ReadImageDescriptor(*c) || !FitsScreen(*c) || !AllocateScreen(*c, screen)) break;
+            if (!ReadImageDescriptor(*c) || !FitsScreen(*c) || !AllocateBytes(screen, ScreenBytes(*c))) break;
             auto step = [&](int rows, int height) { progress.Step(rows, height); };
             if (!DecodeImage(*c, screen, -1, nullptr, step)) break;
             result = GifScreenToDib(*c, screen);
@@ -426,7 +391,7 @@ HGLOBAL ReadGifFile(LPCWSTR path, int* transparentIndex)
 
 int LoadGifFrames(LPCWSTR path, CObArray& frames)
 {
-    GifProgress progress;
+    StatusProgressScope progress(g_progressEnabled, u"");
     std::unique_ptr<GifReadContext> c = OpenGifFile(path);
     if (!c) return 0;
     std::vector<BYTE> screen, rowBuffer;   // allocated at the first image
@@ -457,7 +422,7 @@ int LoadGifFrames(LPCWSTR path, CObArray& frames)
             if (!ReadImageDescriptor(*c) || !FitsScreen(*c)) break;
             totalBytes += frameBytes;
             if (totalBytes > kMaxFrameBytesPerFile) break;
-            if (first && (!AllocateScreen(*c, screen) || !AllocateRow(*c, rowBuffer))) break;
+            if (first && (!AllocateBytes(screen, ScreenBytes(*c)) || !AllocateBytes(rowBuffer, c->screenWidth))) break;
             if (first || previousDisposal == 2)
                 memset(screen.data(), pending.transparentIndex >= 0 ? pending.transparentIndex : 255, screen.size());
             const bool direct = previousDisposal == 2 || pending.transparentIndex < 0;

@@ -271,27 +271,6 @@ struct Orientation {
     }
 };
 
-class PcdProgress {
-public:
-    PcdProgress()
-    {
-        if (!g_progressEnabled) return;
-        BeginStatusProgress(u"");
-        m_active = true;
-    }
-    ~PcdProgress()
-    {
-        if (m_active) EndStatusProgress();
-    }
-    void Step(UINT done, UINT total) const
-    {
-        if (m_active) StepStatusProgress(done, total);
-    }
-
-private:
-    bool m_active = false;
-};
-
 struct FileHandle {
     HANDLE h;
     ~FileHandle()
@@ -318,7 +297,7 @@ void PcdYccToRgb(BYTE y, BYTE c1, BYTE c2, BYTE* red, BYTE* green, BYTE* blue)
 
 HGLOBAL ReadPcdFile(LPCWSTR path)
 {
-    PcdProgress progress;
+    StatusProgressScope progress(g_progressEnabled, u"");
     const ResolutionEntry& res = ResolutionFor(AppSettings.photoCDSize);
     if (!path) return nullptr;
     FileHandle file{CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,

@@ -4,7 +4,9 @@
 #include "tests/image/PixelGrid.h"
 #include "fx/fx.h"
 #include "image/Dib.h"
+#include "common/StatusProgress.h"
 #include "image/codecs/GifFile.h"
+#include "shell/AppGlobals.h"
 #include <map>
 
 namespace {
@@ -286,13 +288,15 @@ TEST(GifRead, DamagedFilesFailWithoutAFrame)
 TEST(GifRead, CorruptCodesAreRejected)
 {
     // hand-packed 3-bit codes (minimum code size 2): clear, then the code sequences below
-    auto fileWithCodes = [](int width, std::initializer_list<int> codes) {
+    // codes of minCodeSize + 1 bits; with split the data is cut by a zero-length block after
+    // its first byte
+    auto fileWithCodes = [](int width, std::initializer_list<int> codes, int minCodeSize = 2, bool split = false) {
         Bytes packed;
         unsigned buffer = 0;
         int count = 0;
         for (int c : codes) {
             buffer |= static_cast<unsigned>(c) << count;
-            count += 3;
+            count += minCodeSize + 1;
             while (count >= 8) {
                 packed.push_back(static_cast<BYTE>(buffer));
                 buffer >>= 8;
@@ -301,7 +305,12 @@ TEST(GifRead, CorruptCodesAreRejected)
         }
         if (count) packed.push_back(static_cast<BYTE>(buffer));
         GifBuilder g(width, 1, 2);
-        g.b.insert(g.b.end(), {',', 0, 0, 0, 0, static_cast<BYTE>(width), 0, 1, 0, 0, 2, static_cast<BYTE>(packed.size())});
+        g.b.insert(g.b.end(), {',', 0, 0, 0, 0, static_cast<BYTE>(width), 0, 1, 0, 0, static_cast<BYTE>(minCodeSize)});
+        if (split) {
+            g.b.insert(g.b.end(), {1, packed[0], 0});
+            packed.erase(packed.begin());
+        }
+        g.b.push_back(static_cast<BYTE>(packed.size()));
         g.b.insert(g.b.end(), packed.begin(), packed.end());
         g.b.push_back(0);
         return g.Done();
@@ -319,6 +328,10 @@ TEST(GifRead, CorruptCodesAreRejected)
         {"end before the row is full", fileWithCodes(3, {4, 1, 2, 5}), false},
         {"undefined code", fileWithCodes(3, {4, 1, 7, 5}), false},
         {"first code not a pixel", fileWithCodes(2, {4, 6, 1, 5}), false},
+        // well-formed apart from what they break
+        {"13-bit codes", fileWithCodes(3, {4096, 1, 2, 3, 4097}, 12), false},
+        {"12-bit codes", fileWithCodes(3, {2048, 1, 2, 3, 2049}, 11), true},
+        {"data ended early by a zero-length block", fileWithCodes(2, {4, 1, 2, 5}, 2, true), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -403,6 +416,53 @@ TEST(GifFrames, FirstFrameWithoutTransparencyStartsFrom255AndDamageKeepsEarlierF
     DibPtr first(ReadGifFile(path.c_str(), nullptr));
     ASSERT_TRUE(first);
     EXPECT_EQ((Bytes{0, 4, 5}), ScreenIndices(static_cast<HGLOBAL>(first.get())));
+}
+
+namespace {
+
+struct GifProgressSink : IStatusProgressSink {
+    std::vector<std::pair<UINT, UINT>> steps;
+    int begun = 0, ended = 0;
+    void BeginStatusProgress(LPCWSTR) override { ++begun; }
+    void StepStatusProgress(UINT done, UINT total) override { steps.push_back({done, total}); }
+    void EndStatusProgress() override { ++ended; }
+};
+
+}  // namespace
+
+TEST(GifRead, ProgressByRowsAndFramesOnlyWhileEnabled)
+{
+    GifBuilder g(5, 4, 2);
+    g.Image(0, 0, 5, 4, Pattern(5, 4, 4), true, 0, 2).Image(0, 0, 5, 4, Pattern(5, 4, 4, 1), false, 0, 2);
+    const Bytes bytes = g.Done();
+    const u16 path = WriteTemp(bytes, u"progress.gif");
+    const u16 damaged = WriteTemp(Bytes(bytes.begin(), bytes.begin() + 30), u"progress-cut.gif");
+    GifProgressSink sink;
+    SetStatusProgressSink(&sink);
+    const BOOL was = g_progressEnabled;
+    g_progressEnabled = TRUE;
+
+    DibPtr first(ReadGifFile(path.c_str(), nullptr));
+    EXPECT_EQ(1, sink.begun);
+    EXPECT_EQ(1, sink.ended);
+    const std::vector<std::pair<UINT, UINT>> rows = {{1, 4}, {2, 4}, {3, 4}, {4, 4}};
+    EXPECT_EQ(rows, sink.steps);
+
+    sink.steps.clear();
+    Frames frames;
+    EXPECT_EQ(2, LoadGifFrames(path.c_str(), frames.array));
+    ASSERT_EQ(2u, sink.steps.size());
+    EXPECT_EQ(std::make_pair(UINT(bytes.size() - 1), UINT(bytes.size())), sink.steps[1]);   // before the trailer
+
+    EXPECT_EQ(nullptr, ReadGifFile(damaged.c_str(), nullptr));   // a failed read ends it too
+    EXPECT_EQ(sink.begun, sink.ended);
+
+    g_progressEnabled = FALSE;
+    const int begun = sink.begun;
+    DibPtr quiet(ReadGifFile(path.c_str(), nullptr));
+    EXPECT_EQ(begun, sink.begun);
+    g_progressEnabled = was;
+    SetStatusProgressSink(nullptr);
 }
 
 TEST(GifCorpus, EveryFileLoadsOrFailsQuickly)
