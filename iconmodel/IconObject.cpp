@@ -263,7 +263,10 @@ BOOL CIconObject::UpdateIconImage()
     const int32_t png = m_icon.m_bPngCompressed;
     if (!m_icon.Create(m_nWidth, m_nHeight, m_bAlpha ? 0 : m_nColors, m_bAlpha)) return FALSE;
     m_icon.m_bPngCompressed = png;
-    m_icon.SetFromBitmaps(&m_bmColor, &m_bmMask, m_nBitCount <= 8 ? static_cast<HPALETTE>(m_palette.GetSafeHandle()) : nullptr);
+    // 8-bit formats map onto their palette; a 4-bit format keeps a 16-colour palette it came
+    // with, else takes the standard 16 colours
+    const bool usePalette = m_nBitCount == 8 || (m_nBitCount == 4 && m_palette.GetEntryCount() == 16);
+    m_icon.SetFromBitmaps(&m_bmColor, &m_bmMask, usePalette ? static_cast<HPALETTE>(m_palette.GetSafeHandle()) : nullptr);
     return TRUE;
 }
 

@@ -159,8 +159,9 @@ void CQvIcon::SetFromBitmaps(CBitmap* color, CBitmap* mask, HPALETTE palette)
     RGBQUAD table[256] = {};
     const int entries = IconColorsForDepth(view.bits);
     if (entries) {
-        int got = palette ? iconfmt::PaletteColors(palette, table, entries) : 0;
-        if (got < entries && view.bits == 1) {
+        // 1-bit images are black and white whatever a palette says
+        int got = palette && view.bits != 1 ? iconfmt::PaletteColors(palette, table, entries) : 0;
+        if (view.bits == 1) {
             table[0] = {0, 0, 0, 0};
             table[1] = {255, 255, 255, 0};
         } else if (got < entries && view.bits == 4) {
