@@ -18,29 +18,6 @@ HBITMAP CreateScreenBitmap(int width, int height)
     return bmp;
 }
 
-// Keeps a memory DC with a bitmap selected for as long as the object lives.
-class SelectedBitmap {
-public:
-    explicit SelectedBitmap(HBITMAP bmp, HDC compatibleWith = nullptr)
-    {
-        m_dc = CreateCompatibleDC(compatibleWith);
-        if (m_dc) m_old = SelectObject(m_dc, bmp);
-    }
-    ~SelectedBitmap()
-    {
-        if (!m_dc) return;
-        SelectObject(m_dc, m_old);
-        DeleteDC(m_dc);
-    }
-    SelectedBitmap(const SelectedBitmap&) = delete;
-    SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-    HDC dc() const { return m_dc; }
-
-private:
-    HDC m_dc = nullptr;
-    HGDIOBJ m_old = nullptr;
-};
-
 void DrawLine(HDC dc, int x0, int y0, int x1, int y1, int x2, int y2)
 {
     MoveToEx(dc, x0, y0, nullptr);

@@ -5,6 +5,29 @@
 #include <windows.h>
 #include "fx/Gdi.h"
 
+// Keeps a memory DC with a bitmap selected for as long as the object lives.
+class SelectedBitmap {
+public:
+    explicit SelectedBitmap(HBITMAP bmp, HDC compatibleWith = nullptr)
+    {
+        m_dc = CreateCompatibleDC(compatibleWith);
+        if (m_dc) m_old = SelectObject(m_dc, bmp);
+    }
+    ~SelectedBitmap()
+    {
+        if (!m_dc) return;
+        SelectObject(m_dc, m_old);
+        DeleteDC(m_dc);
+    }
+    SelectedBitmap(const SelectedBitmap&) = delete;
+    SelectedBitmap& operator=(const SelectedBitmap&) = delete;
+    HDC dc() const { return m_dc; }
+
+private:
+    HDC m_dc = nullptr;
+    HGDIOBJ m_old = nullptr;
+};
+
 // Fills the rectangle with a solid brush of the colour.
 void FillSolidRect(HDC dc, const RECT& rect, COLORREF color);
 // Draws a one-pixel frame (FrameRect) in the colour.

@@ -1,7 +1,10 @@
 #include "iconmodel/IconGroup.h"
 #include "fx/Archive.h"
 #include "fx/File.h"
+#include "common/DisplayScale.h"
 #include "iconmodel/QvIcon.h"
+#include "image/PackedDib.h"
+#include "image/Resample.h"
 #include "resources/iconmodel_ids.h"
 #include "shell/AppGlobals.h"
 #include "shell/AppSettings.h"
@@ -223,6 +226,37 @@ void CIconGroup::SortImages(BOOL explorerOrder)
     for (int i = 0; i < count; ++i) m_images.SetAt(i, images[i]);
 }
 
+namespace {
+
+// A new 32-bit image of side x side resampled from the image; null when it cannot be made.
+CQvIcon* MakeResampledImage(const CQvIcon& image, int side)
+{
+    if (!image.m_hImage) return nullptr;
+    const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image.m_hImage));
+    if (!record) return nullptr;
+    const SIZE_T held = std::min<SIZE_T>(static_cast<SIZE_T>(std::max(image.m_nRecordSize, 0)), GlobalSize(image.m_hImage));
+    HGLOBAL full = IconImageToDib32(record, held);
+    GlobalUnlock(image.m_hImage);
+    HGLOBAL resampled = full ? ResampleDib(full, side, side) : nullptr;
+    if (full) GlobalFree(full);
+    if (!resampled) return nullptr;
+    auto* shrunk = new CQvIcon;
+    bool made = shrunk->Create(side, side, 0, TRUE) != FALSE;
+    if (made) {
+        BYTE* bytes = static_cast<BYTE*>(GlobalLock(shrunk->m_hImage));
+        made = bytes && IconImageFromDib32(bytes, resampled, 32, static_cast<SIZE_T>(shrunk->m_nRecordSize));
+        if (bytes) GlobalUnlock(shrunk->m_hImage);
+    }
+    GlobalFree(resampled);
+    if (!made) {
+        delete shrunk;
+        return nullptr;
+    }
+    return shrunk;
+}
+
+}  // namespace
+
 void CIconGroup::ReduceToPreviewImages()
 {
     if (GetImageCount() >= 2) {
@@ -232,6 +266,17 @@ void CIconGroup::ReduceToPreviewImages()
             delete GetImage(i);
             m_images.RemoveAt(i);
         }
+        m_displayOrder.RemoveAll();
+    }
+    // images larger than a list shows are replaced by 32-bit copies resampled to its size
+    const int side = ScaleByDpi(48);
+    for (int i = 0; i < GetImageCount(); ++i) {
+        CQvIcon* image = GetImage(i);
+        if (!image || (image->m_nWidth <= side && image->m_nHeight <= side)) continue;
+        CQvIcon* shrunk = MakeResampledImage(*image, side);
+        if (!shrunk) continue;
+        m_images.SetAt(i, shrunk);
+        delete image;
         m_displayOrder.RemoveAll();
     }
 }

@@ -186,6 +186,9 @@ void CQvIcon::FreeRecord()
 {
     if (m_hImage) GlobalFree(m_hImage);
     m_hImage = nullptr;
+    // a rendition of the record that goes would show the old picture at the same size
+    m_dibRendition.SetDib(nullptr);
+    m_nRenditionWidth = m_nRenditionHeight = 0;
 }
 
 void CQvIcon::FreeCache()

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include "fx/Object.h"
 #include "iconmodel/IconImageLayout.h"
+#include "image/Dib.h"
 
 class CFile;
 class CBitmap;
@@ -43,7 +44,13 @@ public:
     void GetBitmaps(CBitmap& color, CBitmap& mask, HPALETTE palette = nullptr);
     // Captures colour and mask bitmaps into the record made by Create.
     void SetFromBitmaps(CBitmap* color, CBitmap* mask, HPALETTE palette);
+    // Draws the image at (x, y) scaled to cx x cy (0: the image's own size). Smooth or dimmed
+    // drawing goes through a resampled 32-bit rendition kept for the last size (dimmed: opacity
+    // 66 of 255); otherwise 32-bit images are alpha-blended and the others drawn through their
+    // AND mask.
     void Draw(CDC* dc, int x, int y, int cx = 0, int cy = 0, BOOL smooth = FALSE, BOOL dimmed = FALSE);
+    // The same at 32 x 32 at (x, y), respectively 16 x 16 at (0, 0); a mask DC, when given,
+    // receives the AND mask of an image below 32 bits.
     void DrawLarge(CDC* dc, int x, int y, CDC* maskDc);
     void DrawSmall(CDC* dc, CDC* maskDc);
 
@@ -74,9 +81,13 @@ public:
     int32_t m_nResLang = -1;           // resource language inside a program file; -1 when none
     int32_t m_nRenditionWidth = 0;     // size of the cached rendition (0 when none)
     int32_t m_nRenditionHeight = 0;
+    CDIB m_dibRendition;               // 32-bit rendition for smooth or dimmed drawing
 
 private:
     void FreeRecord();
+    // Draws through the colour and mask bitmaps scaled to cx x cy; the mask also goes to maskDc
+    // (when given) for images below 32 bits.
+    void DrawBitmaps(HDC dc, int x, int y, int cx, int cy, HDC maskDc);
 };
 
 // Fills a record of the right size (recordSize bytes when not 0) from a 32-bit packed bitmap at
