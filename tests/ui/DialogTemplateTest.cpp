@@ -392,3 +392,19 @@ TEST_F(DialogTemplateTest, ServicesActOnSkinnedChildren)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTemplateTest, DialogOpensCentredOnTheDesktop)
+{
+    CTestQvDialog dlg(IDD_DLGTEST_BAND);
+    ASSERT_TRUE(dlg.Open());
+    RECT w, d;
+    GetWindowRect(dlg, &w);
+    GetWindowRect(GetDesktopWindow(), &d);
+    EXPECT_NEAR((w.left + w.right) / 2, (d.left + d.right) / 2, 1);
+    EXPECT_NEAR((w.top + w.bottom) / 2, (d.top + d.bottom) / 2, 1);
+    dlg.DestroyWindow();
+}
+
+}  // namespace
