@@ -154,12 +154,15 @@ TEST_F(DialogKeysTest, PageKeysElsewhereDoNothing)
     for (int id : {IDC_DT_SHAPE_LIST, IDC_DT_SHAPE, IDOK}) {
         SCOPED_TRACE(id);
         SetFocus(GetDlgItem(m_dlg, id));
+        Committed();   // leaving a skinned field commits its value
         EXPECT_TRUE(Key(VK_NEXT));
         EXPECT_TRUE(Key(VK_PRIOR));
+        EXPECT_EQ(Committed(), 0);
     }
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
     // arrows in a list box go on to it
     SetFocus(list);
+    Committed();
     Key(VK_DOWN);
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
     EXPECT_EQ(Committed(), 0);
