@@ -1,4 +1,5 @@
 #include "iconmodel/formats/IcoFile.h"
+#include "iconmodel/formats/PeIcons.h"
 #include "common/AtomicFile.h"
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
@@ -140,7 +141,14 @@ int LoadIconFileGroups(CString path, CObArray& icons, const CDWordArray* icnsOff
     case FILEKIND_RSRC:
     case FILEKIND_ICONTAINER:
     case FILEKIND_MACBINARY: LoadMacIconFile(path, icons, icnsOffsets); break;
-    default: break;   // program files and icon libraries come with their reader
+    case FILEKIND_ICL:
+    case FILEKIND_EXE:
+    case FILEKIND_DLL:
+    case FILEKIND_OCX:
+    case FILEKIND_DRV:
+    case FILEKIND_CPL:
+    case FILEKIND_SCR: ExtractIconsFromExecutable(icons, path); break;
+    default: break;
     }
     RestoreSlotCursor();
     return static_cast<int>(icons.GetSize());
