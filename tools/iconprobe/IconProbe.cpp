@@ -7,6 +7,11 @@
 //   iconprobe --resave OUT FILE  also writes the first icon back: as an Apple icon file when OUT
 //                                ends in .icns, .rsrc, .rsc or .bin, else as an ICO file
 //
+// Program files and icon libraries give their icons the same way; an icon from a program file
+// also tells its resource ("res": the group's name or number, "lang": its language). An animated
+// cursor gives one line per step: {"step":0,"width":32,"height":32,"bits":4,"hotspot":[3,4],
+// "rate":10,"hash":"fnv1a64:..."}.
+//
 // A line: {"icon":0,"name":"","kind":"windows","images":[{"width":16,"height":16,"colors":16,
 // "bits":4,"alpha":false,"png":false,"hash":"fnv1a64:..."}]}. The hash is FNV-1a (64 bits) over
 // the decoded image's pixels as red, green, blue, alpha bytes, top row first. Paths may be
@@ -17,6 +22,8 @@
 #include "fx/FxString.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/QvIcon.h"
+#include "common/FileKinds.h"
+#include "iconmodel/formats/Ani.h"
 #include "iconmodel/formats/IcoFile.h"
 #include "image/DibAccess.h"
 #include "image/codecs/PngFile.h"
@@ -120,6 +127,34 @@ bool Resave(CIconGroup& icon, const CString& path)
     return icon.SaveAsIco(path) != FALSE;
 }
 
+// Where an icon of a program file came from; empty for other files.
+std::string DescribeResource(const CIconGroup& icon)
+{
+    if (icon.m_nResLang < 0) return "";
+    const std::string res = icon.m_strResName.IsEmpty() ? std::to_string(icon.m_nResId) : JsonString(icon.m_strResName);
+    return ",\"res\":" + res + ",\"lang\":" + std::to_string(icon.m_nResLang);
+}
+
+// One line per step of an animated cursor; the exit code.
+int ProbeAnimatedCursor(const CString& file)
+{
+    CObArray steps;
+    const int count = LoadAniFile(file, steps);
+    if (count == 0) PrintError("no step could be read from " + file.ToUtf8());
+    for (int i = 0; i < count; ++i) {
+        const auto* step = static_cast<const CAniObject*>(steps.GetAt(i));
+        char text[256];
+        snprintf(text, sizeof text,
+                 "{\"step\":%d,\"width\":%d,\"height\":%d,\"bits\":%d,\"hotspot\":[%d,%d],\"rate\":%d,"
+                 "\"hash\":\"fnv1a64:%016llx\"}\n",
+                 i, step->m_nWidth, step->m_nHeight, step->m_nBitCount, step->m_nHotspotX, step->m_nHotspotY, step->m_nRate,
+                 static_cast<unsigned long long>(HashPixels(step->m_dib.m_hDib)));
+        Print(text);
+        delete step;
+    }
+    return count ? 0 : 1;
+}
+
 int Usage()
 {
     PrintError("usage: iconprobe [--png DIR] [--resave OUT] FILE");
@@ -138,6 +173,7 @@ int Run(int argc, WCHAR** argv)
     }
     if (file.IsEmpty()) return Usage();
     if (!pngFolder.IsEmpty()) CreateDirectoryW(pngFolder, nullptr);
+    if (GetFileKind(file) == FILEKIND_ANI) return ProbeAnimatedCursor(file);
 
     CObArray icons;
     const int count = LoadIconFileGroups(file, icons);
@@ -146,7 +182,8 @@ int Run(int argc, WCHAR** argv)
     for (int i = 0; i < count; ++i) {
         CIconGroup* icon = static_cast<CIconGroup*>(icons.GetAt(i));
         std::string line = "{\"icon\":" + std::to_string(i) + ",\"name\":" + JsonString(icon->m_strName) +
-                           ",\"kind\":\"" + (icon->m_nKind ? "mac" : "windows") + "\",\"images\":[";
+                           ",\"kind\":\"" + (icon->m_nKind ? "mac" : "windows") + "\"" + DescribeResource(*icon) +
+                           ",\"images\":[";
         for (int j = 0; j < icon->GetImageCount(); ++j) {
             const CQvIcon* image = icon->GetImage(j);
             HGLOBAL dib = DecodeImage(*image);

@@ -1,0 +1,192 @@
+// Icons of 32-bit program files: the test DLL built from tests/data/pe/testicons.rc, the group
+// directory and the icon-library name table as bytes, and files that are no program files.
+#include "tests/support/TestSupport.h"
+#include "iconmodel/IconGroup.h"
+#include "iconmodel/QvIcon.h"
+#include "iconmodel/formats/IcoFile.h"
+#include "iconmodel/formats/PeIcons.h"
+#include "tests/iconmodel/IconTestImages.h"
+#include <algorithm>
+
+namespace {
+
+struct PeIconList {
+    CObArray icons;
+    ~PeIconList()
+    {
+        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
+    }
+    int Size() const { return static_cast<int>(icons.GetSize()); }
+    CIconGroup* operator[](int i) const { return static_cast<CIconGroup*>(icons.GetAt(i)); }
+};
+
+constexpr int kEnglish = 0x409, kGerman = 0x407;
+
+struct ExpectedIcon {
+    const char16_t* name;
+    const char16_t* resName;   // empty for a numbered group
+    int resId;
+    int kind;
+    int images;
+};
+
+}  // namespace
+
+TEST(PeIcons, TestDllGivesItsIconsInEnumerationOrder)
+{
+    PeIconList list;
+    // a .dll goes through the program's dispatcher to the program-file reader
+    LoadIconFileGroups(BuildPath(u"pe-i686\\orvtesticons.dll").c_str(), list.icons);
+    // groups 9 (type 2) and 13 (no such icon) give no icon, yet keep their names' places
+    const ExpectedIcon expected[] = {
+        {u"Alpha", u"ALPHA", -1, 0, 2}, {u"Beta", u"BETA", -1, 1, 1}, {u"Five", u"", 5, 0, 2},
+        {u"Png", u"", 7, 0, 1},         {u"", u"", 11, 0, 1},          {u"Gr\u00f6\u00dfe", u"", 15, 0, 1},
+    };
+    ASSERT_EQ(list.Size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const CIconGroup* icon = list[i];
+        EXPECT_EQ(u16(icon->m_strName.GetString()), expected[i].name);
+        EXPECT_EQ(u16(icon->m_strResName.GetString()), expected[i].resName);
+        EXPECT_EQ(icon->m_nResId, expected[i].resId);
+        EXPECT_EQ(icon->m_nResLang, kEnglish);
+        EXPECT_EQ(icon->m_nKind, expected[i].kind);
+        EXPECT_EQ(icon->GetImageCount(), expected[i].images);
+    }
+    // Alpha: icons 1 and 2, in the default image order
+    EXPECT_EQ(list[0]->GetImage(0)->m_nResId, 1);
+    EXPECT_EQ(list[0]->GetImage(0)->GetBitDepth(), 4);
+    EXPECT_EQ(list[0]->GetImage(1)->m_nResId, 2);
+    EXPECT_EQ(list[0]->GetImage(1)->GetBitDepth(), 8);
+    EXPECT_EQ(list[1]->GetImage(0)->GetBitDepth(), 32);
+}
+
+TEST(PeIcons, OneIconIdInTwoLanguagesGivesTwoImages)
+{
+    PeIconList list;
+    ExtractIconsFromExecutable(list.icons, BuildPath(u"pe-i686\\orvtesticons.dll").c_str());
+    ASSERT_EQ(list.Size(), 6);
+    const CIconGroup* icon = list[2];
+    ASSERT_EQ(icon->GetImageCount(), 2);
+    std::vector<int> languages;
+    std::vector<uint32_t> firstPixels;
+    for (int i = 0; i < 2; ++i) {
+        const CQvIcon* image = icon->GetImage(i);
+        EXPECT_EQ(image->m_nResId, 4);
+        languages.push_back(image->m_nResLang);
+        HGLOBAL dib = DecodeToDib32(*image);
+        ASSERT_TRUE(dib);
+        firstPixels.push_back(Dib32Pixel(dib, 0, 0));
+        GlobalFree(dib);
+    }
+    std::sort(languages.begin(), languages.end());
+    EXPECT_EQ(languages, (std::vector<int>{kGerman, kEnglish}));
+    // the two languages hold different pictures: both are read, neither replaces the other
+    EXPECT_NE(firstPixels[0], firstPixels[1]);
+}
+
+TEST(PeIcons, PngIconResourceIsDecodedAtTheEntryDepth)
+{
+    PeIconList list;
+    ExtractIconsFromExecutable(list.icons, BuildPath(u"pe-i686\\orvtesticons.dll").c_str());
+    ASSERT_EQ(list.Size(), 6);
+    const CQvIcon* image = list[3]->GetImage(0);
+    EXPECT_TRUE(image->m_bPngCompressed);
+    EXPECT_EQ(image->m_nWidth, 48);
+    EXPECT_EQ(image->m_nHeight, 48);
+    EXPECT_EQ(image->GetBitDepth(), 32);
+    EXPECT_EQ(image->m_nResId, 5);
+    HGLOBAL dib = DecodeToDib32(*image);
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(Dib32Pixel(dib, 0, 0) >> 24, 0u);      // a transparent corner
+    EXPECT_EQ(Dib32Pixel(dib, 24, 24) >> 24, 255u);  // an opaque centre
+    GlobalFree(dib);
+}
+
+TEST(PeIcons, GroupDirectoryIsBoundedByItsSize)
+{
+    // one 16x16 entry (id 7, 296 bytes, reserved 1) after the header
+    Bytes one = {0, 0, 1, 0, 1, 0, 16, 16, 16, 1, 1, 0, 4, 0, 0x28, 1, 0, 0, 7, 0};
+    struct Case {
+        const char* what;
+        Bytes data;
+        BOOL ok;
+        size_t entries;
+    } cases[] = {
+        {"whole", one, TRUE, 1},
+        {"count larger than the data", one, TRUE, 1},
+        {"last entry cut short", Bytes(one.begin(), one.end() - 1), TRUE, 0},
+        {"header only", Bytes(one.begin(), one.begin() + 6), TRUE, 0},
+        {"header cut short", Bytes(one.begin(), one.begin() + 5), FALSE, 0},
+        {"cursor group", one, FALSE, 0},
+    };
+    cases[1].data[4] = 0xFF;
+    cases[1].data[5] = 0xFF;
+    cases[3].data[4] = 3;
+    cases[5].data[2] = 2;
+    for (const Case& c : cases) {
+        std::vector<IconGroupEntry> entries;
+        EXPECT_EQ(ParseIconGroupDirectory(c.data.data(), static_cast<DWORD>(c.data.size()), entries), c.ok) << c.what;
+        EXPECT_EQ(entries.size(), c.entries) << c.what;
+    }
+    std::vector<IconGroupEntry> entries;
+    ASSERT_TRUE(ParseIconGroupDirectory(one.data(), static_cast<DWORD>(one.size()), entries));
+    EXPECT_EQ(entries[0].width, 16);
+    EXPECT_EQ(entries[0].reserved, 1);
+    EXPECT_EQ(entries[0].bitCount, 4);
+    EXPECT_EQ(entries[0].bytes, 296u);
+    EXPECT_EQ(entries[0].id, 7);
+}
+
+TEST(PeIcons, LibraryNameTable)
+{
+    auto bytes = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    struct Case {
+        const char* what;
+        Bytes data;
+        BOOL ok;
+        std::vector<u16> names;
+    } cases[] = {
+        {"names in order", bytes("\3ICL\1A\2Bc"), TRUE, {u"A", u"Bc"}},
+        {"marker in any case", bytes("\3icL\1A"), TRUE, {u"A"}},
+        {"byte 3 is an empty name, length 0 is skipped", bytes(std::string("\3ICL\1\3\0\1Z", 9)), TRUE, {u"", u"Z"}},
+        {"UTF-8", bytes("\3ICL\2\xc3\xa9"), TRUE, {u"\u00e9"}},
+        {"a name past the end ends the list", bytes("\3ICL\1A\x09" "Bc"), TRUE, {u"A"}},
+        {"too short", bytes("\3ICL"), FALSE, {}},
+        {"no marker", bytes("\4ICL\1A"), FALSE, {}},
+    };
+    for (const Case& c : cases) {
+        CStringArray names;
+        EXPECT_EQ(ParseIconLibraryNames(c.data.data(), static_cast<DWORD>(c.data.size()), names), c.ok) << c.what;
+        std::vector<u16> got;
+        for (INT_PTR i = 0; i < names.GetSize(); ++i) got.push_back(names[i].GetString());
+        EXPECT_EQ(got, c.names) << c.what;
+    }
+}
+
+TEST(PeIcons, FilesThatAreNoProgramFilesGiveNothing)
+{
+    Bytes mzOnly(64, 0);
+    mzOnly[0] = 'M';
+    mzOnly[1] = 'Z';
+    Bytes pastEnd = mzOnly;
+    pastEnd[60] = 0xF0;   // new header far past the end
+    Bytes otherSignature = mzOnly;
+    otherSignature[60] = 64;
+    otherSignature.push_back('L');
+    otherSignature.push_back('E');
+    Bytes fakePe = otherSignature;   // says PE but is no loadable image
+    fakePe[64] = 'P';
+    const Bytes files[] = {Bytes(), Bytes(10, 'x'), mzOnly, pastEnd, otherSignature, fakePe};
+    int n = 0;
+    for (const Bytes& f : files) {
+        const u16 path = TestTempDir() + u"\\notaprogram" + char16_t(u'0' + n++) + u".dll";
+        ASSERT_TRUE(WriteFileBytes(path, f.data(), f.size()));
+        PeIconList list;
+        ExtractIconsFromExecutable(list.icons, path.c_str());
+        EXPECT_EQ(list.Size(), 0) << n;
+    }
+    PeIconList missing;
+    ExtractIconsFromExecutable(missing.icons, (TestTempDir() + u"\\missing.exe").c_str());
+    EXPECT_EQ(missing.Size(), 0);
+}
