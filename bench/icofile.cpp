@@ -8,6 +8,7 @@
 //                           iconprobe --resave OUT FILE beside  icotool -c -o OUT <the PNGs>
 // The whole-process times include starting the process (a Wine process for ours).
 // Usage: bench_icofile [rounds]   (default 10); prints median times in ms and the ratios.
+#include "bench/BenchProcess.h"
 #include "bench/BenchTiming.h"
 #include "fx/Collections.h"
 #include "fx/FxString.h"
@@ -18,9 +19,6 @@
 #include "image/codecs/PngFile.h"
 #include "image/PackedDib.h"
 #include <windows.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -28,64 +26,13 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-void Print(const std::string& text)
-{
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-}
 
 std::string Format(const char* format, double a, double b = 0, double c = 0, double d = 0)
 {
     char text[256];
     snprintf(text, sizeof text, format, a, b, c, d);
     return text;
-}
-
-// The Windows form (Z:\...) of a Linux path.
-CString WinPath(const std::string& unixPath)
-{
-    CString path = CString(u"Z:") + CString::FromUtf8(unixPath.c_str());
-    path.Replace(u'/', u'\\');
-    return path;
-}
-
-// Runs a Linux program with its arguments (split at spaces) and waits for it, from outside
-// Wine's process model: a process Wine starts for a Linux program cannot be waited for, so the
-// program is spawned and reaped directly. Its output goes to /dev/null. True when it ended with
-// exit code 0 (icotool reports success even when it fails: the caller checks its outputs).
-bool RunProcess(const std::string& commandLine)
-{
-    std::vector<std::string> words;
-    for (size_t at = 0; at < commandLine.size();) {
-        const size_t space = commandLine.find(' ', at);
-        const size_t end = space == std::string::npos ? commandLine.size() : space;
-        if (end > at) words.push_back(commandLine.substr(at, end - at));
-        at = end + 1;
-    }
-    if (words.empty()) return false;
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(&w[0]);
-    argv.push_back(nullptr);
-    // a nested Wine stays quiet like this one
-    std::string quiet = "WINEDEBUG=-all";
-    std::vector<char*> env = {&quiet[0]};
-    for (char** e = environ; *e; ++e) env.push_back(*e);
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Size of a file, 0 when it is missing.

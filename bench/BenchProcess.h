@@ -1,0 +1,61 @@
+// Output, paths and child processes shared by the benchmark programs that run beside Linux tools.
+#pragma once
+#include <windows.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <string>
+#include <vector>
+#include "fx/FxString.h"
+
+extern char** environ;
+
+// Through the Win32 handle: the C library's buffer is not flushed when Wine ends the process.
+inline void Print(const std::string& text)
+{
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+// The Windows form (Z:\...) of a Linux path.
+inline CString WinPath(const std::string& unixPath)
+{
+    CString path = CString(u"Z:") + CString::FromUtf8(unixPath.c_str());
+    path.Replace(u'/', u'\\');
+    return path;
+}
+
+// Runs a Linux program with its arguments (split at spaces) and waits for it, from outside
+// Wine's process model: a process Wine starts for a Linux program cannot be waited for, so the
+// program is spawned and reaped directly. Its output goes to /dev/null. True when it ended with
+// exit code 0 (some tools report success even when they fail: callers check their outputs).
+inline bool RunProcess(const std::string& commandLine)
+{
+    std::vector<std::string> words;
+    for (size_t at = 0; at < commandLine.size();) {
+        const size_t space = commandLine.find(' ', at);
+        const size_t end = space == std::string::npos ? commandLine.size() : space;
+        if (end > at) words.push_back(commandLine.substr(at, end - at));
+        at = end + 1;
+    }
+    if (words.empty()) return false;
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    // a nested Wine stays quiet like this one
+    std::string quiet = "WINEDEBUG=-all";
+    std::vector<char*> env = {&quiet[0]};
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}

@@ -1,0 +1,120 @@
+// Extracting every icon group of a large DLL, beside icoutils' wrestool on the same file in the
+// same run. Files: the project's benchicons.dll (600 icon groups of four images: 16, 32 and 48
+// pixels, and 256 as PNG) and Wine's own shell32.dll (184 groups, about 1,800 images), or the
+// DLLs given on the command line.
+//   ours, in the process:  read = ExtractIconsFromExecutable (every group into icons)
+//                          read + write = the same, then every icon written as an ICO file
+//   wrestool -x -t 14 -o DIR FILE: one process writing every group as an ICO file
+// Usage: bench_peicons [rounds] [dll ...]   (default 5 rounds); prints median times in ms and
+// the ratios ours / wrestool.
+#include "bench/BenchProcess.h"
+#include "bench/BenchTiming.h"
+#include "fx/Collections.h"
+#include "fx/FxString.h"
+#include "iconmodel/IconGroup.h"
+#include "iconmodel/formats/PeIcons.h"
+#include "shell/AppGlobals.h"
+#include <windows.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Format(const char* format, double a, double b = 0, double c = 0, double d = 0)
+{
+    char text[256];
+    snprintf(text, sizeof text, format, a, b, c, d);
+    return text;
+}
+
+struct IconList {
+    CObArray icons;
+    ~IconList()
+    {
+        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
+    }
+    int Size() const { return static_cast<int>(icons.GetSize()); }
+};
+
+// Every icon of the file written as DIR\<n>.ico; false when one cannot be written.
+bool ExtractAndWrite(const CString& dll, const std::string& folder, int expected)
+{
+    IconList list;
+    ExtractIconsFromExecutable(list.icons, dll);
+    if (list.Size() != expected) return false;
+    for (int i = 0; i < list.Size(); ++i) {
+        auto* icon = static_cast<CIconGroup*>(list.icons.GetAt(i));
+        if (!icon->SaveAsIco(WinPath(folder + "/" + std::to_string(i) + ".ico"))) return false;
+    }
+    return true;
+}
+
+// Number of .ico files in a folder.
+int CountIcoFiles(const std::string& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(WinPath(folder + "/*.ico"), &found);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    int n = 0;
+    do ++n;
+    while (FindNextFileW(find, &found));
+    FindClose(find);
+    return n;
+}
+
+}  // namespace
+
+extern "C" int wmain(int argc, WCHAR** argv)
+{
+    g_progressEnabled = FALSE;
+    const int rounds = BenchRounds(argc, argv, 5);
+    std::vector<std::string> dlls;
+    for (int i = 2; i < argc; ++i) dlls.push_back(CString(argv[i]).ToUtf8());
+    if (dlls.empty()) {
+        dlls.push_back(std::string(ORV_BINARY_DIR_U8) + "/pe-i686/benchicons.dll");
+        dlls.push_back("/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/shell32.dll");
+    }
+    const std::string work = "/tmp/orv-pebench-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryW(WinPath(work), nullptr);
+    Print(Format("icon groups of DLLs, median of %.0f rounds (ms); ratio = ours / wrestool\n", rounds));
+    int failures = 0;
+    for (const std::string& dll : dlls) {
+        const CString path = WinPath(dll);
+        IconList first;
+        ExtractIconsFromExecutable(first.icons, path);
+        int images = 0;
+        for (int i = 0; i < first.Size(); ++i) images += static_cast<CIconGroup*>(first.icons.GetAt(i))->GetImageCount();
+        const int groups = first.Size();
+        if (groups == 0) {
+            Print("cannot read " + dll + "\n");
+            ++failures;
+            continue;
+        }
+        const std::string ours = work + "/ours", theirs = work + "/theirs";
+        CreateDirectoryW(WinPath(ours), nullptr);
+        CreateDirectoryW(WinPath(theirs), nullptr);
+
+        const double read = MedianMs(rounds, [&] {
+            IconList list;
+            ExtractIconsFromExecutable(list.icons, path);
+            return list.Size() == groups;
+        });
+        const double readWrite = MedianMs(rounds, [&] { return ExtractAndWrite(path, ours, groups); });
+        const double tool = MedianMs(rounds, [&] {
+            return RunProcess("/usr/bin/wrestool -x -t 14 -o " + theirs + " " + dll) && CountIcoFiles(theirs) >= groups;
+        });
+
+        Print("\n" + dll.substr(dll.rfind('/') + 1) + " (" + std::to_string(groups) + " icons, " + std::to_string(images) +
+              " images)\n");
+        Print(Format("  ours in process:  read %.1f   read + write ICO files %.1f\n", read, readWrite));
+        Print(Format("  wrestool -x -t 14 (whole process, writes ICO files) %.1f\n", tool));
+        Print(Format("  ratio ours / wrestool:  read %.2f   read + write %.2f\n", tool > 0 ? read / tool : 0.0,
+                     tool > 0 ? readWrite / tool : 0.0));
+        if (read < 0 || readWrite < 0 || tool < 0) {
+            Print("  (a step failed: its time shows as -1)\n");
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}
