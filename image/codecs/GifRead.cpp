@@ -68,19 +68,27 @@ bool SkipSubBlocks(GifReadContext& c)
     }
 }
 
-// An extension record after its "!" byte: the label, the first data block (returned in first,
-// firstLength) and the remaining blocks skipped.
-bool ReadExtension(GifReadContext& c, BYTE& label, BYTE (&first)[256], int& firstLength)
+constexpr BYTE kGraphicControlLabel = 0xF9;
+
+// An extension record after its "!" byte: its first data block is read, the others skipped.
+// Only a graphic control block (label 0xF9) carries frame values: its 4-byte first block.
+struct Extension {
+    bool control = false;
+    bool hasValues = false;
+    BYTE values[4] = {};   // flags, delay (2 bytes), transparent index
+};
+
+bool ReadExtension(GifReadContext& c, Extension& e)
 {
-    BYTE length = 0;
+    BYTE label = 0, length = 0, first[256];
     if (!ReadByte(c, label) || !ReadByte(c, length)) return false;
-    firstLength = length;
-    if (length == 0) return true;
-    if (!ReadBytes(c, first, length)) return false;
-    return SkipSubBlocks(c);
+    if (length > 0 && (!ReadBytes(c, first, length) || !SkipSubBlocks(c))) return false;
+    e.control = label == kGraphicControlLabel;
+    e.hasValues = e.control && length == 4;
+    if (e.hasValues) memcpy(e.values, first, 4);
+    return true;
 }
 
-constexpr BYTE kGraphicControlLabel = 0xF9;
 
 // The image descriptor after its "," byte, with its local map, and the minimum code size.
 bool ReadImageDescriptor(GifReadContext& c)
@@ -367,11 +375,9 @@ HGLOBAL ReadGifFile(LPCWSTR path, int* transparentIndex)
         BYTE record = 0;
         if (!ReadByte(*c, record)) break;
         if (record == '!') {
-            BYTE label = 0, first[256];
-            int length = 0;
-            if (!ReadExtension(*c, label, first, length)) break;
-            if (label == kGraphicControlLabel && length == 4 && (first[0] & 1) && transparent < 0)
-                transparent = first[3];
+            Extension e;
+            if (!ReadExtension(*c, e)) break;
+            if (e.hasValues && (e.values[0] & 1) && transparent < 0) transparent = e.values[3];
         } else if (record == ',') {
             // Only the first image is shown; the extensions before the second still count.
             if (result) break;
@@ -406,17 +412,16 @@ int LoadGifFrames(LPCWSTR path, CObArray& frames)
         BYTE record = 0;
         if (!ReadByte(*c, record)) break;
         if (record == '!') {
-            BYTE label = 0, block[256];
-            int length = 0;
-            if (!ReadExtension(*c, label, block, length)) break;
-            // Only a graphic control block carries frame values; comments and application
-            // blocks between it and its image leave them as they are.
-            if (label != kGraphicControlLabel) continue;
+            Extension e;
+            if (!ReadExtension(*c, e)) break;
+            // comments and application blocks between a control block and its image leave the
+            // frame values as they are
+            if (!e.control) continue;
             pending = PendingFrame();
-            if (length == 4) {
-                pending.delay = Le16(block + 1);
-                pending.disposal = (block[0] >> 2) & 0x07;
-                if (block[0] & 1) pending.transparentIndex = block[3];
+            if (e.hasValues) {
+                pending.delay = Le16(e.values + 1);
+                pending.disposal = (e.values[0] >> 2) & 0x07;
+                if (e.values[0] & 1) pending.transparentIndex = e.values[3];
             }
         } else if (record == ',') {
             if (!ReadImageDescriptor(*c) || !FitsScreen(*c)) break;

@@ -352,6 +352,11 @@ TEST(GifRead, TransparentIndexComesFromTheControlBlock)
     DibPtr dib(ReadGifFile(path.c_str(), &transparent));
     ASSERT_TRUE(dib);
     EXPECT_EQ(3, transparent);
+    // a comment of four bytes is no control block ("a" has bit 0 set)
+    const u16 comment = WriteTemp(GifBuilder(6, 4, 2).Comment("abcd").Image(0, 0, 6, 4, pixels, false, 0, 2).Done(), u"c.gif");
+    DibPtr plain(ReadGifFile(comment.c_str(), &transparent));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(-1, transparent);
 }
 
 TEST(GifFrames, DisposalTransparencyDelaysAndLocalMaps)
