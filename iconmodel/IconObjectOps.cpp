@@ -369,6 +369,16 @@ void CIconObject::ExportToDibOnBackground(CDIB& dib, COLORREF background)
         for (size_t i = 0; i < c.pixels.size(); i += 4)
             for (int k = 0; k < 3; ++k)   // (background AND mask) XOR colour
                 c.pixels[i + k] = static_cast<BYTE>((MaskIsSet(&m.pixels[i]) ? bg[k] : 0) ^ c.pixels[i + k]);
+        if (crop) {
+            // cut before the depth conversion: low depths cannot be cropped afterwards
+            const int left = std::max<int>(m_rcSelection.left, 0), top = std::max<int>(m_rcSelection.top, 0);
+            const int right = std::min<int>(m_rcSelection.right, c.width - 1), bottom = std::min<int>(m_rcSelection.bottom, c.height - 1);
+            Surface32 part;
+            if (right < left || bottom < top || !part.Allocate(right - left + 1, bottom - top + 1)) return;
+            for (int y = top; y <= bottom; ++y)
+                memcpy(part.At(0, part.height - 1 - (y - top)), c.At(left, c.height - 1 - y), static_cast<size_t>(part.width) * 4);
+            c = part;
+        }
         BitmapHolder flat;
         flat.handle = MakeScreenBitmapFromSurface(c);
         if (!flat.handle) return;
@@ -376,7 +386,7 @@ void CIconObject::ExportToDibOnBackground(CDIB& dib, COLORREF background)
     }
     if (!result) return;
     dib.SetDib(result);
-    if (crop) dib.Crop(m_rcSelection.left, m_rcSelection.top, m_rcSelection.right, m_rcSelection.bottom);
+    if (crop && m_bAlpha) dib.Crop(m_rcSelection.left, m_rcSelection.top, m_rcSelection.right, m_rcSelection.bottom);
     if (m_pFloatShape && !m_pFloatShape->IsEmpty()) m_pFloatShape->ApplyToDib(dib.m_hDib);
 }
 

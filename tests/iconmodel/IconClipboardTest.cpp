@@ -75,6 +75,15 @@ TEST(IconClipboard, LayoutOfASmallFourBitFormat)
     const int32_t expected[29] = {16, 16, 4, 16, 0, 0, 0, -1, -1, -1, -1, 0, 1, 0, 0,
                                   116, 1024, 1140, 32, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 29; ++i) EXPECT_EQ(Field(b, i), expected[i]) << "field " << i;
+    // and it reads back
+    SetFormatPixel(f, 5, 6, 0x800080, 0);
+    GlobalFree(block);
+    block = f.CopyToClipboardBlock();
+    CIconObject g(block);
+    EXPECT_EQ(PixelAt(g.m_bmColor, 5, 6), 0x800080u);
+    EXPECT_EQ(PixelAt(g.m_bmMask, 5, 6), 0u);
+    EXPECT_EQ(PixelAt(g.m_bmMask, 6, 6), 0xFFFFFFu);
+    EXPECT_EQ(g.m_nBitCount, 4);
     GlobalFree(block);
 }
 

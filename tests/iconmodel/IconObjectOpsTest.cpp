@@ -5,8 +5,11 @@
 #include "image/Dib.h"
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
+#include "shell/AppSettings.h"
 #include "tests/iconmodel/IconObjectFixtures.h"
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -343,4 +346,75 @@ TEST(IconObjectOps, LoadDibIntoBitmapsFailsCleanly)
     EXPECT_FALSE(f.LoadDibIntoBitmaps(picture, color, mask, 0, 8, 1, 0, 0, 1, 0, nullptr, 0, 0, -1));
     GlobalFree(picture);
     GlobalFree(junk);
+}
+
+TEST(IconObjectOps, ExportOntoABackgroundKeepsTheDepth)
+{
+    CIconObject f(4, 3, 1, 4, FALSE, FALSE);
+    SetFormatPixel(f, 0, 0, 0xFF0000, 0);      // opaque red
+    SetFormatPixel(f, 1, 0, 0xFFFFFF, 0xFF);   // inverse
+    // pixel 2 stays transparent
+    CDIB flat;
+    f.ExportToDibOnBackground(flat, RGB(0, 0, 128));
+    ASSERT_FALSE(flat.IsEmpty());
+    EXPECT_EQ(flat.GetBitCount(), 4);
+    EXPECT_EQ(DibAt(flat.m_hDib, 0, 0) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_NE(DibAt(flat.m_hDib, 1, 0) & 0xFFFFFF, 0x000080u);   // the background inverted
+    EXPECT_EQ(DibAt(flat.m_hDib, 2, 0) & 0xFFFFFF, 0x000080u);
+    // a marked selection is cut out
+    f.m_bSelection = 1;
+    f.m_rcSelection = {2, 0, 2, 0};
+    CDIB part;
+    f.ExportToDibOnBackground(part, RGB(0, 0, 128));
+    EXPECT_EQ(part.GetWidth(), 1);
+
+    CIconObject alpha(32, 2, 1, 32, TRUE, FALSE);
+    SetFormatPixel(alpha, 0, 0, 0x00FF00, 0x40);
+    CDIB keep;
+    alpha.ExportToDibOnBackground(keep, RGB(0, 0, 128));
+    EXPECT_EQ(keep.GetBitCount(), 32);
+    EXPECT_EQ(DibAt(keep.m_hDib, 0, 0), 0x4000FF00u);
+}
+
+TEST(IconObjectOps, SetFromDibPlacedTakesOneCell)
+{
+    // three cells side by side: red, green, blue
+    HGLOBAL strip = MakePicture(12, 4, [](int x, int) { return x < 4 ? 0xFFFF0000u : x < 8 ? 0xFF00FF00u : 0xFF0000FFu; });
+    CIconObject f(32, 4, 4, 32, TRUE, FALSE);
+    f.SetFromDibPlaced(strip, 3, 1, 1, 0, -1, nullptr);
+    EXPECT_EQ(PixelAt(f.m_bmColor, 2, 2), 0x00FF00u);
+    EXPECT_EQ(PixelAt(f.m_bmMask, 2, 2), 0xFFFFFFu);
+    EXPECT_EQ(f.m_rcSelection.left, -1);
+    f.SetFromDibPlaced(strip, 3, 1, 7, 0, -1, nullptr);   // no such cell: nothing changes
+    EXPECT_EQ(PixelAt(f.m_bmColor, 2, 2), 0x00FF00u);
+    GlobalFree(strip);
+}
+
+TEST(IconObjectOps, SharpeningOnlyWhileMakingAnIconFromAnImage)
+{
+    // a soft edge shrunk from 64 to 32 pixels: the filter changes pixels only when enabled
+    HGLOBAL picture = MakePicture(64, 64, [](int x, int) {
+        const uint32_t v = static_cast<uint32_t>(x * 4);
+        return 0xFF000000u | v << 16 | v << 8 | v;
+    });
+    auto load = [&](BOOL making, int enabled) {
+        const BOOL savedMaking = g_makingIconFromImage;
+        const int savedEnabled = AppSettings.applyFilterToCreateIconFromImage;
+        const int savedValue = AppSettings.applyFilterToCreateIconFromImageValue;
+        g_makingIconFromImage = making;
+        AppSettings.applyFilterToCreateIconFromImage = enabled;
+        AppSettings.applyFilterToCreateIconFromImageValue = 20;
+        auto f = std::make_unique<CIconObject>(32, 32, 32, 32, TRUE, FALSE);
+        f->SetFromDib(picture, 0, 0, -1);
+        g_makingIconFromImage = savedMaking;
+        AppSettings.applyFilterToCreateIconFromImage = savedEnabled;
+        AppSettings.applyFilterToCreateIconFromImageValue = savedValue;
+        std::vector<uint32_t> row;
+        for (int x = 0; x < 32; ++x) row.push_back(PixelAt(f->m_bmColor, x, 16));
+        return row;
+    };
+    const std::vector<uint32_t> plain = load(FALSE, 1);
+    EXPECT_EQ(load(TRUE, 0), plain);
+    EXPECT_NE(load(TRUE, 1), plain);
+    GlobalFree(picture);
 }
