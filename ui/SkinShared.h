@@ -1,0 +1,25 @@
+// Small pieces shared by the skinned controls: the hand cursor of links and flyover buttons,
+// and the background colour of statics painted in a dialog's band area.
+#pragma once
+#include <windows.h>
+
+// The program-wide hand cursor (cursor resource 5199), loaded into g_handCursor on first use
+// and kept for the run; null when it cannot be loaded.
+HCURSOR EnsureHandCursor();
+// Hit test answer and cursor of controls that take mouse input with the hand cursor.
+BOOL SetHandCursor();
+
+// The background of a static or link: the footer colour below the band line, else the body.
+COLORREF StaticBackColor(BOOL belowBand);
+// The text colour of a hovered link: each channel becomes seven ninths of itself and two ninths
+// of white.
+COLORREF LightenLinkColor(COLORREF color);
+
+// The dialogs' body font (12 pixels), or the system's GUI font before the shared fonts exist.
+HFONT SkinUiFont();
+// The window's own font (WM_GETFONT), else SkinUiFont().
+HFONT SkinWindowFont(HWND window);
+// DT_CENTER for SS_CENTER statics, DT_RIGHT for SS_RIGHT, else 0.
+UINT StaticAlignFlags(HWND window);
+// Redraws a window at once: invalidate (erasing) and update.
+void RepaintNow(HWND window);
