@@ -3,6 +3,8 @@
 #include "common/DrawPrimitives.h"
 #include "shell/AppGlobals.h"
 #include "ui/SkinShared.h"
+#include "common/DarkMode.h"   // uxtheme with C linkage
+#include <vssym32.h>
 
 IMPLEMENT_DYNAMIC(CQvButton, CButton)
 IMPLEMENT_DYNAMIC(CQvRectButton, CButton)
@@ -66,10 +68,40 @@ BEGIN_MESSAGE_MAP(CQvRadioButton, CButton)
     ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
 END_MESSAGE_MAP()
 
+namespace {
+
+// The box or circle of a check box or radio button in the window's visual style (or the classic
+// look), at the left of the rectangle and centred vertically. Some systems have not drawn it yet
+// when they ask for the caption; drawing it again where they have is harmless.
+void DrawButtonGlyph(HWND button, HDC hdc, const RECT& rc, UINT itemState)
+{
+    const bool radio = (::GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON ||
+                       (::GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_RADIOBUTTON;
+    const bool checked = ::SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const bool disabled = (itemState & CDIS_DISABLED) != 0;
+    const bool pressed = (itemState & CDIS_SELECTED) != 0;
+    const bool hot = (itemState & CDIS_HOT) != 0;
+    const int size = ScaleByDpi(13);
+    RECT box{rc.left, rc.top + (rc.bottom - rc.top - size) / 2, rc.left + size, 0};
+    box.bottom = box.top + size;
+    if (HTHEME theme = ::OpenThemeData(button, u"BUTTON")) {
+        int state = (checked ? 5 : 1) + (disabled ? 3 : pressed ? 2 : hot ? 1 : 0);
+        ::DrawThemeBackground(theme, hdc, radio ? BP_RADIOBUTTON : BP_CHECKBOX, state, &box, nullptr);
+        ::CloseThemeData(theme);
+        return;
+    }
+    UINT flags = (radio ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | (checked ? DFCS_CHECKED : 0) |
+                 (disabled ? DFCS_INACTIVE : 0) | (pressed ? DFCS_PUSHED : 0);
+    ::DrawFrameControl(hdc, &box, DFC_BUTTON, flags);
+}
+
+}  // namespace
+
 LRESULT CQvCheckButton::DrawCaption(CWnd* button, NMCUSTOMDRAW* draw)
 {
     if (draw->dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
     HDC hdc = draw->hdc;
+    DrawButtonGlyph(button->m_hWnd, hdc, draw->rc, draw->uItemState);
     CRect caption = draw->rc;
     caption.left += 20;
     FillSolidRect(hdc, caption, ThemeColors.clrDialogBack);

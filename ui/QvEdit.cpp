@@ -176,8 +176,13 @@ void CQvSliderCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
     const COLORREF back = BackColor();
     switch (draw->dwItemSpec) {
     case TBCD_TICS: {
-        CRect r;
+        // the whole background except the channel's band, which the channel stage fills: the
+        // parts are drawn in a different order on some systems, and the channel must survive
+        CRect r, thumb, channel;
         GetClientRect(&r);
+        GetThumbRect(&thumb);
+        GetChannelRect(&channel);
+        ::ExcludeClipRect(hdc, channel.left, thumb.top, channel.right, thumb.bottom);
         FillSolidRect(hdc, r, back);
         *pResult = CDRF_NEWFONT;
         break;

@@ -86,9 +86,14 @@ void CQvProgress::RepaintBar()
 
 void CQvProgress::SetRange(int maximum)
 {
+    const BOOL changed = maximum != m_max;
     m_max = maximum;
     if (m_pos != 0) m_barLength = BarLengthFor(m_pos);
-    if (m_barLength == m_lastBarLength) return;
+    if (m_barLength == m_lastBarLength) {
+        // the bar looks the same, but it must know the new range for the positions to come
+        if (changed && m_bar) m_bar->SendMessage(PBM_SETRANGE32, 0, m_max);
+        return;
+    }
     m_lastBarLength = m_barLength;
     if (m_bar) m_bar->SendMessage(PBM_SETRANGE32, 0, m_max);
     RepaintBar();
