@@ -1,4 +1,5 @@
 #include "packagebuilder/InstallPayload.h"
+#include "packagebuilder/InstallTempFile.h"
 
 #include "common/PathUtils.h"
 #include "common/TempFiles.h"
@@ -30,23 +31,6 @@ bool WriteCountedText(HANDLE file, const CString& text)
         bytes[2 * i + 1] = BYTE(p[i] >> 8);
     }
     return WriteFileExact(file, bytes.data(), DWORD(bytes.size())) != FALSE;
-}
-
-// Runs write(path) on a fresh temporary file with the extension, reads the file back whole and
-// deletes it. False when no name is free, the write fails or the file reads back empty.
-template <class Write>
-bool ThroughTempFile(LPCWSTR extension, std::vector<BYTE>& out, Write write)
-{
-    const CString path = MakeTempFileName(extension);
-    if (path.IsEmpty()) return false;
-    const bool written = write(path);
-    DWORD size = 0;
-    BYTE* bytes = written ? ReadWholeFile(path, &size) : nullptr;
-    DeleteFileW(path);
-    if (!bytes) return false;
-    out.assign(bytes, bytes + size);
-    free(bytes);
-    return size > 0;
 }
 
 } // namespace

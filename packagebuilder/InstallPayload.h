@@ -48,6 +48,6 @@ bool MakeInstallIconData(CIconGroup* icon, std::vector<BYTE>& data);
 // The Mac record: "icns", u32 P, the preview ICO, the ICNS file.
 bool MakeMacInstallIconData(CIconGroup* icon, std::vector<BYTE>& data);
 // Index of the image a Mac icon's preview is made from, scanning from the last image to the
-// first: a 48×48 32-bit image at once, else the image strictly higher and strictly deeper than
-// every candidate before it. -1 when the icon has no images.
+// first: a 48×48 32-bit image at once, else the deepest image, the highest of equally deep
+// ones (the last of equal ones). -1 when the icon has no images.
 int ChooseMacPreviewImage(const CIconGroup* icon);

@@ -43,6 +43,28 @@ std::unique_ptr<CIconGroup> MakeIcon(const char16_t* name, int seed)
     return icon;
 }
 
+// An image of size × size at 8 or 32 bits, every pixel of the colour (0xAARRGGBB), mask clear.
+void AddSolidImage(CIconGroup& icon, int size, int bits, DWORD bgra)
+{
+    CQvIcon image;
+    ASSERT_TRUE(image.Create(size, size, bits == 8 ? 256 : 0, bits == 32));
+    auto* bytes = static_cast<BYTE*>(GlobalLock(image.m_hImage));
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(bytes);
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = size;
+    header->biHeight = 2 * size;
+    header->biPlanes = 1;
+    header->biBitCount = WORD(bits);
+    BYTE* pixels = bytes + 40;
+    if (bits == 8) {
+        memcpy(pixels, &bgra, 4);   // colour 0; every pixel is index 0
+    } else {
+        for (int i = 0; i < size * size; ++i) memcpy(pixels + 4 * i, &bgra, 4);
+    }
+    GlobalUnlock(image.m_hImage);
+    ASSERT_TRUE(icon.AddImage(&image));
+}
+
 std::vector<BYTE> IcoBytes(CIconGroup* icon)
 {
     std::vector<BYTE> data;
@@ -113,7 +135,14 @@ std::string Fnv(const std::vector<BYTE>& data)
 
 class PackageBuild : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(InitWorkFolder()); }
+    // A work folder of the test's own: test programs running side by side would otherwise race
+    // for the same temporary names.
+    void SetUp() override
+    {
+        const CString folder = CString((TestTempDir() + u"\\work\\").c_str());
+        CreateDirectoryW(folder, nullptr);
+        ASSERT_TRUE(ChooseWorkFolder(&folder, 1));
+    }
 };
 
 } // namespace
@@ -296,7 +325,9 @@ TEST(PackagePayload, OutputPathAndMacPreviewChoice)
         {{{16, 0, TRUE}, {48, 256, FALSE}, {128, 0, TRUE}}, 2},
         {{{48, 0, TRUE}, {128, 0, TRUE}, {48, 0, TRUE}}, 2},   // the last 48×48 32-bit image wins
         {{{32, 0, TRUE}}, 0},
-        {{{128, 2, FALSE}, {16, 0, TRUE}}, 1},                // deeper but lower: kept back
+        {{{128, 2, FALSE}, {16, 0, TRUE}}, 1},                // the deeper one, though lower
+        {{{128, 0, TRUE}, {16, 0, TRUE}}, 0},                 // equally deep: the higher one
+        {{{48, 256, FALSE}, {128, 0, TRUE}, {16, 0, TRUE}}, 1},  // the icon's own image order
         {{}, -1},
     };
     for (const Case& c : cases) {
@@ -309,4 +340,56 @@ TEST(PackagePayload, OutputPathAndMacPreviewChoice)
         }
         EXPECT_EQ(ChooseMacPreviewImage(&icon), c.chosen);
     }
+}
+
+TEST_F(PackageBuild, MacIconRecordHasAPreviewAndTheIcnsFile)
+{
+    CIconGroup icon;
+    icon.m_nKind = 1;
+    icon.m_strName = u"Mac";
+    AddSolidImage(icon, 16, 32, 0xFF0000FF);    // opaque blue
+    AddSolidImage(icon, 48, 8, 0x0000FF00);     // green
+    AddSolidImage(icon, 128, 32, 0xFFFF0000);   // opaque red: the preview's source
+    std::vector<BYTE> data;
+    ASSERT_TRUE(MakeInstallIconData(&icon, data));
+    ASSERT_GT(data.size(), 8u);
+    EXPECT_EQ(std::string(data.begin(), data.begin() + 4), "icns");
+    const uint32_t p = U32At(data, 4);
+    ASSERT_LT(8 + size_t(p), data.size());
+
+    // The preview: an ICO of one 48×48 32-bit image, all opaque red.
+    const std::vector<BYTE> preview(data.begin() + 8, data.begin() + 8 + p);
+    EXPECT_EQ(U32At(preview, 0), 0x00010000u);
+    EXPECT_EQ(preview[4], 1);
+    EXPECT_EQ(preview[6], 48);
+    EXPECT_EQ(preview[7], 48);
+    const uint32_t offset = U32At(preview, 18);
+    ASSERT_LT(offset + 40 + 48 * 48 * 4, preview.size() + 1);
+    EXPECT_EQ(U32At(preview, offset + 4), 48u);
+    EXPECT_EQ(preview[offset + 14], 32);
+    int red = 0;
+    for (int i = 0; i < 48 * 48; ++i)
+        if (U32At(preview, offset + 40 + 4 * i) == 0xFFFF0000u) ++red;
+    EXPECT_EQ(red, 48 * 48);
+
+    // The rest is the icon as an ICNS file.
+    EXPECT_EQ(std::string(data.begin() + 8 + p, data.begin() + 12 + p), "icns");
+    const size_t icnsSize = size_t(data[12 + p]) << 24 | size_t(data[13 + p]) << 16 | size_t(data[14 + p]) << 8 | data[15 + p];
+    EXPECT_EQ(8 + p + icnsSize, data.size());
+
+    // In a package, the installer's reader takes it as a Mac record with the same bytes.
+    CObArray list;
+    list.Add(&icon);
+    ResetJob(TestTempDir(), u"mac");
+    BuildRun run(&list);
+    BuildInstallPackageThread(&run.params);
+    ASSERT_EQ(run.params.result, kInstallBuildOk);
+    const std::vector<std::string> dump = DumpWithInstallerReader(TestTempDir() + u"\\mac.exe");
+    ASSERT_FALSE(dump.empty());
+    EXPECT_EQ(dump.back(), "item=Mac|3|1|" + std::to_string(data.size()) + "|" + Fnv(data));
+
+    // An icon without images cannot be previewed: the record, and so the build, fails.
+    CIconGroup empty;
+    empty.m_nKind = 1;
+    EXPECT_FALSE(MakeInstallIconData(&empty, data));
 }
