@@ -66,6 +66,86 @@ bool SvgRenderBgra(const uint8_t* utf8, size_t n, int width, int height, std::ve
     return ok;
 }
 
+struct SvgDocument {
+    RsvgHandle* handle;
+};
+
+SvgDocument* SvgParse(const uint8_t* utf8, size_t n)
+{
+    if (!utf8 || !n) return nullptr;
+    RsvgHandle* h = OpenHandle(utf8, n);
+    if (!h) return nullptr;
+    rsvg_handle_set_dpi(h, 96.0);
+    return new SvgDocument{h};
+}
+
+void SvgFree(SvgDocument* doc)
+{
+    if (!doc) return;
+    g_object_unref(doc->handle);
+    delete doc;
+}
+
+bool SvgDocumentSize(const SvgDocument* doc, double& width, double& height)
+{
+    if (!doc) return false;
+    double w = 0, h = 0;
+    if (rsvg_handle_get_intrinsic_size_in_pixels(doc->handle, &w, &h) && w > 0 && h > 0) {
+        width = w, height = h;
+        return true;
+    }
+    gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
+    RsvgLength lw, lh;
+    RsvgRectangle viewBox = {};
+    rsvg_handle_get_intrinsic_dimensions(doc->handle, &hasWidth, &lw, &hasHeight, &lh, &hasViewBox, &viewBox);
+    if (hasViewBox && viewBox.width > 0 && viewBox.height > 0) {
+        width = viewBox.width, height = viewBox.height;
+        return true;
+    }
+    RsvgRectangle viewport = {0, 0, 1, 1}, ink = {}, logical = {};
+    GError* err = nullptr;
+    const gboolean ok = rsvg_handle_get_geometry_for_layer(doc->handle, nullptr, &viewport, &ink, &logical, &err);
+    if (err) g_error_free(err);
+    if (!ok || ink.width <= 0 || ink.height <= 0) return false;
+    width = ink.width, height = ink.height;
+    return true;
+}
+
+bool SvgRenderScaled(SvgDocument* doc, double scale, int width, int height, uint8_t* out, ptrdiff_t stride)
+{
+    double w = 0, h = 0;
+    if (!doc || !out || width <= 0 || height <= 0 || !(scale > 0) || !SvgDocumentSize(doc, w, h)) return false;
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    bool ok = cairo_surface_status(s) == CAIRO_STATUS_SUCCESS;
+    if (ok) {
+        cairo_t* cr = cairo_create(s);
+        cairo_scale(cr, scale, scale);
+        RsvgRectangle vp{0, 0, w, h};
+        GError* err = nullptr;
+        ok = rsvg_handle_render_document(doc->handle, cr, &vp, &err);
+        if (err) g_error_free(err);
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+    }
+    if (ok) {
+        const uint8_t* p = cairo_image_surface_get_data(s);
+        const int sourceStride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* src = p + static_cast<size_t>(y) * sourceStride;
+            uint8_t* dst = out + y * stride;
+            for (int x = 0; x < width; ++x) {
+                // cairo keeps premultiplied native-endian ARGB: B, G, R, A bytes on little-endian
+                const uint8_t a = src[x * 4 + 3];
+                for (int c = 0; c < 3; ++c)
+                    dst[x * 4 + c] = a ? static_cast<uint8_t>((src[x * 4 + c] * 255 + a / 2) / a) : 0;
+                dst[x * 4 + 3] = a;
+            }
+        }
+    }
+    cairo_surface_destroy(s);
+    return ok;
+}
+
 const char* SvgVersion()
 {
     static char v[32];

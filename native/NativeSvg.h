@@ -13,4 +13,18 @@ bool SvgRenderBgra(const uint8_t* utf8, size_t n, int width, int height, std::ve
 bool SvgIntrinsicSize(const uint8_t* utf8, size_t n, double& width, double& height);
 const char* SvgVersion();
 
+// A parsed SVG document, kept to be rendered at several scales. Documents are parsed from
+// memory only, so they never load files or addresses they refer to.
+struct SvgDocument;
+// Parses the UTF-8 document at 96 dpi; null when it is not a valid SVG document.
+SvgDocument* SvgParse(const uint8_t* utf8, size_t n);
+void SvgFree(SvgDocument* doc);
+// The drawing's size in pixels: its width and height, else its view box's, else the extent of
+// what it draws. False when none is known.
+bool SvgDocumentSize(const SvgDocument* doc, double& width, double& height);
+// Draws the document scaled by scale from the top-left corner into width x height pixels of
+// BGRA with straight alpha: out points at the top row, rows are stride bytes apart (negative
+// for a bottom-up bitmap). Pixels the drawing does not reach are transparent black.
+bool SvgRenderScaled(SvgDocument* doc, double scale, int width, int height, uint8_t* out, ptrdiff_t stride);
+
 }  // namespace native
