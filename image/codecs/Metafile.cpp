@@ -1,9 +1,11 @@
 // Windows metafiles opened as enhanced metafiles and rendered into 32-bit packed bitmaps.
 //
 // Before GDI sees a file, its record chain is walked: the metafile handed on holds only the
-// records that lie completely inside the file, and ends with an end record, so that playing it
-// never follows a size past the data.
+// records that lie completely inside the file and whose counts, offsets and object indices stay
+// inside them (MetafileRecords.h), and ends with an end record, so that playing it never follows
+// a size past the data.
 #include "image/codecs/Metafile.h"
+#include "image/codecs/MetafileRecords.h"
 #include "fx/Gdi.h"
 #include "image/AlphaMask.h"
 #include "image/DibAccess.h"
@@ -43,39 +45,40 @@ bool ReadMetafileBytes(LPCWSTR path, std::vector<BYTE>& bytes)
 }
 
 // The enhanced metafile's header and the records after it that lie within the file (and within
-// the size its header gives), up to and with its end record; an end record without palette is
-// added when none was found. False when the header itself is damaged.
+// the size its header gives) and pass the record checks, up to and with its end record; an end
+// record without palette is added when none was found. False when the header is damaged.
 bool TrimEnhancedRecords(const BYTE* p, size_t n, std::vector<BYTE>& out)
 {
     if (n < kEmfHeaderMinSize || Le32(p) != EMR_HEADER) return false;
     const size_t headerSize = Le32(p + 4);
-    if (headerSize < kEmfHeaderMinSize || headerSize > n || headerSize % 4) return false;
     const size_t limit = std::min<size_t>(n, Le32(p + 48));
-    size_t pos = 0, records = 0, eofAt = 0;
+    if (headerSize < kEmfHeaderMinSize || headerSize > limit || headerSize % 4) return false;
+    const unsigned handles = Le16(p + 56);
+    out.assign(p, p + headerSize);
+    size_t pos = headerSize, records = 1;
+    DWORD paletteEntries = 0;
     bool ended = false;
     while (pos + 8 <= limit) {
-        const DWORD type = Le32(p + pos);
-        const size_t size = Le32(p + pos + 4);
+        const BYTE* record = p + pos;
+        const DWORD type = Le32(record);
+        const size_t size = Le32(record + 4);
         if (size < 8 || size % 4 || size > limit - pos) break;
-        if (pos == 0 && type != EMR_HEADER) return false;
         pos += size;
-        ++records;
         if (type == EMR_EOF) {
-            ended = size >= sizeof(EMREOF);
-            if (ended) eofAt = pos - size;
-            else pos -= size, --records;
+            if (size < sizeof(EMREOF)) break;
+            // the palette the end record carries, when it fits inside that record
+            const DWORD count = Le32(record + 8), offset = Le32(record + 12);
+            if (count && offset >= 16 && offset <= size && count <= (size - offset) / 4) paletteEntries = count;
+            out.insert(out.end(), record, record + size);
+            ++records;
+            ended = true;
             break;
         }
+        if (!IsPlayableEnhancedRecord(record, size, handles)) continue;
+        out.insert(out.end(), record, record + size);
+        ++records;
     }
-    if (pos < headerSize) return false;
-    out.assign(p, p + pos);
-    DWORD paletteEntries = 0;
-    if (ended) {
-        // the palette the end record carries, when it fits inside that record
-        const BYTE* eof = out.data() + eofAt;
-        const DWORD count = Le32(eof + 8), offset = Le32(eof + 12), size = Le32(eof + 4);
-        if (count && offset >= 16 && offset <= size && count <= (size - offset) / 4) paletteEntries = count;
-    } else {
+    if (!ended) {
         const BYTE eof[20] = {EMR_EOF, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 20, 0, 0, 0};
         out.insert(out.end(), eof, eof + sizeof eof);
         ++records;
@@ -86,33 +89,43 @@ bool TrimEnhancedRecords(const BYTE* p, size_t n, std::vector<BYTE>& out)
     return true;
 }
 
-// The classic metafile's header and the records that lie within the data, up to and with its
-// end record (added when missing); the header's size fields follow. False when the header is
-// damaged.
+// The classic metafile's header and the records that lie within the data and pass the record
+// checks (a damaged object's record gives way to a null pen), up to and with its end record
+// (added when missing); the header's size fields follow. False when the header is damaged.
 bool TrimClassicRecords(const BYTE* p, size_t n, std::vector<BYTE>& out)
 {
     if (n < kWmfHeaderSize) return false;
     const WORD type = Le16(p), headerWords = Le16(p + 2);
     if ((type != 1 && type != 2) || headerWords != 9) return false;
+    const unsigned objects = Le16(p + 10);
+    out.assign(p, p + kWmfHeaderSize);
     size_t pos = kWmfHeaderSize;
     DWORD largest = 3;
-    bool ended = false;
     while (pos + 6 <= n) {
-        const uint64_t size = static_cast<uint64_t>(Le32(p + pos)) * 2;
-        const WORD function = Le16(p + pos + 4);
+        const BYTE* record = p + pos;
+        const uint64_t size = static_cast<uint64_t>(Le32(record)) * 2;
+        const WORD function = Le16(record + 4);
         if (size < 6 || size > n - pos) break;
         pos += static_cast<size_t>(size);
-        largest = std::max(largest, static_cast<DWORD>(size / 2));
-        if (function == 0) {
-            ended = true;
+        if (function == 0) break;  // the end record, written below
+        switch (CheckClassicRecord(function, record + 6, static_cast<size_t>(size) - 6, objects)) {
+        case ClassicRecordCheck::kPlay:
+            out.insert(out.end(), record, record + size);
+            largest = std::max(largest, static_cast<DWORD>(size / 2));
+            break;
+        case ClassicRecordCheck::kReplaceByObject: {
+            // CREATEPENINDIRECT: style PS_NULL, width 0, colour 0
+            const BYTE pen[16] = {8, 0, 0, 0, 0xFA, 0x02, PS_NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            out.insert(out.end(), pen, pen + sizeof pen);
+            largest = std::max<DWORD>(largest, 8);
+            break;
+        }
+        case ClassicRecordCheck::kDrop:
             break;
         }
     }
-    out.assign(p, p + pos);
-    if (!ended) {
-        const BYTE eof[6] = {3, 0, 0, 0, 0, 0};
-        out.insert(out.end(), eof, eof + sizeof eof);
-    }
+    const BYTE eof[6] = {3, 0, 0, 0, 0, 0};
+    out.insert(out.end(), eof, eof + sizeof eof);
     PutLe32(out.data() + 6, static_cast<DWORD>(out.size() / 2));  // mtSize in words
     PutLe32(out.data() + 12, largest);                            // mtMaxRecord
     return true;

@@ -70,7 +70,8 @@ struct PsdHeader {
     DWORD width = 0, height = 0;
 };
 
-// Signature, version 1, at most 16 channels, 8 bits per channel, RGB.
+// Signature, version 1, 1 to 16 channels, 8 bits per channel, RGB. A document without channels
+// holds no pixel data that could vouch for its size, so it is refused.
 bool ReadPsdHeader(CPsdCursor& c, PsdHeader& h)
 {
     if (c.U32() != kSignature || c.U16() != 1) return false;
@@ -80,7 +81,7 @@ bool ReadPsdHeader(CPsdCursor& c, PsdHeader& h)
     h.width = c.U32();
     const WORD depth = c.U16();
     const WORD mode = c.U16();
-    return h.channels <= 16 && depth == 8 && mode == 3;
+    return h.channels >= 1 && h.channels <= 16 && depth == 8 && mode == 3;
 }
 
 // Status-bar progress of one read, shown only while the program allows it.

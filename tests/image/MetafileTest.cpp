@@ -164,10 +164,55 @@ TEST(Metafile, DamagedFilesFailOrLoadCleanly)
     EXPECT_EQ(nullptr, OpenMetafile(WriteTemp(u"bad.emf", emf).c_str()));
 }
 
+TEST(Metafile, DamagedRecordsAreLeftOut)
+{
+    ThumbnailMode off(FALSE);
+    // the brush selection points past the object table: it is left out, the rectangle is still
+    // drawn (with the default white brush)
+    Bytes wmf = MakeWmf(2880, 2160, 1440);
+    const size_t selectBrush = 22 + 18 + 10 + 10 + 14;  // after the window records and the brush
+    ASSERT_EQ(0x2D, wmf[selectBrush + 4]);
+    wmf[selectBrush + 6] = 200;
+    DibPtr dib(LoadMetafileToDib(WriteTemp(u"select.wmf", wmf).c_str()));
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(Argb(255, 255, 255, 255), DibPixelAt(dib.get(), 100, 200));
+    EXPECT_EQ(0, AlphaOf(DibPixelAt(dib.get(), 400, 200)));
+
+    // an enhanced metafile whose text record points its string far outside the record, followed
+    // by a green fill: the text is left out and the fill drawn
+    const u16 path = TestTempDir() + u"\\text.emf";
+    DeleteFileW(path.c_str());
+    RECT frame = {0, 0, 4000, 3000};
+    HDC rec = CreateEnhMetaFileW(nullptr, path.c_str(), &frame, nullptr);
+    ASSERT_NE(nullptr, rec);
+    ExtTextOutW(rec, 0, 0, 0, nullptr, u"Text", 4, nullptr);
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    RECT all = {0, 0, 10000, 10000};
+    FillRect(rec, &all, green);
+    DeleteObject(green);
+    DeleteEnhMetaFile(CloseEnhMetaFile(rec));
+    Bytes emf;
+    ASSERT_TRUE(ReadFileBytes(path, emf));
+    bool found = false;
+    for (size_t pos = 0; pos + 8 <= emf.size();) {
+        const DWORD type = emf[pos] | (emf[pos + 1] << 8), size = emf[pos + 4] | (emf[pos + 5] << 8) | (emf[pos + 6] << 16);
+        if (type == EMR_EXTTEXTOUTW) {
+            emf[pos + 48 + 3] = 0xAE;  // offString
+            found = true;
+        }
+        if (!size) break;
+        pos += size;
+    }
+    ASSERT_TRUE(found);
+    DibPtr text(LoadMetafileToDib(WriteTemp(u"text.emf", emf).c_str()));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(Argb(255, 0, 255, 0), DibPixelAt(text.get(), DibW(text.get()) / 2, DibH(text.get()) / 2));
+}
+
 TEST(MetafileCorpus, RealFilesRenderOrFailCleanly)
 {
     ThumbnailMode off(FALSE);
-    for (const char16_t* folder : {u"wmf"}) {
+    for (const char16_t* folder : {u"wmf", u"emf"}) {
         WIN32_FIND_DATAW fd;
         const u16 pattern = CorpusPath(u16(folder) + u"\\*.*");
         HANDLE find = FindFirstFileW(pattern.c_str(), &fd);

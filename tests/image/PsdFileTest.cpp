@@ -196,6 +196,7 @@ TEST(PsdRead, RefusesWhatItCannotRead)
         {"signature", 0, {'8', 'B', 'P', 'X'}},
         {"version 2 (large document)", 4, {0, 2}},
         {"17 channels", 12, {0, 17}},
+        {"no channels", 12, {0, 0}},
         {"16 bits per channel", 22, {0, 16}},
         {"greyscale", 24, {0, 1}},
         {"compression 2", 38, {0, 2}},
