@@ -28,22 +28,18 @@ bool NewObjectIndex(DWORD index, unsigned handles) { return index > 0 && index <
 // An index that is used: a stock object (high bit) or an entry of the table.
 bool UsedObjectIndex(DWORD index, unsigned handles) { return (index & 0x80000000u) || index < handles; }
 
-// A bitmap given by the offset and size of its header and of its bits (four fields from at):
-// absent when the header size is 0; else both inside the record, a known header, a colour table
-// inside the header's block and enough bits for its rows.
-bool BitmapFits(const RecordView& v, size_t at)
+// The bytes a packed bitmap at at asks for: its header with the colour table, and its pixel
+// bits. False for an unknown header, a bad size or depth, or bits this program does not draw.
+bool BitmapNeeds(const RecordView& v, size_t at, uint64_t& infoBytes, uint64_t& bitsBytes)
 {
-    const DWORD offInfo = v.U32(at), cbInfo = v.U32(at + 4), offBits = v.U32(at + 8), cbBits = v.U32(at + 12);
-    if (cbInfo == 0) return true;
-    if (!v.Fits(offInfo, cbInfo) || !v.Fits(offBits, cbBits) || cbInfo < 12) return false;
-    const DWORD headerSize = v.U32(offInfo);
+    const DWORD headerSize = v.U32(at);
     long long width, height;
     unsigned bits, compression = 0, used = 0;
     if (headerSize == 12) {
-        width = v.U16(offInfo + 4), height = v.U16(offInfo + 6), bits = v.U16(offInfo + 10);
-    } else if (headerSize >= 40 && headerSize <= cbInfo) {
-        width = v.I32(offInfo + 4), height = v.I32(offInfo + 8), bits = v.U16(offInfo + 14);
-        compression = v.U32(offInfo + 16), used = v.U32(offInfo + 32);
+        width = v.U16(at + 4), height = v.U16(at + 6), bits = v.U16(at + 10);
+    } else if (headerSize >= 40 && v.Fits(at, headerSize)) {
+        width = v.I32(at + 4), height = v.I32(at + 8), bits = v.U16(at + 14);
+        compression = v.U32(at + 16), used = v.U32(at + 32);
     } else {
         return false;
     }
@@ -53,15 +49,27 @@ bool BitmapFits(const RecordView& v, size_t at)
     uint64_t table = 0;
     if (bits <= 8) table = (used && used < (1u << bits) ? used : (1u << bits)) * (headerSize == 12 ? 3 : 4);
     else if (compression == BI_BITFIELDS && headerSize == 40) table = 12;
-    if (headerSize + table > cbInfo) return false;
+    infoBytes = headerSize + table;
     const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
     switch (compression) {
     case BI_RGB:
-    case BI_BITFIELDS: return stride * height <= cbBits;
+    case BI_BITFIELDS: bitsBytes = stride * height; return true;
     case BI_RLE8:
-    case BI_RLE4: return v.U32(offInfo + 20) <= cbBits;
+    case BI_RLE4: bitsBytes = v.U32(at + 20); return true;
     default: return false;  // JPEG and PNG bits are not drawn here
     }
+}
+
+// A bitmap given by the offset and size of its header and of its bits (four fields from at):
+// absent when the header size is 0; else both inside the record and as large as the header
+// asks for.
+bool BitmapFits(const RecordView& v, size_t at)
+{
+    const DWORD offInfo = v.U32(at), cbInfo = v.U32(at + 4), offBits = v.U32(at + 8), cbBits = v.U32(at + 12);
+    if (cbInfo == 0) return true;
+    if (!v.Fits(offInfo, cbInfo) || !v.Fits(offBits, cbBits) || cbInfo < 12) return false;
+    uint64_t infoBytes = 0, bitsBytes = 0;
+    return BitmapNeeds(v, offInfo, infoBytes, bitsBytes) && infoBytes <= cbInfo && bitsBytes <= cbBits;
 }
 
 // Region data of cb bytes at offset: its header and its rectangles inside the record.
@@ -176,28 +184,8 @@ enum : WORD {
 // A packed bitmap (header, colour table, bits) inside the parameters from at.
 bool PackedBitmapFits(const RecordView& v, size_t at)
 {
-    const DWORD headerSize = v.U32(at);
-    if (headerSize != 12 && (headerSize < 40 || !v.Fits(at, headerSize))) return false;
-    long long width, height;
-    unsigned bits, compression = 0, used = 0;
-    if (headerSize == 12) {
-        width = v.U16(at + 4), height = v.U16(at + 6), bits = v.U16(at + 10);
-    } else {
-        width = v.I32(at + 4), height = v.I32(at + 8), bits = v.U16(at + 14);
-        compression = v.U32(at + 16), used = v.U32(at + 32);
-    }
-    if (height < 0) height = -height;
-    if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return false;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
-    uint64_t table = 0;
-    if (bits <= 8) table = (used && used < (1u << bits) ? used : (1u << bits)) * (headerSize == 12 ? 3 : 4);
-    else if (compression == BI_BITFIELDS && headerSize == 40) table = 12;
-    const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
-    uint64_t pixels;
-    if (compression == BI_RGB || compression == BI_BITFIELDS) pixels = stride * height;
-    else if (compression == BI_RLE8 || compression == BI_RLE4) pixels = v.U32(at + 20);
-    else return false;
-    return v.Fits(at, headerSize + table + pixels);
+    uint64_t infoBytes = 0, bitsBytes = 0;
+    return BitmapNeeds(v, at, infoBytes, bitsBytes) && v.Fits(at, infoBytes + bitsBytes);
 }
 
 bool TextOutFits(const RecordView& v)
