@@ -408,3 +408,64 @@ TEST_F(DialogTemplateTest, DialogOpensCentredOnTheDesktop)
 }
 
 }  // namespace
+
+// What the factory sets on the skinned controls themselves (once their classes are built).
+#if __has_include("ui/QvStatic.h") && __has_include("ui/QvEdit.h") && __has_include("ui/QvPicture.h")
+#include "ui/QvEdit.h"
+#include "ui/QvPicture.h"
+#include "ui/QvStatic.h"
+
+namespace {
+
+TEST_F(DialogTemplateTest, StaticsBelowTheMarkerPaintOnTheBand)
+{
+    CTestQvDialog dlg(IDD_DLGTEST_BAND);
+    ASSERT_TRUE(dlg.Open());
+    auto* note = dynamic_cast<CQvStatic*>(dlg.GetSkinnedControl(IDC_DT_BAND_NOTE));
+    auto* link = dynamic_cast<CQvUrl*>(dlg.GetSkinnedControl(IDC_DT_BAND_LINK));
+    auto* body = dynamic_cast<CQvStatic*>(dlg.GetSkinnedControl(IDC_DT_BODY_NOTE));
+    ASSERT_TRUE(note && link && body);
+    EXPECT_TRUE(note->m_belowBand);
+    EXPECT_TRUE(link->m_belowBand);
+    EXPECT_FALSE(body->m_belowBand);
+    dlg.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogTemplateTest, TemplateTextsConfigureTheSkinnedControls)
+{
+    CTestQvDialog dlg(IDD_DLGTEST_CONTROLS);
+    ASSERT_TRUE(dlg.Open());
+    auto* path = dynamic_cast<CQvStatic*>(dlg.GetSkinnedControl(IDC_DT_PATH));
+    auto* plain = dynamic_cast<CQvStatic*>(dlg.GetSkinnedControl(IDC_DT_STATIC_LEFT));
+    ASSERT_TRUE(path && plain);
+    EXPECT_TRUE(path->m_pathEllipsis);
+    EXPECT_FALSE(plain->m_pathEllipsis);
+    auto* picture = dynamic_cast<CQvPicture*>(dlg.GetSkinnedControl(IDC_DT_IMAGE));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->m_currentFrame, 3);
+    // the progress static holds its inner bar
+    EXPECT_NE(GetDlgItem(GetDlgItem(dlg, IDC_DT_PROGRESS), 1001), nullptr);
+    // links: the third field is the address, else the text shown
+    auto* url = dynamic_cast<CQvUrl*>(dlg.GetSkinnedControl(IDC_DT_URL));
+    auto* help = dynamic_cast<CQvUrl*>(dlg.GetSkinnedControl(IDC_DT_HELP));
+    ASSERT_TRUE(url && help);
+    EXPECT_EQ(u16(url->m_address), u"https://www.quelvar.example/");
+    EXPECT_FALSE(url->m_help);
+    EXPECT_EQ(u16(help->m_address), u"Help on controls");
+    EXPECT_TRUE(help->m_help);
+    // an edit keeps its own enabled flag in step with the dialog's service
+    auto* edit = dynamic_cast<CQvEdit*>(dlg.GetSkinnedControl(IDC_DT_EDIT));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->m_enabled);
+    dlg.EnableControl(edit->m_hWnd, FALSE);
+    EXPECT_FALSE(edit->m_enabled);
+    EXPECT_FALSE(IsWindowEnabled(edit->m_hWnd));
+    dlg.DestroyWindow();
+}
+
+}  // namespace
+#endif
