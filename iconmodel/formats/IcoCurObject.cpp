@@ -1,7 +1,6 @@
 #include "iconmodel/formats/IcoCurObject.h"
 #include "fx/File.h"
 #include "fx/Gdi.h"
-#include "fx/Wnd.h"
 #include "iconmodel/QvIcon.h"
 #include "image/AlphaMask.h"
 #include "image/DibAccess.h"
@@ -275,38 +274,4 @@ BOOL LoadIcoCurFile(CObArray& objects, CString path)
         return FALSE;
     }
     return objects.GetSize() > 0;
-}
-
-HGLOBAL LoadIcoFileAsDib(CString path)
-{
-    HICON icon = static_cast<HICON>(LoadImageW(nullptr, path, IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
-    if (!icon) return nullptr;
-    ICONINFO info = {};
-    HGLOBAL dib = nullptr;
-    if (GetIconInfo(icon, &info)) {
-        BITMAP mask = {};
-        if (info.hbmMask && GetObjectW(info.hbmMask, sizeof mask, &mask)) {
-            const int width = mask.bmWidth, height = info.hbmColor ? mask.bmHeight : mask.bmHeight / 2;
-            CWnd* main = AfxGetMainWnd();
-            HWND window = main ? main->GetSafeHwnd() : nullptr;
-            HDC screen = GetDC(window);
-            HDC memory = screen ? CreateCompatibleDC(screen) : nullptr;
-            HBITMAP bitmap = memory ? CreateCompatibleBitmap(screen, width, height) : nullptr;
-            if (bitmap) {
-                HGDIOBJ old = SelectObject(memory, bitmap);
-                const RECT all = {0, 0, width, height};
-                FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-                DrawIcon(memory, 0, 0, icon);
-                SelectObject(memory, old);
-                dib = BitmapToDib(bitmap, nullptr);
-                DeleteObject(bitmap);
-            }
-            if (memory) DeleteDC(memory);
-            if (screen) ReleaseDC(window, screen);
-        }
-        if (info.hbmMask) DeleteObject(info.hbmMask);
-        if (info.hbmColor) DeleteObject(info.hbmColor);
-    }
-    DestroyIcon(icon);
-    return dib;
 }

@@ -1,7 +1,7 @@
 // The bitmap viewer's own light readers of icon and cursor files: each image of an ICO or CUR
-// file becomes a CIcoCurObject (a system icon plus a 32-bit picture with alpha), and an ICO file
-// can be rendered by the system as a 32 × 32 picture on white. The animated-cursor reader
-// (iconmodel/formats/Ani.h) shares the image helpers declared at the end.
+// file becomes a CIcoCurObject (a system icon plus a 32-bit picture with alpha); the system's
+// 32 × 32 rendition of an ICO file on white is LoadIcoFileAsDib (iconmodel/IcoFileDib.h). The
+// animated-cursor reader (iconmodel/formats/Ani.h) shares the image helpers declared at the end.
 //
 // Images are read through the icon model's bounded record reader: a record never reaches past
 // its file or block, its planes × bit count must be 1, 4, 8, 24 or 32, and PNG images are decoded
@@ -41,8 +41,6 @@ public:
 // TRUE when at least one object is in the list. A broken image ends the reading with FALSE (the
 // objects made before it stay); an image whose system icon cannot be made is left out.
 BOOL LoadIcoCurFile(CObArray& objects, CString path);
-// The icon as the system draws it at 32 × 32 on white, as a packed bitmap; null on failure.
-HGLOBAL LoadIcoFileAsDib(CString path);
 // Byte size of a packed icon image of width × height at bits per pixel:
 // (((w + 31) / 32) + ((w × b + 31) / 32)) × 4 × h + 4 × c + 40, with c = 2, 16, 256 for 1, 4, 8
 // bits, 0 for 15, 16, 24 and 32, and b itself for any other value.

@@ -1,0 +1,195 @@
+// Icon libraries written from the template: read back by the program's own reader and listed by
+// an independent one, the empty library, the name list and a target that cannot be replaced.
+#include "tests/support/TestSupport.h"
+#include "iconlib/IconLibraryFile.h"
+#include "iconmodel/IconGroup.h"
+#include "iconmodel/QvIcon.h"
+#include "iconmodel/formats/PeIcons.h"
+#include "tests/iconmodel/IconTestImages.h"
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <memory>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+struct LibraryIcons {
+    CObArray icons;
+    ~LibraryIcons()
+    {
+        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
+    }
+    int Size() const { return static_cast<int>(icons.GetSize()); }
+    CIconGroup* operator[](int i) const { return static_cast<CIconGroup*>(icons.GetAt(i)); }
+};
+
+// An image read from a record made by the test helpers.
+std::unique_ptr<CQvIcon> ImageOf(const Bytes& record, bool png = false)
+{
+    std::unique_ptr<CQvIcon> image(new CQvIcon);
+    EXPECT_TRUE(image->ReadFromMemory(record.data(), static_cast<DWORD>(record.size()), 0));
+    image->m_bPngCompressed = png;
+    return image;
+}
+
+CIconGroup* MakeIcon(const char16_t* name, int kind, const std::vector<std::pair<Bytes, bool>>& records)
+{
+    auto* icon = new CIconGroup;
+    icon->m_strName = name;
+    icon->m_nKind = kind;
+    for (const auto& r : records) EXPECT_TRUE(icon->AddImage(ImageOf(r.first, r.second).get()));
+    return icon;
+}
+
+// The three icons of the round trip: unnamed (16x16 4-bit and 32x32 8-bit), "Wide" with a
+// 256x256 image stored as PNG, and the Mac icon "Apple".
+void MakeThreeIcons(LibraryIcons& list)
+{
+    list.icons.Add(MakeIcon(u"", 0, {{MakePatternRecord(16, 16, 4), false}, {MakePatternRecord(32, 32, 8), false}}));
+    list.icons.Add(MakeIcon(u"Wide", 0, {{MakePatternRecord(256, 256, 32), true}}));
+    list.icons.Add(MakeIcon(u"Apple", 1, {{MakePatternRecord(32, 32, 32), false}}));
+}
+
+// Pixels with every fully transparent one as 0.
+std::vector<uint32_t> Visible(std::vector<uint32_t> pixels)
+{
+    for (uint32_t& p : pixels)
+        if ((p >> 24) == 0) p = 0;
+    return pixels;
+}
+
+u16 LibraryPath(const char16_t* name) { return TestTempDir() + u"\\" + name; }
+
+// The Linux path of a Windows path below Z:.
+std::string UnixPath(const u16& path)
+{
+    std::string p = Narrow(path.substr(2));
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return p;
+}
+
+// What icoutils' wrestool lists for the file, one line per resource.
+std::string ListResources(const u16& path)
+{
+    const std::string out = UnixPath(TestTempDir()) + "/wrestool.txt";
+    std::string command = "/usr/bin/wrestool -l " + UnixPath(path) + " > " + out + " 2>&1";
+    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), &command[0], nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return "";
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::vector<BYTE> bytes;
+    ReadFileBytes(TestTempDir() + u"\\wrestool.txt", bytes);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+TEST(IconLibraryFile, LibraryReadsBackAsWritten)
+{
+    LibraryIcons written;
+    MakeThreeIcons(written);
+    const u16 path = LibraryPath(u"three.icl");
+    ASSERT_EQ(WriteIconLibraryFile(path.c_str(), written.icons, TRUE), kLibraryWritten);
+
+    LibraryIcons read;
+    ExtractIconsFromExecutable(read.icons, path.c_str());
+    ASSERT_EQ(read.Size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(u16(read[i]->m_strName.GetString()), u16(written[i]->m_strName.GetString()));
+        EXPECT_EQ(read[i]->m_nKind, written[i]->m_nKind);
+        EXPECT_EQ(read[i]->m_nResId, i + 1);
+        EXPECT_EQ(read[i]->m_nResLang, 0);
+        ASSERT_EQ(read[i]->GetImageCount(), written[i]->GetImageCount());
+        for (int j = 0; j < read[i]->GetImageCount(); ++j) {
+            const CQvIcon& a = *written[i]->GetImage(j);
+            const CQvIcon& b = *read[i]->GetImage(j);
+            EXPECT_EQ(b.m_bPngCompressed, a.m_bPngCompressed);
+            if (!a.m_bPngCompressed) {
+                EXPECT_EQ(RecordBytes(b), RecordBytes(a));   // byte for byte
+                continue;
+            }
+            HGLOBAL da = DecodeToDib32(a), db = DecodeToDib32(b);
+            ASSERT_TRUE(da && db);
+            // rebuilt from PNG, pixel for pixel; a fully transparent pixel has no colour of its own
+            EXPECT_EQ(Visible(Dib32Pixels(db)), Visible(Dib32Pixels(da)));
+            GlobalFree(da);
+            GlobalFree(db);
+        }
+    }
+    // image ids run through the file: 1 and 2 for the first icon, 3 and 4 for the others
+    EXPECT_EQ(read[0]->GetImage(0)->m_nResId + read[0]->GetImage(1)->m_nResId, 3);
+    EXPECT_EQ(read[1]->GetImage(0)->m_nResId, 3);
+    EXPECT_EQ(read[2]->GetImage(0)->m_nResId, 4);
+
+    const std::string listing = ListResources(path);
+    for (const char* line : {"--type=14 --name=1 --language=0", "--type=14 --name=2 --language=0", "--type=14 --name=3 --language=0",
+                             "--type=3 --name=1 --language=0", "--type=3 --name=4 --language=0", "--type=301 --name=1 --language=0"})
+        EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
+    EXPECT_EQ(listing.find("--type=3 --name=5"), std::string::npos) << listing;
+}
+
+TEST(IconLibraryFile, NoIconsGiveTheTemplate)
+{
+    LibraryIcons none;
+    const u16 path = LibraryPath(u"empty.icl");
+    ASSERT_EQ(WriteIconLibraryFile(path.c_str(), none.icons, TRUE), kLibraryWritten);
+    std::vector<BYTE> written, blank;
+    ASSERT_TRUE(ReadFileBytes(path, written));
+    ASSERT_TRUE(ReadFileBytes(BuildPath(u"pe-i686\\blankdll.dll"), blank));
+    EXPECT_TRUE(written == blank);
+    HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(module);
+    EXPECT_EQ(FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(301)), nullptr);
+    FreeLibrary(module);
+}
+
+TEST(IconLibraryFile, NamesAreCutOnCharacterBoundaries)
+{
+    const std::string e = "\xc3\xa9";   // two bytes
+    std::string twoByteNames;
+    for (int i = 0; i < 150; ++i) twoByteNames += e;   // 300 bytes
+    struct {
+        std::string text;
+        size_t max;
+        std::string cut;
+    } cases[] = {
+        {"abc", 255, "abc"},
+        {std::string(300, 'a'), 255, std::string(255, 'a')},
+        {twoByteNames, 255, twoByteNames.substr(0, 254)},   // 255 would split the 128th character
+        {"a\xe2\x82\xac", 3, "a"},                          // a three-byte character does not fit
+        {"a\xf0\x9f\x98\x80", 5, "a\xf0\x9f\x98\x80"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CutUtf8(c.text, c.max), c.cut) << c.text.size();
+
+    LibraryIcons icons;
+    icons.icons.Add(MakeIcon(u"", 0, {{MakePatternRecord(16, 16, 1), false}}));
+    icons.icons.Add(MakeIcon(u"", 0, {{MakePatternRecord(16, 16, 1), false}}));
+    icons[1]->m_strName = CString::FromUtf8(twoByteNames.c_str());
+    const std::vector<BYTE> list = BuildIconLibraryNames(icons.icons);
+    ASSERT_EQ(list.size(), 4u + 2u + 1u + 254u);
+    EXPECT_EQ(list[4], 1);   // the empty name: the single byte 3
+    EXPECT_EQ(list[5], 3);
+    EXPECT_EQ(list[6], 254);
+}
+
+TEST(IconLibraryFile, TargetHeldOpenStaysIntact)
+{
+    const u16 path = LibraryPath(u"held.icl");
+    const Bytes before = {'o', 'l', 'd'};
+    ASSERT_TRUE(WriteFileBytes(path, before.data(), before.size()));
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    LibraryIcons icons;
+    MakeThreeIcons(icons);
+    EXPECT_EQ(WriteIconLibraryFile(path.c_str(), icons.icons, TRUE), kLibraryReplaceFailed);
+    CloseHandle(held);
+    std::vector<BYTE> after;
+    ASSERT_TRUE(ReadFileBytes(path, after));
+    EXPECT_TRUE(after == before);
+}
