@@ -8,6 +8,7 @@
 //                           iconprobe --resave OUT FILE beside  icotool -c -o OUT <the PNGs>
 // The whole-process times include starting the process (a Wine process for ours).
 // Usage: bench_icofile [rounds]   (default 10); prints median times in ms and the ratios.
+#include "bench/BenchIcons.h"
 #include "bench/BenchProcess.h"
 #include "bench/BenchTiming.h"
 #include "fx/Collections.h"
@@ -42,22 +43,10 @@ DWORD FileSize(const std::string& unixPath)
     return GetFileAttributesExW(WinPath(unixPath), GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0;
 }
 
-// A round picture with a soft edge and colour gradients, as an image held at the depth.
+// The round picture as an image held at the depth.
 CQvIcon* MakeImage(int side, int depth, bool png)
 {
-    HGLOBAL dib = CreateDib(side, side, 32);
-    if (dib) {
-        DibLock lock(dib);
-        auto* pixel = reinterpret_cast<uint32_t*>(lock.Pixels());
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
-                const double dx = x + 0.5 - side / 2.0, dy = y + 0.5 - side / 2.0;
-                const double r = std::sqrt(dx * dx + dy * dy) / (side / 2.0);
-                const uint32_t alpha = r < 0.85 ? 255 : r > 1.0 ? 0 : static_cast<uint32_t>(255 * (1.0 - r) / 0.15);
-                const uint32_t red = x * 255 / side, green = y * 255 / side, blue = (x + y) * 127 / side;
-                *pixel++ = alpha << 24 | red << 16 | green << 8 | blue;
-            }
-    }
+    HGLOBAL dib = MakeRoundDib32(side);
     auto* image = new CQvIcon;
     const int colors = IconColorsForDepth(depth);
     if (!dib || !image->Create(side, side, colors, depth == 32)) {
@@ -108,33 +97,6 @@ bool MakeFile(const CString& path, const std::vector<ImageSpec>& specs, bool cur
     ok = ok && WriteFile(file, head.data(), static_cast<DWORD>(head.size()), &done, nullptr);
     CloseHandle(file);
     return ok;
-}
-
-struct IconList {
-    CObArray icons;
-    ~IconList() { Clear(); }
-    void Clear()
-    {
-        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
-        icons.RemoveAll();
-    }
-};
-
-// Every image of the icon decoded and written as DIR\<i>.png; the PNG paths in out (Linux form).
-bool ExtractPngs(const CIconGroup& icon, const std::string& folder, std::vector<std::string>* out)
-{
-    for (int i = 0; i < icon.GetImageCount(); ++i) {
-        const CQvIcon* image = icon.GetImage(i);
-        const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image->m_hImage));
-        HGLOBAL dib = record ? IconImageToDib32(record, GlobalSize(image->m_hImage)) : nullptr;
-        if (record) GlobalUnlock(image->m_hImage);
-        const std::string name = folder + "/" + std::to_string(i) + ".png";
-        const bool ok = dib && WritePngFile(dib, 0, WinPath(name)) == 0;
-        if (dib) GlobalFree(dib);
-        if (!ok) return false;
-        if (out) out->push_back(name);
-    }
-    return true;
 }
 
 // The name icotool -x gives image i: <file title>_<n>_<w>x<h>x<depth>.png, n counted from 1 in
