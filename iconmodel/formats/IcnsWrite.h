@@ -59,6 +59,15 @@ bool EncodeIcnsPngElement(HGLOBAL dib32, std::vector<BYTE>& data);
 // Whether an ICNS file can hold an image of this size and depth (32 for 32-bit with alpha).
 BOOL IsMacIconFormat(int width, int height, int depth);
 
+// The same for a list of image formats (CIconObject, iconmodel/formats/IcnsFormats.cpp): each
+// format's embedded icon image is refreshed from its bitmaps and the format is written at its
+// depth.
+BOOL BuildIcnsElements(const CObArray& formats, std::vector<IcnsElement>& elements);
+BOOL WriteIcnsFile(CFile& file, const CObArray& formats, int warn, std::vector<IcnsOffsetEntry>* offsets = nullptr);
+// Writes the formats as the Mac file the path's kind asks for (see WriteMacIconPictures), never
+// telling the user anything; FALSE for an empty list.
+BOOL WriteMacIconFile(CString path, CObArray& formats);
+
 // Writes the pictures as the Mac file the path's file kind asks for: an ICNS file, a resource
 // fork (".rsrc", ".rsc") or a MacBinary file (".bin"). The file is written beside the target
 // and replaces it only when complete. FALSE for any other kind, when no picture can be written

@@ -10,6 +10,7 @@
 #pragma once
 #include <windows.h>
 #include <vector>
+#include "fx/Collections.h"
 #include "fx/FxString.h"
 #include "iconmodel/formats/IcnsWrite.h"
 
@@ -23,5 +24,7 @@ WORD MacBinaryCrc16(const BYTE* data, size_t size);
 // path gives the name field (the file name without folder and extension). FALSE when the fork
 // has no element (with warn set the user is told so). File exceptions pass to the caller.
 BOOL WriteMacBinaryFile(const std::vector<IcnsPicture>& pictures, CFile& file, CString path, int warn);
+// The same for a list of image formats (CIconObject).
+BOOL WriteMacBinaryFile(const CObArray& formats, CFile& file, CString path, int warn);
 // TRUE when the four bytes at offset 102 of the file are "mBIN" (in any case).
 BOOL IsMacBinaryFile(CString path);

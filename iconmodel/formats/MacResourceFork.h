@@ -14,6 +14,7 @@
 #pragma once
 #include <windows.h>
 #include <vector>
+#include "fx/Collections.h"
 #include "iconmodel/formats/IcnsWrite.h"
 
 class CFile;
@@ -27,3 +28,5 @@ void WriteUInt32BEQuad(CFile& file, const DWORD values[4]);
 // left in place for the caller to discard, when the block has no element (with warn set the
 // user is told so). File exceptions pass to the caller.
 BOOL WriteMacResourceFork(CFile& file, const std::vector<IcnsPicture>& pictures, int warn);
+// The same for a list of image formats (CIconObject).
+BOOL WriteMacResourceFork(CFile& file, const CObArray& formats, int warn);

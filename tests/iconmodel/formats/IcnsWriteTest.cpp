@@ -4,6 +4,8 @@
 #include "tests/support/TestSupport.h"
 #include "fx/File.h"
 #include "iconmodel/IconGroup.h"
+#include "iconmodel/IconObject.h"
+#include "iconmodel/formats/IcoFile.h"
 #include "iconmodel/formats/IcnsRead.h"
 #include "iconmodel/formats/IcnsWrite.h"
 #include "tests/iconmodel/formats/IcnsTestBytes.h"
@@ -231,7 +233,7 @@ TEST(IcnsWrite, NothingToWriteIsAFailure)
     CMemFile file;
     EXPECT_FALSE(WriteIcnsFile(file, pictures.list, 0));
     EXPECT_EQ(file.GetLength(), 0u);
-    EXPECT_FALSE(WriteIcnsFile(file, {}, 0));
+    EXPECT_FALSE(WriteIcnsFile(file, std::vector<IcnsPicture>(), 0));
 }
 
 TEST(IcnsWrite, MacFormatsAreTheSizesTheTableHolds)
@@ -247,4 +249,31 @@ TEST(IcnsWrite, MacFormatsAreTheSizesTheTableHolds)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsMacIconFormat(c.width, c.height, c.depth), c.mac) << c.width << "x" << c.height << "@" << c.depth;
+}
+
+TEST(IcnsWrite, ImageFormatsAreWrittenAsTheirPathAsks)
+{
+    CQvIcon indexed, full;
+    const Bytes a = MakePatternRecord(32, 32, 8), b = MakePatternRecord(32, 32, 32);
+    ASSERT_TRUE(indexed.ReadFromMemory(a.data(), static_cast<DWORD>(a.size()), 0));
+    ASSERT_TRUE(full.ReadFromMemory(b.data(), static_cast<DWORD>(b.size()), 0));
+    CIconObject format8(indexed, TRUE), format32(full, TRUE);
+    HGLOBAL expected = format32.ToDib32();
+    ASSERT_NE(expected, nullptr);
+    CObArray formats;
+    formats.Add(&format8);
+    formats.Add(&format32);
+    for (const char16_t* name : {u"formats.icns", u"formats.rsrc", u"formats.bin"}) {
+        const u16 path = TestTempDir() + u"\\" + name;
+        ASSERT_TRUE(WriteMacIconFile(path.c_str(), formats)) << Narrow(name);
+        IconList list;
+        ASSERT_EQ(LoadIconFileGroups(path.c_str(), list.icons), 1) << Narrow(name);
+        ASSERT_EQ(list[0]->GetImageCount(), 3) << Narrow(name);
+        const CQvIcon* image = FindImage(list[0], 32, 32);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(Pixels(*image), Dib32Pixels(expected)) << Narrow(name);
+    }
+    GlobalFree(expected);
+    CObArray none;
+    EXPECT_FALSE(WriteMacIconFile((TestTempDir() + u"\\none.icns").c_str(), none));
 }
