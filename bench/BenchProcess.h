@@ -4,11 +4,20 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <cstdio>
 #include <string>
 #include <vector>
 #include "fx/FxString.h"
 
 extern char** environ;
+
+// printf-style text of up to four numbers.
+inline std::string Format(const char* format, double a, double b = 0, double c = 0, double d = 0)
+{
+    char text[256];
+    snprintf(text, sizeof text, format, a, b, c, d);
+    return text;
+}
 
 // Through the Win32 handle: the C library's buffer is not flushed when Wine ends the process.
 inline void Print(const std::string& text)
@@ -58,4 +67,11 @@ inline bool RunProcess(const std::string& commandLine)
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Size of a file, 0 when it is missing.
+inline DWORD FileSize(const std::string& unixPath)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    return GetFileAttributesExW(WinPath(unixPath), GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0;
 }

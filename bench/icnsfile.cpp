@@ -24,20 +24,6 @@
 
 namespace {
 
-std::string Format(const char* format, double a, double b = 0, double c = 0, double d = 0)
-{
-    char text[256];
-    snprintf(text, sizeof text, format, a, b, c, d);
-    return text;
-}
-
-// Size of a file, 0 when it is missing.
-DWORD FileSize(const std::string& unixPath)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    return GetFileAttributesExW(WinPath(unixPath), GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0;
-}
-
 double Ratio(double ours, double theirs) { return ours > 0 && theirs > 0 ? ours / theirs : 0.0; }
 
 }  // namespace

@@ -21,13 +21,6 @@
 
 namespace {
 
-std::string Format(const char* format, double a, double b = 0, double c = 0, double d = 0)
-{
-    char text[256];
-    snprintf(text, sizeof text, format, a, b, c, d);
-    return text;
-}
-
 struct IconList {
     CObArray icons;
     ~IconList()
