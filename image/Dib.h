@@ -13,6 +13,7 @@
 #include "fx/Object.h"
 
 namespace native { struct FiBitmap; }
+class CPsdLayers;
 
 // The image library's copy of a picture: the library bitmap (owned), the library format it was
 // read from (-1 unknown) and a changed flag that is set whenever the bitmap is replaced.
@@ -73,6 +74,16 @@ public:
     // The packed bitmap made anew from the library image; m_nDpi takes its resolution when it has
     // one. The saved colour table is released. Nothing when there is no library image.
     void UpdateDibFromFreeImage();
+
+    // Image files (image/codecs/ImageFile.cpp). Load replaces the image by the file's content,
+    // read by the file kind of typeName (when not empty) or of the path; it succeeded when the
+    // object holds an image afterwards. layers, when given, receives the layers of a PSD file.
+    void Load(LPCWSTR path, LPCWSTR typeName = nullptr, CPsdLayers* layers = nullptr);
+    // An SVG file rasterised to fit width × height.
+    void LoadSvgAtSize(LPCWSTR path, int width, int height);
+    // Writes the image in the format of typeName's (else the path's) kind; the image library's
+    // format comes from the path's file name.
+    BOOL Save(LPCWSTR path, LPCWSTR typeName = nullptr);
 
     // Members that replace the image.
     // The inclusive rectangle (x from the left, y from the top), clamped to the image and ordered;

@@ -234,6 +234,55 @@ void FiSetDotsPerMeter(FiBitmap* image, unsigned x, unsigned y)
     FreeImage_SetDotsPerMeterY(Fi(image), y);
 }
 
+bool FiInvert(FiBitmap* image) { return image && FreeImage_Invert(Fi(image)); }
+FiBitmap* FiConvertTo24Bits(FiBitmap* image) { return image ? Wrap(FreeImage_ConvertTo24Bits(Fi(image))) : nullptr; }
+FiBitmap* FiConvertToRgbf(FiBitmap* image) { return image ? Wrap(FreeImage_ConvertToRGBF(Fi(image))) : nullptr; }
+FiBitmap* FiConvertToGreyscale(FiBitmap* image)
+{
+    return image ? Wrap(FreeImage_ConvertToGreyscale(Fi(image))) : nullptr;
+}
+FiBitmap* FiDither(FiBitmap* image, int algorithm)
+{
+    return image ? Wrap(FreeImage_Dither(Fi(image), static_cast<FREE_IMAGE_DITHER>(algorithm))) : nullptr;
+}
+
+FiBitmap* FiRgbfToRgb24(FiBitmap* image)
+{
+    if (!image || !FreeImage_HasPixels(Fi(image)) || FreeImage_GetImageType(Fi(image)) != FIT_RGBF) return nullptr;
+    FIBITMAP* src = Fi(image);
+    const unsigned w = FreeImage_GetWidth(src), h = FreeImage_GetHeight(src);
+    FIBITMAP* dst = FreeImage_Allocate(static_cast<int>(w), static_cast<int>(h), 24);
+    if (!dst) return nullptr;
+    FreeImage_CloneMetadata(dst, src);
+    // values outside 0-1 (over-bright light of a radiance picture) saturate
+    auto channel = [](float v) -> BYTE {
+        float x = v * 255.0f;
+        if (!(x > 0.0f)) return 0;   // also NaN
+        if (x >= 255.0f) return 255;
+        return static_cast<BYTE>(x);
+    };
+    for (unsigned y = 0; y < h; ++y) {
+        const FIRGBF* in = reinterpret_cast<const FIRGBF*>(FreeImage_GetScanLine(src, static_cast<int>(y)));
+        BYTE* out = FreeImage_GetScanLine(dst, static_cast<int>(y));
+        for (unsigned x = 0; x < w; ++x, out += 3) {
+            out[FI_RGBA_BLUE] = channel(in[x].blue);
+            out[FI_RGBA_GREEN] = channel(in[x].green);
+            out[FI_RGBA_RED] = channel(in[x].red);
+        }
+    }
+    return Wrap(dst);
+}
+
+bool FiGetCommentTag(FiBitmap* image, const char* key, std::string& value)
+{
+    FITAG* tag = nullptr;
+    if (!image || !FreeImage_GetMetadata(FIMD_COMMENTS, Fi(image), key, &tag) || !tag) return false;
+    const char* text = FreeImage_TagToString(FIMD_COMMENTS, tag);
+    if (!text) return false;
+    value = text;
+    return true;
+}
+
 const char* FiVersion() { return FreeImage_GetVersion(); }
 
 int FiDetectFormat(const NativeIo& io)

@@ -5,6 +5,7 @@
 #include "native/NativeIo.h"
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace native {
@@ -64,6 +65,23 @@ void FiSetDotsPerMeter(FiBitmap* image, unsigned x, unsigned y);
 bool FiSupportsWriting(int format);
 bool FiSupportsExportBpp(int format, int bpp);
 bool FiSupportsExportType(int format, int type);
+
+// Pixel operations of the image loader and the export options. Those that return an image
+// return a new one (the source is not changed) or null.
+// Inverts every pixel (or palette entry) in place; false when the library cannot.
+bool FiInvert(FiBitmap* image);
+FiBitmap* FiConvertTo24Bits(FiBitmap* image);
+FiBitmap* FiConvertToRgbf(FiBitmap* image);
+FiBitmap* FiConvertToGreyscale(FiBitmap* image);
+// 1-bit result; algorithm is the library's dither number (0 Floyd-Steinberg, 2 Bayer 8×8,
+// 4 clustered 8×8).
+FiBitmap* FiDither(FiBitmap* image, int algorithm);
+// A 24-bit image of the same size and metadata from a 96-bit floating-point RGB one, each
+// channel × 255 clamped to 0-255; null for any other type.
+FiBitmap* FiRgbfToRgb24(FiBitmap* image);
+// The text of a comment tag (the library's comment metadata), false when there is none.
+bool FiGetCommentTag(FiBitmap* image, const char* key, std::string& value);
+enum { kFiTypeBitmap = 1, kFiTypeRgbf = 11 };
 
 // The library's resampling filters.
 enum class FiFilter { Box, Bilinear, CatmullRom };

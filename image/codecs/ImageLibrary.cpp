@@ -71,6 +71,8 @@ int GetImageLibraryFormat(LPCWSTR path)
     return format >= 0 ? format : FormatFromExtension(path);
 }
 
+int GetImageLibraryFormatFromName(LPCWSTR path) { return path ? FormatFromExtension(path) : -1; }
+
 native::FiBitmap* LoadLibraryImage(LPCWSTR path, int format, int flags)
 {
     HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -14,6 +14,8 @@ native::FiBitmap* ConvertDibToFreeImage(HGLOBAL dib);
 
 // The library's format of a file: by its signature, else by its extension; -1 unknown.
 int GetImageLibraryFormat(LPCWSTR path);
+// The library's format for the path's file name only (the file need not exist); -1 unknown.
+int GetImageLibraryFormatFromName(LPCWSTR path);
 
 HGLOBAL LoadImageFileToDib(LPCWSTR path);
 // As LoadImageFileToDib; while g_thumbnailLoad is set a JPEG is decoded at a reduced scale
