@@ -250,3 +250,37 @@ TEST(SkinButtons, LinkWithoutAddressTakesItsOwnText)
     } kinds[] = {{u"HELP", TRUE}, {u"HELPX", TRUE}, {u"Help", FALSE}, {u"URL", FALSE}, {u"HEL", FALSE}};
     for (const Kind& k : kinds) EXPECT_EQ(CQvUrl(u"x", k.kind).m_help, k.help) << Narrow(k.kind);
 }
+
+TEST(SkinButtons, PathStaticStaysOnOneLineWithAnEllipsis)
+{
+    SetLightThemeColors();
+    SkinHost host;
+    const LPCWSTR path = u"Z:\\icons in progress\\a folder with a long name\\another one\\picture.ico";
+    for (BOOL ellipsis : {TRUE, FALSE}) {
+        HWND h = MakeChild(host, u"STATIC", path, 0, 10, 10, 160, 60, 108);
+        CQvStatic text;
+        ASSERT_TRUE(text.SubclassWindow(h));
+        text.m_pathEllipsis = ellipsis;
+        SkinPixels px(host);
+        const int firstLine = CountColor(px, RECT{10, 10, 170, 24}, Rgb(ThemeColors.clrText));
+        const int below = CountColor(px, RECT{10, 26, 170, 70}, Rgb(ThemeColors.clrText));
+        EXPECT_GT(firstLine, 0) << ellipsis;
+        if (ellipsis)
+            EXPECT_EQ(below, 0);
+        else
+            EXPECT_GT(below, 0);   // word breaks wrap the same text
+        text.DestroyWindow();
+    }
+}
+
+TEST(SkinButtons, LinksShowTheHandCursor)
+{
+    SkinHost host;
+    HWND h = MakeChild(host, u"STATIC", u"More", 0, 10, 10, 120, 20, 109);
+    CQvUrl link(u"https://example.invalid/", u"URL");
+    ASSERT_TRUE(link.SubclassWindow(h));
+    EXPECT_TRUE(link.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    ASSERT_NE(g_handCursor, nullptr);   // cursor resource 5199
+    EXPECT_EQ(::GetCursor(), g_handCursor);
+    EXPECT_EQ(EnsureHandCursor(), g_handCursor);   // loaded once, kept
+}
