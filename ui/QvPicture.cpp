@@ -342,21 +342,7 @@ BOOL CQvFlyoverButton::OnSetCursor(CWnd*, UINT, UINT)
 
 void CQvFlyoverButton::OnMouseMove(UINT, CPoint point)
 {
-    CPoint screen = point;
-    ClientToScreen(&screen);
-    CRect window;
-    GetWindowRect(&window);
-    if (window.PtInRect(screen)) {
-        if (!m_hover) {
-            m_hover = TRUE;
-            RepaintNow(m_hWnd);
-        }
-        SetCapture();
-    } else if (m_hover) {
-        m_hover = FALSE;
-        ::ReleaseCapture();
-        RepaintNow(m_hWnd);
-    }
+    TrackHover(this, point, m_hover, true);
 }
 
 void CQvFlyoverButton::OnClick()

@@ -171,21 +171,7 @@ BOOL CQvUrl::OnSetCursor(CWnd*, UINT, UINT)
 
 void CQvUrl::OnMouseMove(UINT, CPoint point)
 {
-    CPoint screen = point;
-    ClientToScreen(&screen);
-    CRect window;
-    GetWindowRect(&window);
-    if (window.PtInRect(screen)) {
-        if (!m_hover) {
-            SetCapture();
-            m_hover = TRUE;
-            RepaintNow(m_hWnd);
-        }
-    } else if (m_hover) {
-        m_hover = FALSE;
-        ::ReleaseCapture();
-        RepaintNow(m_hWnd);
-    }
+    TrackHover(this, point, m_hover, false);
 }
 
 void CQvUrl::OnPaint()

@@ -55,3 +55,23 @@ void RepaintNow(HWND window)
     ::InvalidateRect(window, nullptr, TRUE);
     ::UpdateWindow(window);
 }
+
+void TrackHover(CWnd* control, CPoint clientPoint, BOOL& hover, bool captureEachMove)
+{
+    CPoint screen = clientPoint;
+    control->ClientToScreen(&screen);
+    CRect window;
+    control->GetWindowRect(&window);
+    if (window.PtInRect(screen)) {
+        if (!hover) {
+            if (!captureEachMove) control->SetCapture();
+            hover = TRUE;
+            RepaintNow(control->m_hWnd);
+        }
+        if (captureEachMove) control->SetCapture();
+    } else if (hover) {
+        hover = FALSE;
+        ::ReleaseCapture();
+        RepaintNow(control->m_hWnd);
+    }
+}

@@ -2,6 +2,7 @@
 // and the background colour of statics painted in a dialog's band area.
 #pragma once
 #include <windows.h>
+#include "fx/fx.h"
 
 // The program-wide hand cursor (cursor resource 5199), loaded into g_handCursor on first use
 // and kept for the run; null when it cannot be loaded.
@@ -23,3 +24,8 @@ HFONT SkinWindowFont(HWND window);
 UINT StaticAlignFlags(HWND window);
 // Redraws a window at once: invalidate (erasing) and update.
 void RepaintNow(HWND window);
+// The hover state of a control that lights up under the mouse (links, flyover buttons): a move
+// inside the window starts hovering (capturing the mouse, so that leaving is seen) and repaints;
+// a move outside ends it, releases the capture and repaints. With captureEachMove the capture is
+// taken again on every move inside.
+void TrackHover(CWnd* control, CPoint clientPoint, BOOL& hover, bool captureEachMove);

@@ -8,12 +8,6 @@
 
 namespace {
 
-HWND MakeChild(HWND parent, LPCWSTR cls, LPCWSTR text, DWORD style, int x, int y, int w, int h, int id)
-{
-    return ::CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-}
-
 int CountColor(const SkinPixels& px, const RECT& area, DWORD rgb)
 {
     int n = 0;

@@ -58,6 +58,12 @@ public:
     }
 };
 
+inline HWND MakeChild(HWND parent, LPCWSTR cls, LPCWSTR text, DWORD style, int x, int y, int w, int h, int id)
+{
+    return ::CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+}
+
 // The pixels of a window as shown on the screen (0x00RRGGBB, top-down), after it has painted.
 inline std::vector<DWORD> GrabScreenPixels(HWND window, int& width, int& height)
 {
