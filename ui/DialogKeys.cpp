@@ -49,5 +49,5 @@ void ApplyQvSpinStep(HWND edit, HWND spin, UINT key)
     SendMessageW(edit, EM_SETSEL, 0, -1);
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
     SendMessageW(spin, UDM_SETPOS, 0, MAKELONG(static_cast<short>(value), 0));
-    PostMessageW(GetParent(spin), kQvValueCommittedMessage, 0, 0);
+    PostMessageW(GetParent(spin), WM_QV_VALUECOMMITTED, 0, 0);
 }

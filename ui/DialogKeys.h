@@ -3,9 +3,7 @@
 // keys to the next multiple of ten), within the spin's range.
 #pragma once
 #include <windows.h>
-
-// Posted to a dialog when one of its values was committed (here: after every step).
-constexpr UINT kQvValueCommittedMessage = 0x419;
+#include "ui/SkinMessages.h"
 
 // The value the key (VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT) steps position to within low..high;
 // false when the key changes nothing (at the end of the range, or another key).

@@ -2,12 +2,12 @@
 #include "common/DarkMode.h"
 #include "common/DisplayScale.h"
 #include "fx/FxString.h"
-#include "fx/Resource.h"
 #include "image/Composite.h"
 #include "image/Dib.h"
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
 #include "shell/AppGlobals.h"
+#include "ui/SkinShared.h"
 
 namespace {
 
@@ -82,11 +82,7 @@ HBRUSH GetQvFieldBrush()
 
 HCURSOR GetQvHandCursor()
 {
-    if (!g_handCursor) {
-        g_handCursor = LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(5199));
-        if (!g_handCursor) g_handCursor = LoadCursorW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(5199));
-    }
-    return g_handCursor;
+    return EnsureHandCursor();
 }
 
 QvCtlColors ChooseQvCtlColors(UINT ctlType, HFONT font, BOOL enabled)

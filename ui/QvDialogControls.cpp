@@ -1,12 +1,5 @@
 #include "ui/QvDialogControls.h"
-#include "fx/Wnd.h"
 #include "ui/QvDialog.h"
-
-// The skinned control classes live in their own files; while a build lacks them every kind is
-// made as a plain subclassing window that keeps the standard control's look and behaviour. The
-// dialog records the kind itself, so its keyboard and colour rules work the same either way.
-#if __has_include("ui/QvButton.h") && __has_include("ui/QvStatic.h") && __has_include("ui/QvEdit.h") && \
-    __has_include("ui/QvPicture.h")
 #include "ui/QvButton.h"
 #include "ui/QvEdit.h"
 #include "ui/QvPicture.h"
@@ -74,41 +67,3 @@ void EnableQvSkinnedProgress(CWnd* control, BOOL enable)
         progress->DisableBar();
 }
 
-#else
-
-namespace {
-
-class CQvSkinStandIn : public CWnd {
-public:
-    explicit CQvSkinStandIn(int kind) : m_kind(kind) {}
-    int m_kind;
-};
-
-}  // namespace
-
-CWnd* NewQvSkinnedObject(int kind, const QvSkinArgs&)
-{
-    if (kind < kSkinButton || kind > kSkinSpin) return nullptr;
-    return new CQvSkinStandIn(kind);
-}
-
-void SetQvSkinnedBelowBand(CWnd*, int) {}
-
-void SetQvSkinnedPathEllipsis(CWnd*) {}
-
-void CreateQvSkinnedProgressBar(CWnd*) {}
-
-void LoadQvSkinnedPicture(CWnd*, int) {}
-
-void SetQvSkinnedEditEnabled(CWnd*, BOOL) {}
-
-void EnableQvSkinnedProgress(CWnd* control, BOOL enable)
-{
-    if (!control || !control->m_hWnd) return;
-    control->SetRedraw(FALSE);
-    control->EnableWindow(enable);
-    control->SetRedraw(TRUE);
-    control->Invalidate();
-    control->UpdateWindow();
-}
-#endif

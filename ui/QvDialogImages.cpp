@@ -1,8 +1,5 @@
 // The pictures of a dialog: background, logo and maker logo, loaded when it is initialised.
 #include "ui/QvDialog.h"
-#include <cstring>
-#include <vector>
-#include "native/NativeSvg.h"
 #include "common/DisplayScale.h"
 #include "fx/Resource.h"
 #include "fx/WaitCursor.h"
@@ -11,44 +8,8 @@
 #include "image/PackedDib.h"
 #include "image/Resample.h"
 #include "image/codecs/ResourceImages.h"
+#include "image/codecs/SvgRender.h"
 #include "shell/AppGlobals.h"
-
-namespace {
-
-// Largest side of an interface picture rendered from SVG.
-constexpr int kMaxSvgSide = 4096;
-
-// The "SVG" resource rendered at its own size times scale into a new 32-bit packed bitmap
-// (straight alpha), or null.
-HGLOBAL RenderSvgResource(LPCWSTR name, double scale)
-{
-    FxResourceBytes bytes;
-    if (!name || !*name || !AfxLoadResourceBytes(FX_RT_SVG, name, bytes) || !bytes.data || !bytes.size) return nullptr;
-    double w = 0, h = 0;
-    if (!native::SvgIntrinsicSize(bytes.data, bytes.size, w, h)) return nullptr;
-    const double width = w * scale, height = h * scale;
-    if (!(width >= 1 && height >= 1 && width <= kMaxSvgSide && height <= kMaxSvgSide)) return nullptr;
-    const int cx = static_cast<int>(width), cy = static_cast<int>(height);
-    std::vector<uint8_t> bgra;
-    if (!native::SvgRenderBgra(bytes.data, bytes.size, cx, cy, bgra) || bgra.size() < static_cast<size_t>(cx) * cy * 4)
-        return nullptr;
-    HGLOBAL dib = CreateDib(cx, cy, 32);
-    if (!dib) return nullptr;
-    {
-        DibLock lock(dib);
-        if (!lock) {
-            GlobalFree(dib);
-            return nullptr;
-        }
-        BYTE* pixels = lock.Pixels();
-        const size_t stride = static_cast<size_t>(cx) * 4;
-        for (int y = 0; y < cy; ++y)   // top-down rows into a bottom-up bitmap
-            std::memcpy(pixels + static_cast<size_t>(cy - 1 - y) * stride, bgra.data() + static_cast<size_t>(y) * stride, stride);
-    }
-    return dib;
-}
-
-}  // namespace
 
 HGLOBAL ResampleDialogPicture(HGLOBAL dib, int width, int height)
 {
@@ -99,7 +60,7 @@ void CQvDialog::LoadImages()
             if (g_dpiScale > 1.0 && HeaderSize(logo, w, h))
                 logo = ResampleDialogPicture(logo, static_cast<int>(w * g_dpiScale), static_cast<int>(h * g_dpiScale));
         } else {
-            logo = RenderSvgResource(m_logoName, g_dpiScale);
+            logo = LoadSvgResourceToDib(m_logoName, g_dpiScale);
         }
         if (logo && g_darkMode) {
             AdjustDibBrightnessContrast(logo, -16, -16, -1, -1, -1, -1);
@@ -112,7 +73,7 @@ void CQvDialog::LoadImages()
 void CQvDialog::LoadMakerLogo()
 {
     if (!m_makerLogoFooter && m_decoration != 1) return;
-    HGLOBAL logo = RenderSvgResource(u"LOGOQUELVAR", g_dpiScale);
+    HGLOBAL logo = LoadSvgResourceToDib(u"LOGOQUELVAR", g_dpiScale);
     if (!logo) logo = LoadPngResourceToDib(AddDpiSuffix(u"LOGOQUELVAR"));
     if (logo) m_makerLogo.SetDib(logo);
 }

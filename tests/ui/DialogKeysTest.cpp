@@ -63,7 +63,7 @@ protected:
     {
         int n = 0;
         MSG msg;
-        while (PeekMessageW(&msg, m_dlg, kQvValueCommittedMessage, kQvValueCommittedMessage, PM_REMOVE)) ++n;
+        while (PeekMessageW(&msg, m_dlg, WM_QV_VALUECOMMITTED, WM_QV_VALUECOMMITTED, PM_REMOVE)) ++n;
         return n;
     }
     u16 EditText()

@@ -3,6 +3,9 @@
 // fillers.
 #include "tests/ui/DialogTestSupport.h"
 #include "fx/Collections.h"
+#include "ui/QvEdit.h"
+#include "ui/QvPicture.h"
+#include "ui/QvStatic.h"
 
 namespace {
 
@@ -409,11 +412,7 @@ TEST_F(DialogTemplateTest, DialogOpensCentredOnTheDesktop)
 
 }  // namespace
 
-// What the factory sets on the skinned controls themselves (once their classes are built).
-#if __has_include("ui/QvStatic.h") && __has_include("ui/QvEdit.h") && __has_include("ui/QvPicture.h")
-#include "ui/QvEdit.h"
-#include "ui/QvPicture.h"
-#include "ui/QvStatic.h"
+// What the factory sets on the skinned controls themselves.
 
 namespace {
 
@@ -468,4 +467,3 @@ TEST_F(DialogTemplateTest, TemplateTextsConfigureTheSkinnedControls)
 }
 
 }  // namespace
-#endif
