@@ -223,3 +223,38 @@ TEST(IconPackMacro, ClampsEffectValuesAndKeepsTheTrimTolerance)
     EXPECT_EQ(40, g_trimTolerance);  // a macro without a tolerance keeps the last one
     g_trimTolerance = 0;
 }
+
+TEST(IconPackMacro, AlignsVisibleContentToEdgesAndCentres)
+{
+    const u16 folder = MakeMacroFolder(u"align");
+    SavePng(folder + u"\\clear.png", MakeDib32(32, 32, [](int, int) { return kClear; }));
+    HGLOBAL red32 = MakeDib32(8, 8, [](int, int) { return kRed; });
+    HGLOBAL red24 = ConvertDibTo24BitsAnyDepth(red32);
+    ASSERT_EQ(0, WriteBmpFile((folder + u"\\plain.bmp").c_str(), red24, 0, FALSE));
+    GlobalFree(red24);
+    GlobalFree(red32);
+
+    // The dot's content box is (10, 12)-(13, 15) on a 32 x 32 canvas, no margin.
+    struct Probe { int x, y; DWORD pixel; };
+    struct Case { const char* include; std::vector<Probe> probes; } cases[] = {
+        {"<FILE>dot.png</FILE><ALIGN>2</ALIGN>", {{28, 0, kGreen}, {31, 3, kGreen}, {27, 0, kClear}}},
+        {"<FILE>dot.png</FILE><ALIGN>4</ALIGN>", {{0, 28, kGreen}, {3, 31, kGreen}, {4, 31, kClear}}},
+        // centred vertically: y = 32 - (32 + 12 - 15) / 2 - 15 - 1 = 2, content rows 14..17
+        {"<FILE>dot.png</FILE><ALIGN>14</ALIGN>", {{0, 14, kGreen}, {0, 17, kGreen}, {0, 13, kClear}, {0, 18, kClear}}},
+        {"<FILE>dot.png</FILE><ALIGN>23</ALIGN>", {{31, 14, kGreen}, {28, 17, kGreen}, {27, 14, kClear}}},
+        {"<FILE>dot.png</FILE><ALIGN>5</ALIGN><X>3</X><Y>3</Y>", {{10, 12, kGreen}, {13, 15, kGreen}, {14, 15, kClear}}},
+        // a layer without alpha has the box (0, 0, 0, 0): placed at (mx, my), my = (32 - 16) / 2
+        {"<FILE>plain.bmp</FILE><ALIGN>1</ALIGN><VCLIP>50</VCLIP>", {{0, 8, kRed}, {7, 15, kRed}, {0, 7, kClear}}},
+    };
+    for (const Case& c : cases) {
+        RunMacro(folder, Pack(std::string("<NAME>A</NAME><ICON><NAME>i</NAME><INCLUDE><FILE>clear.png</FILE></INCLUDE>"
+                                          "<INCLUDE>") + c.include + "</INCLUDE></ICON>"));
+        Picture p(folder + u"\\A\\i.png");
+        ASSERT_NE(nullptr, p.dib) << c.include;
+        for (const Probe& probe : c.probes) {
+            const DWORD got = p.At(probe.x, probe.y);
+            if (probe.pixel == kClear) EXPECT_EQ(0u, got >> 24) << c.include << " @" << probe.x << "," << probe.y;
+            else EXPECT_EQ(probe.pixel, got) << c.include << " @" << probe.x << "," << probe.y;
+        }
+    }
+}
