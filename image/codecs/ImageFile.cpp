@@ -8,9 +8,11 @@
 #include "image/PackedDib.h"
 #include "image/Resample.h"
 #include "image/codecs/GifFile.h"
-#include "image/codecs/ImageFilePending.h"
 #include "image/codecs/ImageLibrary.h"
+#include "image/codecs/Metafile.h"
 #include "image/codecs/PhotoCdFile.h"
+#include "image/codecs/PsdFile.h"
+#include "image/codecs/SvgRender.h"
 #include "native/NativeFreeImage.h"
 #include "shell/AppGlobals.h"
 #include "shell/AppSettings.h"
@@ -158,16 +160,28 @@ void CDIB::Load(LPCWSTR path, LPCWSTR typeName, CPsdLayers* layers)
         m_hDib = ReadPcdFile(path);
         break;
     case FILEKIND_WMF:
-        m_hDib = ReadMetafileImage(path);
+        m_hDib = LoadMetafileToDib(path);
         break;
     case FILEKIND_PSD:
-        m_hDib = ReadPsdImage(path, layers);
+        if (layers) {
+            m_hDib = ReadPsdFile(path, layers, TRUE);
+        } else {
+            // a document of one layer shows that layer's own picture
+            CPsdLayers read;
+            m_hDib = ReadPsdFile(path, &read, TRUE);
+            if (m_hDib && read.GetSize() == 1 && read.GetLayer(0)->m_image.m_hDib) {
+                FreeDib();
+                m_hDib = read.GetLayer(0)->m_image.m_hDib;
+                read.GetLayer(0)->m_image.m_hDib = nullptr;
+            }
+            read.DeleteAll();
+        }
         break;
     case FILEKIND_SVG:
         if (g_thumbnailLoad)
-            m_hDib = RasterizeSvgImage(path, 320, 320, &g_lastImageWidth, &g_lastImageHeight);
+            m_hDib = RasterizeSvgFileToSize(path, 320, 320, &g_lastImageWidth, &g_lastImageHeight);
         else
-            m_hDib = ReadSvgImage(path);
+            m_hDib = LoadSvgFileToDib(path, 1.0);
         break;
     default:
         own = false;
@@ -258,7 +272,7 @@ void CDIB::LoadSvgAtSize(LPCWSTR path, int width, int height)
 {
     FreeDib();
     if (path && *path && FileExists(path) && GetFileKind(path) == FILEKIND_SVG)
-        m_hDib = RasterizeSvgImage(path, width, height, nullptr, nullptr);
+        m_hDib = RasterizeSvgFileToSize(path, width, height, nullptr, nullptr);
     if (!m_hDib) {
         ClearLastImage();
         return;

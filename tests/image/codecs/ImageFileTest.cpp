@@ -5,6 +5,7 @@
 #include "image/codecs/GifFile.h"
 #include "image/codecs/ImageFile.h"
 #include "image/codecs/ImageLibrary.h"
+#include "image/codecs/PsdFile.h"
 #include "shell/AppGlobals.h"
 #include <cstring>
 #include <psapi.h>
@@ -185,6 +186,27 @@ TEST(ImageFileLoad, MissingAndDamagedFiles)
         EXPECT_EQ(g_lastImageWidth, 0);
         EXPECT_EQ(g_lastImageDepth, 0);
     }
+}
+
+TEST(ImageFileLoad, PsdOfOneLayerWithAndWithoutALayerList)
+{
+    const u16 path = Temp(u"one.psd");
+    HGLOBAL picture = MakePicture(6, 4, 32);
+    ASSERT_EQ(SaveDibAsPsd(picture, path.c_str()), 0);
+    GlobalFree(picture);
+    CDIB plain;
+    plain.Load(path.c_str());
+    ASSERT_FALSE(plain.IsEmpty());
+    EXPECT_EQ(plain.GetWidth(), 6);
+    EXPECT_EQ(plain.GetBitCount(), 32);
+    CPsdLayers layers;
+    CDIB merged;
+    merged.Load(path.c_str(), nullptr, &layers);
+    ASSERT_FALSE(merged.IsEmpty());
+    EXPECT_EQ(layers.GetSize(), 1);
+    EXPECT_EQ(g_lastImageWidth, 6);
+    EXPECT_EQ(g_lastImageHeight, 4);
+    layers.DeleteAll();
 }
 
 TEST(ImageFileLoad, TypeNameDecidesTheReader)
