@@ -4,23 +4,18 @@
 #include "common/StringTools.h"
 #include "image/Adjust.h"
 #include "image/Composite.h"
-#include "image/NewDib.h"
 #include "image/PackedDib.h"
 #include "image/Resample.h"
 #include "image/codecs/ResourceImages.h"
-#include "native/NativeSvg.h"
+#include "image/codecs/SvgRender.h"
 #include "resources/skin_ids.h"
 #include "shell/AppGlobals.h"
 #include "ui/SkinShared.h"
-#include <vector>
 
 IMPLEMENT_DYNAMIC(CQvPicture, CStatic)
 IMPLEMENT_DYNAMIC(CQvFlyoverButton, CStatic)
 
 namespace {
-
-// Interface pictures are far smaller than this; anything larger is refused before rendering.
-constexpr int kMaxSvgSide = 4096;
 
 // The width and height of a picture header, or false.
 bool DibSize(HGLOBAL dib, int& width, int& height, int& bits)
@@ -32,35 +27,6 @@ bool DibSize(HGLOBAL dib, int& width, int& height, int& bits)
     bits = header->biBitCount;
     ::GlobalUnlock(dib);
     return true;
-}
-
-// Rasterises the "SVG" resource into a new 32-bit packed bitmap: at the display scale, or (fit)
-// at the largest scale at which one frame (the drawing's width / frames by its height) fits
-// fitWidth x fitHeight. Null when there is no such resource or it cannot be drawn.
-HGLOBAL RenderSvgResource(LPCWSTR name, bool fit, int fitWidth, int fitHeight, int frames)
-{
-    FxResourceBytes bytes;
-    if (!AfxLoadResourceBytes(FX_RT_SVG, name, bytes) || !bytes.data || !bytes.size) return nullptr;
-    double w = 0, h = 0;
-    if (!native::SvgIntrinsicSize(bytes.data, bytes.size, w, h) || w <= 0 || h <= 0) return nullptr;
-    double scale = g_dpiScale;
-    if (fit) {
-        if (fitWidth <= 0 || fitHeight <= 0) return nullptr;
-        const double frameWidth = w / (frames < 1 ? 1 : frames);
-        const double sx = fitWidth / frameWidth, sy = fitHeight / h;
-        scale = sx < sy ? sx : sy;
-    }
-    const double outW = w * scale, outH = h * scale;
-    if (outW < 1 || outH < 1 || outW > kMaxSvgSide || outH > kMaxSvgSide) return nullptr;
-    const int width = static_cast<int>(outW), height = static_cast<int>(outH);
-    std::vector<uint8_t> bgra;
-    if (!native::SvgRenderBgra(bytes.data, bytes.size, width, height, bgra)) return nullptr;
-    if (bgra.size() < static_cast<size_t>(width) * height * 4) return nullptr;
-    NewDib dib(width, height, 32);
-    if (!dib) return nullptr;
-    for (int y = 0; y < height; ++y)   // top-down rows into bottom-up storage
-        memcpy(dib.Row(height - 1 - y), bgra.data() + static_cast<size_t>(y) * width * 4, static_cast<size_t>(width) * 4);
-    return dib.Release();
 }
 
 }  // namespace
@@ -137,7 +103,13 @@ void CQvPicture::LoadPicture()
     g_progressEnabled = FALSE;
     CRect client;
     GetClientRect(&client);
-    HGLOBAL dib = RenderSvgResource(m_name, m_fit != 0, client.Width(), client.Height(), m_frames);
+    HGLOBAL dib = nullptr;
+    if (m_fit) {
+        int frameWidth = 0, fullHeight = 0;
+        dib = LoadSvgResourceScaled(m_name, client.Width(), client.Height(), m_frames, &frameWidth, &fullHeight);
+    } else {
+        dib = LoadSvgResourceToDib(m_name, g_dpiScale);
+    }
     BOOL alpha = dib != nullptr;
     BOOL jpeg = FALSE;
     if (!dib) {
