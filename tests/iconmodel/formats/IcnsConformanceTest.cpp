@@ -5,6 +5,7 @@
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/formats/IcnsRead.h"
 #include "tests/iconmodel/IconTestImages.h"
+#include "tests/iconmodel/formats/IconFileTestFiles.h"
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,40 +18,11 @@ struct ExpectedElement {
     std::string hash;   // "fail": the independent decoder refuses the element
 };
 
-std::string PixelHash(HGLOBAL dib32)
-{
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (uint32_t p : Dib32Pixels(dib32)) {
-        const BYTE rgba[4] = {static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p),
-                              static_cast<BYTE>(p >> 24)};
-        for (BYTE b : rgba) {
-            hash ^= b;
-            hash *= 0x100000001b3ull;
-        }
-    }
-    char text[17];
-    snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
-}
-
 std::map<std::string, std::vector<ExpectedElement>> ReadTable()
 {
-    std::vector<BYTE> bytes;
-    EXPECT_TRUE(ReadFileBytes(TestDataPath(u"icns\\conformance.tsv"), bytes));
-    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
     std::map<std::string, std::vector<ExpectedElement>> table;
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string file, type, width, height, hash;
-        std::getline(fields, file, '\t');
-        std::getline(fields, type, '\t');
-        std::getline(fields, width, '\t');
-        std::getline(fields, height, '\t');
-        std::getline(fields, hash, '\t');
-        table[file].push_back({type, std::stoi(width), hash});
-    }
+    for (const auto& f : ReadTableRows(u"icns\\conformance.tsv"))
+        if (f.size() >= 5) table[f[0]].push_back({f[1], std::stoi(f[2]), f[4]});
     return table;
 }
 

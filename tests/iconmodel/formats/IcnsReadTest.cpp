@@ -13,25 +13,9 @@
 #include "image/codecs/PngFile.h"
 #include "native/NativeFreeImage.h"
 #include "tests/iconmodel/formats/IcnsTestBytes.h"
+#include "tests/iconmodel/formats/IconFileTestFiles.h"
 
 namespace {
-
-u16 WriteTemp(const char16_t* name, const Bytes& bytes)
-{
-    const u16 path = TestTempDir() + u"\\" + name;
-    EXPECT_TRUE(WriteFileBytes(path, bytes.data(), bytes.size()));
-    return path;
-}
-
-struct IconList {
-    CObArray icons;
-    ~IconList()
-    {
-        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
-    }
-    int Size() const { return static_cast<int>(icons.GetSize()); }
-    CIconGroup* operator[](int i) const { return static_cast<CIconGroup*>(icons.GetAt(i)); }
-};
 
 // Reads the block held in memory as the program reads one from a file.
 void ReadBlock(const Bytes& block, IconList& list, bool separate = false)

@@ -9,18 +9,9 @@
 #include "iconmodel/formats/IcnsRead.h"
 #include "iconmodel/formats/IcnsWrite.h"
 #include "tests/iconmodel/formats/IcnsTestBytes.h"
+#include "tests/iconmodel/formats/IconFileTestFiles.h"
 
 namespace {
-
-struct IconList {
-    CObArray icons;
-    ~IconList()
-    {
-        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
-    }
-    int Size() const { return static_cast<int>(icons.GetSize()); }
-    CIconGroup* operator[](int i) const { return static_cast<CIconGroup*>(icons.GetAt(i)); }
-};
 
 // Pictures owned by the test.
 struct Pictures {

@@ -6,6 +6,7 @@
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/formats/IcoFile.h"
 #include "tests/iconmodel/IconTestImages.h"
+#include "tests/iconmodel/formats/IconFileTestFiles.h"
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,42 +18,14 @@ struct ExpectedImage {
     std::string hash;
 };
 
-// FNV-1a over red, green, blue, alpha, top row first (as the table's script computes it).
-std::string PixelHash(HGLOBAL dib32)
-{
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (uint32_t p : Dib32Pixels(dib32)) {
-        const BYTE rgba[4] = {static_cast<BYTE>(p >> 16), static_cast<BYTE>(p >> 8), static_cast<BYTE>(p),
-                              static_cast<BYTE>(p >> 24)};
-        for (BYTE b : rgba) {
-            hash ^= b;
-            hash *= 0x100000001b3ull;
-        }
-    }
-    char text[17];
-    snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
-}
-
 // file -> its images in directory order; an empty list marks a file that must be refused.
 std::map<std::string, std::vector<ExpectedImage>> ReadTable()
 {
-    std::vector<BYTE> bytes;
-    EXPECT_TRUE(ReadFileBytes(TestDataPath(u"iconmodel\\conformance.tsv"), bytes));
-    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
     std::map<std::string, std::vector<ExpectedImage>> table;
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string file, entry, width, height, hash;
-        std::getline(fields, file, '\t');
-        std::getline(fields, entry, '\t');
-        std::getline(fields, width, '\t');
-        std::getline(fields, height, '\t');
-        std::getline(fields, hash, '\t');
-        auto& images = table[file];
-        if (hash != "fail") images.push_back({std::stoi(width), std::stoi(height), hash});
+    for (const auto& f : ReadTableRows(u"iconmodel\\conformance.tsv")) {
+        if (f.size() < 5) continue;
+        auto& images = table[f[0]];
+        if (f[4] != "fail") images.push_back({std::stoi(f[2]), std::stoi(f[3]), f[4]});
     }
     return table;
 }
@@ -63,14 +36,6 @@ u16 CorpusFile(const std::string& rel)
     for (char c : rel) path += c == '/' ? u'\\' : static_cast<char16_t>(c);
     return CorpusPath(path);
 }
-
-struct IconList {
-    CObArray icons;
-    ~IconList()
-    {
-        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
-    }
-};
 
 }  // namespace
 

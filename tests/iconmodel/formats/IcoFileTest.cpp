@@ -7,37 +7,11 @@
 #include "fx/WaitCursor.h"
 #include "tests/iconmodel/IconTestImages.h"
 #include <algorithm>
+#include "tests/iconmodel/formats/IconFileTestFiles.h"
 
 namespace {
 
 const BYTE kPngSignature[4] = {0x89, 'P', 'N', 'G'};
-
-u16 TempFile(const char16_t* name) { return TestTempDir() + u"\\" + name; }
-
-u16 WriteTemp(const char16_t* name, const Bytes& bytes)
-{
-    const u16 path = TempFile(name);
-    EXPECT_TRUE(WriteFileBytes(path, bytes.data(), bytes.size()));
-    return path;
-}
-
-Bytes ReadBytes(const u16& path)
-{
-    std::vector<BYTE> bytes;
-    ReadFileBytes(path, bytes);
-    return bytes;
-}
-
-// Owns the icons a reader appended.
-struct IconList {
-    CObArray icons;
-    ~IconList()
-    {
-        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
-    }
-    int Size() const { return static_cast<int>(icons.GetSize()); }
-    CIconGroup* operator[](int i) const { return static_cast<CIconGroup*>(icons.GetAt(i)); }
-};
 
 // The three images of the writer's default order: 16x16 4-bit, 32x32 8-bit, 48x48 32-bit.
 std::vector<IcoEntrySpec> ThreeImageEntries()
@@ -63,7 +37,7 @@ TEST(IcoFile, ThreeImageIconIsWrittenBackByteForByte)
         EXPECT_EQ(icon->GetImage(i)->m_nHeight, expected[i][1]);
         EXPECT_EQ(icon->GetImage(i)->GetBitDepth(), expected[i][2]);
     }
-    const u16 out = TempFile(u"three-out.ico");
+    const u16 out = TempPath(u"three-out.ico");
     ASSERT_TRUE(icon->SaveAsIco(out.c_str()));
     EXPECT_TRUE(ReadBytes(out) == original);
 }
@@ -98,7 +72,7 @@ TEST(IcoFile, LargePngImageRoundTripsWithZeroSizeBytes)
     image.m_bPngCompressed = 1;
     CIconGroup icon;
     ASSERT_TRUE(icon.AddImage(&image));
-    const u16 path = TempFile(u"png256.ico");
+    const u16 path = TempPath(u"png256.ico");
     ASSERT_TRUE(icon.SaveAsIco(path.c_str()));
 
     const Bytes file = ReadBytes(path);
@@ -141,7 +115,7 @@ TEST(IcoFile, CursorSavedBecomesAnIcon)
     LoadCurFile(path.c_str(), list.icons);
     ASSERT_EQ(list.Size(), 1);
     ASSERT_EQ(list[0]->GetImageCount(), 2);
-    const u16 out = TempFile(u"arrow-as-icon.ico");
+    const u16 out = TempPath(u"arrow-as-icon.ico");
     ASSERT_TRUE(list[0]->SaveAsIco(out.c_str()));
     const Bytes file = ReadBytes(out);
     EXPECT_EQ(GetLE(file, 2, 2), 1u);   // type: icon
@@ -300,7 +274,7 @@ TEST(IcoFile, MutatedFilesNeverCrashTheReaders)
         seed = seed * 1103515245u + 12345u;
         return seed >> 8;
     };
-    const u16 path = TempFile(u"fuzz.ico");
+    const u16 path = TempPath(u"fuzz.ico");
     for (int round = 0; round < 150; ++round) {
         Bytes file = good;
         const int changes = 1 + next() % 8;
@@ -342,7 +316,7 @@ TEST(IcoFile, FailedSaveLeavesThePreviousFile)
 TEST(IcoFile, IconWithoutImagesIsSixBytes)
 {
     CIconGroup icon;
-    const u16 path = TempFile(u"empty.ico");
+    const u16 path = TempPath(u"empty.ico");
     ASSERT_TRUE(icon.SaveAsIco(path.c_str()));
     const Bytes file = ReadBytes(path);
     EXPECT_TRUE(file == Bytes({0, 0, 1, 0, 0, 0}));

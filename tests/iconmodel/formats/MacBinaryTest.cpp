@@ -7,27 +7,9 @@
 #include "iconmodel/formats/IcoFile.h"
 #include "iconmodel/formats/MacBinary.h"
 #include "tests/iconmodel/formats/IcnsTestBytes.h"
+#include "tests/iconmodel/formats/IconFileTestFiles.h"
 
 namespace {
-
-u16 TempPath(const char16_t* name) { return TestTempDir() + u"\\" + name; }
-
-Bytes ReadBytes(const u16& path)
-{
-    std::vector<BYTE> bytes;
-    ReadFileBytes(path, bytes);
-    return bytes;
-}
-
-struct IconList {
-    CObArray icons;
-    ~IconList()
-    {
-        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
-    }
-    int Size() const { return static_cast<int>(icons.GetSize()); }
-    CIconGroup* operator[](int i) const { return static_cast<CIconGroup*>(icons.GetAt(i)); }
-};
 
 // An icon of a 32x32 8-bit image and a 16x16 32-bit image.
 void AddImages(CIconGroup& icon)
