@@ -65,6 +65,22 @@ void AddSolidImage(CIconGroup& icon, int size, int bits, DWORD bgra)
     ASSERT_TRUE(icon.AddImage(&image));
 }
 
+// The inflated body of a package: its container begins 4 bytes after the installer, whose size
+// the last 4 bytes give. Empty when it does not inflate.
+std::vector<BYTE> PackageBody(const std::vector<BYTE>& package)
+{
+    const uint32_t s = U32At(package, package.size() - 4);
+    if (size_t(s) + 8 > package.size()) return {};
+    std::vector<BYTE> container = {'Q', 'V', 'Z', 'B'};
+    container.insert(container.end(), package.begin() + s + 4, package.end() - 4);
+    DWORD size = 0;
+    BYTE* body = DecompressQvzb(container.data(), DWORD(container.size()), &size);
+    if (!body) return {};
+    std::vector<BYTE> out(body, body + size);
+    free(body);
+    return out;
+}
+
 std::vector<BYTE> IcoBytes(CIconGroup* icon)
 {
     std::vector<BYTE> data;
@@ -185,13 +201,8 @@ TEST_F(PackageBuild, ThreeIconsGiveAPackageTheInstallerReads)
     const uint32_t l = U32At(bytes, s);
     EXPECT_EQ(size_t(s) + l + 8, bytes.size());
 
-    std::vector<BYTE> container = {'Q', 'V', 'Z', 'B'};
-    container.insert(container.end(), bytes.begin() + s + 4, bytes.end() - 4);
-    DWORD bodySize = 0;
-    BYTE* body = DecompressQvzb(container.data(), DWORD(container.size()), &bodySize);
-    ASSERT_NE(body, nullptr);
-    std::vector<BYTE> b(body, body + bodySize);
-    free(body);
+    const std::vector<BYTE> b = PackageBody(bytes);
+    ASSERT_FALSE(b.empty());
     const uint32_t h = U32At(b, 0), f = U32At(b, 4);
     EXPECT_EQ(size_t(h) + f + 8, b.size());
     EXPECT_EQ(U32At(b, 8 + h), 3u);   // N
@@ -244,17 +255,11 @@ TEST_F(PackageBuild, EmptyTextsAndNoIcons)
 
     std::vector<BYTE> bytes;
     ASSERT_TRUE(ReadFileBytes(TestTempDir() + u"\\empty.exe", bytes));
-    const uint32_t s = U32At(bytes, bytes.size() - 4);
-    std::vector<BYTE> container = {'Q', 'V', 'Z', 'B'};
-    container.insert(container.end(), bytes.begin() + s + 4, bytes.end() - 4);
-    DWORD bodySize = 0;
-    BYTE* body = DecompressQvzb(container.data(), DWORD(container.size()), &bodySize);
-    ASSERT_NE(body, nullptr);
-    std::vector<BYTE> b(body, body + bodySize);
-    free(body);
+    const std::vector<BYTE> b = PackageBody(bytes);
+    ASSERT_FALSE(b.empty());
     EXPECT_EQ(U32At(b, 0), 54u);   // seven empty texts of 6 bytes, the u32 and the 8 bytes
     EXPECT_EQ(U32At(b, 4), 4u);    // N = 0 alone
-    EXPECT_EQ(bodySize, 8u + 54u + 4u);
+    EXPECT_EQ(b.size(), 8u + 54u + 4u);
 }
 
 TEST_F(PackageBuild, FailuresAndStops)

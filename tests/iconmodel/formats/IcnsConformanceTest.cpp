@@ -26,13 +26,6 @@ std::map<std::string, std::vector<ExpectedElement>> ReadTable()
     return table;
 }
 
-u16 CorpusFile(const std::string& rel)
-{
-    u16 path;
-    for (char c : rel) path += c == '/' ? u'\\' : static_cast<char16_t>(c);
-    return CorpusPath(path);
-}
-
 }  // namespace
 
 TEST(IcnsConformance, CorpusDecodesToTheIndependentDecodersPixels)

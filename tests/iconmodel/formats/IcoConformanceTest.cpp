@@ -30,13 +30,6 @@ std::map<std::string, std::vector<ExpectedImage>> ReadTable()
     return table;
 }
 
-u16 CorpusFile(const std::string& rel)
-{
-    u16 path;
-    for (char c : rel) path += c == '/' ? u'\\' : static_cast<char16_t>(c);
-    return CorpusPath(path);
-}
-
 }  // namespace
 
 TEST(IcoConformance, CorpusDecodesToTheIndependentDecodersPixels)

@@ -18,6 +18,14 @@ inline u16 WriteTemp(const char16_t* name, const Bytes& bytes)
     return path;
 }
 
+// A corpus file named the way the tables name it ("ico/x.ico").
+inline u16 CorpusFile(const std::string& rel)
+{
+    u16 path;
+    for (char c : rel) path += c == '/' ? u'\\' : static_cast<char16_t>(c);
+    return CorpusPath(path);
+}
+
 inline Bytes ReadBytes(const u16& path)
 {
     Bytes bytes;
