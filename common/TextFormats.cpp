@@ -86,6 +86,19 @@ struct ZeroOneManyTexts {
     }
 };
 
+// The texts of a count that reads "one" below 2 and "many" from 2, each with the number, loaded
+// once.
+struct OneManyTexts {
+    CString one, many;
+    OneManyTexts(UINT oneId, UINT manyId) : one(LoadText(oneId)), many(LoadText(manyId)) {}
+    CString Format(int count) const
+    {
+        CString text;
+        text.Format(count < 2 ? one : many, count);
+        return text;
+    }
+};
+
 }  // namespace
 
 CString FormatIconCount(int count)
@@ -102,20 +115,14 @@ CString FormatCursorCount(int count)
 
 CString FormatFormatCount(int count)
 {
-    static const CString one = LoadText(IDS_COUNT_FORMAT);
-    static const CString many = LoadText(IDS_COUNT_FORMATS);
-    CString text;
-    text.Format(count < 2 ? one : many, count);
-    return text;
+    static const OneManyTexts texts(IDS_COUNT_FORMAT, IDS_COUNT_FORMATS);
+    return texts.Format(count);
 }
 
 CString FormatFrameCount(int count)
 {
-    static const CString one = LoadText(IDS_COUNT_FRAME);
-    static const CString many = LoadText(IDS_COUNT_FRAMES);
-    CString text;
-    text.Format(count < 2 ? one : many, count);
-    return text;
+    static const OneManyTexts texts(IDS_COUNT_FRAME, IDS_COUNT_FRAMES);
+    return texts.Format(count);
 }
 
 LPCWSTR FormatColorDepth(int bits)

@@ -192,6 +192,8 @@ private:
     void DeleteFloating();
     void DeletePreviewCopies();
     void FreeUndoSlot(int slot);
+    // Clears a slot's pointers without freeing what they pointed to (moved elsewhere or freed).
+    void ForgetUndoSlot(int slot);
     void RestoreUndoSlot(int slot);
 };
 

@@ -30,6 +30,11 @@ void CIconObject::FreeUndoSlot(int slot)
     delete m_undoRect[slot];
     delete m_undoSelMask[slot];
     delete m_undoPalette[slot];
+    ForgetUndoSlot(slot);
+}
+
+void CIconObject::ForgetUndoSlot(int slot)
+{
     m_undoBitmaps[slot][0] = m_undoBitmaps[slot][1] = nullptr;
     m_undoFloat[slot][0] = m_undoFloat[slot][1] = nullptr;
     m_undoShape[slot] = nullptr;
@@ -66,14 +71,7 @@ int CIconObject::PushUndo(int keepPosition)
         }
         m_nUndoPos = m_nUndoLast = kIconUndoSlots - 2;
         // slot 30 was moved down: its pointers now live in slot 29
-        const int moved = kIconUndoSlots - 2;
-        m_undoBitmaps[moved][0] = m_undoBitmaps[moved][1] = nullptr;
-        m_undoFloat[moved][0] = m_undoFloat[moved][1] = nullptr;
-        m_undoShape[moved] = nullptr;
-        m_undoRect[moved] = nullptr;
-        m_undoSelMask[moved] = nullptr;
-        m_undoPalette[moved] = nullptr;
-        m_undoDepth[moved] = 0;
+        ForgetUndoSlot(kIconUndoSlots - 2);
     }
     const int slot = m_nUndoLast;
     m_undoBitmaps[slot][0] = iconfmt::CloneBitmap(&m_bmColor);
