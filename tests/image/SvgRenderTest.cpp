@@ -163,7 +163,6 @@ TEST(SvgRender, ReadsTextByItsEncoding)
 
 TEST(SvgResource, StripsAndFits)
 {
-    InitWorkFolder();
     int frameWidth = 0, height = 0;
     DibPtr strip(LoadSvgResourceScaled(u"TEST_SVG_STRIP", 50, 50, 4, &frameWidth, &height));
     ASSERT_TRUE(strip);

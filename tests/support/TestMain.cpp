@@ -1,6 +1,7 @@
 // Entry point of every test program: the controls and COM the program's code expects, then
 // GoogleTest.
 #include "tests/support/TestSupport.h"
+#include "common/TempFiles.h"
 #include <commctrl.h>
 #include <ole2.h>
 #include <cstdio>
@@ -10,6 +11,10 @@ extern "C" int wmain(int argc, WCHAR** argv)
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_LINK_CLASS};
     InitCommonControlsEx(&icc);
     OleInitialize(nullptr);
+    // CTest runs test programs side by side: each takes its temporary files in a work folder of
+    // its own, or two programs could pick the same free name at once.
+    const CString work = CString(TestTempDir().c_str()) + u"\\work\\";
+    ChooseWorkFolder(&work, 1);
     // GoogleTest parses narrow arguments
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) args.push_back(Narrow(argv[i]));

@@ -10,20 +10,19 @@ namespace {
 
 u16 Temp(const char16_t* name) { return TestTempDir() + u"\\" + name; }
 
-// An application whose profile is a fresh registry key, removed afterwards.
+// An application whose profile is a fresh registry key of this process (CTest runs the tests
+// side by side), removed afterwards.
 struct ProfileApp {
     CWinApp app{u"ExportOptionsTest"};
+    CString company;
     ProfileApp()
     {
-        app.SetRegistryKey(u"OrvantaExportOptionsTest");
+        company.Format(u"OrvantaExportOptionsTest%lu", GetCurrentProcessId());
+        app.SetRegistryKey(company);
         app.WriteProfileString(u"prefs", nullptr, nullptr);
         app.WriteProfileString(u"specs", nullptr, nullptr);
     }
-    ~ProfileApp()
-    {
-        app.WriteProfileString(u"prefs", nullptr, nullptr);
-        app.WriteProfileString(u"specs", nullptr, nullptr);
-    }
+    ~ProfileApp() { RegDeleteTreeW(HKEY_CURRENT_USER, (CString(u"Software\\") + company).GetString()); }
 };
 
 HGLOBAL Gradient(int w, int h)
