@@ -1,5 +1,6 @@
 #include "ui/DialogKeys.h"
 #include <commctrl.h>
+#include "ui/QvDialog.h"
 #include <cstdio>
 
 bool StepQvSpinValue(UINT key, int position, int low, int high, int& newValue)
@@ -50,4 +51,51 @@ void ApplyQvSpinStep(HWND edit, HWND spin, UINT key)
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
     SendMessageW(spin, UDM_SETPOS, 0, MAKELONG(static_cast<short>(value), 0));
     PostMessageW(GetParent(spin), WM_QV_VALUECOMMITTED, 0, 0);
+}
+
+BOOL TranslateQvDialogKey(HWND dialog, const MSG& msg, const QvKeyRules& rules, const std::function<int(HWND)>& kindOf)
+{
+    if (msg.message != WM_KEYDOWN) return FALSE;
+    HWND focus = ::GetFocus();
+    const int focusKind = kindOf(focus);
+    switch (msg.wParam) {
+    case VK_RETURN:
+        if (rules.enterOnButtons && focusKind == kSkinButton) {
+            ::PostMessageW(dialog, WM_COMMAND, static_cast<WPARAM>(::GetDlgCtrlID(focus)), 0);
+            return TRUE;
+        }
+        return FALSE;
+    case VK_TAB: {
+        const BOOL backwards = ::GetKeyState(VK_SHIFT) < 0;
+        HWND next = ::GetNextDlgTabItem(dialog, focus, backwards);
+        if (next) {
+            ::SetFocus(next);
+            if (kindOf(next) == kSkinEdit) {
+                ::SendMessageW(next, EM_SETSEL, 0, -1);
+                ::SendMessageW(next, EM_SCROLLCARET, 0, 0);
+            }
+        }
+        return TRUE;
+    }
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT: {
+        const bool pageKey = msg.wParam == VK_PRIOR || msg.wParam == VK_NEXT;
+        const bool upDown = msg.wParam == VK_UP || msg.wParam == VK_DOWN;
+        if (focusKind != kSkinEdit) {
+            if (pageKey) return TRUE;   // page keys do nothing outside a skinned edit
+            return rules.arrowsOnlyInLists && focusKind != kSkinList;
+        }
+        if (!pageKey && !upDown) return FALSE;   // Left and Right move the caret
+        HWND spin = ::GetWindow(focus, GW_HWNDNEXT);
+        if (kindOf(spin) != kSkinSpin) return FALSE;
+        ApplyQvSpinStep(focus, spin, static_cast<UINT>(msg.wParam));
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
 }

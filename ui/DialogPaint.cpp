@@ -85,6 +85,18 @@ HCURSOR GetQvHandCursor()
     return EnsureHandCursor();
 }
 
+HBRUSH AnswerQvCtlColor(HDC dc, HWND child, UINT ctlType)
+{
+    HFONT font = child ? reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0)) : nullptr;
+    const BOOL enabled = child ? ::IsWindowEnabled(child) : TRUE;
+    const QvCtlColors colors = ChooseQvCtlColors(ctlType, font, enabled);
+    if (dc) {
+        ::SetBkColor(dc, colors.back);
+        ::SetTextColor(dc, colors.text);
+    }
+    return colors.brush;
+}
+
 QvCtlColors ChooseQvCtlColors(UINT ctlType, HFONT font, BOOL enabled)
 {
     const ThemeColorSet& c = ThemeColors;

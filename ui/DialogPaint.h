@@ -25,6 +25,9 @@ struct QvCtlColors {
 };
 // ctlType is the CTLCOLOR_ kind of the child, font the child's font (null for none).
 QvCtlColors ChooseQvCtlColors(UINT ctlType, HFONT font, BOOL enabled);
+// Answers a WM_CTLCOLOR message for the child by those rules (its font and enabled state asked
+// from the child): sets the DC's colours and returns the brush.
+HBRUSH AnswerQvCtlColor(HDC dc, HWND child, UINT ctlType);
 
 // Everything the background of a dialog is painted from.
 struct QvDialogLook {

@@ -198,6 +198,21 @@ HFONT QvStyleCharacterFont(WCHAR c)
     }
 }
 
+void ApplyQvBodyFonts(HWND parent)
+{
+    ::EnumChildWindows(parent, SetBodyFontProc, 0);
+    ::EnumChildWindows(parent, StyleCharacterProc, 0);
+}
+
+int QvSkinKindOfWindow(HWND child)
+{
+    const CString className = ClassNameOf(child);
+    // statics are judged by the first 254 characters of their text
+    WCHAR text[255] = {};
+    if (EqualsNoCase(className, u"STATIC")) ::GetWindowTextW(child, text, 255);
+    return QvSkinKindFor(className, static_cast<DWORD>(::GetWindowLongW(child, GWL_STYLE)), text);
+}
+
 void ApplyStyleCharacterFont(HWND window)
 {
     // the whole text is read, so that a long text loses nothing but its style character
@@ -219,7 +234,7 @@ CQvDialog::~CQvDialog()
     // destroy the window while this object is still a CQvDialog, so that OnDestroy releases the
     // skinned controls
     if (m_hWnd && CWnd::FromHandlePermanent(m_hWnd) == this) DestroyWindow();
-    ReleaseSkinnedControls();
+    m_skinnedControls.Release();
 }
 
 int CQvDialog::OnCreate(LPCREATESTRUCTW lpCreateStruct)
@@ -232,18 +247,8 @@ int CQvDialog::OnCreate(LPCREATESTRUCTW lpCreateStruct)
 
 void CQvDialog::OnDestroy()
 {
-    ReleaseSkinnedControls();
+    m_skinnedControls.Release();
     CDialog::OnDestroy();
-}
-
-void CQvDialog::ReleaseSkinnedControls()
-{
-    std::vector<SkinnedChild> controls;
-    controls.swap(m_skinnedControls);
-    for (const SkinnedChild& entry : controls) {
-        if (entry.control->m_hWnd) entry.control->UnsubclassWindow();
-        delete entry.control;
-    }
 }
 
 void CQvDialog::DoDataExchange(CDataExchange* pDX)
@@ -256,8 +261,7 @@ void CQvDialog::PrepareLook(CDataExchange* pDX)
 {
     m_skinned = TRUE;
     ParseCaptionOptions();
-    ::EnumChildWindows(m_hWnd, SetBodyFontProc, 0);
-    ::EnumChildWindows(m_hWnd, StyleCharacterProc, 0);
+    ApplyQvBodyFonts(m_hWnd);
     m_pExchange = pDX;
     m_bandLine = -1;
     if (m_pExchange) SubstituteChildren();
@@ -297,19 +301,15 @@ void CQvDialog::SubstituteChildren()
     for (HWND child : DirectChildren(m_hWnd)) {
         const int id = ::GetDlgCtrlID(child);
         if (IsControlExcluded(id)) continue;
-        const CString className = ClassNameOf(child);
-        // statics are judged by the first 254 characters of their text
-        WCHAR text[255] = {};
-        if (EqualsNoCase(className, u"STATIC")) ::GetWindowTextW(child, text, 255);
-        const int kind = QvSkinKindFor(className, static_cast<DWORD>(::GetWindowLongW(child, GWL_STYLE)), text);
+        const int kind = QvSkinKindOfWindow(child);
         if (kind == kSkinStandard || (kind == kSkinEdit && id == 0)) continue;
         CreateSkinnedControl(child, id, kind);
     }
 }
 
-void CQvDialog::CreateSkinnedControl(HWND window, int controlId, int kind)
+CWnd* CreateQvSkinnedChild(HWND parent, HWND window, int controlId, int kind, const QvButtonPlacement& buttons)
 {
-    if (controlId == -1 || controlId == 65535) return;
+    if (controlId == -1 || controlId == 65535) return nullptr;
     const CString text = WindowTextOf(window);
     QvSkinArgs args;
     if (kind == kSkinUrl) {
@@ -323,30 +323,26 @@ void CQvDialog::CreateSkinnedControl(HWND window, int controlId, int kind)
         args.interval = DecimalField(ExtractToken(text, u'|', 4));
     }
     CWnd* control = NewQvSkinnedObject(kind, args);
-    if (!control) return;
+    if (!control) return nullptr;
     if (!control->SubclassWindow(window)) {
         delete control;
-        return;
+        return nullptr;
     }
-    m_skinnedControls.push_back({control, kind});
 
     RECT client = {};
-    ::GetClientRect(m_hWnd, &client);
-    const RECT r = ChildRectInClient(window, m_hWnd);
+    ::GetClientRect(parent, &client);
+    const RECT r = ChildRectInClient(window, parent);
     const int width = r.right - r.left, height = r.bottom - r.top;
     switch (kind) {
     case kSkinButton: {
         const int x = r.left + 3, w = width - 4, h = ScaleByDpi(23);
         int top = r.top;
         // buttons near the bottom go into the button band
-        if (top > client.bottom - ScaleByDpi(50)) top = client.bottom - ScaleByDpi(m_decoration ? 32 : 34);
+        if (buttons.intoBand && top > client.bottom - ScaleByDpi(50))
+            top = client.bottom - ScaleByDpi(buttons.decoration ? 32 : 34);
         PlaceChild(window, x, top, w, h);
         break;
     }
-    case kSkinGroup:
-        if (controlId == IDC_QV_BAND_MARKER || controlId == IDC_QV_FOOTER_MARKER || controlId == IDC_QV_FOOTERLOGO_MARKER)
-            m_bandLine = r.top;
-        break;
     case kSkinStatic:
         PlaceChild(window, r.left, r.top, width, height + ScaleByDpi(3));
         if (text.Find(u"<pathname>") >= 0) SetQvSkinnedPathEllipsis(control);
@@ -378,6 +374,20 @@ void CQvDialog::CreateSkinnedControl(HWND window, int controlId, int kind)
     default:
         break;
     }
+    return control;
+}
+
+void CQvDialog::CreateSkinnedControl(HWND window, int controlId, int kind)
+{
+    QvButtonPlacement buttons;
+    buttons.decoration = m_decoration;
+    CWnd* control = CreateQvSkinnedChild(m_hWnd, window, controlId, kind, buttons);
+    if (!control) return;
+    m_skinnedControls.Add(control, kind);
+    // the marker boxes tell where the band starts
+    if (kind == kSkinGroup &&
+        (controlId == IDC_QV_BAND_MARKER || controlId == IDC_QV_FOOTER_MARKER || controlId == IDC_QV_FOOTERLOGO_MARKER))
+        m_bandLine = ChildRectInClient(window, m_hWnd).top;
 }
 
 void CQvDialog::MarkBodyStatics()
@@ -385,8 +395,8 @@ void CQvDialog::MarkBodyStatics()
     for (HWND child : DirectChildren(m_hWnd)) {
         if (IsControlExcluded(::GetDlgCtrlID(child)) || !IsPlainTextStatic(child)) continue;
         if (ChildRectInClient(child, m_hWnd).top <= m_bandLine) continue;
-        const SkinnedChild* entry = FindSkinned(child);
-        if (entry && (entry->kind == kSkinStatic || entry->kind == kSkinUrl)) SetQvSkinnedBelowBand(entry->control, entry->kind);
+        const int kind = m_skinnedControls.KindOf(child);
+        if (kind == kSkinStatic || kind == kSkinUrl) SetQvSkinnedBelowBand(m_skinnedControls.ControlOf(child), kind);
     }
 }
 
@@ -425,81 +435,28 @@ void CQvDialog::ReadMarkerBoxes()
 
 // ----------------------------------------------------------------------------- services
 
-const CQvDialog::SkinnedChild* CQvDialog::FindSkinned(HWND window) const
-{
-    if (!window) return nullptr;
-    for (const SkinnedChild& entry : m_skinnedControls)
-        if (entry.control->m_hWnd == window) return &entry;
-    return nullptr;
-}
-
-const CQvDialog::SkinnedChild* CQvDialog::FindSkinnedById(int controlId) const
-{
-    for (const SkinnedChild& entry : m_skinnedControls) {
-        HWND window = entry.control->m_hWnd;
-        if (window && ::IsWindow(window) && ::GetDlgCtrlID(window) == controlId) return &entry;
-    }
-    return nullptr;
-}
-
 CWnd* CQvDialog::GetSkinnedControl(int controlId) const
 {
-    const SkinnedChild* entry = FindSkinnedById(controlId);
-    return entry ? entry->control : nullptr;
+    return m_skinnedControls.ControlById(controlId);
 }
 
 int CQvDialog::GetSkinnedKind(HWND window) const
 {
-    const SkinnedChild* entry = FindSkinned(window);
-    return entry ? entry->kind : kSkinStandard;
+    return m_skinnedControls.KindOf(window);
 }
 
 void CQvDialog::EnableControl(HWND window, BOOL enable)
 {
-    const SkinnedChild* entry = FindSkinned(window);
-    const int kind = entry ? entry->kind : kSkinStandard;
-    switch (kind) {
-    case kSkinButton:
-    case kSkinGroup:
-    case kSkinCheck:
-    case kSkinRadio:
-    case kSkinStatic:
-    case kSkinSlider:
-    case kSkinEdit:
-    case kSkinCombo:
-    case kSkinList:
-        ::SendMessageW(window, WM_SETREDRAW, FALSE, 0);
-        ::EnableWindow(window, enable);
-        ::SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-        ::InvalidateRect(window, nullptr, TRUE);
-        ::UpdateWindow(window);
-        if (kind == kSkinEdit) SetQvSkinnedEditEnabled(entry->control, enable);
-        return;
-    case kSkinProgress:
-        EnableQvSkinnedProgress(entry->control, enable);
-        return;
-    default:
-        break;
-    }
-    if (!window || !::IsWindow(window)) return;
-    const BOOL wasEnabled = ::IsWindowEnabled(window);
-    ::EnableWindow(window, enable);
-    // a control that was just disabled is shown again at once so that it repaints; a hidden
-    // control stays hidden
-    if (!enable && wasEnabled && ::IsWindowVisible(window)) {
-        ::ShowWindow(window, SW_HIDE);
-        ::ShowWindow(window, SW_SHOW);
-        ::UpdateWindow(window);
-    }
+    m_skinnedControls.Enable(window, enable);
 }
 
 void CQvDialog::SetControlText(int controlId, LPCWSTR text)
 {
-    const SkinnedChild* entry = FindSkinnedById(controlId);
-    if (!entry) return;
-    const int kind = entry->kind;
+    CWnd* control = m_skinnedControls.ControlById(controlId);
+    if (!control) return;
+    HWND window = control->m_hWnd;
+    const int kind = m_skinnedControls.KindOf(window);
     if (kind != kSkinButton && kind != kSkinGroup && kind != kSkinCheck && kind != kSkinRadio && kind != kSkinStatic) return;
-    HWND window = entry->control->m_hWnd;
     ::SendMessageW(window, WM_SETREDRAW, FALSE, 0);
     ::SetWindowTextW(window, text ? text : u"");
     ::SendMessageW(window, WM_SETREDRAW, TRUE, 0);
@@ -514,36 +471,17 @@ void CQvDialog::SetControlText(int controlId, LPCWSTR text)
 
 void CQvDialog::SetControlFont(int controlId, CFont* font)
 {
-    const SkinnedChild* entry = FindSkinnedById(controlId);
-    if (!entry) return;
-    const int kind = entry->kind;
+    CWnd* control = m_skinnedControls.ControlById(controlId);
+    if (!control) return;
+    HWND window = control->m_hWnd;
+    const int kind = m_skinnedControls.KindOf(window);
     if (kind != kSkinButton && kind != kSkinGroup && kind != kSkinCheck && kind != kSkinRadio && kind != kSkinStatic) return;
-    HWND window = entry->control->m_hWnd;
     ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font->GetSafeHandle() : nullptr), TRUE);
     ::InvalidateRect(window, nullptr, TRUE);
     ::UpdateWindow(window);
     if (kind == kSkinStatic) {
         RECT r = ChildRectInClient(window, m_hWnd);
         ::InvalidateRect(m_hWnd, &r, TRUE);
-    }
-}
-
-void CQvDialog::FillCombo(int controlId, const std::vector<CString>& texts)
-{
-    const SkinnedChild* entry = FindSkinnedById(controlId);
-    if (!entry || entry->kind != kSkinCombo) return;
-    HWND combo = entry->control->m_hWnd;
-    ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-    // an empty piece is a separator line of 22 horizontal bars
-    const CString separator(u"\u2015\u2015\u2015\u2015\u2015\u2015\u2015\u2015\u2015\u2015\u2015"
-                            u"\u2015\u2015\u2015\u2015\u2015\u2015\u2015\u2015\u2015\u2015\u2015");
-    for (const CString& text : texts) {
-        CStringArray pieces;
-        SplitString(text, u';', pieces);
-        for (INT_PTR i = 0; i < pieces.GetSize(); ++i) {
-            const CString& piece = pieces[i].IsEmpty() ? separator : pieces[i];
-            ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(piece)));
-        }
     }
 }
 
@@ -555,12 +493,12 @@ void CQvDialog::FillComboFromStringIds(int controlId, UINT firstStringId, int co
         if (!AfxLoadString(firstStringId + static_cast<UINT>(i), text) || text.IsEmpty()) break;
         texts.push_back(text);
     }
-    FillCombo(controlId, texts);
+    m_skinnedControls.FillCombo(controlId, texts);
 }
 
 void CQvDialog::FillComboFromText(int controlId, LPCWSTR text)
 {
-    FillCombo(controlId, {CString(text ? text : u"")});
+    m_skinnedControls.FillCombo(controlId, {CString(text ? text : u"")});
 }
 
 int CQvDialog::HitTestRegion(int x, int y) const

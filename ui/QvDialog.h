@@ -15,6 +15,7 @@
 #include "fx/Dialog.h"
 #include "fx/FxString.h"
 #include "image/Dib.h"
+#include "ui/QvSkinnedChildren.h"
 #include <vector>
 
 // Reserved ids of the marker group boxes.
@@ -58,6 +59,23 @@ int QvSkinKindFor(LPCWSTR className, DWORD style, LPCWSTR text);
 HFONT QvStyleCharacterFont(WCHAR c);
 // Sets the style-character font of one window and removes the character from its text.
 void ApplyStyleCharacterFont(HWND window);
+// Gives every descendant of the window the body font, then the font its style character selects.
+void ApplyQvBodyFonts(HWND parent);
+// The kind a direct child becomes, judged by QvSkinKindFor from its class, style and text (statics
+// by the first 254 characters of their text).
+int QvSkinKindOfWindow(HWND child);
+
+// How the factory places a push button: a dialog moves one near its bottom into the button band
+// (whose position depends on the decoration); a property page only shifts and sizes it.
+struct QvButtonPlacement {
+    bool intoBand = true;
+    int decoration = 0;
+};
+// Creates the skinned object of the kind for the child of parent, subclasses the child with it
+// and adjusts the child's rectangle and settings (link address, picture, progress bar, edit frame,
+// dark combo box). Null for ids -1 and 65535, unknown kinds or when subclassing fails; the
+// caller owns the object.
+CWnd* CreateQvSkinnedChild(HWND parent, HWND window, int controlId, int kind, const QvButtonPlacement& buttons);
 
 // A dialog picture resampled to width x height with the wait cursor shown; the old picture is
 // freed. When resampling fails the picture itself comes back, so that it is still shown unscaled.
@@ -129,10 +147,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    struct SkinnedChild {
-        CWnd* control;
-        int kind;
-    };
     void PrepareLook(CDataExchange* pDX);
     void ParseCaptionOptions();
     void SubstituteChildren();
@@ -140,12 +154,8 @@ private:
     void LoadImages();
     void LoadMakerLogo();
     void ReadMarkerBoxes();
-    void ReleaseSkinnedControls();
-    const SkinnedChild* FindSkinned(HWND window) const;
-    const SkinnedChild* FindSkinnedById(int controlId) const;
-    void FillCombo(int controlId, const std::vector<CString>& texts);
 
     BOOL m_skinned = FALSE;  // the one-shot preparation ran for the current window
     CDataExchange* m_pExchange = nullptr;
-    std::vector<SkinnedChild> m_skinnedControls;
+    CQvSkinnedChildren m_skinnedControls;
 };

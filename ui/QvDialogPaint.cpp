@@ -31,15 +31,7 @@ BOOL CQvDialog::OnEraseBkgnd(CDC* pDC)
 HBRUSH CQvDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
     CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
-    HWND child = pWnd ? pWnd->GetSafeHwnd() : nullptr;
-    HFONT font = child ? reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0)) : nullptr;
-    const BOOL enabled = child ? ::IsWindowEnabled(child) : TRUE;
-    const QvCtlColors colors = ChooseQvCtlColors(nCtlColor, font, enabled);
-    if (HDC dc = pDC ? pDC->GetSafeHdc() : nullptr) {
-        ::SetBkColor(dc, colors.back);
-        ::SetTextColor(dc, colors.text);
-    }
-    return colors.brush;
+    return AnswerQvCtlColor(pDC ? pDC->GetSafeHdc() : nullptr, pWnd ? pWnd->GetSafeHwnd() : nullptr, nCtlColor);
 }
 
 BOOL CQvDialog::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)

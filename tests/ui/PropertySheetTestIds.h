@@ -1,0 +1,30 @@
+// Identifiers of the property-sheet test templates (21500-21999).
+#pragma once
+
+#define IDD_PSTEST_GENERAL 21500
+#define IDD_PSTEST_DETAILS 21501
+
+#define IDS_PSTEST_CAPTION 21600
+#define IDS_PSTEST_SHAPES 21601
+#define IDS_PSTEST_EMPTY 21602
+
+// page "General"
+#define IDC_PS_NAME_LABEL 21700
+#define IDC_PS_NAME 21701
+#define IDC_PS_SIZE 21702
+#define IDC_PS_SIZE_SPIN 21703
+#define IDC_PS_SHAPE 21704
+#define IDC_PS_CHECK 21705
+#define IDC_PS_RADIO 21706
+#define IDC_PS_SLIDER 21707
+#define IDC_PS_LIST 21708
+#define IDC_PS_GROUP 21709
+#define IDC_PS_BOLD 21710
+#define IDC_PS_HEADING 21711
+#define IDC_PS_PUSH 21712
+#define IDC_PS_KEPT 21713
+#define IDC_PS_LINK 21714
+
+// page "Details"
+#define IDC_PS_NOTE 21750
+#define IDC_PS_DETAIL_EDIT 21751
