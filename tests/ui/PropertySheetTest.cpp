@@ -265,6 +265,47 @@ TEST_F(PropertySheetTest, ComboFillingAndEnablingOnAPage)
     EXPECT_TRUE(IsWindowEnabled(edit));
 }
 
+// A sheet that presses one of its buttons as soon as it is shown.
+class SelfClosingSheet : public CQvPropertySheet {
+public:
+    SelfClosingSheet(int button) : CQvPropertySheet(IDS_PSTEST_CAPTION), m_button(button) {}
+    BOOL OnInitDialog() override
+    {
+        const BOOL result = CQvPropertySheet::OnInitDialog();
+        auto* first = static_cast<CQvPropertyPage*>(GetPage(0));
+        m_firstPageSkinned = first->GetSkinnedKind(::GetDlgItem(first->m_hWnd, IDC_PS_NAME)) == kSkinEdit;
+        PostMessage(PSM_PRESSBUTTON, m_button, 0);
+        return result;
+    }
+    int m_button;
+    bool m_firstPageSkinned = false;
+};
+
+TEST_F(PropertySheetTest, ModalRunEndsAndReleasesTheSkinnedControls)
+{
+    for (int button : {PSBTN_OK, PSBTN_CANCEL}) {
+        SCOPED_TRACE(button);
+        CQvPropertyPage general(IDD_PSTEST_GENERAL), details(IDD_PSTEST_DETAILS);
+        {
+            SelfClosingSheet sheet(button);
+            sheet.AddPage(&general);
+            sheet.AddPage(&details);
+            EXPECT_EQ(sheet.DoModal(), button == PSBTN_OK ? IDOK : IDCANCEL);
+            EXPECT_EQ(sheet.m_hWnd, nullptr);
+            EXPECT_TRUE(sheet.m_firstPageSkinned);
+        }
+        // the page's controls were released with its window; a page never shown has none
+        EXPECT_EQ(general.m_hWnd, nullptr);
+        EXPECT_EQ(general.GetSkinnedControl(IDC_PS_NAME), nullptr);
+        EXPECT_EQ(details.GetSkinnedControl(IDC_PS_DETAIL_EDIT), nullptr);
+        // a second run skins the new windows again
+        SelfClosingSheet again(PSBTN_CANCEL);
+        again.AddPage(&general);
+        EXPECT_EQ(again.DoModal(), IDCANCEL);
+        EXPECT_TRUE(again.m_firstPageSkinned);
+    }
+}
+
 class PropertySheetKeysTest : public PropertySheetTest {
 protected:
     void SetUp() override
