@@ -9,6 +9,7 @@
 #include "iconmodel/QvIcon.h"
 #include "resources/iconlib_ids.h"
 #include "shell/AppGlobals.h"
+#include "ui/MessageBox.h"
 #include <memory>
 
 namespace {
@@ -293,6 +294,6 @@ BOOL WriteIconLibraryDll(CString path, const CObArray* icons, BOOL writeNames)
     CString code;
     code.Format(u" (error code %03d)", result);
     text += code;
-    MessageBoxW(nullptr, text, nullptr, MB_OK | MB_ICONERROR);
+    AppMessageBoxText(text, MB_OK | MB_ICONERROR);
     return FALSE;
 }

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include "common/ProductInfo.h"
 #include "resources/resource.h"
+#include "ui/MessageBox.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, LPWSTR, int show)
 {
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
+    // the framework's messages (data validation) appear in the program's own boxes
+    RouteFrameworkMessageBoxes();
 
     WNDCLASSEXW wc = {sizeof wc};
     wc.style = CS_DBLCLKS;

@@ -2,6 +2,7 @@
 #include "fx/File.h"
 #include "iconmodel/formats/IcoCurObject.h"
 #include "image/PackedDib.h"
+#include "ui/MessageBox.h"
 #include <cstring>
 #include <memory>
 #include <string>
@@ -194,7 +195,7 @@ bool ReadAniBytes(const CString& path, std::vector<BYTE>& bytes)
 
 void ShowOutOfMemory()
 {
-    MessageBoxW(nullptr, u"Out of memory to perform operation.", u"Fatal error", MB_OK | MB_ICONERROR);
+    AppMessageBoxText(u"Fatal error|Out of memory to perform operation.", MB_OK | MB_ICONERROR);
 }
 
 CString FromAnsi(const std::string& text)

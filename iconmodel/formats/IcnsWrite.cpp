@@ -9,6 +9,7 @@
 #include "common/TempFiles.h"
 #include "resources/icns_ids.h"
 #include "shell/AppGlobals.h"
+#include "ui/MessageBox.h"
 #include <algorithm>
 #include <cstring>
 
@@ -111,15 +112,10 @@ private:
     BOOL m_saved;
 };
 
-// Shows message 55226 ("heading|body") with the stop icon.
+// Shows message 55226 ("heading|body") with the error symbol.
 void ShowNoCompatibleImagesMessage()
 {
-    CString text;
-    text.LoadString(IDS_MAC_ICON_NO_COMPATIBLE_IMAGES);
-    const int bar = text.Find(u'|');
-    const CString heading = bar >= 0 ? text.Left(bar) : CString();
-    const CString body = bar >= 0 ? text.Mid(bar + 1) : text;
-    MessageBoxW(GetActiveWindow(), body, heading, MB_OK | MB_ICONSTOP);
+    AppMessageBox(IDS_MAC_ICON_NO_COMPATIBLE_IMAGES, MB_OK | MB_ICONSTOP);
 }
 
 // The table row of a size with this many image bits (imageBits) or mask bits; -1 when none.
