@@ -44,7 +44,67 @@ ULONGLONG ImageEnd(CFile& file, ULONGLONG length)
     return end;
 }
 
+struct ResourceWalk {
+    std::vector<ModuleResource>* list;
+    bool failed = false;
+};
+
+void SetResourceKey(LPCWSTR key, CString& text, WORD& id)
+{
+    if (IS_INTRESOURCE(key)) id = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(key));
+    else text = key;
+}
+
+BOOL CALLBACK AddResourceLanguage(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language, LONG_PTR param)
+{
+    auto* walk = reinterpret_cast<ResourceWalk*>(param);
+    try {
+        ModuleResource resource;
+        SetResourceKey(type, resource.typeText, resource.typeId);
+        SetResourceKey(name, resource.nameText, resource.nameId);
+        resource.language = language;
+        HRSRC found = FindResourceExW(module, type, name, language);
+        HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+        const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+        const DWORD size = found ? SizeofResource(module, found) : 0;
+        if (!found || (size && !data)) {
+            walk->failed = true;
+            return FALSE;
+        }
+        resource.data.assign(data, data + size);
+        walk->list->push_back(std::move(resource));
+        return TRUE;
+    } catch (...) {
+        walk->failed = true;
+    }
+    return FALSE;
+}
+
+BOOL CALLBACK AddResourceName(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR param)
+{
+    EnumResourceLanguagesW(module, type, name, AddResourceLanguage, param);
+    return !reinterpret_cast<ResourceWalk*>(param)->failed;
+}
+
+BOOL CALLBACK AddResourceType(HMODULE module, LPWSTR type, LONG_PTR param)
+{
+    EnumResourceNamesW(module, type, AddResourceName, param);
+    return !reinterpret_cast<ResourceWalk*>(param)->failed;
+}
+
 }  // namespace
+
+BOOL ReadModuleResources(CString path, std::vector<ModuleResource>& resources)
+{
+    resources.clear();
+    HMODULE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) return FALSE;
+    ResourceWalk walk{&resources};
+    EnumResourceTypesW(module, AddResourceType, reinterpret_cast<LONG_PTR>(&walk));
+    FreeLibrary(module);
+    if (walk.failed) resources.clear();
+    return !walk.failed;
+}
 
 BOOL FindAppendedData(CString path, std::vector<BYTE>* data, DWORD* length)
 {
@@ -69,6 +129,24 @@ BOOL FindAppendedData(CString path, std::vector<BYTE>* data, DWORD* length)
     } catch (CException* e) {
         e->Delete();
     } catch (const std::bad_alloc&) {
+    }
+    return FALSE;
+}
+
+BOOL PutAppendedData(CString path, const std::vector<BYTE>& data)
+{
+    try {
+        CFile file;
+        if (!file.Open(path, CFile::modeReadWrite | CFile::shareDenyWrite)) return FALSE;
+        const ULONGLONG end = ImageEnd(file, file.GetLength());
+        if (end == 0) return FALSE;
+        file.SetLength(end);
+        file.Seek(static_cast<LONGLONG>(end), CFile::begin);
+        if (!data.empty()) file.Write(data.data(), static_cast<UINT>(data.size()));
+        file.Close();
+        return TRUE;
+    } catch (CException* e) {
+        e->Delete();
     }
     return FALSE;
 }

@@ -75,6 +75,7 @@ public:
     CString m_strResName;        // name of the icon-group resource, when it is named
     int32_t m_nResId = -1;       // numeric id of that resource; -1 when named or none
     int32_t m_nResLang = -1;     // language of that resource; -1 when none
+    int32_t m_bModified = 0;     // changed since its file was read or last saved; not copied
 };
 
 // List sizes by index (16, 32, 48, 256 and 48 scaled by the display) and depth classes by index

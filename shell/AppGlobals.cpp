@@ -37,6 +37,8 @@ BOOL g_startupDone = FALSE;
 BOOL g_arrangePending = FALSE;
 BOOL g_thumbnailLoad = FALSE;
 BOOL g_brushShowsAlpha = FALSE;
+BOOL g_saveAsInProgress = FALSE;
+BOOL g_noIconFound = FALSE;
 
 HMODULE g_resourceModule = nullptr;
 int g_uiLanguage = 1;

@@ -47,6 +47,8 @@ extern BOOL g_startupDone;
 extern BOOL g_arrangePending;     // re-arrange the document windows at the next idle update
 extern BOOL g_thumbnailLoad;      // a preview is being loaded: reduced decoding
 extern BOOL g_brushShowsAlpha;    // the colour bar makes its swatch brushes
+extern BOOL g_saveAsInProgress;   // a document's Save As is running
+extern BOOL g_noIconFound;        // a reader found a file without icons (batch imports report it)
 
 extern HMODULE g_resourceModule;  // loaded language module, null on the built-in English resources
 extern int g_uiLanguage;          // 1 English, 2 French, 18 Hebrew, 28 Arabic

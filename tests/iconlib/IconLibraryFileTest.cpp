@@ -1,52 +1,14 @@
 // Icon libraries written from the template: read back by the program's own reader and listed by
 // an independent one, the empty library, the name list and a target that cannot be replaced.
-#include "tests/support/TestSupport.h"
+#include "tests/iconlib/IconLibTestSupport.h"
 #include "iconlib/IconLibraryFile.h"
-#include "iconmodel/IconGroup.h"
-#include "iconmodel/QvIcon.h"
 #include "iconmodel/formats/PeIcons.h"
-#include "tests/iconmodel/IconTestImages.h"
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <memory>
-#include <string>
-
-extern char** environ;
 
 namespace {
 
-struct LibraryIcons {
-    CObArray icons;
-    ~LibraryIcons()
-    {
-        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
-    }
-    int Size() const { return static_cast<int>(icons.GetSize()); }
-    CIconGroup* operator[](int i) const { return static_cast<CIconGroup*>(icons.GetAt(i)); }
-};
-
-// An image read from a record made by the test helpers.
-std::unique_ptr<CQvIcon> ImageOf(const Bytes& record, bool png = false)
-{
-    std::unique_ptr<CQvIcon> image(new CQvIcon);
-    EXPECT_TRUE(image->ReadFromMemory(record.data(), static_cast<DWORD>(record.size()), 0));
-    image->m_bPngCompressed = png;
-    return image;
-}
-
-CIconGroup* MakeIcon(const char16_t* name, int kind, const std::vector<std::pair<Bytes, bool>>& records)
-{
-    auto* icon = new CIconGroup;
-    icon->m_strName = name;
-    icon->m_nKind = kind;
-    for (const auto& r : records) EXPECT_TRUE(icon->AddImage(ImageOf(r.first, r.second).get()));
-    return icon;
-}
-
 // The three icons of the round trip: unnamed (16x16 4-bit and 32x32 8-bit), "Wide" with a
 // 256x256 image stored as PNG, and the Mac icon "Apple".
-void MakeThreeIcons(LibraryIcons& list)
+void MakeThreeIcons(OwnedIcons& list)
 {
     list.icons.Add(MakeIcon(u"", 0, {{MakePatternRecord(16, 16, 4), false}, {MakePatternRecord(32, 32, 8), false}}));
     list.icons.Add(MakeIcon(u"Wide", 0, {{MakePatternRecord(256, 256, 32), true}}));
@@ -63,40 +25,16 @@ std::vector<uint32_t> Visible(std::vector<uint32_t> pixels)
 
 u16 LibraryPath(const char16_t* name) { return TestTempDir() + u"\\" + name; }
 
-// The Linux path of a Windows path below Z:.
-std::string UnixPath(const u16& path)
-{
-    std::string p = Narrow(path.substr(2));
-    for (char& c : p)
-        if (c == '\\') c = '/';
-    return p;
-}
-
-// What icoutils' wrestool lists for the file, one line per resource.
-std::string ListResources(const u16& path)
-{
-    const std::string out = UnixPath(TestTempDir()) + "/wrestool.txt";
-    std::string command = "/usr/bin/wrestool -l " + UnixPath(path) + " > " + out + " 2>&1";
-    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), &command[0], nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return "";
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::vector<BYTE> bytes;
-    ReadFileBytes(TestTempDir() + u"\\wrestool.txt", bytes);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 }  // namespace
 
 TEST(IconLibraryFile, LibraryReadsBackAsWritten)
 {
-    LibraryIcons written;
+    OwnedIcons written;
     MakeThreeIcons(written);
     const u16 path = LibraryPath(u"three.icl");
     ASSERT_EQ(WriteIconLibraryFile(path.c_str(), written.icons, TRUE), kLibraryWritten);
 
-    LibraryIcons read;
+    OwnedIcons read;
     ExtractIconsFromExecutable(read.icons, path.c_str());
     ASSERT_EQ(read.Size(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -136,7 +74,7 @@ TEST(IconLibraryFile, LibraryReadsBackAsWritten)
 
 TEST(IconLibraryFile, NoIconsGiveTheTemplate)
 {
-    LibraryIcons none;
+    OwnedIcons none;
     const u16 path = LibraryPath(u"empty.icl");
     ASSERT_EQ(WriteIconLibraryFile(path.c_str(), none.icons, TRUE), kLibraryWritten);
     std::vector<BYTE> written, blank;
@@ -167,7 +105,7 @@ TEST(IconLibraryFile, NamesAreCutOnCharacterBoundaries)
     };
     for (const auto& c : cases) EXPECT_EQ(CutUtf8(c.text, c.max), c.cut) << c.text.size();
 
-    LibraryIcons icons;
+    OwnedIcons icons;
     icons.icons.Add(MakeIcon(u"", 0, {{MakePatternRecord(16, 16, 1), false}}));
     icons.icons.Add(MakeIcon(u"", 0, {{MakePatternRecord(16, 16, 1), false}}));
     icons[1]->m_strName = CString::FromUtf8(twoByteNames.c_str());
@@ -185,7 +123,7 @@ TEST(IconLibraryFile, TargetHeldOpenStaysIntact)
     ASSERT_TRUE(WriteFileBytes(path, before.data(), before.size()));
     HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    LibraryIcons icons;
+    OwnedIcons icons;
     MakeThreeIcons(icons);
     EXPECT_EQ(WriteIconLibraryFile(path.c_str(), icons.icons, TRUE), kLibraryReplaceFailed);
     CloseHandle(held);

@@ -1,0 +1,90 @@
+// A program file (EXE, DLL, OCX, DRV, CPL, SCR) opened as a container of icons. Its icons are
+// read from the file's resources and written back into the same file, or into a copy of it,
+// keeping the file's code, its other resources and any data appended after its sections.
+//
+// A save rewrites only the icons whose modified flag is set, deletes the images no icon uses any
+// more and gives new images the lowest free ids; icon-group resources are never deleted. The
+// update is made on a temporary copy, the appended data is put back after it, and the file is
+// replaced only when every step succeeded.
+#pragma once
+#include <windows.h>
+#include <vector>
+#include "fx/Collections.h"
+#include "fx/FxString.h"
+
+class CQvIcon;
+class IconWriteFeedback;
+
+// The outcome of writing icons into a program file; the numbers of the failures are the
+// " (error code %03d)" shown.
+enum ProgramIconsWrite {
+    kProgramSaved = 0,
+    kProgramCancelled = 1,      // the user did not want the file overwritten: no message
+    kProgramWriteFailed = 2,    // ending the update, restoring the appended data or replacing
+                                // the file failed: the message suggests "Save As"
+    kProgramNoUpdate = 103,
+    kProgramGroupFailed = 104,
+    kProgramNoImageData = 105,
+    kProgramImageFailed = 106,
+    kProgramNoIcons = 109,
+    kProgramNoFreeId = 111,
+    kProgramCopyFailed = 113,
+};
+
+class CFileExeDoc {
+public:
+    // Kinds of module: 16-bit (NE), 32-bit (PE), 32-bit with data after its sections.
+    enum { kModule16 = 0, kModule32 = 2, kModule32Appended = 3 };
+    // An image resource as it stands in the file.
+    struct ImageId {
+        DWORD id;
+        DWORD language;
+    };
+
+    CFileExeDoc() = default;
+    virtual ~CFileExeDoc();
+    CFileExeDoc(const CFileExeDoc&) = delete;
+    CFileExeDoc& operator=(const CFileExeDoc&) = delete;
+
+    // Reads the icons of the file; TRUE when there is at least one. Without one the no-icon flag
+    // is raised and "The specified file does not contains icons or is invalid" shown.
+    BOOL OnOpenDocument(LPCWSTR path);
+    // Fills the icon groups, the module kind and the appended data from the file.
+    void ReadIcons(CString path);
+    BOOL OnSaveDocument(LPCWSTR path) { return SaveIconsToProgram(path); }
+    // Writes the changed icons into the file at path (in save-as mode into a copy of the source
+    // file made there); TRUE on success. On failure the file keeps its former content, the
+    // message has been shown and the document stays modified.
+    BOOL SaveIconsToProgram(CString path);
+    // The same without the message: what happened.
+    int WriteIconsToProgram(const CString& path);
+    // Empties the group list (the groups are not deleted) and frees the appended data.
+    void DeleteContents();
+    void ClearGroupChangeFlags();
+    // The image-id list from the images of the groups that hold a resource id.
+    void RecordImageIds();
+
+    BOOL IsModified() const { return m_bModified; }
+    void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+
+    CObArray m_groups;                 // CIconGroup*, in list order; the document never deletes them
+    std::vector<ImageId> m_imageIds;   // the images as they stand in the file
+    int m_nFileKind = kModule32;
+    std::vector<BYTE> m_appendedData;  // the bytes after the module's last section
+    CString m_strSourcePath;           // the file as last opened or saved
+
+protected:
+    // Asked before a file is overwritten in place; FALSE ends the save without a message.
+    virtual BOOL ConfirmOverwrite(const CString& path);
+    // Fills the group list with the icons to save, in list order. The program view's list holds
+    // them; without a view the list is saved as it stands.
+    virtual void FillGroupsForSave();
+    virtual void ShowErrorMessage(const CString& text);
+
+private:
+    // Updates the resources of the copy at temp: deletes the unused images and writes the
+    // changed icons; an image given an id goes to numbered.
+    int UpdateIcons(const CString& temp, const IconWriteFeedback& feedback, std::vector<CQvIcon*>& numbered);
+    int WriteChangedGroups(HANDLE update, const IconWriteFeedback& feedback, std::vector<CQvIcon*>& numbered);
+    BOOL m_bModified = FALSE;
+};
