@@ -34,6 +34,7 @@
 
 class CMenu;
 class CScrollBar;
+class CFrameWnd;
 class CDataExchange;
 struct CCreateContext;
 
@@ -231,6 +232,8 @@ public:
     CWnd* GetOwner() const;
     void SetOwner(CWnd* pOwnerWnd) { m_hWndOwner = pOwnerWnd ? pOwnerWnd->m_hWnd : nullptr; }
     CWnd* GetTopLevelParent() const;
+    // The nearest parent that is a frame window (fx/FrameWnd.h), or null.
+    CFrameWnd* GetParentFrame() const;
     CWnd* GetDlgItem(int nID) const;
     void GetDlgItem(int nID, HWND* phWnd) const { *phWnd = ::GetDlgItem(m_hWnd, nID); }
     // The descendant with that id, searched in depth, or null.

@@ -15,6 +15,8 @@
 #include "fx/CmdUI.h"
 #include "fx/Wnd.h"
 #include "fx/Controls.h"
+#include "fx/ControlBar.h"
+#include "fx/FrameWnd.h"
 #include "fx/Dialog.h"
 #include "fx/PropSheet.h"
 #include "fx/WaitCursor.h"

@@ -45,6 +45,9 @@ extern BOOL g_darkMode;           // dark colour scheme in force
 extern BOOL g_progressEnabled;    // status-bar progress may be shown
 extern BOOL g_startupDone;
 extern BOOL g_arrangePending;     // re-arrange the document windows at the next idle update
+// The same flag under the name the bars use: a bar whose height changed (the cool bar wrapping
+// its bands) raises it so that the document windows are arranged again.
+inline BOOL& g_desktopLayoutChanged = g_arrangePending;
 extern BOOL g_thumbnailLoad;      // a preview is being loaded: reduced decoding
 extern BOOL g_brushShowsAlpha;    // the colour bar makes its swatch brushes
 extern BOOL g_saveAsInProgress;   // a document's Save As is running

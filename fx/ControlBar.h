@@ -1,0 +1,75 @@
+// CControlBar: a child window that a frame docks along one of its edges (toolbars, the cool
+// bar, status bars). The frame asks each visible bar for its size (CalcFixedLayout, or
+// CalcDynamicLayout for bars with CBRS_SIZE_DYNAMIC) when it lays out its client area
+// (CFrameWnd::RecalcLayout), places the bar and gives what is left to its client window.
+//
+// In the application's idle pass every bar receives WM_IDLEUPDATECMDUI and updates its items
+// through the command handlers of the frame that owns it (OnUpdateCmdUI). Commands and
+// notifications of the bar's controls that the bar itself does not handle go on to its owner,
+// so that a frame handles the buttons of its bars like its menu items.
+#pragma once
+#include <windows.h>
+#include "fx/Wnd.h"
+
+class CFrameWnd;
+
+// Bar styles (CControlBar::m_dwStyle; not window styles).
+#define CBRS_ALIGN_LEFT 0x1000L
+#define CBRS_ALIGN_TOP 0x2000L
+#define CBRS_ALIGN_RIGHT 0x4000L
+#define CBRS_ALIGN_BOTTOM 0x8000L
+#define CBRS_ALIGN_ANY 0xF000L
+#define CBRS_SIZE_DYNAMIC 0x0400L   // the frame sizes the bar with CalcDynamicLayout
+#define CBRS_TOP CBRS_ALIGN_TOP
+#define CBRS_BOTTOM CBRS_ALIGN_BOTTOM
+
+// Layout modes of CalcDynamicLayout.
+#define LM_STRETCH 0x01    // fill the frame's width (horizontal) or height (vertical)
+#define LM_HORZ 0x02       // lay out horizontally
+#define LM_MRUWIDTH 0x04   // the most recently used width
+#define LM_HORZDOCK 0x08   // docked along a horizontal edge
+#define LM_VERTDOCK 0x10   // docked along a vertical edge
+#define LM_LENGTHY 0x20    // the length given is a height
+#define LM_COMMIT 0x40     // remember the size chosen
+
+// Child-window ids of the bars a frame docks, and of its client window.
+#define AFX_IDW_CONTROLBAR_FIRST 0xE800
+#define AFX_IDW_CONTROLBAR_LAST 0xE8FF
+#define AFX_IDW_TOOLBAR 0xE800
+#define AFX_IDW_STATUS_BAR 0xE801
+#define AFX_IDW_REBAR 0xE804
+#define AFX_IDW_PANE_FIRST 0xE900
+
+class CControlBar : public CWnd {
+    DECLARE_DYNAMIC(CControlBar)
+public:
+    CControlBar() = default;
+    ~CControlBar() override = default;
+
+    DWORD GetBarStyle() const { return m_dwStyle; }
+    void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
+    // The frame that docks the bar (its parent frame), or null.
+    CFrameWnd* GetDockingFrame() const;
+
+    // The bar's size when docked: bStretch fills the frame's length along the edge (32767
+    // stands for "as long as the frame allows"), bHorz says the edge is horizontal. This base
+    // has no content: it is 0 across and stretched or 0 along.
+    virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+    // The size for a layout mode (LM_ flags) and a length (-1: none given); this base answers
+    // CalcFixedLayout with LM_STRETCH and LM_HORZ.
+    virtual CSize CalcDynamicLayout(int nLength, DWORD nMode);
+    // Updates the bar's items through pTarget's command handlers; items without any handler
+    // are disabled when bDisableIfNoHndler.
+    virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Commands and notifications of the bar's controls that neither the control (reflection)
+    // nor the bar handle are sent on to the bar's owner.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    DWORD m_dwStyle = CBRS_TOP;
+
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+};

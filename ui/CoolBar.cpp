@@ -1,0 +1,115 @@
+// CCoolBar: creation of the rebar and its bands, its layout sizes, its background and the
+// height-change notification.
+#include "ui/CoolBar.h"
+#include "fx/FrameWnd.h"
+#include "shell/AppGlobals.h"
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CCoolBar, CControlBar)
+
+BEGIN_MESSAGE_MAP(CCoolBar, CControlBar)
+    ON_WM_CREATE()
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+    ON_NOTIFY_REFLECT(RBN_HEIGHTCHANGE, OnHeightChange)
+END_MESSAGE_MAP()
+
+BOOL CCoolBar::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwBarStyle, UINT nID)
+{
+    if (!pParentWnd || !pParentWnd->m_hWnd) return FALSE;
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_COOL_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    SetBarStyle(dwBarStyle);
+    dwStyle |= WS_CHILD | CCS_NOPARENTALIGN | CCS_NODIVIDER;
+    return CreateEx(0, REBARCLASSNAMEW, nullptr, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
+}
+
+int CCoolBar::OnCreate(LPCREATESTRUCTW lpCreateStruct)
+{
+    if (CControlBar::OnCreate(lpCreateStruct) == -1) return -1;
+    return CreateRebarBands();
+}
+
+CSize CCoolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
+{
+    CRect rc;
+    GetWindowRect(&rc);
+    CSize size(rc.Width(), rc.Height());
+    if (bStretch) {
+        if (bHorz)
+            size.cx = 32767;
+        else
+            size.cy = 32767;
+    }
+    return size;
+}
+
+CSize CCoolBar::CalcDynamicLayout(int, DWORD nMode)
+{
+    return CalcFixedLayout((nMode & LM_STRETCH) != 0, (nMode & LM_HORZ) != 0);
+}
+
+void CCoolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    UpdateDialogControls(pTarget, bDisableIfNoHndler);
+}
+
+BOOL CCoolBar::PreTranslateMessage(MSG* pMsg)
+{
+    return CControlBar::PreTranslateMessage(pMsg);
+}
+
+LRESULT CCoolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return CControlBar::WindowProc(message, wParam, lParam);
+}
+
+COLORREF CCoolBar::SeparatorColor(COLORREF clrBack, BOOL bDark)
+{
+    const int num = bDark ? 3 : 8;
+    return RGB(GetRValue(clrBack) * num / 9, GetGValue(clrBack) * num / 9, GetBValue(clrBack) * num / 9);
+}
+
+BOOL CCoolBar::OnEraseBkgnd(CDC* pDC)
+{
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    const COLORREF clrBack = ThemeColors.clrCoolBarBack;
+    pDC->FillSolidRect(&rcClient, clrBack);
+    const COLORREF clrLine = SeparatorColor(clrBack, g_darkMode);
+    const int nBands = static_cast<int>(SendMessage(RB_GETBANDCOUNT));
+    for (int i = 0; i < nBands; ++i) {
+        RECT rcBand = {}, rcBorders = {};
+        if (!SendMessage(RB_GETRECT, i, reinterpret_cast<LPARAM>(&rcBand))) continue;
+        SendMessage(RB_GETBANDBORDERS, i, reinterpret_cast<LPARAM>(&rcBorders));
+        // a line under the band and its borders, on the band's last row inside the bar
+        const int y = std::min(rcBand.bottom + rcBorders.bottom, rcClient.bottom) - 1;
+        const int x0 = rcBand.left - rcBorders.left, x1 = rcBand.right + rcBorders.right;
+        if (x1 > x0) pDC->FillSolidRect(x0, y, x1 - x0, 1, clrLine);
+    }
+    return TRUE;
+}
+
+void CCoolBar::OnPaint()
+{
+    // the rebar paints its bands itself
+    Default();
+}
+
+void CCoolBar::OnHeightChange(NMHDR*, LRESULT* pResult)
+{
+    CRect rc;
+    GetWindowRect(&rc);
+    NotifyHeightChanged(rc);
+    *pResult = 0;
+}
+
+void CCoolBar::NotifyHeightChanged(const CRect&)
+{
+    if (CWnd* pParent = GetParent()) {
+        CRect rcParent;
+        pParent->GetClientRect(&rcParent);
+        pParent->PostMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rcParent.Width(), rcParent.Height()));
+    }
+    g_desktopLayoutChanged = TRUE;
+}
