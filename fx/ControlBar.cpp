@@ -14,9 +14,8 @@ CFrameWnd* CControlBar::GetDockingFrame() const
     return GetParentFrame();
 }
 
-CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
+CSize CControlBar::StretchedSize(CSize size, BOOL bStretch, BOOL bHorz)
 {
-    CSize size(0, 0);
     if (bStretch) {
         if (bHorz)
             size.cx = 32767;
@@ -24,6 +23,11 @@ CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
             size.cy = 32767;
     }
     return size;
+}
+
+CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
+{
+    return StretchedSize(CSize(0, 0), bStretch, bHorz);
 }
 
 CSize CControlBar::CalcDynamicLayout(int, DWORD nMode)

@@ -70,6 +70,10 @@ public:
 protected:
     DWORD m_dwStyle = CBRS_TOP;
 
+    // size with its length along the edge made 32767 when bStretch (the width when bHorz,
+    // else the height)
+    static CSize StretchedSize(CSize size, BOOL bStretch, BOOL bHorz);
+
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };

@@ -34,34 +34,12 @@ CSize CCoolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
     CRect rc;
     GetWindowRect(&rc);
-    CSize size(rc.Width(), rc.Height());
-    if (bStretch) {
-        if (bHorz)
-            size.cx = 32767;
-        else
-            size.cy = 32767;
-    }
-    return size;
-}
-
-CSize CCoolBar::CalcDynamicLayout(int, DWORD nMode)
-{
-    return CalcFixedLayout((nMode & LM_STRETCH) != 0, (nMode & LM_HORZ) != 0);
+    return StretchedSize(CSize(rc.Width(), rc.Height()), bStretch, bHorz);
 }
 
 void CCoolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
     UpdateDialogControls(pTarget, bDisableIfNoHndler);
-}
-
-BOOL CCoolBar::PreTranslateMessage(MSG* pMsg)
-{
-    return CControlBar::PreTranslateMessage(pMsg);
-}
-
-LRESULT CCoolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return CControlBar::WindowProc(message, wParam, lParam);
 }
 
 COLORREF CCoolBar::SeparatorColor(COLORREF clrBack, BOOL bDark)

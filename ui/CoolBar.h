@@ -26,13 +26,11 @@ public:
                 DWORD dwBarStyle = CBRS_TOP, UINT nID = AFX_IDW_REBAR);
 
     // Not stretching: the window's size. Stretching: 32767 along the edge (horizontal: the
-    // width; vertical: the height), the window's size across it.
+    // width; vertical: the height), the window's size across it. CalcDynamicLayout, message
+    // pre-translation and the window procedure are the control bar's.
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
-    CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
     // Updates the controls in the bands through pTarget's handlers.
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
-    BOOL PreTranslateMessage(MSG* pMsg) override;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The colour of the separator under the bands for a background colour: each channel
     // scaled by 3/9 in the dark scheme and by 8/9 in the light one.

@@ -8,6 +8,11 @@
 #include <memory>
 #include <vector>
 
+static void PrintTo(const CRect& r, std::ostream* os)
+{
+    *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
+
 namespace {
 
 const UINT ID_COOL_DISABLED = 28601;   // its update handler disables it
@@ -233,33 +238,30 @@ TEST(CoolBar, AHeightChangeLaysOutTheFrameAgainAndRaisesTheLayoutFlag)
     ASSERT_GT(oneRow, 0);
     EXPECT_EQ(f.ClientRectInFrame().top, oneRow);
 
-    // narrower, but both bands still fit: the height stays, nobody is told
-    g_desktopLayoutChanged = FALSE;
-    f.pFrame->SetWindowPos(nullptr, 0, 0, 600, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    PumpMessages();
-    EXPECT_FALSE(g_desktopLayoutChanged);
-    f.bar.GetWindowRect(&rcBar);
-    EXPECT_EQ(rcBar.Height(), oneRow);
-
-    // the second band wraps: the bar grows and the frame moves its client window down
-    f.pFrame->SetWindowPos(nullptr, 0, 0, 350, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    PumpMessages();
-    EXPECT_TRUE(g_desktopLayoutChanged);
-    f.bar.GetWindowRect(&rcBar);
-    EXPECT_GT(rcBar.Height(), oneRow);
-    EXPECT_EQ(f.ClientRectInFrame().top, rcBar.Height());
-    CRect rcFrame;
-    f.pFrame->GetClientRect(&rcFrame);
-    EXPECT_EQ(f.ClientRectInFrame().bottom, rcFrame.bottom);
-
-    // wide again: back to one row, and the client window follows
-    g_desktopLayoutChanged = FALSE;
-    f.pFrame->SetWindowPos(nullptr, 0, 0, 640, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    PumpMessages();
-    EXPECT_TRUE(g_desktopLayoutChanged);
-    f.bar.GetWindowRect(&rcBar);
-    EXPECT_EQ(rcBar.Height(), oneRow);
-    EXPECT_EQ(f.ClientRectInFrame().top, oneRow);
+    struct Step {
+        int frameWidth;
+        bool heightChanges;   // and the bands take more than one row
+    } steps[] = {
+        {600, false},   // narrower, but both bands still fit: nobody is told
+        {350, true},    // the second band wraps: the bar grows
+        {640, true},    // wide again: back to one row
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.frameWidth);
+        g_desktopLayoutChanged = FALSE;
+        f.pFrame->SetWindowPos(nullptr, 0, 0, step.frameWidth, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpMessages();
+        EXPECT_EQ(g_desktopLayoutChanged != FALSE, step.heightChanges);
+        f.bar.GetWindowRect(&rcBar);
+        if (step.frameWidth < 400)
+            EXPECT_GT(rcBar.Height(), oneRow);
+        else
+            EXPECT_EQ(rcBar.Height(), oneRow);
+        // the frame has laid out its client window under the bar's new height
+        CRect rcFrame;
+        f.pFrame->GetClientRect(&rcFrame);
+        EXPECT_EQ(f.ClientRectInFrame(), CRect(0, rcBar.Height(), rcFrame.right, rcFrame.bottom));
+    }
     g_desktopLayoutChanged = FALSE;
 }
 
