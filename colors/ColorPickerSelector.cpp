@@ -112,13 +112,71 @@ BOOL CreatePickerWindowOver(CWnd& window, LPCWSTR name, CWnd* dialog, int placeh
     return TRUE;
 }
 
-// ----- the colour field
+// ----- what the picker windows share
 
-IMPLEMENT_DYNAMIC(GTColorSelectorWnd, CWnd)
+IMPLEMENT_DYNAMIC(GTPickerWnd, CWnd)
 
-BEGIN_MESSAGE_MAP(GTColorSelectorWnd, CWnd)
+BEGIN_MESSAGE_MAP(GTPickerWnd, CWnd)
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
+    ON_WM_GETDLGCODE()
+    ON_WM_SYSCOLORCHANGE()
+    ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
+END_MESSAGE_MAP()
+
+HDC GTPickerWnd::PrepareCanvas()
+{
+    RECT client = {};
+    GetClientRect(&client);
+    if (!m_canvas.Dc() || m_canvas.Width() != client.right || m_canvas.Height() != client.bottom)
+        m_canvas.Resize(client.right, client.bottom);
+    return m_canvas.Dc();
+}
+
+void GTPickerWnd::ShowCanvas(HDC dc) const
+{
+    BitBlt(dc, 0, 0, m_canvas.Width(), m_canvas.Height(), m_canvas.Dc(), 0, 0, SRCCOPY);
+}
+
+void GTPickerWnd::PostOkToDialog() const
+{
+    if (HWND parent = ::GetParent(m_hWnd)) ::PostMessageW(parent, WM_COMMAND, IDOK, 0);
+}
+
+void GTPickerWnd::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    Paint(dc);
+    ::EndPaint(m_hWnd, &ps);
+}
+
+LRESULT GTPickerWnd::OnPrintClient(WPARAM wParam, LPARAM)
+{
+    Paint(reinterpret_cast<HDC>(wParam));
+    return 0;
+}
+
+BOOL GTPickerWnd::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+UINT GTPickerWnd::OnGetDlgCode()
+{
+    return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
+}
+
+void GTPickerWnd::OnSysColorChange()
+{
+    Invalidate(FALSE);
+}
+
+// ----- the colour field
+
+IMPLEMENT_DYNAMIC(GTColorSelectorWnd, GTPickerWnd)
+
+BEGIN_MESSAGE_MAP(GTColorSelectorWnd, GTPickerWnd)
     ON_WM_SIZE()
     ON_WM_LBUTTONDOWN()
     ON_WM_MBUTTONDOWN()
@@ -127,11 +185,8 @@ BEGIN_MESSAGE_MAP(GTColorSelectorWnd, CWnd)
     ON_WM_LBUTTONDBLCLK()
     ON_WM_KEYDOWN()
     ON_WM_SETCURSOR()
-    ON_WM_GETDLGCODE()
-    ON_WM_SYSCOLORCHANGE()
     ON_WM_CAPTURECHANGED()
     ON_MESSAGE(WM_QV_COLORPICKERUPDATE, OnPickerUpdate)
-    ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
 END_MESSAGE_MAP()
 
 GTColorSelectorWnd::GTColorSelectorWnd() : m_cursor(g_colorFieldCursor) {}
@@ -199,12 +254,12 @@ void GTColorSelectorWnd::MoveTo(int x, int y)
 
 void GTColorSelectorWnd::Paint(HDC dc)
 {
-    if (!m_canvas.Dc()) return;
-    HDC mem = m_canvas.Dc();
+    HDC mem = PrepareCanvas();
+    if (!mem) return;
     const int w = m_canvas.Width(), h = m_canvas.Height();
     const COLORREF frame = g_darkMode ? RGB(0xB4, 0xB4, 0xB4) : RGB(255, 255, 255);
     FillSolidRect(mem, RECT{0, 0, w, h}, frame);
-    GTDrawHelper().DrawFrame(mem, 2, 2, w - 1, h - 1);
+    m_draw.DrawFrame(mem, 2, 2, w - 1, h - 1);
     GdiFlush();
     const RECT& f = m_fieldRect;
     if (f.right > f.left && f.bottom > f.top && m_model >= 0)
@@ -222,34 +277,14 @@ void GTColorSelectorWnd::Paint(HDC dc)
         RestoreDC(mem, saved);
         DeleteObject(pen);
     }
-    BitBlt(dc, 0, 0, w, h, mem, 0, 0, SRCCOPY);
+    ShowCanvas(dc);
     m_redraw = FALSE;
-}
-
-void GTColorSelectorWnd::OnPaint()
-{
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(m_hWnd, &ps);
-    Paint(dc);
-    ::EndPaint(m_hWnd, &ps);
-}
-
-LRESULT GTColorSelectorWnd::OnPrintClient(WPARAM wParam, LPARAM)
-{
-    Paint(reinterpret_cast<HDC>(wParam));
-    return 0;
-}
-
-BOOL GTColorSelectorWnd::OnEraseBkgnd(CDC*)
-{
-    return TRUE;
 }
 
 void GTColorSelectorWnd::OnSize(UINT, int cx, int cy)
 {
     m_clientRect = {0, 0, cx, cy};
     m_fieldRect = {3, 3, cx - 3, cy - 3};
-    m_canvas.Resize(cx, cy);
     m_redraw = TRUE;
 }
 
@@ -276,12 +311,7 @@ void GTColorSelectorWnd::OnMouseMove(UINT, CPoint point)
     const int py = std::clamp<int>(point.y, f.top, f.bottom);
     const int x = static_cast<int>(std::ceil(static_cast<double>(px - f.left) * m_xMax / (f.right - f.left)));
     const int y = static_cast<int>(std::ceil(static_cast<double>(f.bottom - py) * m_yMax / (f.bottom - f.top)));
-    if (x == m_x && y == m_y) return;
-    m_x = x;
-    m_y = y;
-    Invalidate(FALSE);
-    m_color = GetColor();
-    NotifyColorChanged(m_color);
+    MoveTo(x, y);
 }
 
 void GTColorSelectorWnd::OnLButtonUp(UINT, CPoint)
@@ -300,7 +330,7 @@ void GTColorSelectorWnd::OnCaptureChanged(CWnd*)
 
 void GTColorSelectorWnd::OnLButtonDblClk(UINT, CPoint)
 {
-    if (CWnd* parent = GetParent()) parent->PostMessage(WM_COMMAND, IDOK, 0);
+    PostOkToDialog();
 }
 
 void GTColorSelectorWnd::OnKeyDown(UINT nChar, UINT, UINT)
@@ -325,16 +355,6 @@ BOOL GTColorSelectorWnd::OnSetCursor(CWnd*, UINT, UINT)
 {
     ::SetCursor(m_cursor ? m_cursor : ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
     return TRUE;
-}
-
-UINT GTColorSelectorWnd::OnGetDlgCode()
-{
-    return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
-}
-
-void GTColorSelectorWnd::OnSysColorChange()
-{
-    Invalidate(FALSE);
 }
 
 LRESULT GTColorSelectorWnd::OnPickerUpdate(WPARAM, LPARAM)

@@ -6,22 +6,17 @@
 #include "shell/AppGlobals.h"
 #include <algorithm>
 
-IMPLEMENT_DYNAMIC(GTColorSliderWnd, CWnd)
+IMPLEMENT_DYNAMIC(GTColorSliderWnd, GTPickerWnd)
 
-BEGIN_MESSAGE_MAP(GTColorSliderWnd, CWnd)
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
+BEGIN_MESSAGE_MAP(GTColorSliderWnd, GTPickerWnd)
     ON_WM_SIZE()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_KEYDOWN()
-    ON_WM_GETDLGCODE()
-    ON_WM_SYSCOLORCHANGE()
     ON_WM_CAPTURECHANGED()
     ON_MESSAGE(WM_QV_COLORPICKERUPDATE, OnPickerUpdate)
-    ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
 END_MESSAGE_MAP()
 
 void GTColorSliderWnd::SetMode(int mode)
@@ -72,13 +67,13 @@ void GTColorSliderWnd::Layout()
     m_trackRect = {inner.left + side, inner.top + 3, inner.right - side, inner.bottom - 3};
     m_gradientRect = {m_trackRect.left + 2, m_trackRect.top + 2, m_trackRect.right - 2, m_trackRect.bottom - 2};
     m_gradient.assign(static_cast<size_t>(std::max<LONG>(0, m_gradientRect.bottom - m_gradientRect.top)), 0);
-    m_canvas.Resize(client.right, client.bottom);
+    PrepareCanvas();
 }
 
 void GTColorSliderWnd::Paint(HDC dc)
 {
-    if (!m_canvas.Dc()) return;
-    HDC mem = m_canvas.Dc();
+    HDC mem = PrepareCanvas();
+    if (!mem) return;
     const int w = m_canvas.Width(), h = m_canvas.Height();
     FillSolidRect(mem, RECT{0, 0, w, h}, ThemeColors.clrDialogBack);
     m_draw.DrawFrame(mem, m_trackRect);
@@ -100,26 +95,7 @@ void GTColorSliderWnd::Paint(HDC dc)
     const COLORREF fill = RGB(shade(GetRValue(back), true), shade(GetGValue(back), true), shade(GetBValue(back), true));
     m_draw.DrawArrow(mem, m_trackRect.left - 2, y, 3, m_arrowSize, pen, fill);
     if (m_arrowsBothSides) m_draw.DrawArrow(mem, m_trackRect.right + 1, y, 1, m_arrowSize, pen, fill);
-    BitBlt(dc, 0, 0, w, h, mem, 0, 0, SRCCOPY);
-}
-
-void GTColorSliderWnd::OnPaint()
-{
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(m_hWnd, &ps);
-    Paint(dc);
-    ::EndPaint(m_hWnd, &ps);
-}
-
-LRESULT GTColorSliderWnd::OnPrintClient(WPARAM wParam, LPARAM)
-{
-    Paint(reinterpret_cast<HDC>(wParam));
-    return 0;
-}
-
-BOOL GTColorSliderWnd::OnEraseBkgnd(CDC*)
-{
-    return TRUE;
+    ShowCanvas(dc);
 }
 
 void GTColorSliderWnd::OnSize(UINT, int, int)
@@ -169,7 +145,7 @@ void GTColorSliderWnd::OnCaptureChanged(CWnd*)
 
 void GTColorSliderWnd::OnLButtonDblClk(UINT, CPoint)
 {
-    if (CWnd* parent = GetParent()) parent->PostMessage(WM_COMMAND, IDOK, 0);
+    PostOkToDialog();
 }
 
 void GTColorSliderWnd::OnKeyDown(UINT nChar, UINT, UINT)
@@ -188,16 +164,6 @@ void GTColorSliderWnd::OnKeyDown(UINT nChar, UINT, UINT)
     default: return;
     }
     SetPosition(position, TRUE);
-}
-
-UINT GTColorSliderWnd::OnGetDlgCode()
-{
-    return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
-}
-
-void GTColorSliderWnd::OnSysColorChange()
-{
-    Invalidate(FALSE);
 }
 
 LRESULT GTColorSliderWnd::OnPickerUpdate(WPARAM, LPARAM)

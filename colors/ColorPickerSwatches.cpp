@@ -28,34 +28,27 @@ CString RecentColorKey(int number)
 
 // ----- the well
 
-IMPLEMENT_DYNAMIC(GTColorWellWnd, CWnd)
+IMPLEMENT_DYNAMIC(GTColorWellWnd, GTPickerWnd)
 
-BEGIN_MESSAGE_MAP(GTColorWellWnd, CWnd)
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
+BEGIN_MESSAGE_MAP(GTColorWellWnd, GTPickerWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_SETCURSOR()
-    ON_WM_GETDLGCODE()
-    ON_WM_SYSCOLORCHANGE()
     ON_MESSAGE(WM_QV_COLORPICKERUPDATE, OnPickerUpdate)
-    ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
 END_MESSAGE_MAP()
 
 void GTColorWellWnd::Paint(HDC dc)
 {
     RECT client = {};
     GetClientRect(&client);
-    if (!m_canvas.Dc() || m_canvas.Width() != client.right || m_canvas.Height() != client.bottom)
-        m_canvas.Resize(client.right, client.bottom);
-    HDC mem = m_canvas.Dc();
+    HDC mem = PrepareCanvas();
     if (!mem) return;
     const int w = client.right, h = client.bottom;
     FillSolidRect(mem, client, ThemeColors.clrDialogBack);
     m_draw.DrawFrame(mem, 1, 1, w - 1, h - 1);
     FillSolidRect(mem, RECT{2, 2, w - 2, h / 2}, m_newColor);
     FillSolidRect(mem, RECT{2, h / 2, w - 2, h - 2}, m_oldColor);
-    BitBlt(dc, 0, 0, w, h, mem, 0, 0, SRCCOPY);
+    ShowCanvas(dc);
 }
 
 BOOL GTColorWellWnd::InLowerHalf(CPoint point) const
@@ -63,25 +56,6 @@ BOOL GTColorWellWnd::InLowerHalf(CPoint point) const
     RECT client = {};
     ::GetClientRect(m_hWnd, &client);
     return point.y >= client.bottom / 2 && point.y < client.bottom && point.x >= 0 && point.x < client.right;
-}
-
-void GTColorWellWnd::OnPaint()
-{
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(m_hWnd, &ps);
-    Paint(dc);
-    ::EndPaint(m_hWnd, &ps);
-}
-
-LRESULT GTColorWellWnd::OnPrintClient(WPARAM wParam, LPARAM)
-{
-    Paint(reinterpret_cast<HDC>(wParam));
-    return 0;
-}
-
-BOOL GTColorWellWnd::OnEraseBkgnd(CDC*)
-{
-    return TRUE;
 }
 
 void GTColorWellWnd::OnLButtonDown(UINT, CPoint point)
@@ -104,16 +78,6 @@ BOOL GTColorWellWnd::OnSetCursor(CWnd*, UINT, UINT)
     return TRUE;
 }
 
-UINT GTColorWellWnd::OnGetDlgCode()
-{
-    return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
-}
-
-void GTColorWellWnd::OnSysColorChange()
-{
-    Invalidate(FALSE);
-}
-
 LRESULT GTColorWellWnd::OnPickerUpdate(WPARAM, LPARAM)
 {
     if (!m_field) return 0;
@@ -124,17 +88,12 @@ LRESULT GTColorWellWnd::OnPickerUpdate(WPARAM, LPARAM)
 
 // ----- the recent colours
 
-IMPLEMENT_DYNAMIC(GTColorRecentWnd, CWnd)
+IMPLEMENT_DYNAMIC(GTColorRecentWnd, GTPickerWnd)
 
-BEGIN_MESSAGE_MAP(GTColorRecentWnd, CWnd)
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
+BEGIN_MESSAGE_MAP(GTColorRecentWnd, GTPickerWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_SETCURSOR()
-    ON_WM_GETDLGCODE()
-    ON_WM_SYSCOLORCHANGE()
-    ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
 END_MESSAGE_MAP()
 
 void GTColorRecentWnd::LoadColors()
@@ -200,9 +159,7 @@ void GTColorRecentWnd::Paint(HDC dc)
 {
     RECT client = {};
     GetClientRect(&client);
-    if (!m_canvas.Dc() || m_canvas.Width() != client.right || m_canvas.Height() != client.bottom)
-        m_canvas.Resize(client.right, client.bottom);
-    HDC mem = m_canvas.Dc();
+    HDC mem = PrepareCanvas();
     if (!mem) return;
     const int cell = CellSize();
     const COLORREF back = ThemeColors.clrDialogBack;
@@ -226,26 +183,7 @@ void GTColorRecentWnd::Paint(HDC dc)
         DrawTextInColor(mem, &r, text, g_uiFont09 ? g_uiFont09 : SkinUiFont(), light,
                         DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
-    BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
-}
-
-void GTColorRecentWnd::OnPaint()
-{
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(m_hWnd, &ps);
-    Paint(dc);
-    ::EndPaint(m_hWnd, &ps);
-}
-
-LRESULT GTColorRecentWnd::OnPrintClient(WPARAM wParam, LPARAM)
-{
-    Paint(reinterpret_cast<HDC>(wParam));
-    return 0;
-}
-
-BOOL GTColorRecentWnd::OnEraseBkgnd(CDC*)
-{
-    return TRUE;
+    ShowCanvas(dc);
 }
 
 void GTColorRecentWnd::OnLButtonDown(UINT, CPoint point)
@@ -257,7 +195,7 @@ void GTColorRecentWnd::OnLButtonDown(UINT, CPoint point)
 void GTColorRecentWnd::OnLButtonDblClk(UINT, CPoint point)
 {
     if (HitTest(point) < 0) return;
-    if (CWnd* parent = GetParent()) parent->PostMessage(WM_COMMAND, IDOK, 0);
+    PostOkToDialog();
 }
 
 BOOL GTColorRecentWnd::OnSetCursor(CWnd*, UINT, UINT)
@@ -270,12 +208,3 @@ BOOL GTColorRecentWnd::OnSetCursor(CWnd*, UINT, UINT)
     return TRUE;
 }
 
-UINT GTColorRecentWnd::OnGetDlgCode()
-{
-    return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
-}
-
-void GTColorRecentWnd::OnSysColorChange()
-{
-    Invalidate(FALSE);
-}

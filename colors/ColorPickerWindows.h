@@ -68,7 +68,33 @@ private:
 // is missing or the window cannot be made.
 BOOL CreatePickerWindowOver(CWnd& window, LPCWSTR name, CWnd* dialog, int placeholderId);
 
-class GTColorSelectorWnd : public CWnd {
+// What the four picker windows share: every paint covers the whole window from a memory canvas
+// (no background erasing, the same picture for WM_PRINTCLIENT), system colour changes repaint,
+// and the dialog leaves arrows, Tab and characters to them.
+class GTPickerWnd : public CWnd {
+    DECLARE_DYNAMIC(GTPickerWnd)
+protected:
+    // Draws the whole client area into dc.
+    virtual void Paint(HDC dc) = 0;
+    // The canvas at the client size (made anew when the size changed); null when it cannot be made.
+    HDC PrepareCanvas();
+    // Copies the canvas to dc.
+    void ShowCanvas(HDC dc) const;
+    // A double-click that confirms the dialog.
+    void PostOkToDialog() const;
+
+    PickerCanvas m_canvas;
+    GTDrawHelper m_draw;
+
+    afx_msg void OnPaint();
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg UINT OnGetDlgCode();
+    afx_msg void OnSysColorChange();
+    DECLARE_MESSAGE_MAP()
+};
+
+class GTColorSelectorWnd : public GTPickerWnd {
     DECLARE_DYNAMIC(GTColorSelectorWnd)
 public:
     GTColorSelectorWnd();
@@ -99,11 +125,8 @@ public:
 protected:
     // Stores new x and y; when either changed: repaint, recompute the colour and notify.
     void MoveTo(int x, int y);
-    void Paint(HDC dc);
+    void Paint(HDC dc) override;
 
-    afx_msg void OnPaint();
-    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnMButtonDown(UINT nFlags, CPoint point);
@@ -112,17 +135,13 @@ protected:
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
-    afx_msg UINT OnGetDlgCode();
-    afx_msg void OnSysColorChange();
     afx_msg void OnCaptureChanged(CWnd* pWnd);
     afx_msg LRESULT OnPickerUpdate(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
-private:
-    PickerCanvas m_canvas;
 };
 
-class GTColorSliderWnd : public CWnd {
+class GTColorSliderWnd : public GTPickerWnd {
     DECLARE_DYNAMIC(GTColorSliderWnd)
 public:
     // The model, with 0x80 when the value grows upward (the picker's use). Sets range and
@@ -150,30 +169,22 @@ public:
 
 protected:
     void Layout();
-    void Paint(HDC dc);
+    void Paint(HDC dc) override;
     void SetPosition(int position, BOOL notify);
 
-    afx_msg void OnPaint();
-    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    afx_msg UINT OnGetDlgCode();
-    afx_msg void OnSysColorChange();
     afx_msg void OnCaptureChanged(CWnd* pWnd);
     afx_msg LRESULT OnPickerUpdate(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
-private:
-    PickerCanvas m_canvas;
-    GTDrawHelper m_draw;
 };
 
-class GTColorWellWnd : public CWnd {
+class GTColorWellWnd : public GTPickerWnd {
     DECLARE_DYNAMIC(GTColorWellWnd)
 public:
     COLORREF m_newColor = RGB(0, 0, 0);
@@ -181,26 +192,18 @@ public:
     GTColorSelectorWnd* m_field = nullptr;
 
 protected:
-    void Paint(HDC dc);
+    void Paint(HDC dc) override;
     BOOL InLowerHalf(CPoint point) const;
 
-    afx_msg void OnPaint();
-    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
-    afx_msg UINT OnGetDlgCode();
-    afx_msg void OnSysColorChange();
     afx_msg LRESULT OnPickerUpdate(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
-private:
-    PickerCanvas m_canvas;
-    GTDrawHelper m_draw;
 };
 
-class GTColorRecentWnd : public CWnd {
+class GTColorRecentWnd : public GTPickerWnd {
     DECLARE_DYNAMIC(GTColorRecentWnd)
 public:
     static constexpr int kMaxColors = 48;
@@ -223,19 +226,11 @@ public:
 protected:
     void SaveColors() const;
     int CellSize() const;
-    void Paint(HDC dc);
+    void Paint(HDC dc) override;
 
-    afx_msg void OnPaint();
-    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
-    afx_msg UINT OnGetDlgCode();
-    afx_msg void OnSysColorChange();
     DECLARE_MESSAGE_MAP()
 
-private:
-    PickerCanvas m_canvas;
-    GTDrawHelper m_draw;
 };

@@ -52,10 +52,14 @@ TEST(ColorPickerDialog, OpensWithTheInitialColourInEveryField)
         {RGB(153, 102, 51), 5, {u"30", u"66", u"60", u"153", u"102", u"51", u"0", u"33", u"66", u"40", u"996633"},
          IDC_CP_BRIGHTNESS},
     };
+    // the first picker loads the shared colour-field cursor when start-up has not
+    g_colorFieldCursor = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         OpenPicker dlg(c.color, c.model);
         ASSERT_TRUE(dlg.Open());
+        EXPECT_NE(g_colorFieldCursor, nullptr);
+        EXPECT_EQ(dlg.m_selector.m_cursor, g_colorFieldCursor);
         ExpectFields(dlg, c.texts);
         EXPECT_EQ(dlg.m_well.m_newColor, c.color);
         EXPECT_EQ(dlg.m_well.m_oldColor, c.color);
