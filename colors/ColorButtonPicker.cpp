@@ -1,10 +1,12 @@
 #include "colors/ColorButton.h"
+#include "colors/ColorPickerDialog.h"
 
 BOOL RunColorPicker(COLORREF initial, HWND previewOwner, COLORREF& chosen)
 {
-    // no full picker in this build yet: the choice counts as cancelled
-    (void)initial;
-    (void)previewOwner;
-    (void)chosen;
-    return FALSE;
+    CGTColorDialogDlg picker;
+    picker.m_initialColor = picker.m_oldColor = initial;
+    picker.m_ownerWindow = previewOwner;
+    if (picker.DoModal() != IDOK) return FALSE;
+    chosen = picker.m_resultColor;
+    return TRUE;
 }
