@@ -1,5 +1,6 @@
 #include "iconlib/IconLibraryFile.h"
 #include "iconlib/IconResourceData.h"
+#include "common/FileKinds.h"
 #include "common/StatusProgress.h"
 #include "common/TempFiles.h"
 #include "common/Qvzb.h"
@@ -7,6 +8,8 @@
 #include "fx/WaitCursor.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/QvIcon.h"
+#include "iconmodel/formats/IcnsRead.h"
+#include "iconmodel/formats/IcoFile.h"
 #include "resources/iconlib_ids.h"
 #include "shell/AppGlobals.h"
 #include "ui/MessageBox.h"
@@ -168,4 +171,41 @@ BOOL WriteIconLibraryDll(CString path, const CObArray* icons, BOOL writeNames)
     text += code;
     AppMessageBoxText(text, MB_OK | MB_ICONERROR);
     return FALSE;
+}
+
+CString LibraryFileTitle(const CString& path)
+{
+    // only a dot of the file name starts its extension, not one of a folder's name
+    const int slash = path.ReverseFind(u'\\');
+    const int dot = path.ReverseFind(u'.');
+    CString title = dot >= 2 && dot > slash ? path.Left(dot) : path;
+    title = title.Mid(slash + 1);
+    if (!title.IsEmpty()) title = title.Left(1).MakeUpper() + title.Mid(1);
+    return title;
+}
+
+int ReadLibraryFileIcons(CString path, CObArray& icons)
+{
+    const int kind = GetFileKind(path);
+    const bool mac = kind == FILEKIND_ICNS || kind == FILEKIND_RSRC || kind == FILEKIND_ICONTAINER || kind == FILEKIND_MACBINARY;
+    CDWordArray blocks;
+    if (mac) ScanFileForIcnsBlocks(path, blocks);
+    CObArray read;
+    LoadIconFileGroups(path, read, mac && blocks.GetSize() ? &blocks : nullptr);
+    const INT_PTR count = read.GetSize();
+    if (count == 0) {
+        g_noIconFound = TRUE;
+        return 0;
+    }
+    const CString title = LibraryFileTitle(path);
+    for (INT_PTR i = 0; i < count; ++i) {
+        auto* icon = static_cast<CIconGroup*>(read.GetAt(i));
+        icon->m_nKind = mac ? 1 : 0;
+        if (icon->m_strName.IsEmpty()) {
+            if (count == 1) icon->m_strName = title;
+            else icon->m_strName.Format(u"%s %d", title.GetString(), static_cast<int>(i + 1));
+        }
+    }
+    icons.Append(read);
+    return static_cast<int>(count);
 }

@@ -52,3 +52,15 @@ BOOL WriteIconLibraryDll(CString path, const CObArray* icons, BOOL writeNames);
 std::vector<BYTE> BuildIconLibraryNames(const CObArray& icons);
 // The first bytes of UTF-8 text, at most maxBytes of them, never splitting a character.
 std::string CutUtf8(const std::string& text, size_t maxBytes);
+
+// Reads every icon of an icon-bearing file (icon and cursor files, libraries of both kinds,
+// programs, Mac icon files: every icon block of those) for a library's icon list, appending new
+// icons that the caller owns; the number read. Icons of Mac files are of the Mac kind, all others
+// of the Windows kind; an icon without a name is named after the file: its title alone when
+// the file holds one icon, else the title and the icon's number from 1. A file without icons
+// appends nothing and raises g_noIconFound. Shows nothing.
+int ReadLibraryFileIcons(CString path, CObArray& icons);
+// The title a library gives a file's icons: the name without folder and extension, its first
+// letter in upper case. Only a dot of the file name, not among the path's first two
+// characters, starts the extension.
+CString LibraryFileTitle(const CString& path);

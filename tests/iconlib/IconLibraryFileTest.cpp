@@ -2,7 +2,9 @@
 // an independent one, the empty library, the name list and a target that cannot be replaced.
 #include "tests/iconlib/IconLibTestSupport.h"
 #include "iconlib/IconLibraryFile.h"
+#include "iconmodel/formats/IcoFile.h"
 #include "iconmodel/formats/PeIcons.h"
+#include "shell/AppGlobals.h"
 
 namespace {
 
@@ -70,6 +72,10 @@ TEST(IconLibraryFile, LibraryReadsBackAsWritten)
                              "--type=3 --name=1 --language=0", "--type=3 --name=4 --language=0", "--type=301 --name=1 --language=0"})
         EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
     EXPECT_EQ(listing.find("--type=3 --name=5"), std::string::npos) << listing;
+
+    // the dispatcher of every icon-bearing file (the icon probe's reader) takes libraries too
+    OwnedIcons dispatched;
+    EXPECT_EQ(LoadIconFileGroups(path.c_str(), dispatched.icons), 3);
 }
 
 TEST(IconLibraryFile, NoIconsGiveTheTemplate)
@@ -130,4 +136,55 @@ TEST(IconLibraryFile, TargetHeldOpenStaysIntact)
     std::vector<BYTE> after;
     ASSERT_TRUE(ReadFileBytes(path, after));
     EXPECT_TRUE(after == before);
+}
+
+TEST(IconLibraryFile, FilesReadIntoALibraryTakeTheirKindAndTitle)
+{
+    struct {
+        const char* path;
+        const char* title;
+    } titles[] = {
+        {"Z:\\work\\three.icl", "Three"},
+        {"Z:\\work\\my.icons.ico", "My.icons"},
+        {"Z:\\dotted.folder\\plain", "Plain"},
+        {"Z:\\work\\\xc3\xa9t\xc3\xa9.icl", "\xc3\x89t\xc3\xa9"},
+    };
+    for (const auto& t : titles)
+        EXPECT_EQ(LibraryFileTitle(CString::FromUtf8(t.path)).ToUtf8(), std::string(t.title)) << t.path;
+
+    OwnedIcons written;
+    MakeThreeIcons(written);
+    const u16 library = LibraryPath(u"three.icl");
+    ASSERT_EQ(WriteIconLibraryFile(library.c_str(), written.icons, TRUE), kLibraryWritten);
+    const u16 text = LibraryPath(u"notes.txt");
+    ASSERT_TRUE(WriteFileBytes(text, "no icons", 8));
+    struct {
+        u16 path;
+        int count;   // -1: at least one
+        int kind;
+        std::vector<std::string> names;
+    } files[] = {
+        // the Mac icon of a library is a Windows icon in a library's list; the unnamed icon is
+        // named after the file, with its number
+        {library, 3, 0, {"Three 1", "Wide", "Apple"}},
+        {CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico"), 1, 0, {"Python-pillow_Pillow__hopper"}},
+        {CorpusPath(u"icns\\python-pillow_Pillow__pillow2.icns"), -1, 1, {}},
+        {text, 0, 0, {}},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(Narrow(f.path));
+        OwnedIcons icons;
+        g_noIconFound = FALSE;
+        const int count = ReadLibraryFileIcons(f.path.c_str(), icons.icons);
+        EXPECT_EQ(icons.Size(), count);
+        EXPECT_EQ(g_noIconFound != FALSE, count == 0);
+        if (f.count >= 0) EXPECT_EQ(count, f.count);
+        else EXPECT_GT(count, 0);
+        for (int i = 0; i < icons.Size(); ++i) {
+            EXPECT_EQ(icons[i]->m_nKind, f.kind) << i;
+            EXPECT_FALSE(icons[i]->m_strName.IsEmpty()) << i;
+            if (i < static_cast<int>(f.names.size())) EXPECT_EQ(icons[i]->m_strName.ToUtf8(), f.names[i]);
+        }
+    }
+    g_noIconFound = FALSE;
 }
