@@ -11,6 +11,7 @@
 #include "iconmodel/formats/PeIcons.h"
 #include "resources/iconlib_ids.h"
 #include "shell/AppGlobals.h"
+#include "ui/MessageBox.h"
 #include <algorithm>
 
 namespace {
@@ -73,7 +74,7 @@ BOOL CFileExeDoc::OnOpenDocument(LPCWSTR path)
     g_noIconFound = TRUE;
     CString text;
     text.LoadString(IDS_NO_ICONS_IN_FILE);
-    ShowErrorMessage(text);
+    AppMessageBoxText(text, MB_OK | MB_ICONERROR);
     return FALSE;
 }
 
@@ -136,11 +137,6 @@ BOOL CFileExeDoc::ConfirmOverwrite(const CString&) { return TRUE; }
 
 void CFileExeDoc::FillGroupsForSave() {}
 
-void CFileExeDoc::ShowErrorMessage(const CString& text)
-{
-    MessageBoxW(nullptr, text, nullptr, MB_OK | MB_ICONERROR);
-}
-
 BOOL CFileExeDoc::SaveIconsToProgram(CString path)
 {
     const int result = WriteIconsToProgram(path);
@@ -156,7 +152,7 @@ BOOL CFileExeDoc::SaveIconsToProgram(CString path)
     CString tail;
     if (result == kProgramWriteFailed) tail.LoadString(IDS_TRY_SAVE_AS);
     else tail.Format(u" (error code %03d)", result);
-    ShowErrorMessage(text + tail);
+    AppMessageBoxText(text + tail, MB_OK | MB_ICONERROR);
     return FALSE;
 }
 

@@ -79,7 +79,6 @@ protected:
     // Fills the group list with the icons to save, in list order. The program view's list holds
     // them; without a view the list is saved as it stands.
     virtual void FillGroupsForSave();
-    virtual void ShowErrorMessage(const CString& text);
 
 private:
     // Updates the resources of the copy at temp: deletes the unused images and writes the

@@ -6,6 +6,7 @@
 #include "iconlib/FileExeDoc.h"
 #include "iconlib/ProgramFileIcons.h"
 #include "shell/AppGlobals.h"
+#include "ui/MessageBox.h"
 #include <algorithm>
 #include <map>
 #include <set>
@@ -14,11 +15,29 @@ namespace {
 
 const std::string kTail = "INSTALLER-PAYLOAD\x01\x02\x03 appended after the sections";
 
-// A program document whose icon list the test holds, as the program view would, and whose
-// messages are kept instead of shown.
+// The texts of the message boxes shown while the test runs.
+std::vector<std::string> g_messages;
+
+int KeepMessage(LPCWSTR text, int kind)
+{
+    g_messages.push_back((kind == kMessageKindError ? "" : "(not an error) ") + Narrow(text));
+    return 1;
+}
+
+// A program document whose icon list the test holds, as the program view would; its messages
+// are kept instead of shown.
 class ProgramDoc : public CFileExeDoc {
 public:
-    ~ProgramDoc() override { DeleteContents(); }
+    ProgramDoc() : messages(g_messages)
+    {
+        g_messages.clear();
+        m_previousHook = SetMessageBoxTestHook(KeepMessage);
+    }
+    ~ProgramDoc() override
+    {
+        SetMessageBoxTestHook(m_previousHook);
+        DeleteContents();
+    }
     // Opens the file and takes the icons into the list.
     bool Open(const u16& path)
     {
@@ -42,11 +61,13 @@ public:
         SetModifiedFlag();
     }
     OwnedIcons list;
-    std::vector<std::string> messages;
+    const std::vector<std::string>& messages;
 
 protected:
     void FillGroupsForSave() override { m_groups.Copy(list.icons); }
-    void ShowErrorMessage(const CString& text) override { messages.push_back(Narrow(text.GetString())); }
+
+private:
+    MessageBoxTestHook m_previousHook = nullptr;
 };
 
 // The test program with the tail appended, copied to name.
