@@ -5,6 +5,8 @@
 #include "fx/ControlBar.h"
 #include "fx/FrameWnd.h"
 #include "fx/WinApp.h"
+#include "fx/Controls.h"
+#include "tests/fx_windows/FxWinTestIds.h"
 
 namespace {
 
@@ -120,4 +122,53 @@ TEST(FxFrameLayout, AFrameThatCannotBeMadeIsDeletedLikeADestroyedOne)
     // a window class that does not exist
     EXPECT_FALSE((new CCountedFrame)->Create(u"NoSuchFrameClass", u"No class", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100)));
     EXPECT_EQ(CCountedFrame::s_deleted, 2);
+}
+
+namespace {
+
+// Handles one command of the menu; the frame handles another.
+class CMenuApp : public CWinApp {
+public:
+    CMenuApp() : CWinApp(u"FxFrameTest") {}
+    int others = 0;
+protected:
+    afx_msg void OnOther() { ++others; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMenuApp, CWinApp)
+    ON_COMMAND(ID_FXWIN_CMD_OTHER, OnOther)
+END_MESSAGE_MAP()
+
+class CMenuFrame : public CFrameWnd {
+public:
+    int ones = 0;
+protected:
+    afx_msg void OnOne() { ++ones; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMenuFrame, CFrameWnd)
+    ON_COMMAND(ID_FXWIN_CMD_FIRST, OnOne)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(FxFrameLayout, MenuCommandsGoToTheFrameThenTheApplicationAndItemsNobodyHandlesAreDisabled)
+{
+    CMenuApp app;
+    auto* pFrame = new CMenuFrame;
+    ASSERT_TRUE(pFrame->Create(nullptr, u"Menu", WS_OVERLAPPEDWINDOW, CRect(40, 40, 340, 240), nullptr,
+                               MAKEINTRESOURCEW(IDR_FXWIN_MENU)));
+    CMenu* pPopup = pFrame->GetMenu() ? pFrame->GetMenu()->GetSubMenu(0) : nullptr;
+    ASSERT_NE(pPopup, nullptr);
+    pFrame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(pPopup->m_hMenu), 0);
+    EXPECT_FALSE(pPopup->GetMenuState(ID_FXWIN_CMD_FIRST, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(pPopup->GetMenuState(ID_FXWIN_CMD_OTHER, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_TRUE(pPopup->GetMenuState(ID_FXWIN_CMD_FIRST + 1, MF_BYCOMMAND) & MF_GRAYED);
+    pFrame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FXWIN_CMD_FIRST, 0), 0);
+    pFrame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FXWIN_CMD_OTHER, 0), 0);
+    EXPECT_EQ(pFrame->ones, 1);
+    EXPECT_EQ(app.others, 1);
+    pFrame->DestroyWindow();
 }
