@@ -52,6 +52,18 @@ DWORD SourceDataSize(const CDIB& image)
     return size > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(size);
 }
 
+void DDX_ExportColor(CDataExchange* pDX, int nIDC, CQvColorButton& button, COLORREF& color)
+{
+    DDX_Control(pDX, nIDC, button);
+    if (pDX->m_bSaveAndValidate) {
+        color = button.m_color & 0xFFFFFF;
+        return;
+    }
+    button.m_color = color;
+    button.Invalidate();
+    button.UpdateWindow();
+}
+
 void MakeExportPreviewImage(const CDIB& source, CDIB& preview, double& ratio)
 {
     preview = source;

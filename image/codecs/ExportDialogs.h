@@ -7,7 +7,7 @@
 // option writes the image with the current options into a temporary file of the work folder,
 // loads it back into the result preview, shows the file size and deletes the file.
 #pragma once
-#include "image/codecs/ExportDialogsColor.h"
+#include "colors/ColorButton.h"
 #include "ui/DibButton.h"
 #include "ui/QvDialog.h"
 
@@ -41,6 +41,10 @@ DWORD SourceDataSize(const CDIB& image);
 // The part of an image the JPEG and JPEG 2000 dialogs preview: a copy, cropped to its central
 // 360 x 360 pixels when it is larger; ratio receives source pixels / preview pixels.
 void MakeExportPreviewImage(const CDIB& source, CDIB& preview, double& ratio);
+
+// Binds a colour button to its owner-drawn template control once and exchanges its colour:
+// the button's colour into color when saving, otherwise color into the button, repainted.
+void DDX_ExportColor(CDataExchange* pDX, int nIDC, CQvColorButton& button, COLORREF& color);
 
 // ----- the dialogs (modal, on the caller's stack for one run)
 
@@ -82,7 +86,7 @@ public:
     CDialSaveAsGifOptions();
 
     int m_nColors = 0, m_nPalette = 0, m_nDither = 1, m_nTransparency = 1, m_nThreshold = 20;
-    CExportColorButton m_matteButton;
+    CQvColorButton m_matteButton;
     COLORREF m_matteColor = 0xFFFFFF;
 
 protected:
@@ -122,7 +126,7 @@ public:
     CDialSaveAsJpgOptions();
 
     int m_nQuality = 80;
-    CExportColorButton m_backgroundButton;
+    CQvColorButton m_backgroundButton;
     COLORREF m_backgroundColor = 0xFFFFFF;
     CDIB m_previewImage;
     double m_dPixelRatio = 1.0;
@@ -154,7 +158,7 @@ class CDialSaveAsBackgroundOptions : public CQvDialog {
     DECLARE_DYNAMIC(CDialSaveAsBackgroundOptions)
 public:
     explicit CDialSaveAsBackgroundOptions(UINT templateId);
-    CExportColorButton m_backgroundButton;
+    CQvColorButton m_backgroundButton;
     COLORREF m_backgroundColor = 0xFFFFFF;
 
 protected:
@@ -181,7 +185,7 @@ public:
     ~CDialSaveAsPnmOptions() override;
 
     int m_nMode = 0, m_nDithering = 0, m_nTextForm = 0;
-    CExportColorButton m_backgroundButton;
+    CQvColorButton m_backgroundButton;
     COLORREF m_backgroundColor = 0xFFFFFF;
 
 protected:

@@ -335,8 +335,12 @@ TEST_F(ExportDialogTest, GifOkStoresTheChosenOptions)
             ChooseItem(h, IDC_EXPORT_GIF_COLORS, 2);
             ClickRadio(h, IDC_EXPORT_GIF_OPAQUE);
             MoveTrackbar(h, IDC_EXPORT_LABEL2, 33);
-            auto* button = static_cast<CExportColorButton*>(CWnd::FromHandlePermanent(GetDlgItem(h, IDC_EXPORT_LABEL3)));
-            if (button) button->ChooseColor(RGB(1, 2, 3));
+            // the matte button reports a chosen colour as it does after its pop-up
+            HWND matte = GetDlgItem(h, IDC_EXPORT_LABEL3);
+            if (auto* button = static_cast<CQvColorButton*>(CWnd::FromHandlePermanent(matte))) {
+                button->m_color = RGB(1, 2, 3);
+                SendMessageW(h, WM_QV_COLORCHANGED, RGB(1, 2, 3), IDC_EXPORT_LABEL3);
+            }
             Press(h, IDOK);
         },
         [&] { return RunGifExportOptions(Image(16, 16, 32), transparency, matte, colors, palette, dither, threshold); });
