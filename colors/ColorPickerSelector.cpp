@@ -182,6 +182,7 @@ BEGIN_MESSAGE_MAP(GTColorSelectorWnd, GTPickerWnd)
     ON_WM_MBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_WM_MBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_KEYDOWN()
     ON_WM_SETCURSOR()
@@ -321,6 +322,13 @@ void GTColorSelectorWnd::OnLButtonUp(UINT, CPoint)
     m_dragging = FALSE;
     m_color = GetColor();
     NotifyColorChanged(m_color);
+}
+
+// A drag started with the middle button ends with it too, or the field would follow the mouse
+// until the next left click.
+void GTColorSelectorWnd::OnMButtonUp(UINT nFlags, CPoint point)
+{
+    OnLButtonUp(nFlags, point);
 }
 
 void GTColorSelectorWnd::OnCaptureChanged(CWnd*)

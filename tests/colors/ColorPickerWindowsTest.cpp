@@ -273,6 +273,15 @@ TEST(ColorPickerWindows, FieldAndSliderInput)
     EXPECT_EQ(field.m_x, 255);
     EXPECT_EQ(field.m_y, 255);
     EXPECT_EQ(dlg.Text(IDC_CP_HTML), u"00ffff");
+    // the middle button drags as well, and its release ends the drag
+    field.SendMessage(WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(f.left, f.bottom - 1));
+    field.SendMessage(WM_MBUTTONUP, 0, MAKELPARAM(f.left, f.bottom - 1));
+    EXPECT_FALSE(field.m_dragging);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    field.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(f.right - 1, f.top));
+    EXPECT_EQ(field.m_x, 0);
+    EXPECT_EQ(field.m_y, 1);
+    field.SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
 
     // the slider moves the field's red; its position counts from the top
     GTColorSliderWnd& slider = dlg.m_slider;
