@@ -114,7 +114,7 @@ void CGTColorDialogDlg::DoDataExchange(CDataExchange* pDX)
     if (!pDX->m_bSaveAndValidate) m_model = s_lastModel;
     DDX_Radio(pDX, IDC_CP_MODEL_RED, m_model);
     if (pDX->m_bSaveAndValidate) {
-        s_lastModel = std::clamp(m_model, 0, 5);
+        if (m_model >= 0 && m_model <= 5) s_lastModel = m_model;
         return;
     }
     for (const SpinRange& range : kSpinRanges)
