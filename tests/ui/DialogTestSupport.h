@@ -49,25 +49,27 @@ struct ClientPixels {
     std::vector<DWORD> pixels;
     DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
-inline bool CaptureClient(HWND window, ClientPixels& out)
+// Pixels of a width x height picture that draw() puts into a 32-bit memory DC.
+template <typename Draw>
+inline bool CapturePixels(int width, int height, Draw draw, ClientPixels& out)
 {
-    RECT client = {};
-    GetClientRect(window, &client);
-    out.width = client.right;
-    out.height = client.bottom;
+    out.width = width;
+    out.height = height;
+    out.pixels.clear();
+    if (width <= 0 || height <= 0) return false;
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
     BITMAPINFO bi = {};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), out.width, -out.height, 1, 32, BI_RGB};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB};
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     bool ok = false;
     if (bitmap) {
         HGDIOBJ old = SelectObject(mem, bitmap);
-        ok = PrintWindow(window, mem, PW_CLIENTONLY) != FALSE;
+        ok = draw(mem);
         GdiFlush();
         const DWORD* p = static_cast<const DWORD*>(bits);
-        out.pixels.assign(p, p + static_cast<size_t>(out.width) * out.height);
+        out.pixels.assign(p, p + static_cast<size_t>(width) * height);
         for (DWORD& px : out.pixels) px &= 0xFFFFFF;
         SelectObject(mem, old);
         DeleteObject(bitmap);
@@ -75,6 +77,13 @@ inline bool CaptureClient(HWND window, ClientPixels& out)
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
     return ok;
+}
+
+inline bool CaptureClient(HWND window, ClientPixels& out)
+{
+    RECT client = {};
+    GetClientRect(window, &client);
+    return CapturePixels(client.right, client.bottom, [&](HDC mem) { return PrintWindow(window, mem, PW_CLIENTONLY) != FALSE; }, out);
 }
 
 // Prints a window and, bottom-up, every visible descendant into dc, the window's top-left at

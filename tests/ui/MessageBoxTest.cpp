@@ -2,6 +2,7 @@
 // split; the real dialogs' set-up, layout, symbol and keyboard answers; their screenshots.
 #include "tests/ui/MessageBoxTestSupport.h"
 #include "resources/messages_ids.h"
+#include "image/codecs/SvgRender.h"
 #include "ui/MessageBoxDialogs.h"
 
 namespace {
@@ -319,6 +320,14 @@ TEST_F(MessageBoxDialog, SymbolStripHasFourCellsAtTheBoxScale)
     EXPECT_NEAR(header->biWidth, 112 * 1.7 * g_dpiScale, 1.0);
     EXPECT_NEAR(header->biHeight, 37 * 1.7 * g_dpiScale, 1.0);
     GlobalUnlock(strip);
+    // the dark variant is drawn to the same size
+    HGLOBAL dark = LoadSvgResourceToDib(u"symbols_notes_dark", 1.7);
+    ASSERT_TRUE(dark != nullptr);
+    const auto* darkHeader = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dark));
+    EXPECT_NEAR(darkHeader->biWidth, 112 * 1.7, 1.0);
+    EXPECT_NEAR(darkHeader->biHeight, 37 * 1.7, 1.0);
+    GlobalUnlock(dark);
+    GlobalFree(dark);
 }
 
 }  // namespace

@@ -51,26 +51,10 @@ inline bool CaptureShownClient(HWND window, ClientPixels& out)
     GetClientRect(window, &client);
     POINT origin = {0, 0};
     ClientToScreen(window, &origin);
-    out.width = client.right;
-    out.height = client.bottom;
     HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), out.width, -out.height, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bool ok = false;
-    if (bitmap) {
-        HGDIOBJ old = SelectObject(mem, bitmap);
-        ok = BitBlt(mem, 0, 0, out.width, out.height, screen, origin.x, origin.y, SRCCOPY) != FALSE;
-        GdiFlush();
-        const DWORD* p = static_cast<const DWORD*>(bits);
-        out.pixels.assign(p, p + static_cast<size_t>(out.width) * out.height);
-        for (DWORD& px : out.pixels) px &= 0xFFFFFF;
-        SelectObject(mem, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(mem);
+    const bool ok = CapturePixels(
+        client.right, client.bottom,
+        [&](HDC mem) { return BitBlt(mem, 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY) != FALSE; }, out);
     ReleaseDC(nullptr, screen);
     SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return ok;
