@@ -212,6 +212,15 @@ TEST_F(MessageBoxDialog, KeysAndCloseBoxAnswer)
     }
 }
 
+TEST_F(MessageBoxDialog, AHookMayLetTheRealBoxShow)
+{
+    MessageBoxAnswers answers(-1);
+    Seen seen;
+    EXPECT_EQ(Run(u"Shown after all?", MB_YESNO, seen, [](HWND d) { PressKey(d, VK_RETURN); }), IDYES);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(answers.Texts().size(), 1u);
+}
+
 TEST_F(MessageBoxDialog, OkBoxSetUpLayoutAndSymbol)
 {
     Seen seen;
