@@ -319,6 +319,23 @@ TEST_F(MessageBoxDialog, LongTextGrowsTheBoxDownwards)
     EXPECT_EQ(longQuestion.window.bottom - longQuestion.window.top, templateHeight - 10 + longBox.textHeight + 5);
 }
 
+TEST_F(MessageBoxDialog, LengthsFollowALargeDisplayScale)
+{
+    auto close = [](HWND d) { PressKey(d, VK_ESCAPE); };
+    Seen normal, large;
+    Run(u"One line.", 0, normal, close);
+    const double saved = g_dpiScale;
+    g_dpiScale = 1.5;
+    Run(u"One line.", 0, large, close);
+    g_dpiScale = saved;
+    ASSERT_TRUE(large.shown);
+    // 30 becomes 45; the button is 36 high, its top 51 above the bottom; the band 75
+    EXPECT_EQ((large.window.bottom - large.window.top) - (normal.window.bottom - normal.window.top), 15);
+    EXPECT_EQ(large.buttons[0].bottom - large.buttons[0].top, 36);
+    EXPECT_EQ(large.buttons[0].top, 2 * ((large.client.bottom - 51) / 2) - 1);
+    EXPECT_EQ(large.bandLine, large.client.bottom - 75);
+}
+
 TEST_F(MessageBoxDialog, SymbolStripHasFourCellsAtTheBoxScale)
 {
     HGLOBAL strip = GetMessageSymbolStrip();
