@@ -2,6 +2,8 @@
 // order), its size and its look.
 #include "tests/colors/ColorButtonTestSpy.h"
 #include "common/DrawPrimitives.h"
+#include "tests/colors/ColorButtonTestIds.h"
+#include "tests/ui/DialogTestSupport.h"
 #include <sstream>
 
 namespace {
@@ -192,30 +194,90 @@ TEST(ColorButton, DrawsSwatchFrameAndChevronAndNoSwatchWhenDisabled)
     EXPECT_EQ(CQvColorButton::EnabledFrameColor(RGB(0x96, 0x96, 0x96), FALSE), RGB(0x74, 0x74, 0x74));
     EXPECT_EQ(CQvColorButton::EnabledFrameColor(RGB(0x64, 0x32, 0), TRUE), RGB(0x86, 0x5F, 0x38));
 
-    ButtonOnHost t;
-    t.button.m_color = RGB(0x20, 0x80, 0xF0);
-    t.button.Invalidate();
-    PumpMessages();
-    CRect r;
-    t.button.GetWindowRect(&r);
-    t.host.ScreenToClient(&r);
-    int width = 0, height = 0;
-    std::vector<DWORD> px;
-    auto at = [&](int x, int y) { return px[static_cast<size_t>(r.top + y) * width + r.left + x]; };
-    auto rgb = [](COLORREF c) -> DWORD { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
-    ASSERT_TRUE(CaptureWindowPixels(t.host, width, height, px));
-    SaveWindowScreenshot(t.host, "color_button");
-    EXPECT_EQ(at(0, 0), rgb(CQvColorButton::EnabledFrameColor(ThemeColors.clrBorder, FALSE)));
-    EXPECT_EQ(at(1, 1), 0xF5F5F5u);
-    EXPECT_EQ(at(6, r.Height() / 2), 0x2080F0u);              // the swatch
-    EXPECT_EQ(at(r.Width() - 15, 9), rgb(ThemeColors.clrText));   // the chevron's first point
-    EXPECT_EQ(at(r.Width() - 11, 14), rgb(ThemeColors.clrText));  // its lowest point, second stroke
+    for (BOOL dark : {FALSE, TRUE}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ButtonOnHost t;
+        if (dark) SetDarkThemeColors();
+        g_darkMode = dark;
+        t.host.Invalidate();
+        t.button.m_color = RGB(0x20, 0x80, 0xF0);
+        t.button.Invalidate();
+        PumpMessages();
+        CRect r;
+        t.button.GetWindowRect(&r);
+        t.host.ScreenToClient(&r);
+        int width = 0, height = 0;
+        std::vector<DWORD> px;
+        auto at = [&](int x, int y) { return px[static_cast<size_t>(r.top + y) * width + r.left + x]; };
+        auto rgb = [](COLORREF c) -> DWORD { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); };
+        ASSERT_TRUE(CaptureWindowPixels(t.host, width, height, px));
+        SaveWindowScreenshot(t.host, dark ? "color_button_dark" : "color_button");
+        EXPECT_EQ(at(0, 0), rgb(CQvColorButton::EnabledFrameColor(ThemeColors.clrBorder, dark)));
+        EXPECT_EQ(at(1, 1), dark ? 0x333333u : 0xF5F5F5u);
+        EXPECT_EQ(at(6, r.Height() / 2), 0x2080F0u);                     // the swatch
+        EXPECT_EQ(at(r.Width() - 15, 9), rgb(ThemeColors.clrText));      // the chevron's first point
+        EXPECT_EQ(at(r.Width() - 11, 14), rgb(ThemeColors.clrText));     // its lowest point, second stroke
 
-    t.button.EnableWindow(FALSE);
+        t.button.EnableWindow(FALSE);
+        PumpMessages();
+        ASSERT_TRUE(CaptureWindowPixels(t.host, width, height, px));
+        if (!dark) SaveWindowScreenshot(t.host, "color_button_disabled");
+        EXPECT_EQ(at(0, 0), rgb(ThemeColors.clrEdgeLight));
+        EXPECT_EQ(at(6, r.Height() / 2), rgb(ThemeColors.clrDialogBack));
+        EXPECT_EQ(at(r.Width() - 15, 9), rgb(ThemeColors.clrDisabledText));
+    }
+    SetLightThemeColors();
+    g_darkMode = FALSE;
+}
+
+namespace {
+
+// A dialog of the program's kind holding a colour button, recording the button's reports.
+class ColorButtonDialog : public CQvDialog {
+public:
+    ColorButtonDialog() : CQvDialog(IDD_COLORBUTTON_TEST) {}
+    CQvColorButton m_color;
+    std::vector<UINT> reports;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CQvDialog::DoDataExchange(pDX);
+        DDX_Control(pDX, IDC_COLORBUTTON_TEST_COLOR, m_color);
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message >= WM_QV_COLORCHANGED && message <= WM_QV_COLORCANCELLED && lParam == IDC_COLORBUTTON_TEST_COLOR)
+            reports.push_back(message);
+        return CQvDialog::WindowProc(message, wParam, lParam);
+    }
+};
+
+}  // namespace
+
+TEST(ColorButton, TemplateButtonOfADialogBecomesTheColourButton)
+{
+    PrepareDialogLook();
+    ColorButtonDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_COLORBUTTON_TEST));
+    dialog.ShowWindow(SW_SHOW);
     PumpMessages();
-    ASSERT_TRUE(CaptureWindowPixels(t.host, width, height, px));
-    SaveWindowScreenshot(t.host, "color_button_disabled");
-    EXPECT_EQ(at(0, 0), rgb(ThemeColors.clrEdgeLight));
-    EXPECT_EQ(at(6, r.Height() / 2), rgb(ThemeColors.clrDialogBack));
-    EXPECT_EQ(at(r.Width() - 15, 9), rgb(ThemeColors.clrDisabledText));
+    const HWND button = ::GetDlgItem(dialog.m_hWnd, IDC_COLORBUTTON_TEST_COLOR);
+    // the dialog framework leaves the owner-drawn button to the dialog's own member
+    EXPECT_EQ(CWnd::FromHandlePermanent(button), &dialog.m_color);
+    EXPECT_EQ(dialog.GetSkinnedKind(button), kSkinStandard);
+    CRect r;
+    ::GetWindowRect(button, &r);
+    EXPECT_GE(r.Width(), 2 * (r.Height() - 4) + 4);
+
+    dialog.m_color.m_color = RGB(0, 200, 0);
+    ClickColorButton(dialog.m_color, true);
+    ASSERT_NE(dialog.m_color.m_popup, nullptr);
+    dialog.m_color.m_popup->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);   // "Black"
+    dialog.m_color.m_popup->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    PumpMessages();
+    EXPECT_EQ(dialog.m_color.m_color, RGB(0, 0, 0));
+    EXPECT_EQ(dialog.reports, (std::vector<UINT>{WM_QV_COLORPOPUPOPENED, WM_QV_COLORPOPUPCLOSED, WM_QV_COLORSELECTED,
+                                                 WM_QV_COLORCHANGED}));
+    dialog.DestroyWindow();
 }
