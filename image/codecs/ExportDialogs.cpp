@@ -105,14 +105,28 @@ CExportPreviewDialog::CExportPreviewDialog(UINT templateId, int resultId, int re
 {
 }
 
-void CExportPreviewDialog::ExchangePreviews(CDataExchange* pDX)
+void CExportPreviewDialog::DoDataExchange(CDataExchange* pDX)
 {
+    CQvDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_EXPORT_SOURCE, m_sourcePreview);
     DDX_Control(pDX, m_resultId, m_resultPreview);
+    ExchangeOptions(pDX);
     if (pDX->m_bSaveAndValidate || m_bInitialized) return;
+    // once per dialog: the dependent controls, the previews and the first preview run
+    m_bInitialized = TRUE;
+    EnableDependentControls();
     m_sourceSize = SourceDataSize(m_sourcePreview.m_image);
     m_sourcePreview.m_bIntegerZoom = 1;
     m_resultPreview.m_bIntegerZoom = 1;
+    PreparePreviewImage();
+    RunPreview();
+}
+
+void CExportPreviewDialog::ApplyOptionChange()
+{
+    if (!UpdateData(TRUE)) return;
+    EnableDependentControls();
+    RunPreview();
 }
 
 void CExportPreviewDialog::RunPreview()
@@ -169,10 +183,8 @@ CDialSaveAsGifOptions::CDialSaveAsGifOptions()
 {
 }
 
-void CDialSaveAsGifOptions::DoDataExchange(CDataExchange* pDX)
+void CDialSaveAsGifOptions::ExchangeOptions(CDataExchange* pDX)
 {
-    CExportPreviewDialog::DoDataExchange(pDX);
-    ExchangePreviews(pDX);
     if (!pDX->m_bSaveAndValidate) {
         FillComboFromStringIds(IDC_EXPORT_GIF_COLORS, IDS_EXPORT_GIF_COLORS, 1);
         FillComboFromStringIds(IDC_EXPORT_GIF_PALETTE, IDS_EXPORT_GIF_PALETTES, 1);
@@ -185,13 +197,9 @@ void CDialSaveAsGifOptions::DoDataExchange(CDataExchange* pDX)
     DDX_Radio(pDX, IDC_EXPORT_GIF_OPAQUE, m_nTransparency);
     DDX_Slider(pDX, IDC_EXPORT_LABEL2, m_nThreshold);
     DDX_ExportColor(pDX, IDC_EXPORT_LABEL3, m_matteButton, m_matteColor);
-    if (pDX->m_bSaveAndValidate || m_bInitialized) return;
-    m_bInitialized = TRUE;
-    EnableThreshold();
-    RunPreview();
 }
 
-void CDialSaveAsGifOptions::EnableThreshold()
+void CDialSaveAsGifOptions::EnableDependentControls()
 {
     const BOOL enable = m_nTransparency == 1;
     EnableControl(::GetDlgItem(m_hWnd, IDC_EXPORT_LABEL), enable);
@@ -210,7 +218,7 @@ void CDialSaveAsGifOptions::OnOptionChanged()
     const int oldColors = m_nColors, oldPalette = m_nPalette;
     if (!UpdateData(TRUE)) return;
     if (CoupleGifColorsAndPalette(oldColors, oldPalette, m_nColors, m_nPalette)) UpdateData(FALSE);
-    EnableThreshold();
+    EnableDependentControls();
     RunPreview();
 }
 
@@ -240,21 +248,19 @@ CDialSaveAsJp2Options::CDialSaveAsJp2Options()
 {
 }
 
-void CDialSaveAsJp2Options::DoDataExchange(CDataExchange* pDX)
+void CDialSaveAsJp2Options::ExchangeOptions(CDataExchange* pDX)
 {
-    CExportPreviewDialog::DoDataExchange(pDX);
-    ExchangePreviews(pDX);
     if (!pDX->m_bSaveAndValidate) PrepareTrackbar(this, IDC_EXPORT_QUALITY, 2, 50, m_nCompression);
     DDX_Radio(pDX, IDC_EXPORT_JP2_LOSSLESS, m_nLossy);
     DDX_Slider(pDX, IDC_EXPORT_QUALITY, m_nCompression);
-    if (pDX->m_bSaveAndValidate || m_bInitialized) return;
-    m_bInitialized = TRUE;
-    EnableQuality();
-    MakeExportPreviewImage(m_sourcePreview.m_image, m_previewImage, m_dPixelRatio);
-    RunPreview();
 }
 
-void CDialSaveAsJp2Options::EnableQuality()
+void CDialSaveAsJp2Options::PreparePreviewImage()
+{
+    MakeExportPreviewImage(m_sourcePreview.m_image, m_previewImage, m_dPixelRatio);
+}
+
+void CDialSaveAsJp2Options::EnableDependentControls()
 {
     const BOOL enable = m_nLossy == 1;
     for (int id : {IDC_EXPORT_LABEL, IDC_EXPORT_LABEL2, IDC_EXPORT_LABEL3, IDC_EXPORT_QUALITY})
@@ -267,16 +273,11 @@ BOOL CDialSaveAsJp2Options::WritePreview(LPCWSTR path)
     return m_previewImage.Save(path);
 }
 
-void CDialSaveAsJp2Options::OnOptionChanged()
-{
-    if (!UpdateData(TRUE)) return;
-    EnableQuality();
-    RunPreview();
-}
+void CDialSaveAsJp2Options::OnOptionChanged() { ApplyOptionChange(); }
 
 void CDialSaveAsJp2Options::OnHScroll(UINT nSBCode, UINT, CScrollBar* pScrollBar)
 {
-    if (nSBCode != TB_ENDTRACK && ScrollBarId(pScrollBar) == IDC_EXPORT_QUALITY) OnOptionChanged();
+    if (nSBCode != TB_ENDTRACK && ScrollBarId(pScrollBar) == IDC_EXPORT_QUALITY) ApplyOptionChange();
 }
 
 // ============================================================================= JPEG
@@ -293,21 +294,19 @@ CDialSaveAsJpgOptions::CDialSaveAsJpgOptions()
 {
 }
 
-void CDialSaveAsJpgOptions::DoDataExchange(CDataExchange* pDX)
+void CDialSaveAsJpgOptions::ExchangeOptions(CDataExchange* pDX)
 {
-    CExportPreviewDialog::DoDataExchange(pDX);
-    ExchangePreviews(pDX);
     if (!pDX->m_bSaveAndValidate) PrepareTrackbar(this, IDC_EXPORT_QUALITY, 1, 99, m_nQuality);
     DDX_Slider(pDX, IDC_EXPORT_QUALITY, m_nQuality);
     DDX_ExportColor(pDX, IDC_EXPORT_COLOR, m_backgroundButton, m_backgroundColor);
-    if (pDX->m_bSaveAndValidate || m_bInitialized) return;
-    m_bInitialized = TRUE;
-    EnableBackground();
-    MakeExportPreviewImage(m_sourcePreview.m_image, m_previewImage, m_dPixelRatio);
-    RunPreview();
 }
 
-void CDialSaveAsJpgOptions::EnableBackground()
+void CDialSaveAsJpgOptions::PreparePreviewImage()
+{
+    MakeExportPreviewImage(m_sourcePreview.m_image, m_previewImage, m_dPixelRatio);
+}
+
+void CDialSaveAsJpgOptions::EnableDependentControls()
 {
     EnableControl(::GetDlgItem(m_hWnd, IDC_EXPORT_JPEG_BACKHEAD), m_bHasTransparency);
     EnableControl(::GetDlgItem(m_hWnd, IDC_EXPORT_COLOR), m_bHasTransparency);
@@ -323,17 +322,11 @@ BOOL CDialSaveAsJpgOptions::WritePreview(LPCWSTR path)
 
 void CDialSaveAsJpgOptions::OnHScroll(UINT nSBCode, UINT, CScrollBar* pScrollBar)
 {
-    if (nSBCode == TB_ENDTRACK || ScrollBarId(pScrollBar) != IDC_EXPORT_QUALITY) return;
-    if (!UpdateData(TRUE)) return;
-    EnableBackground();
-    RunPreview();
+    if (nSBCode != TB_ENDTRACK && ScrollBarId(pScrollBar) == IDC_EXPORT_QUALITY) ApplyOptionChange();
 }
 
 LRESULT CDialSaveAsJpgOptions::OnColorChanged(WPARAM, LPARAM lParam)
 {
-    if (lParam == IDC_EXPORT_COLOR && UpdateData(TRUE)) {
-        EnableBackground();
-        RunPreview();
-    }
+    if (lParam == IDC_EXPORT_COLOR) ApplyOptionChange();
     return 0;
 }

@@ -65,12 +65,21 @@ public:
     void RunPreview();
 
 protected:
+    // Binds the previews and the options; the first time members go to the controls it also
+    // enables the dependent controls, prepares the previews and runs the first preview.
+    void DoDataExchange(CDataExchange* pDX) override;
+    // The dialog's own options (members <-> controls).
+    virtual void ExchangeOptions(CDataExchange* pDX) = 0;
+    // Enables the controls that depend on other options.
+    virtual void EnableDependentControls() = 0;
+    // Makes the image the preview writes from the source image.
+    virtual void PreparePreviewImage() {}
     // Writes the previewed image with the current options to path; TRUE on success.
     virtual BOOL WritePreview(LPCWSTR path) = 0;
     // Source pixels per previewed pixel: the written file's size is scaled by it.
     virtual double PreviewSizeRatio() const { return 1.0; }
-    // Binds the previews; once, prepares them: source size, integer zoom.
-    void ExchangePreviews(CDataExchange* pDX);
+    // An option changed: the controls are read, the dependent ones enabled, the preview run.
+    void ApplyOptionChange();
 
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
@@ -90,9 +99,9 @@ public:
     COLORREF m_matteColor = 0xFFFFFF;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
+    void ExchangeOptions(CDataExchange* pDX) override;
+    void EnableDependentControls() override;
     BOOL WritePreview(LPCWSTR path) override;
-    void EnableThreshold();
 
     afx_msg void OnOptionChanged();
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -110,10 +119,11 @@ public:
     double m_dPixelRatio = 1.0;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
+    void ExchangeOptions(CDataExchange* pDX) override;
+    void EnableDependentControls() override;
+    void PreparePreviewImage() override;
     BOOL WritePreview(LPCWSTR path) override;
     double PreviewSizeRatio() const override { return m_dPixelRatio; }
-    void EnableQuality();
 
     afx_msg void OnOptionChanged();
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -133,10 +143,11 @@ public:
     BOOL m_bHasTransparency = FALSE;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
+    void ExchangeOptions(CDataExchange* pDX) override;
+    void EnableDependentControls() override;
+    void PreparePreviewImage() override;
     BOOL WritePreview(LPCWSTR path) override;
     double PreviewSizeRatio() const override { return m_dPixelRatio; }
-    void EnableBackground();
 
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg LRESULT OnColorChanged(WPARAM wParam, LPARAM lParam);
