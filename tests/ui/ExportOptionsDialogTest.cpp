@@ -356,6 +356,19 @@ TEST_F(ExportDialogTest, GifOkStoresTheChosenOptions)
 
 TEST_F(ExportDialogTest, JpegQualityGoesBackIntoTheImageAndIntoTheSettingOnlyFromIt)
 {
+    // nothing stored yet: the program's setting is proposed, not the lowest quality
+    AppSettings.jpegQuality = 80;
+    int proposed = 0;
+    int quality = -1;
+    COLORREF background = 0;
+    EXPECT_FALSE(RunWith(
+        [&](HWND h) {
+            proposed = static_cast<int>(SendDlgItemMessageW(h, IDC_EXPORT_QUALITY, TBM_GETPOS, 0, 0));
+            Press(h, IDCANCEL);
+        },
+        [&] { return RunJpegExportOptions(Image(8, 8, 24), quality, background, FALSE); }));
+    EXPECT_EQ(proposed, 80);
+
     auto chooseThirty = [](HWND h) {
         MoveTrackbar(h, IDC_EXPORT_QUALITY, 30);
         Press(h, IDOK);
