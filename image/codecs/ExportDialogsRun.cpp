@@ -5,7 +5,6 @@
 #include "fx/WinApp.h"
 #include "image/codecs/ExportOptions.h"
 #include "resources/exportoptions_ids.h"
-#include "shell/AppSettings.h"
 #include <algorithm>
 
 namespace {
@@ -162,9 +161,7 @@ BOOL RunJpegExportOptions(const CDIB& image, int& quality, COLORREF& backgroundC
     int storedQuality = 0;
     LoadJpegExportOptions(storedQuality, backgroundColor);
     const BOOL fromSetting = quality == -1;
-    // a quality never stored reads as 0; the program's setting (loaded at start, 80 by default)
-    // stands in for it rather than proposing the lowest quality
-    if (fromSetting) quality = storedQuality > 0 ? storedQuality : AppSettings.jpegQuality;
+    if (fromSetting) quality = storedQuality;
     CDialSaveAsJpgOptions dialog;
     dialog.m_nQuality = quality;
     dialog.m_backgroundColor = backgroundColor;

@@ -62,7 +62,10 @@ void LoadGifExportOptions(int& transparency, COLORREF& matteColor, int& colors, 
 
 void LoadJpegExportOptions(int& quality, COLORREF& backgroundColor)
 {
+    // a quality never stored reads as 0, which would write the worst JPEG there is: the program's
+    // own setting (loaded at start, 80 by default) stands in for it
     quality = Clamp(ReadInt(u"prefs", u"JpegQuality", 0), 0, 100);
+    if (quality <= 0) quality = Clamp(AppSettings.jpegQuality, 1, 100);
     backgroundColor = ReadColor(u"prefs", u"JpegBackgroundColor");
 }
 

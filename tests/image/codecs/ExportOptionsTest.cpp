@@ -56,6 +56,13 @@ TEST(ExportOptionsStore, DefaultsAndColourTexts)
     LoadJp2ExportOptions(lossy, compression);
     EXPECT_EQ(lossy, 0);
     EXPECT_EQ(compression, 10);
+    // no stored JPEG quality: the program's setting, never quality 0
+    LoadJpegExportOptions(quality, background);
+    EXPECT_EQ(quality, AppSettings.jpegQuality);
+    CDIB unknown;
+    unknown.SetDib(Gradient(16, 16));
+    ASSERT_TRUE(SaveDibWithExportOptions(unknown, Temp(u"unset.jpg").c_str()));
+    EXPECT_EQ(unknown.m_nJpegQuality, AppSettings.jpegQuality);
 
     p.app.WriteProfileString(u"prefs", u"JpegBackgroundColor", u"255");
     p.app.WriteProfileString(u"prefs", u"HdrBackgroundColor", u"blue");
