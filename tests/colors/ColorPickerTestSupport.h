@@ -2,22 +2,15 @@
 // pixels of its windows.
 #pragma once
 #include "tests/ui/DialogTestSupport.h"
+#include "tests/support/TestProfile.h"
 #include "colors/ColorPickerDialog.h"
 #include "fx/WinApp.h"
 #include "resources/colorpicker_ids.h"
 
 // An application whose profile is a registry key of this process (test programs run side by
 // side), removed afterwards; the recent colours start empty.
-struct PickerProfile {
-    CWinApp app{u"ColorPickerTest"};
-    CString company;
-    PickerProfile()
-    {
-        company.Format(u"OrvantaColorPickerTest%lu", GetCurrentProcessId());
-        app.SetRegistryKey(company);
-        app.WriteProfileString(u"colors", nullptr, nullptr);
-    }
-    ~PickerProfile() { RegDeleteTreeW(HKEY_CURRENT_USER, (CString(u"Software\\") + company).GetString()); }
+struct PickerProfile : TestProfileApp {
+    PickerProfile() : TestProfileApp(u"ColorPickerTest") {}
     void StoreRecent(const std::vector<COLORREF>& colors, int count)
     {
         app.WriteProfileInt(u"colors", u"RecentColorsCount", count);

@@ -2,6 +2,7 @@
 // files, what OK stores and Cancel does not, the JPEG quality's way back into the image, and
 // screenshots of every dialog.
 #include "tests/ui/DialogTestSupport.h"
+#include "tests/support/TestProfile.h"
 #include "common/TempFiles.h"
 #include "common/TextFormats.h"
 #include "fx/WinApp.h"
@@ -17,17 +18,8 @@
 namespace {
 
 // An application whose profile is a registry key of this process, removed afterwards.
-struct ProfileApp {
-    CWinApp app{u"ExportOptionsDialogTest"};
-    CString company;
-    ProfileApp()
-    {
-        company.Format(u"OrvantaExportDialogTest%lu", GetCurrentProcessId());
-        app.SetRegistryKey(company);
-        app.WriteProfileString(u"prefs", nullptr, nullptr);
-        app.WriteProfileString(u"specs", nullptr, nullptr);
-    }
-    ~ProfileApp() { RegDeleteTreeW(HKEY_CURRENT_USER, (CString(u"Software\\") + company).GetString()); }
+struct ProfileApp : TestProfileApp {
+    ProfileApp() : TestProfileApp(u"ExportOptionsDialogTest") {}
     // a text or a number is stored under the key
     bool Has(LPCWSTR section, LPCWSTR key)
     {

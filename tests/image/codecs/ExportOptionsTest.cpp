@@ -1,5 +1,6 @@
 // Stored export options and the save that applies them.
 #include "tests/support/TestSupport.h"
+#include "tests/support/TestProfile.h"
 #include "fx/WinApp.h"
 #include "image/Dib.h"
 #include "image/DibAccess.h"
@@ -12,17 +13,8 @@ u16 Temp(const char16_t* name) { return TestTempDir() + u"\\" + name; }
 
 // An application whose profile is a fresh registry key of this process (CTest runs the tests
 // side by side), removed afterwards.
-struct ProfileApp {
-    CWinApp app{u"ExportOptionsTest"};
-    CString company;
-    ProfileApp()
-    {
-        company.Format(u"OrvantaExportOptionsTest%lu", GetCurrentProcessId());
-        app.SetRegistryKey(company);
-        app.WriteProfileString(u"prefs", nullptr, nullptr);
-        app.WriteProfileString(u"specs", nullptr, nullptr);
-    }
-    ~ProfileApp() { RegDeleteTreeW(HKEY_CURRENT_USER, (CString(u"Software\\") + company).GetString()); }
+struct ProfileApp : TestProfileApp {
+    ProfileApp() : TestProfileApp(u"ExportOptionsTest") {}
 };
 
 HGLOBAL Gradient(int w, int h)
