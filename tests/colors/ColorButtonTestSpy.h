@@ -3,6 +3,7 @@
 // dialog colour, and shows the screen as it is when printed, pop-ups over it included.
 #pragma once
 #include "tests/support/TestSupport.h"
+#include "tests/ui/TestParentPaint.h"
 #include "colors/ColorButton.h"
 #include "colors/ColorPopup.h"
 #include "fx/fx.h"
@@ -66,14 +67,7 @@ public:
             }
             log.push_back({message, wParam, lParam, posted});
         }
-        if (message == WM_ERASEBKGND) {
-            RECT r;
-            ::GetClientRect(m_hWnd, &r);
-            HBRUSH brush = ::CreateSolidBrush(ThemeColors.clrDialogBack);
-            ::FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
-            ::DeleteObject(brush);
-            return 1;
-        }
+        if (message == WM_ERASEBKGND) return EraseWithDialogColour(m_hWnd, reinterpret_cast<HDC>(wParam));
         if (message == WM_PRINT) {
             // the screen under the window, so that an open pop-up shows in screenshots
             RECT r;

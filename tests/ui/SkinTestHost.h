@@ -5,6 +5,7 @@
 #include "tests/support/TestSupport.h"
 #include "fx/fx.h"
 #include "shell/AppGlobals.h"
+#include "tests/ui/TestParentPaint.h"
 #include <vector>
 
 class SkinHost : public CWnd {
@@ -37,14 +38,7 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if ((message >= WM_USER && message < 0x8000) || message == WM_COMMAND) log.push_back({message, wParam, lParam});
-        if (message == WM_ERASEBKGND) {
-            RECT r;
-            ::GetClientRect(m_hWnd, &r);
-            HBRUSH brush = ::CreateSolidBrush(ThemeColors.clrDialogBack);
-            ::FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
-            ::DeleteObject(brush);
-            return 1;
-        }
+        if (message == WM_ERASEBKGND) return EraseWithDialogColour(m_hWnd, reinterpret_cast<HDC>(wParam));
         if (message == WM_PRINT) {
             // screenshots show the window as it is on the screen, children included
             RECT r;
