@@ -13,7 +13,7 @@
 #include "fx/FxString.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/formats/PeIcons.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <windows.h>
 #include <cstdio>
 #include <string>

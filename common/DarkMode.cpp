@@ -1,5 +1,5 @@
 #include "common/DarkMode.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "fx/Wnd.h"
 #include <cstring>
 #include <string>

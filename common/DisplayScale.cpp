@@ -1,5 +1,5 @@
 #include "common/DisplayScale.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The display scale and colour depth: lengths designed for 96 DPI are enlarged by g_dpiScale
-// (shell/AppGlobals.h) only when it is above 1.0, and interface images have large-display
+// (globals/AppGlobals.h) only when it is above 1.0, and interface images have large-display
 // variants named with a suffix.
 #pragma once
 #include <windows.h>

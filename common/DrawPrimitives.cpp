@@ -1,7 +1,7 @@
 #include "common/DrawPrimitives.h"
 #include "common/DisplayScale.h"
-#include "shell/AppGlobals.h"
-#include "shell/AppSettings.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
 #include <vector>
 
 HBITMAP g_transparencyPattern = nullptr;

@@ -1,6 +1,6 @@
 #include "common/TextFormats.h"
 #include "resources/common_ids.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 
 namespace {
 

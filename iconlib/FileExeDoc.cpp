@@ -10,7 +10,7 @@
 #include "iconmodel/QvIcon.h"
 #include "iconmodel/formats/PeIcons.h"
 #include "resources/iconlib_ids.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "ui/MessageBox.h"
 #include <algorithm>
 

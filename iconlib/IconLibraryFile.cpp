@@ -11,7 +11,7 @@
 #include "iconmodel/formats/IcnsRead.h"
 #include "iconmodel/formats/IcoFile.h"
 #include "resources/iconlib_ids.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "ui/MessageBox.h"
 #include <memory>
 

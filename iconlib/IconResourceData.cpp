@@ -3,7 +3,7 @@
 #include "common/StatusProgress.h"
 #include "fx/WaitCursor.h"
 #include "resources/iconlib_ids.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "fx/File.h"
 #include "iconlib/IconLibraryFile.h"
 #include "iconmodel/IconGroup.h"

@@ -10,7 +10,7 @@
 #include "image/PackedDib.h"
 #include "image/codecs/ImageLibrary.h"
 #include "native/NativeSvg.h"
-#include "shell/AppSettings.h"
+#include "globals/AppSettings.h"
 #include <cstring>
 #include <memory>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "image/PackedDib.h"
 #include "image/Resample.h"
 #include "resources/iconmodel_ids.h"
-#include "shell/AppGlobals.h"
-#include "shell/AppSettings.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
 #include <algorithm>
 #include <cstdlib>
 #include <vector>

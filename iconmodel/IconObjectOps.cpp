@@ -14,7 +14,7 @@
 #include "image/Palette.h"
 #include "image/Quantize.h"
 #include "image/Resample.h"
-#include "shell/AppSettings.h"
+#include "globals/AppSettings.h"
 #include <algorithm>
 #include <cstring>
 #include <memory>

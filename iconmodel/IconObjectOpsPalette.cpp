@@ -8,7 +8,7 @@
 #include "image/PackedDib.h"
 #include "image/Quantize.h"
 #include "image/Resample.h"
-#include "shell/AppSettings.h"
+#include "globals/AppSettings.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>

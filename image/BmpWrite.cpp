@@ -4,8 +4,8 @@
 #include "image/DibAccess.h"
 #include "common/AtomicFile.h"
 #include "common/StatusProgress.h"
-#include "shell/AppGlobals.h"
-#include "shell/AppSettings.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
 #include "resources/image_ids.h"
 #include <cstring>
 #include <vector>

@@ -13,7 +13,7 @@
 #include "image/Resample.h"
 #include "image/codecs/ImageLibrary.h"
 #include "native/NativeFreeImage.h"
-#include "shell/AppSettings.h"
+#include "globals/AppSettings.h"
 #include <cstring>
 #include <memory>
 #include <new>

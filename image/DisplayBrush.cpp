@@ -4,8 +4,8 @@
 #include "fx/Gdi.h"
 #include "image/PackedDib.h"
 #include "image/Palette.h"
-#include "shell/AppGlobals.h"
-#include "shell/AppSettings.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
 #include <algorithm>
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // height-change notification.
 #include "ui/CoolBar.h"
 #include "fx/FrameWnd.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CCoolBar, CControlBar)

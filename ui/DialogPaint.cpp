@@ -6,7 +6,7 @@
 #include "image/Dib.h"
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "ui/SkinShared.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "image/codecs/SvgRender.h"
 #include "resources/messages_ids.h"
 #include "resources/resource.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ui/QvButton.h"
 #include "common/DisplayScale.h"
 #include "common/DrawPrimitives.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "ui/SkinShared.h"
 #include "common/DarkMode.h"   // uxtheme with C linkage
 #include <vssym32.h>

@@ -5,7 +5,7 @@
 #include "common/SystemInfo.h"
 #include "fx/Collections.h"
 #include "fx/Resource.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "ui/QvDialogControls.h"
 
 IMPLEMENT_DYNAMIC(CQvDialog, CDialog)

@@ -9,7 +9,7 @@
 #include "image/Resample.h"
 #include "image/codecs/ResourceImages.h"
 #include "image/codecs/SvgRender.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 
 HGLOBAL ResampleDialogPicture(HGLOBAL dib, int width, int height)
 {

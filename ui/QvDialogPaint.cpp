@@ -2,7 +2,7 @@
 #include "ui/QvDialog.h"
 #include "common/DarkMode.h"
 #include "common/DisplayScale.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "ui/DialogPaint.h"
 
 BOOL CQvDialog::OnEraseBkgnd(CDC* pDC)

@@ -1,6 +1,6 @@
 #include "ui/QvEdit.h"
 #include "common/DrawPrimitives.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CQvEdit, CEdit)

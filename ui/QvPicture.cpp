@@ -9,7 +9,7 @@
 #include "image/codecs/ResourceImages.h"
 #include "image/codecs/SvgRender.h"
 #include "resources/skin_ids.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "ui/SkinShared.h"
 
 IMPLEMENT_DYNAMIC(CQvPicture, CStatic)

@@ -5,7 +5,7 @@
 #include "common/DarkMode.h"
 #include "common/DisplayScale.h"
 #include "common/SystemInfo.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "ui/DialogKeys.h"
 #include "ui/QvButton.h"
 #include "ui/QvDialog.h"

@@ -2,7 +2,7 @@
 #include "ui/QvPropertySheet.h"
 #include "common/DarkMode.h"
 #include "fx/Resource.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "ui/DialogPaint.h"
 #include "ui/QvDialog.h"
 

@@ -1,7 +1,7 @@
 #include "ui/QvStatic.h"
 #include "common/DrawPrimitives.h"
-#include "shell/AppGlobals.h"
-#include "shell/HelpTopic.h"
+#include "globals/AppGlobals.h"
+#include "common/HelpTopic.h"
 #include "ui/SkinShared.h"
 #include <shellapi.h>
 

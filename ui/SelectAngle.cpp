@@ -1,7 +1,7 @@
 #include "ui/SelectAngle.h"
 #include "common/DrawPrimitives.h"
 #include "image/codecs/ResourceImages.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(CSelectAngle, CButton)

@@ -1,7 +1,7 @@
 #include "ui/SkinShared.h"
 #include "fx/fx.h"
 #include "resources/skin_ids.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 
 HCURSOR EnsureHandCursor()
 {

@@ -8,7 +8,7 @@
 #include "native/NativeFreeImage.h"
 #include "common/TempFiles.h"
 #include "resources/icns_ids.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "ui/MessageBox.h"
 #include <algorithm>
 #include <cstring>

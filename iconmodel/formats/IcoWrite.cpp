@@ -1,7 +1,7 @@
 #include "iconmodel/formats/IcoWrite.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/IconObject.h"
-#include "shell/AppSettings.h"
+#include "globals/AppSettings.h"
 #include <memory>
 
 namespace {

@@ -3,7 +3,7 @@
 #include "fx/File.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/QvIcon.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <memory>
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "iconmodel/QvIcon.h"
 #include "iconmodel/formats/NeIcons.h"
 #include "resources/peicons_ids.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <map>
 #include <memory>
 

@@ -9,7 +9,7 @@
 #include "image/Geometry.h"
 #include "image/PackedDib.h"
 #include "image/codecs/ImageLibrary.h"
-#include "shell/AppSettings.h"
+#include "globals/AppSettings.h"
 #include <algorithm>
 
 int g_macroMargin = 0;

@@ -5,7 +5,7 @@
 #include "image/codecs/GifFile.h"
 #include "image/codecs/PsdFile.h"
 #include "native/NativeFreeImage.h"
-#include "shell/AppSettings.h"
+#include "globals/AppSettings.h"
 #include <cstdlib>
 
 namespace {

@@ -5,7 +5,7 @@
 #include "fx/fx.h"
 #include "image/Dib.h"
 #include "image/DibAccess.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <cstring>
 #include <vector>
 

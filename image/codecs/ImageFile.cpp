@@ -14,8 +14,8 @@
 #include "image/codecs/PsdFile.h"
 #include "image/codecs/SvgRender.h"
 #include "native/NativeFreeImage.h"
-#include "shell/AppGlobals.h"
-#include "shell/AppSettings.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
 #include <cstdlib>
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "common/HandleIo.h"
 #include "image/PackedDib.h"
 #include "native/NativeFreeImage.h"
-#include "shell/AppGlobals.h"
-#include "shell/AppSettings.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
 #include <cstring>
 #include <vector>
 

@@ -11,8 +11,8 @@
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
 #include "image/Palette.h"
-#include "shell/AppGlobals.h"
-#include "shell/AppSettings.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
 #include <algorithm>
 #include <vector>
 

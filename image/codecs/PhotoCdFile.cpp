@@ -4,8 +4,8 @@
 #include "image/codecs/PhotoCdFile.h"
 #include "common/StatusProgress.h"
 #include "image/DibAccess.h"
-#include "shell/AppGlobals.h"
-#include "shell/AppSettings.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
 #include <cstdint>
 #include <cstring>
 #include <memory>

@@ -6,8 +6,8 @@
 #include "image/DibAccess.h"
 #include "image/codecs/CodecStrings.h"
 #include "native/NativePngCodec.h"
-#include "shell/AppGlobals.h"
-#include "shell/AppSettings.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
 #include <cstring>
 
 namespace {

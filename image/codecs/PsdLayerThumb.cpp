@@ -5,7 +5,7 @@
 #include "fx/Gdi.h"
 #include "image/Composite.h"
 #include "image/PackedDib.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
 #include "resources/codecs_ids.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <algorithm>
 #include <cstdlib>
 

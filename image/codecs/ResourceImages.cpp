@@ -5,7 +5,7 @@
 #include "fx/Resource.h"
 #include "image/DibAccess.h"
 #include "image/codecs/ImageLibrary.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 
 namespace {
 

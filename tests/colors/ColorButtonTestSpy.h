@@ -4,10 +4,10 @@
 #pragma once
 #include "tests/support/TestSupport.h"
 #include "tests/ui/TestParentPaint.h"
-#include "colors/ColorButton.h"
-#include "colors/ColorPopup.h"
+#include "ui/ColorButton.h"
+#include "ui/ColorPopup.h"
 #include "fx/fx.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <vector>
 
 class ColorSpyHost : public CWnd {

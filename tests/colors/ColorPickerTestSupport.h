@@ -3,7 +3,7 @@
 #pragma once
 #include "tests/ui/DialogTestSupport.h"
 #include "tests/support/TestProfile.h"
-#include "colors/ColorPickerDialog.h"
+#include "ui/ColorPickerDialog.h"
 #include "fx/WinApp.h"
 #include "resources/colorpicker_ids.h"
 

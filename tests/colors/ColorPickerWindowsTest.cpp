@@ -1,7 +1,7 @@
 // The colour picker's arithmetic and windows: HSB conversions, the field's and the slider's
 // gradients and input, the well, and the recent colours.
 #include "tests/colors/ColorPickerTestSupport.h"
-#include "colors/ColorPickerMath.h"
+#include "ui/ColorPickerMath.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // system calls), what Wine really reports, the class-to-theme table and the scroll-bar hook.
 #include "tests/support/TestSupport.h"
 #include "common/DarkMode.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "fx/Wnd.h"
 #include <commctrl.h>
 #include <cstring>

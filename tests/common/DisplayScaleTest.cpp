@@ -1,7 +1,7 @@
 // The display scale rules and the cached screen colour depth.
 #include "tests/support/TestSupport.h"
 #include "common/DisplayScale.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "tests/support/TestSupport.h"
 #include "common/DisplayScale.h"
 #include "common/DrawPrimitives.h"
-#include "shell/AppGlobals.h"
-#include "shell/AppSettings.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Texts of counts, colour depths, sizes, dates and times, in English and in French.
 #include "tests/support/TestSupport.h"
 #include "common/TextFormats.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "tests/iconlib/IconLibTestSupport.h"
 #include "iconlib/FileExeDoc.h"
 #include "iconlib/ProgramFileIcons.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "ui/MessageBox.h"
 #include <algorithm>
 #include <map>

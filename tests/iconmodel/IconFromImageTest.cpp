@@ -8,7 +8,7 @@
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
 #include "image/codecs/PngFile.h"
-#include "shell/AppSettings.h"
+#include "globals/AppSettings.h"
 #include "tests/iconmodel/IconObjectFixtures.h"
 #include <cstring>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "fx/Archive.h"
 #include "fx/File.h"
 #include "iconmodel/IconGroup.h"
-#include "shell/AppSettings.h"
+#include "globals/AppSettings.h"
 #include "tests/iconmodel/IconTestImages.h"
 #include <string>
 

@@ -5,7 +5,7 @@
 #include "image/Dib.h"
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
-#include "shell/AppSettings.h"
+#include "globals/AppSettings.h"
 #include "tests/iconmodel/IconObjectFixtures.h"
 #include <cstring>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/QvIcon.h"
 #include "image/Palette.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "tests/iconmodel/IconTestImages.h"
 #include <algorithm>
 #include <memory>

@@ -2,8 +2,8 @@
 // safe replacement of an existing file.
 #include "tests/image/BmpTestUtil.h"
 #include "common/StatusProgress.h"
-#include "shell/AppGlobals.h"
-#include "shell/AppSettings.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
 
 using namespace bmptest;
 

@@ -7,7 +7,7 @@
 #include "image/DibAccess.h"
 #include "image/Dib.h"
 #include "native/NativeFreeImage.h"
-#include "shell/AppSettings.h"
+#include "globals/AppSettings.h"
 #include <algorithm>
 #include <cstring>
 #include <functional>

@@ -5,8 +5,8 @@
 #include "common/DisplayScale.h"
 #include "fx/Gdi.h"
 #include "image/PackedDib.h"
-#include "shell/AppGlobals.h"
-#include "shell/AppSettings.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
 #include <map>
 
 namespace {

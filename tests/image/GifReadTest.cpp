@@ -6,7 +6,7 @@
 #include "image/Dib.h"
 #include "common/StatusProgress.h"
 #include "image/codecs/GifFile.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <map>
 
 namespace {

@@ -3,8 +3,8 @@
 // damaged record chains and real files load or fail cleanly.
 #include "tests/image/PixelGrid.h"
 #include "image/codecs/Metafile.h"
-#include "shell/AppGlobals.h"
-#include "shell/AppSettings.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // resolution (with damage in the correction stream) on a pack built here.
 #include "tests/image/PixelGrid.h"
 #include "image/codecs/PhotoCdFile.h"
-#include "shell/AppSettings.h"
+#include "globals/AppSettings.h"
 #include <functional>
 
 namespace {

@@ -3,7 +3,7 @@
 // round trip, the layer thumbnail's geometry, and real files that must load or fail cleanly.
 #include "tests/image/PixelGrid.h"
 #include "image/codecs/PsdFile.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <functional>
 
 namespace {

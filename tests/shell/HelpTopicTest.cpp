@@ -1,7 +1,7 @@
 // The online help's addresses.
 #include "tests/support/TestSupport.h"
-#include "shell/AppSettings.h"
-#include "shell/HelpTopic.h"
+#include "globals/AppSettings.h"
+#include "common/HelpTopic.h"
 
 TEST(HelpTopic, AddressOfATopic)
 {

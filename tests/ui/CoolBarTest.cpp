@@ -3,7 +3,7 @@
 // the band controls through the frame's command handlers.
 #include "tests/ui/DialogTestSupport.h"
 #include "fx/fx.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "ui/CoolBar.h"
 #include <memory>
 #include <vector>

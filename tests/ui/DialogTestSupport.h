@@ -2,7 +2,7 @@
 // dialog class that opens the factory to the tests, and rectangles of children in client pixels.
 #pragma once
 #include "tests/support/TestSupport.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "ui/QvDialog.h"
 #include "tests/ui/DialogTestIds.h"
 #include "native/NativePng.h"

@@ -3,8 +3,8 @@
 #include "tests/support/TestSupport.h"
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
-#include "shell/AppGlobals.h"
-#include "ui/DibButton.h"
+#include "globals/AppGlobals.h"
+#include "imagedialogs/DibButton.h"
 
 namespace {
 

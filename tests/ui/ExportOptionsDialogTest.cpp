@@ -8,10 +8,10 @@
 #include "fx/WinApp.h"
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
-#include "image/codecs/ExportDialogs.h"
+#include "imagedialogs/ExportDialogs.h"
 #include "image/codecs/GifFile.h"
 #include "resources/exportoptions_ids.h"
-#include "shell/AppSettings.h"
+#include "globals/AppSettings.h"
 #include <commctrl.h>
 #include <functional>
 

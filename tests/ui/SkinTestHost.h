@@ -4,7 +4,7 @@
 #pragma once
 #include "tests/support/TestSupport.h"
 #include "fx/fx.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "tests/ui/TestParentPaint.h"
 #include <vector>
 

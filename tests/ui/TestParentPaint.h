@@ -1,6 +1,6 @@
 // Painting shared by the parent windows of control tests.
 #pragma once
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <windows.h>
 
 // Fills a test parent's client area with the dialog colour (its answer to WM_ERASEBKGND).

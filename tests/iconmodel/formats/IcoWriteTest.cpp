@@ -6,7 +6,7 @@
 #include "iconmodel/formats/IcoFile.h"
 #include "iconmodel/formats/IcoWrite.h"
 #include "image/PackedDib.h"
-#include "shell/AppSettings.h"
+#include "globals/AppSettings.h"
 #include "tests/iconmodel/IconObjectFixtures.h"
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #include "image/Dib.h"
 #include "image/DibAccess.h"
 #include "image/codecs/ExportOptions.h"
-#include "shell/AppSettings.h"
+#include "globals/AppSettings.h"
 
 namespace {
 

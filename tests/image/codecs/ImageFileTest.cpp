@@ -6,7 +6,7 @@
 #include "image/codecs/ImageFile.h"
 #include "image/codecs/ImageLibrary.h"
 #include "image/codecs/PsdFile.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <cstring>
 #include <psapi.h>
 #include <string>

@@ -3,7 +3,7 @@
 #include "image/DibAccess.h"
 #include "image/codecs/ImageLibrary.h"
 #include "image/codecs/PngFile.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <cstring>
 #include <psapi.h>
 

@@ -3,7 +3,7 @@
 #include "common/TempFiles.h"
 #include "image/DibAccess.h"
 #include "image/codecs/ResourceImages.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <memory>
 
 namespace {

@@ -7,8 +7,8 @@
 // option writes the image with the current options into a temporary file of the work folder,
 // loads it back into the result preview, shows the file size and deletes the file.
 #pragma once
-#include "colors/ColorButton.h"
-#include "ui/DibButton.h"
+#include "ui/ColorButton.h"
+#include "imagedialogs/DibButton.h"
 #include "ui/QvDialog.h"
 
 // ----- run functions: TRUE on OK (answers stored), FALSE on Cancel (nothing stored); the out

@@ -1,4 +1,4 @@
-#include "colors/ColorPickerMath.h"
+#include "ui/ColorPickerMath.h"
 #include <algorithm>
 #include <cmath>
 

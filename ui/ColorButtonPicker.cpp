@@ -1,5 +1,5 @@
-#include "colors/ColorButton.h"
-#include "colors/ColorPickerDialog.h"
+#include "ui/ColorButton.h"
+#include "ui/ColorPickerDialog.h"
 
 BOOL RunColorPicker(COLORREF initial, HWND previewOwner, COLORREF& chosen)
 {

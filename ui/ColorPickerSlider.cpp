@@ -1,9 +1,9 @@
 // The colour picker's slider: the model's third component as a vertical gradient with an arrow
 // on each side at the current position.
-#include "colors/ColorPickerWindows.h"
-#include "colors/ColorPickerMath.h"
+#include "ui/ColorPickerWindows.h"
+#include "ui/ColorPickerMath.h"
 #include "common/DrawPrimitives.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(GTColorSliderWnd, GTPickerWnd)

@@ -1,9 +1,9 @@
-#include "colors/ColorButton.h"
-#include "colors/ColorPopup.h"
+#include "ui/ColorButton.h"
+#include "ui/ColorPopup.h"
 #include "common/DisplayScale.h"
 #include "common/DrawPrimitives.h"
 #include "resources/colorbutton_ids.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "ui/SkinShared.h"
 #include <algorithm>
 

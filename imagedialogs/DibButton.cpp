@@ -1,6 +1,6 @@
-#include "ui/DibButton.h"
+#include "imagedialogs/DibButton.h"
 #include "common/DrawPrimitives.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CDibButton, CButton)

@@ -1,5 +1,5 @@
 // The three preview dialogs (GIF, JPEG 2000, JPEG) and the preview run they share.
-#include "image/codecs/ExportDialogs.h"
+#include "imagedialogs/ExportDialogs.h"
 #include "common/PathUtils.h"
 #include "common/TempFiles.h"
 #include "common/TextFormats.h"
@@ -8,7 +8,7 @@
 #include "image/codecs/ExportOptions.h"
 #include "image/codecs/GifFile.h"
 #include "resources/exportoptions_ids.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <algorithm>
 #include <commctrl.h>
 

@@ -1,6 +1,6 @@
 // The option dialogs without a preview (WBMP, HDR, PFM, XPM, PNM), the run functions of every
 // options dialog and CDIB::AskExportOptions.
-#include "image/codecs/ExportDialogs.h"
+#include "imagedialogs/ExportDialogs.h"
 #include "common/FileKinds.h"
 #include "fx/WinApp.h"
 #include "image/codecs/ExportOptions.h"

@@ -1,4 +1,4 @@
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "fx/Collections.h"
 
 ThemeColorSet ThemeColors = {

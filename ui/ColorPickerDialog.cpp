@@ -1,8 +1,8 @@
-#include "colors/ColorPickerDialog.h"
-#include "colors/ColorPickerMath.h"
+#include "ui/ColorPickerDialog.h"
+#include "ui/ColorPickerMath.h"
 #include "fx/Dialog.h"
 #include "resources/colorpicker_ids.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <algorithm>
 #include <cwctype>
 

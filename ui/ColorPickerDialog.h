@@ -12,7 +12,7 @@
 // the owner window after every change, the first one included.
 #pragma once
 #include "ui/QvDialog.h"
-#include "colors/ColorPickerWindows.h"
+#include "ui/ColorPickerWindows.h"
 
 class CGTColorDialogDlg : public CQvDialog {
     DECLARE_DYNAMIC(CGTColorDialogDlg)

@@ -1,10 +1,10 @@
 // The colour picker's well (new colour over old colour) and its row of recently chosen colours,
 // which lives in the settings.
-#include "colors/ColorPickerWindows.h"
+#include "ui/ColorPickerWindows.h"
 #include "common/DrawPrimitives.h"
 #include "fx/WinApp.h"
 #include "resources/colorpicker_ids.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include "ui/SkinShared.h"
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // The colour field and the pieces every picker window shares: frames and arrows, the memory
 // canvas and the creation over a placeholder.
-#include "colors/ColorPickerWindows.h"
-#include "colors/ColorPickerDialog.h"
-#include "colors/ColorPickerMath.h"
+#include "ui/ColorPickerWindows.h"
+#include "ui/ColorPickerDialog.h"
+#include "ui/ColorPickerMath.h"
 #include "common/DrawPrimitives.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <algorithm>
 #include <cmath>
 

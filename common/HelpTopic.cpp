@@ -1,5 +1,5 @@
-#include "shell/HelpTopic.h"
-#include "shell/AppSettings.h"
+#include "common/HelpTopic.h"
+#include "globals/AppSettings.h"
 #include <shellapi.h>
 
 CString HelpTopicAddress(LPCWSTR topic)

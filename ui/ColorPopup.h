@@ -4,7 +4,7 @@
 // of colors/ColorButton.h (lParam 0). It deletes itself when its window is destroyed.
 #pragma once
 #include "fx/fx.h"
-#include "colors/ColorButton.h"
+#include "ui/ColorButton.h"
 
 class CQvColorPopup : public CWnd {
 public:

@@ -1,8 +1,8 @@
-#include "colors/ColorPopup.h"
+#include "ui/ColorPopup.h"
 #include "common/ColorConv.h"
 #include "common/DisplayScale.h"
 #include "common/DrawPrimitives.h"
-#include "shell/AppGlobals.h"
+#include "globals/AppGlobals.h"
 #include <algorithm>
 #include <cstdio>
 

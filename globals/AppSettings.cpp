@@ -1,0 +1,3 @@
+#include "globals/AppSettings.h"
+
+AppSettingsValues AppSettings;

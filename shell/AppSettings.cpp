@@ -1,3 +1,0 @@
-#include "shell/AppSettings.h"
-
-AppSettingsValues AppSettings;
