@@ -20,30 +20,6 @@ const BYTE kPngSignature[4] = {0x89, 'P', 'N', 'G'};
 inline WORD GetU16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 inline DWORD GetU32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
 
-// Status-bar progress of one extraction, ended on every way out.
-class ExtractionProgress {
-public:
-    ExtractionProgress()
-    {
-        if (!g_progressEnabled) return;
-        CString text;
-        text.LoadString(IDS_PROGRESS_LOADING);
-        BeginStatusProgress(text);
-        m_active = true;
-    }
-    ~ExtractionProgress()
-    {
-        if (m_active) EndStatusProgress();
-    }
-    void Step(UINT done, UINT total)
-    {
-        if (m_active) StepStatusProgress(done, total);
-    }
-
-private:
-    bool m_active = false;
-};
-
 // A resource's bytes and size, or null when it is missing or cannot be loaded.
 const BYTE* LockResourceData(HMODULE module, LPCWSTR type, LPCWSTR name, WORD lang, DWORD& size)
 {
@@ -104,7 +80,7 @@ std::unique_ptr<CIconGroup> ReadIconGroup(HMODULE module, const IconResPair& gro
     return icon;
 }
 
-void ExtractIconsFromPeFile(const CString& path, CObArray& icons, ExtractionProgress& progress)
+void ExtractIconsFromPeFile(const CString& path, CObArray& icons, const StatusProgressScope& progress)
 {
     HMODULE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!module) return;
@@ -199,7 +175,7 @@ BOOL ParseIconLibraryNames(const BYTE* data, DWORD size, CStringArray& names)
 
 void ExtractIconsFromExecutable(CObArray& icons, CString path)
 {
-    ExtractionProgress progress;
+    const StatusProgressScope progress(g_progressEnabled, IDS_PROGRESS_LOADING);
     try {
         CFile file;
         if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return;
