@@ -144,6 +144,7 @@ void TrimPreviewCache(const CString& folderIn, int tempSpace, const std::atomic<
             e.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
             e.name = data.cFileName;
             e.folder = *c;
+            e.attributes = data.dwFileAttributes;
             const LARGE_INTEGER before = Now();
             InsertTrimEntry(list, std::move(e));
             ordering += Seconds(before, Now());
@@ -163,7 +164,9 @@ void TrimPreviewCache(const CString& folderIn, int tempSpace, const std::atomic<
         const CacheTrimEntry& e = list[i];
         CString path;
         path.Format(u"%s\\%c\\%s", folder.GetString(), e.folder, e.name.GetString());
-        SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
+        // attributes that would refuse the deletion are cleared first (only then: it costs a call)
+        if (e.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+            SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
         if (DeleteFileW(path)) ++r.deleted;
         // a file that cannot be deleted counts as removed all the same: the walk goes on
         total = e.size < total ? total - e.size : 0;

@@ -15,6 +15,7 @@ struct CacheTrimEntry {
     ULONGLONG size = 0;
     CString name;
     WCHAR folder = 0;   // the sub-folder it was listed in
+    DWORD attributes = 0;
 };
 bool operator<(const CacheTrimEntry& a, const CacheTrimEntry& b);
 

@@ -72,6 +72,7 @@ TEST_F(CacheTrim, TrimsOnlyAboveTheMarginAndDeletesTheOldestDownToTheTarget)
         cache.push_back(MakeFile(sub, name, MiB10, i + 1));
     }
     const CString lastFile = MakeFile(u"C", u"FFFFFFFF_c.png", 1048575, 30);
+    SetFileAttributesW(cache[0], FILE_ATTRIBUTE_READONLY);   // deleted all the same
     CacheTrimReport report;
     std::atomic<LONG> stop{0};
     TrimPreviewCache(folder, 11, stop, &report);
