@@ -44,6 +44,7 @@ HMODULE g_resourceModule = nullptr;
 int g_uiLanguage = 1;
 
 CStringArray g_pendingDeletes;
+CString g_librarianRoot;
 
 HCURSOR g_handCursor = nullptr;
 HCURSOR g_colorFieldCursor = nullptr;

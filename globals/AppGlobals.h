@@ -2,6 +2,7 @@
 // metrics and the start-up flags that other parts of the program read.
 #pragma once
 #include <windows.h>
+#include "fx/FxString.h"
 
 // The 17 interface colours (COLORREF 0x00BBGGRR) of the light or the dark set.
 struct ThemeColorSet {
@@ -60,6 +61,10 @@ extern int g_uiLanguage;          // 1 English, 2 French, 18 Hebrew, 28 Arabic
 // and the exit routine retry deleting them.
 class CStringArray;
 extern CStringArray g_pendingDeletes;
+
+// The librarian's root folder, ending with a backslash.
+extern CString g_librarianRoot;
+inline CString& g_librarianFolder = g_librarianRoot;
 
 extern HCURSOR g_handCursor;        // cursor 5199, over links and clickable pictures
 extern HCURSOR g_colorFieldCursor;  // cursor 1442, colour fields

@@ -20,6 +20,13 @@ struct AppSettingsValues {
     int photoCDSize = 2;                  // "PhotoCDSize": 0 mini .. 3 maxi
     int winExplorerCompatibleOrder = 0;   // "WinExplorerCompatibleOrder": icon images in Explorer's order
     CString helpPageAddress;              // "HelpPageAddress": the online help page (none by default)
+    int useTempFiles = 1;                 // "UseTempFiles": keep previews in the preview cache
+    int excludeTempFilesRemovable = 0;    // "ExcludeTempFilesRemovable": no cache for removable drives
+    int excludeTempFilesNetwork = 0;      // "ExcludeTempFilesNetwork": no cache for "\\server" paths
+    int librarianItemInformation = 1;     // "LibrarianItemInformation": write item-information files
+
+    // section "folders" of the maker-wide key
+    CString previewTempDir;               // "PreviewTempDir": the preview cache folder
 
     // section "specs"
     int transparentCopy = 1;              // "TransparentCopy": dropped selections skip the key colour
@@ -30,3 +37,5 @@ struct AppSettingsValues {
     COLORREF useTransparentColorToCreateIconFromImageValue = 16711935;  // "UseTransparentColorToCreateIconFromImageValue"
 };
 extern AppSettingsValues AppSettings;
+// The preview cache folder under the name the file lists use.
+inline CString& g_previewCacheFolder = AppSettings.previewTempDir;
