@@ -25,7 +25,7 @@ class ExtractionProgress {
 public:
     ExtractionProgress()
     {
-        if (!g_progressEnabled) return;
+        if (!ReadProgressEnabled()) return;
         CString text;
         text.LoadString(IDS_PROGRESS_LOADING);
         BeginStatusProgress(text);

@@ -37,7 +37,7 @@ class ProgressScope {
 public:
     explicit ProgressScope(UINT textId)
     {
-        if (!g_progressEnabled) return;
+        if (!ReadProgressEnabled()) return;
         CString text;
         text.LoadString(textId);
         BeginStatusProgress(text);

@@ -87,7 +87,7 @@ bool ReadPsdHeader(CPsdCursor& c, PsdHeader& h)
 // Status-bar progress of one read, shown only while the program allows it.
 class PsdProgress {
 public:
-    explicit PsdProgress(uint64_t total) : m_on(g_progressEnabled != FALSE), m_total(total) {}
+    explicit PsdProgress(uint64_t total) : m_on(ReadProgressEnabled() != FALSE), m_total(total) {}
     void Step(uint64_t pos) const
     {
         if (m_on) StepStatusProgress(static_cast<UINT>(std::min(pos, m_total)), static_cast<UINT>(m_total));
@@ -478,7 +478,7 @@ HGLOBAL ReadPsdFile(LPCWSTR path, CPsdLayers* layers, BOOL applyMasks)
 {
     CPsdFileView file;
     if (!file.Open(path)) return nullptr;
-    const bool showProgress = g_progressEnabled != FALSE;
+    const bool showProgress = ReadProgressEnabled() != FALSE;
     if (showProgress) {
         CString text;
         text.LoadString(IDS_READING);
