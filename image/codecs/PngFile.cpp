@@ -110,7 +110,7 @@ HGLOBAL ReadPngFile(LPCWSTR path)
     HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return nullptr;
     native::NativeIo io = MakeHandleIo(f);
-    StatusProgressScope progress(g_progressEnabled, IDS_READING);
+    StatusProgressScope progress(ReadProgressEnabled(), IDS_READING);
     HGLOBAL dib = ReadPngFromIo(io, kMaxDibSide, progress.Active());
     CloseHandle(f);
     return dib;
