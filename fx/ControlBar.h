@@ -19,7 +19,17 @@ class CFrameWnd;
 #define CBRS_ALIGN_RIGHT 0x4000L
 #define CBRS_ALIGN_BOTTOM 0x8000L
 #define CBRS_ALIGN_ANY 0xF000L
-#define CBRS_SIZE_DYNAMIC 0x0400L   // the frame sizes the bar with CalcDynamicLayout
+#define CBRS_BORDER_LEFT 0x0100L    // the bar draws a line along this edge
+#define CBRS_BORDER_TOP 0x0200L
+#define CBRS_BORDER_RIGHT 0x0400L
+#define CBRS_BORDER_BOTTOM 0x0800L
+#define CBRS_BORDER_ANY 0x0F00L
+#define CBRS_BORDER_3D 0x0080L
+#define CBRS_FLYBY 0x0020L          // the status bar follows the button under the pointer
+#define CBRS_TOOLTIPS 0x0010L       // the bar shows tooltips
+#define CBRS_SIZE_DYNAMIC 0x0004L   // the frame sizes the bar with CalcDynamicLayout
+#define CBRS_SIZE_FIXED 0x0002L     // the frame places the bar at its own size, not stretched
+#define CBRS_FLOATING 0x0001L
 #define CBRS_TOP CBRS_ALIGN_TOP
 #define CBRS_BOTTOM CBRS_ALIGN_BOTTOM
 

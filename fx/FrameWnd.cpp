@@ -75,8 +75,9 @@ void CFrameWnd::RecalcLayout()
         DWORD dwStyle = pBar->GetBarStyle();
         BOOL bTop = (dwStyle & CBRS_ALIGN_TOP) != 0;
         if (!bTop && !(dwStyle & CBRS_ALIGN_BOTTOM)) continue;
+        // a fixed-size bar keeps its own size, as in a row of a dock bar
         CSize size = (dwStyle & CBRS_SIZE_DYNAMIC) ? pBar->CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK | LM_STRETCH)
-                                                   : pBar->CalcFixedLayout(TRUE, TRUE);
+                                                   : pBar->CalcFixedLayout(!(dwStyle & CBRS_SIZE_FIXED), TRUE);
         int cx = std::clamp(static_cast<int>(size.cx), 0, std::max(0, rect.Width()));
         int cy = std::clamp(static_cast<int>(size.cy), 0, std::max(0, rect.Height()));
         int y = bTop ? rect.top : rect.bottom - cy;

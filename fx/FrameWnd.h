@@ -4,7 +4,8 @@
 // The layout (RecalcLayout) runs whenever the frame is sized: the visible bars (CControlBar
 // children with CBRS_ALIGN_TOP or CBRS_ALIGN_BOTTOM) are placed one after the other in the
 // order of the window list (the first created is outermost), each as long as the frame is wide
-// and as high as its CalcFixedLayout / CalcDynamicLayout says. A bar whose height changes on its
+// and as high as its CalcFixedLayout / CalcDynamicLayout says; a bar with CBRS_SIZE_FIXED is
+// placed at the left edge at its unstretched size. A bar whose height changes on its
 // own (a rebar that wraps its bands) asks for the layout again by sending the frame WM_SIZE.
 //
 // Commands the frame does not handle go on to the application. Items of popup menus without any
