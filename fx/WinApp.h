@@ -9,10 +9,16 @@
 // registry key the profile is the INI file named by m_pszProfileName.
 #pragma once
 #include <windows.h>
+#include <commdlg.h>
 #include "fx/Object.h"
 #include "fx/FxString.h"
 #include "fx/Thread.h"
+#include "fx/Collections.h"
 #include <vector>
+
+class CRecentFileList;
+class CDocument;
+class CCmdUI;
 
 class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -46,6 +52,22 @@ public:
     BOOL GetProfileBinary(LPCWSTR lpszSection, LPCWSTR lpszEntry, BYTE** ppData, UINT* pBytes);
     BOOL WriteProfileBinary(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPBYTE pData, UINT nBytes);
 
+    // ----- recent files and standard settings
+    // Makes the standard recent-file list (section "Recent File List", entries "File%d",
+    // nMaxMRU entries, commands from ID_FILE_MRU_FILE1) and reads it, and reads the number of
+    // print preview pages ("Settings"/"PreviewPages"). No list with nMaxMRU 0.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    // Writes the standard list back (ExitInstance calls it).
+    void SaveStdProfileSettings();
+    // Puts a path first in the standard list, when there is one.
+    virtual void AddToRecentFileList(LPCWSTR lpszPathName);
+    // Opens a document (the program decides how); the framework's recent-file commands and
+    // dropped files come here. This base opens nothing.
+    virtual CDocument* OpenDocumentFile(LPCWSTR lpszFileName);
+
+    CRecentFileList* m_pRecentFileList = nullptr;
+    UINT m_nNumPreviewPages = 0;   // 0: the preview decides
+
     HINSTANCE m_hInstance = nullptr;
     LPCWSTR m_pszAppName = nullptr;
     LPCWSTR m_pszExeName = nullptr;
@@ -53,6 +75,12 @@ public:
     LPCWSTR m_pszProfileName = nullptr;
     LPWSTR m_lpCmdLine = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
+
+protected:
+    // the standard list's menu items and commands
+    afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    afx_msg BOOL OnOpenRecentFile(UINT nID);
+    DECLARE_MESSAGE_MAP()
 
 private:
     BOOL ReadValue(LPCWSTR lpszSection, LPCWSTR lpszEntry, DWORD& type, std::vector<BYTE>& data);

@@ -20,3 +20,5 @@
 #include "fx/Dialog.h"
 #include "fx/PropSheet.h"
 #include "fx/WaitCursor.h"
+#include "fx/CommandIds.h"
+#include "fx/RecentFileList.h"

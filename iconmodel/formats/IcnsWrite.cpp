@@ -1,5 +1,6 @@
 #include "iconmodel/formats/IcnsWrite.h"
 #include "common/HandleIo.h"
+#include "common/StatusProgress.h"
 #include "fx/File.h"
 #include "image/DibAccess.h"
 #include "image/Palette.h"
@@ -100,16 +101,6 @@ public:
 private:
     PaletteSearchEntry m_list[256];
     int m_count;
-};
-
-// Switches the image writers' status-bar progress off for its lifetime.
-class ProgressOff {
-public:
-    ProgressOff() : m_saved(g_progressEnabled) { g_progressEnabled = FALSE; }
-    ~ProgressOff() { g_progressEnabled = m_saved; }
-
-private:
-    BOOL m_saved;
 };
 
 // Shows message 55226 ("heading|body") with the error symbol.
@@ -245,7 +236,7 @@ bool EncodeIcnsJpeg2000Element(HGLOBAL dib32, std::vector<BYTE>& data)
     if (path.IsEmpty()) return false;
     bool ok = false;
     {
-        const ProgressOff quiet;
+        const StatusProgressScope quiet(&g_progressEnabled);   // the image writer shows no progress of its own
         ok = SaveDibAsJp2(dib32, 0.0, path) == 0;
     }
     if (ok) {

@@ -2,7 +2,7 @@
 #include "common/DrawPrimitives.h"
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
-#include "iconmodel/IcoFileDib.h"
+#include "image/codecs/IcoFileDib.h"
 #include "image/AlphaMask.h"
 #include "image/Dib.h"
 #include "image/PackedDib.h"
