@@ -2,6 +2,7 @@
 // ".pa8"), of 256-entry colour tables (".act", ".qvct") and of the colour tables of images.
 #include "colors/ColorFileBytes.h"
 #include "colors/Swatches.h"
+#include "common/ByteCursor.h"
 #include "image/Dib.h"
 #include "image/DibAccess.h"
 #include <algorithm>
@@ -16,36 +17,22 @@ const int kPalColors = 48;
 const int kTableColors = 256;
 const size_t kMaxLineBytes = 260;
 
-// Bytes of a file read through a cursor that never passes the end.
-struct ByteCursor {
-    const BYTE* data;
-    size_t size;
-    size_t pos = 0;
-    size_t Left() const { return pos <= size ? size - pos : 0; }
-    bool Has(size_t n) const { return Left() >= n; }
-    DWORD U32LE()
-    {
-        const BYTE* p = data + pos;
-        pos += 4;
-        return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24);
-    }
-    // One text line: the bytes up to a CR (at most kMaxLineBytes), the CR and the byte after
-    // it skipped. FALSE at the end of the bytes.
-    bool Line(std::string& line)
-    {
-        line.clear();
-        if (!Has(1)) return false;
-        while (Has(1) && line.size() < kMaxLineBytes) {
-            const char c = static_cast<char>(data[pos++]);
-            if (c == '\r') {
-                if (Has(1)) ++pos;
-                return true;
-            }
-            line.push_back(c);
+// One text line: the bytes up to a CR (at most kMaxLineBytes), the CR and the byte after it
+// skipped. False at the end of the bytes.
+bool ReadLine(CByteCursor& in, std::string& line)
+{
+    line.clear();
+    if (in.Left() == 0) return false;
+    while (in.Left() > 0 && line.size() < kMaxLineBytes) {
+        const char c = static_cast<char>(in.U8());
+        if (c == '\r') {
+            in.Skip(1);
+            return true;
         }
-        return true;
+        line.push_back(c);
     }
-};
+    return true;
+}
 
 // Leading decimal integers of a text, separated by blanks; missing ones are 0.
 void ParseInts(const std::string& text, int* values, int count)
@@ -90,25 +77,25 @@ BOOL ReadColorFileBytes(LPCWSTR path, std::vector<BYTE>& bytes)
 
 BOOL CSwatches::ReadPalBytes(const BYTE* data, size_t size)
 {
-    ByteCursor in{data, data ? size : 0};
-    if (in.Has(sizeof kPalMagic) && memcmp(data, kPalMagic, sizeof kPalMagic) == 0) {
-        in.pos = sizeof kPalMagic;
+    CByteCursor in(data, size);
+    if (in.Has(0, sizeof kPalMagic) && memcmp(data, kPalMagic, sizeof kPalMagic) == 0) {
+        in.Seek(sizeof kPalMagic);
         for (int i = 0; i < kPalColors; ++i) {
-            if (!in.Has(4)) return FALSE;
-            const DWORD c = in.U32LE();
+            if (in.Left() < 4) return FALSE;
+            const DWORD c = in.U32();
             if (!AddRgb(GetRValue(c), GetGValue(c), GetBValue(c))) break;
         }
         return TRUE;
     }
-    if (!in.Has(sizeof kJascMagic) || memcmp(data, kJascMagic, sizeof kJascMagic) != 0) return TRUE;
-    in.pos = sizeof kJascMagic;
+    if (!in.Has(0, sizeof kJascMagic) || memcmp(data, kJascMagic, sizeof kJascMagic) != 0) return TRUE;
+    in.Seek(sizeof kJascMagic);
     std::string line;
-    if (!in.Line(line)) return TRUE;   // version
-    if (!in.Line(line)) return TRUE;   // count
+    if (!ReadLine(in, line)) return TRUE;   // version
+    if (!ReadLine(in, line)) return TRUE;   // count
     int count = 0;
     ParseInts(line, &count, 1);
     // the end of the file and the list's limit end the reading as well as the count
-    for (int i = 0; i < count && !IsFull() && in.Line(line); ++i) {
+    for (int i = 0; i < count && !IsFull() && ReadLine(in, line); ++i) {
         int rgb[3];
         ParseInts(line, rgb, 3);
         AddRgb(Channel(rgb[0]), Channel(rgb[1]), Channel(rgb[2]));
@@ -118,12 +105,12 @@ BOOL CSwatches::ReadPalBytes(const BYTE* data, size_t size)
 
 BOOL CSwatches::ReadPa8Bytes(const BYTE* data, size_t size)
 {
-    ByteCursor in{data, data ? size : 0};
-    if (!in.Has(sizeof kPa8Magic) || memcmp(data, kPa8Magic, sizeof kPa8Magic) != 0) return FALSE;
-    in.pos = sizeof kPa8Magic;
+    CByteCursor in(data, size);
+    if (!in.Has(0, sizeof kPa8Magic) || memcmp(data, kPa8Magic, sizeof kPa8Magic) != 0) return FALSE;
+    in.Seek(sizeof kPa8Magic);
     for (int i = 0; i < kTableColors; ++i) {
-        if (!in.Has(4)) return FALSE;
-        const DWORD c = in.U32LE();
+        if (in.Left() < 4) return FALSE;
+        const DWORD c = in.U32();
         if (!AddRgb(GetRValue(c), GetGValue(c), GetBValue(c))) break;
     }
     return TRUE;
@@ -131,11 +118,10 @@ BOOL CSwatches::ReadPa8Bytes(const BYTE* data, size_t size)
 
 BOOL CSwatches::ReadColorTableBytes(const BYTE* data, size_t size)
 {
-    ByteCursor in{data, data ? size : 0};
+    CByteCursor in(data, size);
     for (int i = 0; i < kTableColors; ++i) {
-        if (!in.Has(3)) return FALSE;
-        const BYTE* p = data + in.pos;
-        in.pos += 3;
+        const BYTE* p = in.Bytes(3);
+        if (!p) return FALSE;
         if (!AddRgb(p[0], p[1], p[2])) break;
     }
     return TRUE;
