@@ -253,6 +253,15 @@ TEST(ColorBarWindow, TooltipTexts)
         bar.m_nSwatchOffset = 5;
         EXPECT_EQ(Narrow(bar.GetToolTipText(c.tool).GetString()), c.text) << "mode " << c.mode << " tool " << c.tool;
     }
+    // the tooltip control asks the bar for the text of the tool under the pointer
+    bar.SetColorMode(1, nullptr);
+    NMTTDISPINFOW info = {};
+    info.hdr.hwndFrom = bar.m_tooltip.m_hWnd;
+    info.hdr.idFrom = 2;
+    info.hdr.code = TTN_NEEDTEXTW;
+    bar.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    ASSERT_NE(info.lpszText, nullptr);
+    EXPECT_EQ(Narrow(info.lpszText), "K: 1 (01)");
     // texts are cut to 159 characters
     bar.SetColorMode(32, nullptr);
     bar.m_swatches.GetSwatch(0)->name = std::u16string(300, u'n').c_str();

@@ -4,6 +4,7 @@
 // scrolling.
 #include "tests/colors/ColorBarTestSupport.h"
 #include "iconmodel/IconObjectOps.h"
+#include "globals/AppGlobals.h"
 
 TEST(ColorBarModel, StartsWithoutSettingsInTrueColourAndKeepsTheSwatchFileHidden)
 {
@@ -395,4 +396,38 @@ TEST(ColorBarModel, ResetColorsPerMode)
     EXPECT_EQ(bar.m_nBkOpacity, 0);
     EXPECT_EQ(bar.m_nFgOpacity, 255);
     DeleteObject(palette);
+}
+
+TEST(ColorBarModel, LengthsFollowTheDisplayScale)
+{
+    ColorBarEnv env(u"scale");
+    CToolBarColors bar;
+    const double saved = g_dpiScale;
+    struct Case {
+        double scale;
+        int width, height, cell, left, top, bottom, y0, sliderRight;
+    };
+    const Case cases[] = {
+        {1.0, 160, 309, 9, 8, 32, 176, 184, 148},
+        {1.25, 200, 386, 11, 12, 40, 216, 224, 185},
+        {1.5, 240, 463, 13, 16, 48, 256, 265, 222},
+        {2.0, 320, 618, 18, 16, 64, 352, 363, 296},
+    };
+    for (const Case& c : cases) {
+        g_dpiScale = c.scale;
+        EXPECT_EQ(bar.CalcFixedLayout(FALSE, TRUE), CSize(c.width, c.height)) << c.scale;
+        EXPECT_EQ(bar.CalcFixedLayout(TRUE, TRUE), CSize(32767, c.width)) << c.scale;
+        const ColorBarLayout l = ColorBarLayout::ForClientWidth(c.width);
+        EXPECT_EQ(l.cell, c.cell) << c.scale;
+        EXPECT_EQ(l.left, c.left) << c.scale;
+        EXPECT_EQ(l.top, c.top) << c.scale;
+        EXPECT_EQ(l.bottom, c.bottom) << c.scale;
+        EXPECT_EQ(l.y0, c.y0) << c.scale;   // 3 scaled, 5 not
+        EXPECT_EQ(l.ToolRect(kToolSlider1).right, c.sliderRight) << c.scale;
+        const RECT cell17 = l.ToolRect(17);   // first cell of the second row
+        EXPECT_EQ(cell17.left, c.left);
+        EXPECT_EQ(cell17.top, c.top + c.cell);
+        EXPECT_EQ(cell17.right - cell17.left, c.cell - 1);
+    }
+    g_dpiScale = saved;
 }
