@@ -258,7 +258,7 @@ void CFrameWnd::RecalcLayout(BOOL)
         BOOL bHorz = bTop || bBottom;
         CSize size = (dwStyle & CBRS_SIZE_DYNAMIC)
                          ? pBar->CalcDynamicLayout(-1, LM_STRETCH | (bHorz ? (LM_HORZ | LM_HORZDOCK) : LM_VERTDOCK))
-                         : pBar->CalcFixedLayout(TRUE, bHorz);
+                         : pBar->CalcFixedLayout(!(dwStyle & CBRS_SIZE_FIXED), bHorz);  // a fixed-size bar keeps its own size
         int cx = std::clamp(static_cast<int>(size.cx), 0, std::max(0, rect.Width()));
         int cy = std::clamp(static_cast<int>(size.cy), 0, std::max(0, rect.Height()));
         CRect rcBar;

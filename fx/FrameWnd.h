@@ -6,7 +6,8 @@
 // the frame (bars made with the frame as parent, and the dock bars that EnableDocking makes)
 // are placed one after the other in the order of the window list (the first created is
 // outermost), each along its side (CBRS_ALIGN_TOP, _BOTTOM, _LEFT, _RIGHT) as long as what is
-// left of the frame and as thick as CalcFixedLayout / CalcDynamicLayout says. The client
+// left of the frame and as thick as CalcFixedLayout / CalcDynamicLayout says (a bar
+// with CBRS_SIZE_FIXED keeps its unstretched length). The client
 // window gets the rest, less m_rectBorder on each side. A bar whose size changes on its own (a
 // rebar that wraps its bands) asks for the layout again by sending the frame WM_SIZE.
 //
