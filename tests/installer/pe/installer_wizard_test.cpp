@@ -444,43 +444,41 @@ PE_TEST(TargetFoldersAreMadeOrRefused)
     PE_CHECK(made.size() == 2 && made[0] == base + L"\\m1" && made[1] == base + L"\\m1\\m2");
 }
 
-// "Browse..." opens the folder browser; the folder it answers replaces the typed text. (Wine's
-// browser, run from here, does not keep the starting selection the callback gives it, so the
-// answer is checked to be a folder, not the typed one.)
+// "Browse..." opens the folder browser on the folder typed so far; its choice replaces the text.
+// (Wine's browser does not take the starting selection the first time a process opens one, so
+// the browser is opened twice and the second answer is checked.)
 PE_TEST(BrowseStartsAtTheTypedFolder)
 {
     g_documents = NewFolder(L"docs9");
     const WString typed = NewFolder(L"browsed");
-    WString after;
-    bool browserSeen = false;
+    std::vector<WString> answers;
+    int openedAt = -1;
     WizardRun run = RunWizard(MakeBody(PackageTexts(), {Ico(L"one")}), {
         Next(IDM_PAGE_WELCOME),
         {IDM_PAGE_FOLDER, [&](HWND p, int phase) {
-             if (phase == 0) {
+             HWND browser = FindOtherDialog(p);
+             if (openedAt < 0) {   // type the folder and browse
                  SetDlgItemTextW(p, IDC_TARGET, typed.c_str());
                  Press(p, IDC_BROWSE);
+                 openedAt = phase;
                  return false;
              }
-             HWND browser = FindOtherDialog(p);
-             if (!browser && !browserSeen && phase < 300) return false;
              if (browser) {
-                 if (!browserSeen) {
-                     browserSeen = true;
-                     return false;   // let it select the folder first
-                 }
-                 if (phase < 100) return false;
-                 PostMessageW(browser, WM_COMMAND, IDOK, 0);
-                 return false;
+                 if (phase - openedAt == 60) PostMessageW(browser, WM_COMMAND, IDOK, 0);
+                 return phase - openedAt > 1000;   // a browser that never closes fails the script
              }
-             after = ItemText(p, IDC_TARGET);
+             if (phase - openedAt < 5) return false;
+             answers.push_back(ItemText(p, IDC_TARGET));
+             openedAt = -1;
+             if (answers.size() < 2) return false;
              Press(p, IDCANCEL);
              return true;
          }},
     });
     PE_CHECK(run.faults.empty());
-    PE_CHECK(browserSeen);
-    if (after != typed) std::printf("  the browser gave [%s]\n", Narrow(after).c_str());
-    PE_CHECK(!after.empty() && FolderExists(after));
+    PE_CHECK(answers.size() == 2 && FolderExists(answers[0]));
+    if (answers.size() == 2 && answers[1] != typed) std::printf("  the browser gave [%s]\n", Narrow(answers[1]).c_str());
+    PE_CHECK(answers.size() == 2 && CompareStringOrdinal(answers[1].c_str(), -1, typed.c_str(), -1, TRUE) == CSTR_EQUAL);
 }
 
 // A copy that fails on the third file or is cancelled leaves the target as it was.
