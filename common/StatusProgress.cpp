@@ -1,4 +1,5 @@
 #include "common/StatusProgress.h"
+#include "fx/FxString.h"
 
 namespace {
 IStatusProgressSink* g_sink = nullptr;
@@ -29,9 +30,26 @@ StatusProgressScope::StatusProgressScope(BOOL enabled, LPCWSTR text)
     m_active = true;
 }
 
+StatusProgressScope::StatusProgressScope(BOOL enabled, UINT textId)
+{
+    if (!enabled) return;
+    CString text;
+    text.LoadString(textId);
+    BeginStatusProgress(text);
+    m_active = true;
+}
+
+StatusProgressScope::StatusProgressScope(BOOL* silenced) : m_silenced(silenced)
+{
+    if (!m_silenced) return;
+    m_savedFlag = *m_silenced;
+    *m_silenced = FALSE;
+}
+
 StatusProgressScope::~StatusProgressScope()
 {
     if (m_active) EndStatusProgress();
+    if (m_silenced) *m_silenced = m_savedFlag;
 }
 
 void StatusProgressScope::Step(ULONGLONG done, ULONGLONG total) const

@@ -22,9 +22,13 @@ void EndStatusProgress();
 
 // Begins the progress when enabled (callers pass g_progressEnabled) and ends it on every way
 // out. Step takes 64-bit counts (file positions) and scales them to the 32-bit ones above.
+// The form taking a flag instead keeps progress off: it clears the flag (g_progressEnabled) for
+// its lifetime and restores it after, for work that runs inside another operation's progress.
 class StatusProgressScope {
 public:
     StatusProgressScope(BOOL enabled, LPCWSTR text);
+    StatusProgressScope(BOOL enabled, UINT textId);   // text from the string table
+    explicit StatusProgressScope(BOOL* silenced);
     ~StatusProgressScope();
     StatusProgressScope(const StatusProgressScope&) = delete;
     StatusProgressScope& operator=(const StatusProgressScope&) = delete;
@@ -33,4 +37,6 @@ public:
 
 private:
     bool m_active = false;
+    BOOL* m_silenced = nullptr;
+    BOOL m_savedFlag = FALSE;
 };

@@ -1,4 +1,5 @@
 #include "iconlib/ProgramFileIcons.h"
+#include "common/ByteCursor.h"
 #include "fx/File.h"
 
 namespace {
@@ -8,8 +9,6 @@ constexpr DWORD kFileHeaderSize = 20;
 constexpr DWORD kSectionHeaderSize = 40;
 constexpr DWORD kSizeOfHeadersAt = 60;   // in the optional header, for both PE32 and PE32+
 
-inline WORD GetU16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-inline DWORD GetU32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
 
 bool ReadAt(CFile& file, ULONGLONG length, ULONGLONG offset, void* dst, DWORD n)
 {
@@ -23,22 +22,24 @@ ULONGLONG ImageEnd(CFile& file, ULONGLONG length)
 {
     BYTE at[4];
     if (!ReadAt(file, length, kNewHeaderOffsetAt, at, 4)) return 0;
-    const ULONGLONG header = GetU32(at);
+    const ULONGLONG header = CByteCursor(at, sizeof at).U32At(0);
     BYTE pe[4 + kFileHeaderSize];
     if (!ReadAt(file, length, header, pe, sizeof pe) || memcmp(pe, "PE\0\0", 4) != 0) return 0;
-    const WORD sections = GetU16(pe + 4 + 2);
-    const WORD optionalSize = GetU16(pe + 4 + 16);
+    const CByteCursor fileHeader(pe + 4, kFileHeaderSize);
+    const WORD sections = fileHeader.U16At(2);
+    const WORD optionalSize = fileHeader.U16At(16);
     const ULONGLONG optional = header + 4 + kFileHeaderSize;
     BYTE sizeOfHeaders[4];
     if (optionalSize < kSizeOfHeadersAt + 4 || !ReadAt(file, length, optional + kSizeOfHeadersAt, sizeOfHeaders, 4)) return 0;
-    ULONGLONG end = GetU32(sizeOfHeaders);
+    ULONGLONG end = CByteCursor(sizeOfHeaders, sizeof sizeOfHeaders).U32At(0);
     const ULONGLONG table = optional + optionalSize;
     if (!ReadAt(file, length, table, nullptr, 0) || static_cast<ULONGLONG>(sections) * kSectionHeaderSize > length - table) return 0;
     std::vector<BYTE> headers(static_cast<size_t>(sections) * kSectionHeaderSize);
     if (sections && !ReadAt(file, length, table, headers.data(), static_cast<DWORD>(headers.size()))) return 0;
+    const CByteCursor sectionTable(headers.data(), headers.size());
     for (WORD i = 0; i < sections; ++i) {
-        const BYTE* s = headers.data() + static_cast<size_t>(i) * kSectionHeaderSize;
-        const DWORD rawSize = GetU32(s + 16), rawOffset = GetU32(s + 20);
+        const size_t s = static_cast<size_t>(i) * kSectionHeaderSize;
+        const DWORD rawSize = sectionTable.U32At(s + 16), rawOffset = sectionTable.U32At(s + 20);
         if (rawSize && static_cast<ULONGLONG>(rawOffset) + rawSize > end) end = static_cast<ULONGLONG>(rawOffset) + rawSize;
     }
     return end;

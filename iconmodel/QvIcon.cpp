@@ -1,4 +1,5 @@
 #include "iconmodel/QvIcon.h"
+#include "common/ByteCursor.h"
 #include "fx/File.h"
 #include <cstdlib>
 #include <cstring>
@@ -10,8 +11,6 @@ namespace {
 
 const BYTE kPngSignature[4] = {0x89, 'P', 'N', 'G'};
 
-inline DWORD GetU32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
-inline WORD GetU16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 inline void PutU32(BYTE* p, DWORD v)
 {
     p[0] = static_cast<BYTE>(v);
@@ -92,13 +91,14 @@ struct RecordLayout {
 // says where the rows start in the source: the program holds 2^bits entries up to 8 bits
 // (entries missing in the source are black) and no table at 24 and 32 bits, so that every later
 // step finds the table and the rows where the bit count puts them.
-bool ParseRecordHeader(const BYTE* h, RecordLayout& out)
+bool ParseRecordHeader(const BYTE* header, RecordLayout& out)
 {
-    if (GetU32(h) != kIconHeaderSize) return false;
-    const LONG width = static_cast<LONG>(GetU32(h + 4));
-    const LONG height = static_cast<LONG>(GetU32(h + 8)) / 2;   // an odd height drops its remainder
-    const int bits = GetU16(h + 14);
-    const DWORD used = GetU32(h + 32);
+    const CByteCursor h(header, kIconHeaderSize);
+    if (h.U32At(0) != kIconHeaderSize) return false;
+    const LONG width = static_cast<LONG>(h.U32At(4));
+    const LONG height = static_cast<LONG>(h.U32At(8)) / 2;   // an odd height drops its remainder
+    const int bits = h.U16At(14);
+    const DWORD used = h.U32At(32);
     if (width <= 0 || width > kMaxIconSide || height <= 0 || height > kMaxIconSide) return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
     out.width = width;
@@ -292,7 +292,7 @@ BOOL ReadRecord(CQvIcon& icon, RecordSource& src, DWORD length, WORD depth, cons
         HGLOBAL record = ReadPngMemoryAsIconImage(pngBytes, length, depth, &width, &height, &size);
         if (!record) return FALSE;
         const BYTE* made = static_cast<const BYTE*>(GlobalLock(record));
-        const int bits = made ? GetU16(made + 14) : 0;
+        const int bits = made ? CByteCursor(made, size).U16At(14) : 0;
         if (made) GlobalUnlock(record);
         if (!bits) {
             GlobalFree(record);

@@ -8,6 +8,7 @@
 // - RLE4, top-down files, embedded JPEG/PNG and unknown header sizes are refused.
 #include "image/PackedDib.h"
 #include "image/DibAccess.h"
+#include "common/ByteCursor.h"
 #include <cstring>
 #include <vector>
 
@@ -15,8 +16,6 @@ namespace {
 
 constexpr DWORD kCompressionAlphaBitfields = 6;
 
-inline WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-inline DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
 
 // Bytes of a BMP file, addressed from the file header's first byte.
 class BmpSource {
@@ -127,25 +126,27 @@ bool ReadHeader(BmpSource& src, BmpHeader& h)
     BYTE fileHeader[18];
     if (!src.ReadAt(0, fileHeader, sizeof(fileHeader))) return false;
     if (fileHeader[0] != 'B' || fileHeader[1] != 'M') return false;
-    h.offBits = Le32(fileHeader + 10);
-    h.headerSize = Le32(fileHeader + 14);
+    const CByteCursor file(fileHeader, sizeof fileHeader);
+    h.offBits = file.U32At(10);
+    h.headerSize = file.U32At(14);
     switch (h.headerSize) {
     case 12: case 16: case 40: case 52: case 56: case 64: case 108: case 124: break;
     default: return false;  // no known header has another size
     }
     BYTE b[124] = {};
     if (!src.ReadAt(14, b, h.headerSize)) return false;
+    const CByteCursor info(b, sizeof b);
     h.core = h.headerSize == 12;
     h.os2v2 = h.headerSize == 16 || h.headerSize == 64;
     if (h.core) {
-        h.width = Le16(b + 4), h.height = Le16(b + 6), h.planes = Le16(b + 8), h.bits = Le16(b + 10);
+        h.width = info.U16At(4), h.height = info.U16At(6), h.planes = info.U16At(8), h.bits = info.U16At(10);
     } else {
         // fields past a short OS/2 header stay 0
-        h.width = static_cast<LONG>(Le32(b + 4)), h.height = static_cast<LONG>(Le32(b + 8));
-        h.planes = Le16(b + 12), h.bits = Le16(b + 14);
-        h.compression = Le32(b + 16), h.sizeImage = Le32(b + 20);
-        h.xPels = static_cast<LONG>(Le32(b + 24)), h.yPels = static_cast<LONG>(Le32(b + 28));
-        h.clrUsed = Le32(b + 32);
+        h.width = static_cast<LONG>(info.U32At(4)), h.height = static_cast<LONG>(info.U32At(8));
+        h.planes = info.U16At(12), h.bits = info.U16At(14);
+        h.compression = info.U32At(16), h.sizeImage = info.U32At(20);
+        h.xPels = static_cast<LONG>(info.U32At(24)), h.yPels = static_cast<LONG>(info.U32At(28));
+        h.clrUsed = info.U32At(32);
     }
     if (h.width <= 0 || h.height <= 0 || h.width > kMaxDibSide || h.height > kMaxDibSide) return false;
     if (h.planes != 1) return false;
@@ -171,10 +172,11 @@ bool ReadHeader(BmpSource& src, BmpHeader& h)
             h.maskBytes = h.compression == BI_BITFIELDS ? 12 : 16;
             BYTE m[16] = {};
             if (!src.ReadAt(14 + 40, m, h.maskBytes)) return false;
-            for (DWORD i = 0; i < h.maskBytes / 4; ++i) h.masks[i] = Le32(m + 4 * i);
+            const CByteCursor masks(m, sizeof m);
+            for (DWORD i = 0; i < h.maskBytes / 4; ++i) h.masks[i] = masks.U32At(4 * i);
         } else {
-            for (int i = 0; i < 3; ++i) h.masks[i] = Le32(b + 40 + 4 * i);
-            if (h.headerSize >= 56) h.masks[3] = Le32(b + 52);
+            for (int i = 0; i < 3; ++i) h.masks[i] = info.U32At(40 + 4 * i);
+            if (h.headerSize >= 56) h.masks[3] = info.U32At(52);
         }
     }
     // A resolution far beyond any device is noise; it reads as unknown.
@@ -249,10 +251,10 @@ void ConvertBitfieldRows(const BYTE* src, DWORD srcStride, BYTE* dst, DWORD dstS
 {
     const int outBytes = alpha ? 4 : 3;
     for (LONG y = 0; y < height; ++y) {
-        const BYTE* s = src + static_cast<size_t>(y) * srcStride;
+        const CByteCursor s(src + static_cast<size_t>(y) * srcStride, srcStride);
         BYTE* d = dst + static_cast<size_t>(y) * dstStride;
         for (LONG x = 0; x < width; ++x, d += outBytes) {
-            DWORD v = bits == 16 ? Le16(s + 2 * x) : Le32(s + 4 * x);
+            DWORD v = bits == 16 ? s.U16At(2 * static_cast<size_t>(x)) : s.U32At(4 * static_cast<size_t>(x));
             d[0] = ch[2].Get(v), d[1] = ch[1].Get(v), d[2] = ch[0].Get(v);
             if (alpha) d[3] = ch[3].Get(v);
         }

@@ -1,8 +1,9 @@
 #include "iconmodel/formats/Ani.h"
+#include "common/ByteCursor.h"
 #include "fx/File.h"
 #include "iconmodel/formats/IcoCurObject.h"
 #include "image/PackedDib.h"
-#include "ui/MessageBox.h"
+#include "common/UserMessages.h"
 #include <cstring>
 #include <memory>
 #include <string>
@@ -27,8 +28,6 @@ constexpr ULONGLONG kMaxAniFileSize = 64u << 20;
 // otherwise ask for more memory than the machine has.
 constexpr ULONGLONG kMaxPictureBytes = 512u << 20;
 
-inline WORD GetU16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-inline DWORD GetU32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
 inline bool IsId(const BYTE* p, const char* id) { return memcmp(p, id, 4) == 0; }
 
 enum class AniStatus { ok, invalid, outOfMemory };
@@ -53,11 +52,12 @@ public:
     AniStatus Parse()
     {
         if (m_size < 12 || !IsId(m_data, "RIFF") || !IsId(m_data + 8, "ACON")) return AniStatus::invalid;
+        const CByteCursor file(m_data, m_size);
         size_t at = 12;
         try {
             while (m_size - at >= kChunkHeaderSize) {
                 const BYTE* chunk = m_data + at;
-                const DWORD size = GetU32(chunk + 4);
+                const DWORD size = file.U32At(at + 4);
                 const size_t body = at + kChunkHeaderSize;
                 if (size > m_size - body) return AniStatus::invalid;   // the chunk is not all there
                 if (!ReadChunk(chunk, m_data + body, size)) return AniStatus::invalid;
@@ -95,8 +95,9 @@ private:
     bool ReadHeader(const BYTE* body, DWORD size)
     {
         if (m_out.headerSeen || size < kAniHeaderSize) return false;
-        DWORD frames = GetU32(body + 4), steps = GetU32(body + 8);
-        const DWORD defaultRate = GetU32(body + 28), flags = GetU32(body + 32);
+        const CByteCursor header(body, size);
+        DWORD frames = header.U32At(4), steps = header.U32At(8);
+        const DWORD defaultRate = header.U32At(28), flags = header.U32At(32);
         if (!(flags & kAniFlagIcon) || frames == 0) return false;
         const size_t left = m_size - static_cast<size_t>(body + size - m_data);
         if (frames > left / kChunkHeaderSize) frames = static_cast<DWORD>(left / kChunkHeaderSize);
@@ -119,7 +120,8 @@ private:
     {
         if (!m_out.headerSeen) return false;
         const size_t count = size / 4 < table.size() ? size / 4 : table.size();
-        for (size_t i = 0; i < count; ++i) table[i] = GetU32(body + 4 * i);
+        const CByteCursor values(body, size);
+        for (size_t i = 0; i < count; ++i) table[i] = values.U32At(4 * i);
         return true;
     }
 
@@ -127,10 +129,11 @@ private:
     template <class F>
     bool ForEachSubChunk(const BYTE* list, DWORD size, F visit)
     {
+        const CByteCursor chunks(list, size);
         DWORD at = 0;
         while (size - at >= kChunkHeaderSize) {
             const BYTE* sub = list + at;
-            const DWORD subSize = GetU32(sub + 4);
+            const DWORD subSize = chunks.U32At(at + 4);
             if (subSize > size - at - kChunkHeaderSize) return false;
             if (!visit(sub, sub + kChunkHeaderSize, subSize)) return false;
             const DWORD next = at + kChunkHeaderSize + subSize + (subSize & 1);
@@ -195,7 +198,7 @@ bool ReadAniBytes(const CString& path, std::vector<BYTE>& bytes)
 
 void ShowOutOfMemory()
 {
-    AppMessageBoxText(u"Fatal error|Out of memory to perform operation.", MB_OK | MB_ICONERROR);
+    ReportUserMessageText(u"Fatal error|Out of memory to perform operation.", MB_OK | MB_ICONERROR);
 }
 
 CString FromAnsi(const std::string& text)
@@ -218,13 +221,14 @@ struct DecodedFrame {
 bool DecodeFrame(const BYTE* data, DWORD size, DecodedFrame& frame)
 {
     frame.tried = true;
-    if (size < kIcoHeaderSize + kIcoEntrySize || GetU16(data + 4) == 0) return false;
-    const BYTE* entry = data + kIcoHeaderSize;
-    frame.hotspotX = GetU16(entry + 4);   // planes field
-    frame.hotspotY = GetU16(entry + 6);   // bit-count field
-    const DWORD offset = GetU32(entry + 12);
+    const CByteCursor ico(data, size);
+    if (size < kIcoHeaderSize + kIcoEntrySize || ico.U16At(4) == 0) return false;
+    const size_t entry = kIcoHeaderSize;
+    frame.hotspotX = ico.U16At(entry + 4);   // planes field
+    frame.hotspotY = ico.U16At(entry + 6);   // bit-count field
+    const DWORD offset = ico.U32At(entry + 12);
     if (offset >= size) return false;
-    return DecodeViewerIconImage(data + offset, size - offset, GetU32(entry + 8), FALSE, frame.image) != FALSE;
+    return DecodeViewerIconImage(data + offset, size - offset, ico.U32At(entry + 8), FALSE, frame.image) != FALSE;
 }
 
 // Makes the objects of every step that shows a frame; false when a frame cannot be decoded or

@@ -1,5 +1,7 @@
 #include "iconmodel/formats/IcnsWrite.h"
 #include "common/HandleIo.h"
+#include "common/StatusProgress.h"
+#include "common/UserMessages.h"
 #include "fx/File.h"
 #include "image/DibAccess.h"
 #include "image/Palette.h"
@@ -9,7 +11,6 @@
 #include "common/TempFiles.h"
 #include "resources/icns_ids.h"
 #include "globals/AppGlobals.h"
-#include "ui/MessageBox.h"
 #include <algorithm>
 #include <cstring>
 
@@ -102,20 +103,10 @@ private:
     int m_count;
 };
 
-// Switches the image writers' status-bar progress off for its lifetime.
-class ProgressOff {
-public:
-    ProgressOff() : m_saved(g_progressEnabled) { g_progressEnabled = FALSE; }
-    ~ProgressOff() { g_progressEnabled = m_saved; }
-
-private:
-    BOOL m_saved;
-};
-
 // Shows message 55226 ("heading|body") with the error symbol.
 void ShowNoCompatibleImagesMessage()
 {
-    AppMessageBox(IDS_MAC_ICON_NO_COMPATIBLE_IMAGES, MB_OK | MB_ICONSTOP);
+    ReportUserMessage(IDS_MAC_ICON_NO_COMPATIBLE_IMAGES, MB_OK | MB_ICONSTOP);
 }
 
 // The table row of a size with this many image bits (imageBits) or mask bits; -1 when none.
@@ -245,7 +236,7 @@ bool EncodeIcnsJpeg2000Element(HGLOBAL dib32, std::vector<BYTE>& data)
     if (path.IsEmpty()) return false;
     bool ok = false;
     {
-        const ProgressOff quiet;
+        const StatusProgressScope quiet(&g_progressEnabled);   // the image writer shows no progress of its own
         ok = SaveDibAsJp2(dib32, 0.0, path) == 0;
     }
     if (ok) {

@@ -1,4 +1,5 @@
 #include "iconmodel/formats/IcoCurObject.h"
+#include "common/ByteCursor.h"
 #include "fx/File.h"
 #include "fx/Gdi.h"
 #include "iconmodel/QvIcon.h"
@@ -16,8 +17,6 @@ constexpr DWORD kIcoHeaderSize = 6;
 constexpr DWORD kIcoEntrySize = 16;
 const BYTE kPngSignature[4] = {0x89, 'P', 'N', 'G'};
 
-inline WORD GetU16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-inline DWORD GetU32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
 
 bool IsIconDepth(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32; }
 
@@ -31,8 +30,9 @@ HGLOBAL ReadViewerRecord(const BYTE* data, DWORD size, DWORD pngLength, int& bit
         bitCount = 32;
     } else {
         if (size < kIconHeaderSize) return nullptr;
-        bitCount = GetU16(data + 12) * GetU16(data + 14);
-        if (!IsIconDepth(bitCount) || GetU16(data + 14) != bitCount) return nullptr;
+        const CByteCursor header(data, size);
+        bitCount = header.U16At(12) * header.U16At(14);
+        if (!IsIconDepth(bitCount) || header.U16At(14) != bitCount) return nullptr;
         if (!image.ReadFromMemory(data, size, 0)) return nullptr;
     }
     HGLOBAL record = image.m_hImage;
@@ -132,8 +132,9 @@ bool ReadEntryBytes(CFile& file, DWORD offset, DWORD pngLength, std::vector<BYTE
     ULONGLONG wanted = pngLength;
     if (headBytes < 4 || memcmp(head, kPngSignature, 4) != 0) {
         if (headBytes < kIconHeaderSize) return false;
-        const int width = static_cast<int>(GetU32(head + 4)), height = static_cast<int>(GetU32(head + 8)) / 2;
-        const int bits = GetU16(head + 12) * GetU16(head + 14);
+        const CByteCursor h(head, headBytes);
+        const int width = static_cast<int>(h.U32At(4)), height = static_cast<int>(h.U32At(8)) / 2;
+        const int bits = h.U16At(12) * h.U16At(14);
         if (width <= 0 || width > kMaxIconSide || height <= 0 || height > kMaxIconSide || !IsIconDepth(bits)) return false;
         wanted = static_cast<DWORD>(GetIconImageSize(width, height, bits));
     }
@@ -250,7 +251,8 @@ BOOL LoadIcoCurFile(CObArray& objects, CString path)
         if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
         BYTE header[kIcoHeaderSize];
         if (file.Read(header, kIcoHeaderSize) != kIcoHeaderSize) return FALSE;
-        const WORD type = GetU16(header + 2), count = GetU16(header + 4);
+        const CByteCursor head(header, sizeof header);
+        const WORD type = head.U16At(2), count = head.U16At(4);
         if ((type != 1 && type != 2) || count == 0) return FALSE;
         for (WORD i = 0; i < count; ++i) {
             BYTE entry[kIcoEntrySize];
@@ -258,8 +260,9 @@ BOOL LoadIcoCurFile(CObArray& objects, CString path)
             if (file.Read(entry, kIcoEntrySize) != kIcoEntrySize) return FALSE;
             std::vector<BYTE> bytes;
             ViewerIconImage image;
-            if (!ReadEntryBytes(file, GetU32(entry + 12), GetU32(entry + 8), bytes) ||
-                !DecodeViewerIconImage(bytes.data(), static_cast<DWORD>(bytes.size()), GetU32(entry + 8), TRUE, image))
+            const CByteCursor e(entry, sizeof entry);
+            if (!ReadEntryBytes(file, e.U32At(12), e.U32At(8), bytes) ||
+                !DecodeViewerIconImage(bytes.data(), static_cast<DWORD>(bytes.size()), e.U32At(8), TRUE, image))
                 return FALSE;
             if (!image.icon) continue;   // left out; reading goes on
             auto* object = new CIcoCurObject(image.icon, image.dib32, image.width, image.height, image.bitCount);

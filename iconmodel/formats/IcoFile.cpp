@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
+#include "common/ByteCursor.h"
 #include "fx/File.h"
 #include "fx/WaitCursor.h"
 #include "iconmodel/IconGroup.h"
@@ -19,8 +20,6 @@ constexpr DWORD kIcoEntrySize = 16;
 constexpr WORD kTypeIcon = 1;
 constexpr WORD kTypeCursor = 2;
 
-inline WORD GetU16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-inline DWORD GetU32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
 inline void PutU16(BYTE* p, WORD v)
 {
     p[0] = static_cast<BYTE>(v);
@@ -45,19 +44,21 @@ bool ReadIcoDirectory(CFile& file, std::vector<IcoEntry>& entries)
 {
     BYTE header[kIcoHeaderSize];
     if (file.Read(header, kIcoHeaderSize) != kIcoHeaderSize) return false;
-    const WORD type = GetU16(header + 2);
-    const WORD count = GetU16(header + 4);
+    const CByteCursor head(header, kIcoHeaderSize);
+    const WORD type = head.U16At(2);
+    const WORD count = head.U16At(4);
     if ((type != kTypeIcon && type != kTypeCursor) || count == 0) return false;
     const DWORD directoryBytes = count * kIcoEntrySize;
     if (file.GetLength() < kIcoHeaderSize + directoryBytes) return false;
     std::vector<BYTE> directory(directoryBytes);
     if (file.Read(directory.data(), directoryBytes) != directoryBytes) return false;
     entries.resize(count);
+    const CByteCursor dir(directory.data(), directory.size());
     for (WORD i = 0; i < count; ++i) {
-        const BYTE* e = directory.data() + i * kIcoEntrySize;
-        entries[i].bitCount = GetU16(e + 6);
-        entries[i].bytes = GetU32(e + 8);
-        entries[i].offset = GetU32(e + 12);
+        const size_t e = static_cast<size_t>(i) * kIcoEntrySize;
+        entries[i].bitCount = dir.U16At(e + 6);
+        entries[i].bytes = dir.U32At(e + 8);
+        entries[i].offset = dir.U32At(e + 12);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "iconmodel/formats/NeIcons.h"
 #include "common/StatusProgress.h"
+#include "common/ByteCursor.h"
 #include "fx/File.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/QvIcon.h"
@@ -20,8 +21,6 @@ constexpr WORD kTypeIconGroup = 0x800E;
 constexpr DWORD kGroupHeaderSize = 6;
 constexpr DWORD kGroupEntrySize = 14;
 
-inline WORD GetU16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-
 // Reads the file through offsets checked against its length: a read that does not lie wholly
 // inside the file fails instead of reaching past it.
 class NeReader {
@@ -39,7 +38,7 @@ public:
     {
         BYTE b[2];
         if (!ReadAt(offset, b, 2)) return false;
-        value = GetU16(b);
+        value = CByteCursor(b, sizeof b).U16At(0);
         return true;
     }
     CFile& File() { return m_file; }
@@ -66,7 +65,7 @@ bool ReadIconImages(NeReader& in, ULONGLONG records, WORD count, WORD shift, Ima
     for (WORD i = 0; i < count; ++i) {
         BYTE record[kResourceRecordSize];
         if (!in.ReadAt(records + static_cast<ULONGLONG>(i) * kResourceRecordSize, record, kResourceRecordSize)) return false;
-        const ULONGLONG offset = static_cast<ULONGLONG>(GetU16(record)) << shift;
+        const ULONGLONG offset = static_cast<ULONGLONG>(CByteCursor(record, sizeof record).U16At(0)) << shift;
         std::unique_ptr<CQvIcon> image;
         if (offset < in.Length()) {
             in.File().Seek(static_cast<LONGLONG>(offset), CFile::begin);
@@ -76,7 +75,7 @@ bool ReadIconImages(NeReader& in, ULONGLONG records, WORD count, WORD shift, Ima
             else image.reset();
         }
         images.push_back(std::move(image));
-        if (g_progressEnabled) StepStatusProgress(i + 1u, count);
+        if (ReadProgressEnabled()) StepStatusProgress(i + 1u, count);
     }
     return true;
 }
@@ -88,20 +87,21 @@ bool ReadIconGroups(NeReader& in, ULONGLONG records, WORD count, WORD shift, std
     for (WORD i = 0; i < count; ++i) {
         BYTE record[kResourceRecordSize];
         if (!in.ReadAt(records + static_cast<ULONGLONG>(i) * kResourceRecordSize, record, kResourceRecordSize)) return false;
-        const ULONGLONG offset = static_cast<ULONGLONG>(GetU16(record)) << shift;
+        const ULONGLONG offset = static_cast<ULONGLONG>(CByteCursor(record, sizeof record).U16At(0)) << shift;
         NeGroup group;
         BYTE header[kGroupHeaderSize];
         if (in.ReadAt(offset, header, kGroupHeaderSize)) {
             const ULONGLONG first = offset + kGroupHeaderSize;
-            ULONGLONG entries = GetU16(header + 4);
+            ULONGLONG entries = CByteCursor(header, sizeof header).U16At(4);
             const ULONGLONG present = (in.Length() - first) / kGroupEntrySize;
             if (entries > present) entries = present;
             std::vector<BYTE> directory(static_cast<size_t>(entries * kGroupEntrySize));
             if (entries && !in.ReadAt(first, directory.data(), static_cast<DWORD>(directory.size()))) return false;
+            const CByteCursor dir(directory.data(), directory.size());
             for (size_t e = 0; e < entries; ++e) {
-                const BYTE* entry = directory.data() + e * kGroupEntrySize;
-                group.imageIndexes.push_back(static_cast<int>(GetU16(entry + 12)) - 1);
-                group.reserved = entry[3];
+                const size_t entry = e * kGroupEntrySize;
+                group.imageIndexes.push_back(static_cast<int>(dir.U16At(entry + 12)) - 1);
+                group.reserved = dir.U8At(entry + 3);
             }
         }
         groups.push_back(std::move(group));
@@ -147,7 +147,8 @@ BOOL ExtractIconsFromNeFile(CFile& file, DWORD neOffset, CObArray& icons)
     while (!(seenIcons && seenGroups)) {
         BYTE type[kTypeRecordSize];
         if (!in.ReadAt(at, type, kTypeRecordSize)) return FALSE;
-        const WORD typeId = GetU16(type), count = GetU16(type + 2);
+        const CByteCursor typeRecord(type, sizeof type);
+        const WORD typeId = typeRecord.U16At(0), count = typeRecord.U16At(2);
         if (typeId == 0) break;
         const ULONGLONG records = at + kTypeRecordSize;
         // every record of the type must lie inside the file, whatever the count claims

@@ -1,5 +1,6 @@
 #include "iconmodel/formats/PeIcons.h"
 #include "common/StatusProgress.h"
+#include "common/ByteCursor.h"
 #include "fx/File.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/QvIcon.h"
@@ -16,33 +17,6 @@ constexpr DWORD kGroupHeaderSize = 6;
 constexpr DWORD kGroupEntrySize = 14;
 constexpr WORD kIconLibraryNamesType = 301;
 const BYTE kPngSignature[4] = {0x89, 'P', 'N', 'G'};
-
-inline WORD GetU16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-inline DWORD GetU32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
-
-// Status-bar progress of one extraction, ended on every way out.
-class ExtractionProgress {
-public:
-    ExtractionProgress()
-    {
-        if (!g_progressEnabled) return;
-        CString text;
-        text.LoadString(IDS_PROGRESS_LOADING);
-        BeginStatusProgress(text);
-        m_active = true;
-    }
-    ~ExtractionProgress()
-    {
-        if (m_active) EndStatusProgress();
-    }
-    void Step(UINT done, UINT total)
-    {
-        if (m_active) StepStatusProgress(done, total);
-    }
-
-private:
-    bool m_active = false;
-};
 
 // A resource's bytes and size, or null when it is missing or cannot be loaded.
 const BYTE* LockResourceData(HMODULE module, LPCWSTR type, LPCWSTR name, WORD lang, DWORD& size)
@@ -104,7 +78,7 @@ std::unique_ptr<CIconGroup> ReadIconGroup(HMODULE module, const IconResPair& gro
     return icon;
 }
 
-void ExtractIconsFromPeFile(const CString& path, CObArray& icons, ExtractionProgress& progress)
+void ExtractIconsFromPeFile(const CString& path, CObArray& icons, const StatusProgressScope& progress)
 {
     HMODULE module = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!module) return;
@@ -159,22 +133,24 @@ BOOL CALLBACK EnumIconResNameProc(HMODULE module, LPCWSTR type, LPWSTR name, LON
 BOOL ParseIconGroupDirectory(const BYTE* data, DWORD size, std::vector<IconGroupEntry>& entries)
 {
     entries.clear();
-    if (!data || size < kGroupHeaderSize || GetU16(data + 2) != 1) return FALSE;
-    DWORD count = GetU16(data + 4);
+    const CByteCursor dir(data, size);
+    if (!data || size < kGroupHeaderSize || dir.U16At(2) != 1) return FALSE;
+    DWORD count = dir.U16At(4);
     const DWORD present = (size - kGroupHeaderSize) / kGroupEntrySize;
     if (count > present) count = present;
     entries.resize(count);
     for (DWORD i = 0; i < count; ++i) {
-        const BYTE* e = data + kGroupHeaderSize + i * kGroupEntrySize;
+        const size_t at = kGroupHeaderSize + static_cast<size_t>(i) * kGroupEntrySize;
+        const BYTE* e = data + at;
         IconGroupEntry& entry = entries[i];
         entry.width = e[0];
         entry.height = e[1];
         entry.colors = e[2];
         entry.reserved = e[3];
-        entry.planes = GetU16(e + 4);
-        entry.bitCount = GetU16(e + 6);
-        entry.bytes = GetU32(e + 8);
-        entry.id = GetU16(e + 12);
+        entry.planes = dir.U16At(at + 4);
+        entry.bitCount = dir.U16At(at + 6);
+        entry.bytes = dir.U32At(at + 8);
+        entry.id = dir.U16At(at + 12);
     }
     return TRUE;
 }
@@ -199,7 +175,7 @@ BOOL ParseIconLibraryNames(const BYTE* data, DWORD size, CStringArray& names)
 
 void ExtractIconsFromExecutable(CObArray& icons, CString path)
 {
-    ExtractionProgress progress;
+    const StatusProgressScope progress(ReadProgressEnabled(), IDS_PROGRESS_LOADING);
     try {
         CFile file;
         if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return;
@@ -207,7 +183,7 @@ void ExtractIconsFromExecutable(CObArray& icons, CString path)
         if (file.GetLength() < kNewHeaderOffsetAt + 2) return;
         file.Seek(kNewHeaderOffsetAt, CFile::begin);
         if (file.Read(at, 2) != 2) return;
-        const DWORD headerOffset = GetU16(at);
+        const DWORD headerOffset = CByteCursor(at, sizeof at).U16At(0);
         if (static_cast<ULONGLONG>(headerOffset) + 2 > file.GetLength()) return;
         file.Seek(headerOffset, CFile::begin);
         if (file.Read(signature, 2) != 2) return;

@@ -1,6 +1,7 @@
 // The GIF decoder: records, extensions, image descriptors and LZW data read through a
 // bounds-checked buffered cursor, decoded straight into the logical screen's rows.
 #include "image/codecs/GifFile.h"
+#include "common/ByteCursor.h"
 #include "common/StatusProgress.h"
 #include "fx/fx.h"
 #include "image/Dib.h"
@@ -44,8 +45,6 @@ bool ReadBytes(GifReadContext& c, void* out, DWORD n)
 }
 
 bool ReadByte(GifReadContext& c, BYTE& b) { return ReadBytes(c, &b, 1); }
-
-WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 
 bool ReadColorMap(GifReadContext& c, int bits, GifColor* map)
 {
@@ -95,10 +94,11 @@ bool ReadImageDescriptor(GifReadContext& c)
 {
     BYTE d[9];
     if (!ReadBytes(c, d, sizeof d)) return false;
-    c.left = Le16(d);
-    c.top = Le16(d + 2);
-    c.width = Le16(d + 4);
-    c.height = Le16(d + 6);
+    const CByteCursor descriptor(d, sizeof d);
+    c.left = descriptor.U16At(0);
+    c.top = descriptor.U16At(2);
+    c.width = descriptor.U16At(4);
+    c.height = descriptor.U16At(6);
     c.interlaced = (d[8] & 0x40) != 0;
     c.localBits = (d[8] & 0x07) + 1;
     if (d[8] & 0x80) {
@@ -345,8 +345,9 @@ std::unique_ptr<GifReadContext> OpenGifFile(LPCWSTR path)
     if (!ReadBytes(*c, header, sizeof header)) return nullptr;
     // "GIFVER": the stamp is compared over its first three characters; the version is not read.
     if (memcmp(header, "GIF", 3) != 0) return nullptr;
-    c->screenWidth = Le16(header + 6);
-    c->screenHeight = Le16(header + 8);
+    const CByteCursor screen(header, sizeof header);
+    c->screenWidth = screen.U16At(6);
+    c->screenHeight = screen.U16At(8);
     const BYTE packed = header[10];
     c->colorResolution = ((packed >> 4) & 0x07) + 1;
     c->globalBits = (packed & 0x07) + 1;
@@ -364,7 +365,7 @@ std::unique_ptr<GifReadContext> OpenGifFile(LPCWSTR path)
 HGLOBAL ReadGifFile(LPCWSTR path, int* transparentIndex)
 {
     if (transparentIndex) *transparentIndex = -1;
-    StatusProgressScope progress(g_progressEnabled, u"");
+    StatusProgressScope progress(ReadProgressEnabled(), u"");
     std::unique_ptr<GifReadContext> c = OpenGifFile(path);
     if (!c) return nullptr;
     std::vector<BYTE> screen;   // allocated at the first image
@@ -397,7 +398,7 @@ HGLOBAL ReadGifFile(LPCWSTR path, int* transparentIndex)
 
 int LoadGifFrames(LPCWSTR path, CObArray& frames)
 {
-    StatusProgressScope progress(g_progressEnabled, u"");
+    StatusProgressScope progress(ReadProgressEnabled(), u"");
     std::unique_ptr<GifReadContext> c = OpenGifFile(path);
     if (!c) return 0;
     std::vector<BYTE> screen, rowBuffer;   // allocated at the first image
@@ -419,7 +420,7 @@ int LoadGifFrames(LPCWSTR path, CObArray& frames)
             if (!e.control) continue;
             pending = PendingFrame();
             if (e.hasValues) {
-                pending.delay = Le16(e.values + 1);
+                pending.delay = CByteCursor(e.values, sizeof e.values).U16At(1);
                 pending.disposal = (e.values[0] >> 2) & 0x07;
                 if (e.values[0] & 1) pending.transparentIndex = e.values[3];
             }

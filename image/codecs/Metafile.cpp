@@ -6,6 +6,7 @@
 // a size past the data.
 #include "image/codecs/Metafile.h"
 #include "image/codecs/MetafileRecords.h"
+#include "common/ByteCursor.h"
 #include "fx/Gdi.h"
 #include "image/AlphaMask.h"
 #include "image/DibAccess.h"
@@ -25,8 +26,6 @@ constexpr size_t kEmfHeaderMinSize = 88;
 constexpr size_t kWmfHeaderSize = 18;
 constexpr LONGLONG kMaxMetafileBytes = 0x40000000;
 
-DWORD Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
-WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 void PutLe32(BYTE* p, DWORD v) { for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(v >> (8 * i)); }
 
 bool ReadMetafileBytes(LPCWSTR path, std::vector<BYTE>& bytes)
@@ -49,25 +48,27 @@ bool ReadMetafileBytes(LPCWSTR path, std::vector<BYTE>& bytes)
 // record without palette is added when none was found. False when the header is damaged.
 bool TrimEnhancedRecords(const BYTE* p, size_t n, std::vector<BYTE>& out)
 {
-    if (n < kEmfHeaderMinSize || Le32(p) != EMR_HEADER) return false;
-    const size_t headerSize = Le32(p + 4);
-    const size_t limit = std::min<size_t>(n, Le32(p + 48));
+    const CByteCursor file(p, n);
+    if (n < kEmfHeaderMinSize || file.U32At(0) != EMR_HEADER) return false;
+    const size_t headerSize = file.U32At(4);
+    const size_t limit = std::min<size_t>(n, file.U32At(48));
     if (headerSize < kEmfHeaderMinSize || headerSize > limit || headerSize % 4) return false;
-    const unsigned handles = Le16(p + 56);
+    const unsigned handles = file.U16At(56);
     out.assign(p, p + headerSize);
     size_t pos = headerSize, records = 1;
     DWORD paletteEntries = 0;
     bool ended = false;
     while (pos + 8 <= limit) {
         const BYTE* record = p + pos;
-        const DWORD type = Le32(record);
-        const size_t size = Le32(record + 4);
+        const CByteCursor rec(record, limit - pos);
+        const DWORD type = rec.U32At(0);
+        const size_t size = rec.U32At(4);
         if (size < 8 || size % 4 || size > limit - pos) break;
         pos += size;
         if (type == EMR_EOF) {
             if (size < sizeof(EMREOF)) break;
             // the palette the end record carries, when it fits inside that record
-            const DWORD count = Le32(record + 8), offset = Le32(record + 12);
+            const DWORD count = rec.U32At(8), offset = rec.U32At(12);
             if (count && offset >= 16 && offset <= size && count <= (size - offset) / 4) paletteEntries = count;
             out.insert(out.end(), record, record + size);
             ++records;
@@ -95,16 +96,18 @@ bool TrimEnhancedRecords(const BYTE* p, size_t n, std::vector<BYTE>& out)
 bool TrimClassicRecords(const BYTE* p, size_t n, std::vector<BYTE>& out)
 {
     if (n < kWmfHeaderSize) return false;
-    const WORD type = Le16(p), headerWords = Le16(p + 2);
+    const CByteCursor file(p, n);
+    const WORD type = file.U16At(0), headerWords = file.U16At(2);
     if ((type != 1 && type != 2) || headerWords != 9) return false;
-    const unsigned objects = Le16(p + 10);
+    const unsigned objects = file.U16At(10);
     out.assign(p, p + kWmfHeaderSize);
     size_t pos = kWmfHeaderSize;
     DWORD largest = 3;
     while (pos + 6 <= n) {
         const BYTE* record = p + pos;
-        const uint64_t size = static_cast<uint64_t>(Le32(record)) * 2;
-        const WORD function = Le16(record + 4);
+        const CByteCursor rec(record, n - pos);
+        const uint64_t size = static_cast<uint64_t>(rec.U32At(0)) * 2;
+        const WORD function = rec.U16At(4);
         if (size < 6 || size > n - pos) break;
         pos += static_cast<size_t>(size);
         if (function == 0) break;  // the end record, written below
@@ -160,7 +163,7 @@ bool RenderSize(int w, int h, int& width, int& height)
 {
     if (w <= 0 || h <= 0) return false;
     long long rw = w, rh = h;
-    if (!g_thumbnailLoad) {
+    if (!ReadThumbnailMode()) {
         const long long cx = AppSettings.defaultWmfCX, cy = AppSettings.defaultWmfCY;
         const long long d = rh * cx / rw;
         if (d <= cy) rw = cx, rh = d;
@@ -186,23 +189,24 @@ HENHMETAFILE OpenMetafile(LPCWSTR path)
     if (!ReadMetafileBytes(path, bytes)) return nullptr;
     const BYTE* p = bytes.data();
     const size_t n = bytes.size();
-    if (n >= 44 && Le32(p + 40) == kEmfSignature) {
+    const CByteCursor file(p, n);
+    if (n >= 44 && file.U32At(40) == kEmfSignature) {
         std::vector<BYTE> records;
         if (!TrimEnhancedRecords(p, n, records)) return nullptr;
         return SetEnhMetaFileBits(static_cast<UINT>(records.size()), records.data());
     }
-    if (n >= 4 && Le32(p) == kPlaceableSignature) {
+    if (n >= 4 && file.U32At(0) == kPlaceableSignature) {
         if (n < kPlaceableHeaderSize + kWmfHeaderSize) return nullptr;
-        const int left = static_cast<short>(Le16(p + 6)), top = static_cast<short>(Le16(p + 8));
-        const int right = static_cast<short>(Le16(p + 10)), bottom = static_cast<short>(Le16(p + 12));
-        const int unitsPerInch = Le16(p + 14);
+        const int left = static_cast<short>(file.U16At(6)), top = static_cast<short>(file.U16At(8));
+        const int right = static_cast<short>(file.U16At(10)), bottom = static_cast<short>(file.U16At(12));
+        const int unitsPerInch = file.U16At(14);
         if (!unitsPerInch) return nullptr;
         METAFILEPICT picture = {};
         picture.mm = MM_ANISOTROPIC;
         picture.xExt = MulDiv(right - left, 2540, unitsPerInch);   // hundredths of a millimetre
         picture.yExt = MulDiv(bottom - top, 2540, unitsPerInch);
         const size_t available = n - kPlaceableHeaderSize;
-        const size_t declared = static_cast<size_t>(Le32(p + kPlaceableHeaderSize + 6)) * 2;
+        const size_t declared = static_cast<size_t>(file.U32At(kPlaceableHeaderSize + 6)) * 2;
         HDC screen = GetDC(nullptr);
         HENHMETAFILE emf = ClassicToEnhanced(p + kPlaceableHeaderSize, std::min(declared, available), screen, &picture);
         ReleaseDC(nullptr, screen);

@@ -32,27 +32,6 @@ const uint8_t* ConstRowAt(void* ctx, int y) { return RowAt(ctx, y); }
 
 void Progress(void*, unsigned done, unsigned total) { StepStatusProgress(done, total); }
 
-// Ends the status-bar progress on every way out of a reader or writer that began it.
-class ProgressScope {
-public:
-    explicit ProgressScope(UINT textId)
-    {
-        if (!g_progressEnabled) return;
-        CString text;
-        text.LoadString(textId);
-        BeginStatusProgress(text);
-        m_active = true;
-    }
-    ~ProgressScope()
-    {
-        if (m_active) EndStatusProgress();
-    }
-    bool Active() const { return m_active; }
-
-private:
-    bool m_active = false;
-};
-
 }  // namespace
 
 unsigned PngDotsPerMeter(int dpi) { return static_cast<unsigned>(dpi * 3937 / 100); }
@@ -115,7 +94,7 @@ bool WritePngToIo(const DibLock& lock, int dpi, const native::NativeIo& io, bool
 {
     BITMAPINFOHEADER* h = lock.Info();
     const int bits = h->biBitCount;
-    native::PngWriteSpec spec;
+    native::PngWriteParams spec;
     spec.width = h->biWidth;
     spec.height = h->biHeight;
     spec.bitCount = bits;
@@ -133,7 +112,7 @@ HGLOBAL ReadPngFile(LPCWSTR path)
     HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return nullptr;
     native::NativeIo io = MakeHandleIo(f);
-    ProgressScope progress(IDS_READING);
+    StatusProgressScope progress(ReadProgressEnabled(), IDS_READING);
     HGLOBAL dib = ReadPngFromIo(io, kMaxDibSide, progress.Active());
     CloseHandle(f);
     return dib;
@@ -180,7 +159,7 @@ int WritePngFile(HGLOBAL dib, int dpi, LPCWSTR path)
     if (!IsWritablePng(lock)) return 1;
     CAtomicFileWriter w;
     if (!w.Begin(path)) return 1;
-    ProgressScope progress(IDS_WRITING_PNG);
+    StatusProgressScope progress(g_progressEnabled, IDS_WRITING_PNG);
     if (!WritePngToIo(lock, dpi, MakeHandleIo(w.Handle()), progress.Active())) return 1;
     return w.Commit() ? 0 : 1;
 }

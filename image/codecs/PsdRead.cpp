@@ -84,17 +84,14 @@ bool ReadPsdHeader(CPsdCursor& c, PsdHeader& h)
     return h.channels >= 1 && h.channels <= 16 && depth == 8 && mode == 3;
 }
 
-// Status-bar progress of one read, shown only while the program allows it.
+// Status-bar progress of one read: the position in the file against its size.
 class PsdProgress {
 public:
-    explicit PsdProgress(uint64_t total) : m_on(g_progressEnabled != FALSE), m_total(total) {}
-    void Step(uint64_t pos) const
-    {
-        if (m_on) StepStatusProgress(static_cast<UINT>(std::min(pos, m_total)), static_cast<UINT>(m_total));
-    }
+    PsdProgress(const StatusProgressScope& scope, uint64_t total) : m_scope(scope), m_total(total) {}
+    void Step(uint64_t pos) const { m_scope.Step(std::min(pos, m_total), m_total); }
 
 private:
-    bool m_on;
+    const StatusProgressScope& m_scope;
     uint64_t m_total;
 };
 
@@ -478,23 +475,19 @@ HGLOBAL ReadPsdFile(LPCWSTR path, CPsdLayers* layers, BOOL applyMasks)
 {
     CPsdFileView file;
     if (!file.Open(path)) return nullptr;
-    const bool showProgress = g_progressEnabled != FALSE;
-    if (showProgress) {
-        CString text;
-        text.LoadString(IDS_READING);
-        BeginStatusProgress(text);
-    }
     HGLOBAL result = nullptr;
     PsdHeader header;
-    try {
-        CPsdCursor c(file.Data(), file.Size());
-        PsdProgress progress(file.Size());
-        if (ReadPsdHeader(c, header)) result = ReadPsdImageData(c, header, layers, progress);
-    } catch (...) {
-        if (result) GlobalFree(result);
-        result = nullptr;
+    {
+        const StatusProgressScope scope(ReadProgressEnabled(), IDS_READING);
+        try {
+            CPsdCursor c(file.Data(), file.Size());
+            PsdProgress progress(scope, file.Size());
+            if (ReadPsdHeader(c, header)) result = ReadPsdImageData(c, header, layers, progress);
+        } catch (...) {
+            if (result) GlobalFree(result);
+            result = nullptr;
+        }
     }
-    if (showProgress) EndStatusProgress();
     // The layers go on the canvas only once the document's size is known to be sound.
     if (result && layers) PlaceLayersOnCanvas(layers, static_cast<LONG>(header.width), static_cast<LONG>(header.height), applyMasks);
     return result;
