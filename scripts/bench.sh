@@ -14,11 +14,12 @@ ROUNDS=${1:-}
 export WINEPREFIX=${WINEPREFIX:-$BUILD/wineprefix-bench}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 LOGS="$BUILD/bench-logs"
-rm -rf "$LOGS"; mkdir -p "$LOGS"
-
-for tool in wrestool icotool icns2png png2icns pngquant; do
-  command -v "$tool" >/dev/null || echo "note: $tool is not installed; its comparisons are left out"
-done
+if [ "${ORV_BENCH_INNER:-0}" != 1 ]; then
+  rm -rf "$LOGS"; mkdir -p "$LOGS"
+  for tool in wrestool icotool icns2png png2icns pngquant; do
+    command -v "$tool" >/dev/null || echo "note: $tool is not installed; its comparisons are left out"
+  done
+fi
 
 run_all() {
   [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i </dev/null >/dev/null 2>&1; wineserver -w; }
@@ -40,11 +41,12 @@ run_all() {
   return $rc
 }
 
+# Without a display the runs go under Xvfb: the script starts itself there for this part.
+if [ "${ORV_BENCH_INNER:-0}" = 1 ]; then run_all; exit $?; fi
 if [ -n "${DISPLAY:-}" ]; then
   run_all; rc=$?
 else
-  export -f run_all; export BUILD LOGS ROUNDS
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c run_all; rc=$?
+  ORV_BENCH_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"; rc=$?
 fi
 
 # Each benchmark reports its comparisons as lines "@ratio|what|ours ms|peer|peer ms|goal".

@@ -180,7 +180,7 @@ bool WritePngPixels32ToMemory(const BYTE* pixels, int width, int height, int dpi
 {
     out.clear();
     if (!pixels || width <= 0 || height <= 0) return false;
-    native::PngWriteSpec spec;
+    native::PngWriteParams spec;
     spec.width = width;
     spec.height = height;
     spec.bitCount = 32;
