@@ -92,7 +92,7 @@ bool WritePngToIo(const DibLock& lock, int dpi, const native::NativeIo& io, bool
 {
     BITMAPINFOHEADER* h = lock.Info();
     const int bits = h->biBitCount;
-    native::PngWriteSpec spec;
+    native::PngWriteParams spec;
     spec.width = h->biWidth;
     spec.height = h->biHeight;
     spec.bitCount = bits;
