@@ -253,6 +253,17 @@ void UpdateTransparencyPatterns()
     }
 }
 
+COLORREF InvertColor(COLORREF c) { return RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)); }
+
+void RebuildTransparentBackgrounds()
+{
+    const COLORREF a = AppSettings.transparentColor1A, b = AppSettings.transparentColor2A;
+    const int style = AppSettings.transparencyStyle;
+    FillCheckerBitmap(&g_transparentBackground, style, a, b, 64, 64);
+    FillCheckerBitmap(&g_transparentPattern, style ? 1 : 0, a, b, 8, 8);
+    FillCheckerBitmap(&g_inversePattern, style ? 1 : 0, InvertColor(a), InvertColor(b), 8, 8);
+}
+
 void CreateSelectionDashBitmaps()
 {
     if (!g_dashBitmapH) g_dashBitmapH = CreateBitmap(64, 1, 1, 32, nullptr);
@@ -277,7 +288,8 @@ void CreateSelectionDashBitmaps()
 void DeleteDrawingPatterns()
 {
     for (HBITMAP* b : {&g_transparencyPattern, &g_transparencyPlainPattern, &g_dashBitmapH, &g_dashMaskH,
-                       &g_dashBitmapV, &g_dashMaskV}) {
+                       &g_dashBitmapV, &g_dashMaskV, &g_transparentBackground, &g_transparentPattern,
+                       &g_inversePattern}) {
         if (*b) DeleteObject(*b);
         *b = nullptr;
     }

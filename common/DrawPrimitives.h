@@ -103,6 +103,14 @@ void UpdateTransparencyPatterns();
 COLORREF TransparencyPatternDark(COLORREF checker);
 COLORREF TransparencyPatternLight(COLORREF checker);
 
+// Rebuilds the transparency pictures g_transparentBackground (64 x 64, style
+// "TransparencyStyle"), g_transparentPattern (8 x 8, style 1 unless the style is 0) and
+// g_inversePattern (as the pattern, each colour channel c replaced by 255 - c) from
+// "TransparentColor1A" (the top-left cell) and "TransparentColor2A".
+void RebuildTransparentBackgrounds();
+// The colour with every channel inverted.
+COLORREF InvertColor(COLORREF c);
+
 // The selection dash bitmaps: 64x1 and 1x64 colour bitmaps (32 bits per pixel) alternating the
 // checker colour and black, and their monochrome masks alternating black and white.
 extern HBITMAP g_dashBitmapH, g_dashMaskH, g_dashBitmapV, g_dashMaskV;

@@ -9,3 +9,9 @@
 void OpenHelpTopic(LPCWSTR topic);
 // The address OpenHelpTopic opens; empty when no help page address is set.
 CString HelpTopicAddress(LPCWSTR topic);
+
+// Every help request of the framework (F1, help buttons, the Help command 57670) opens this
+// topic, whatever it asks for.
+#define HELP_DEFAULT_TOPIC u"Welcome.htm"
+#define ID_HELP_DEFAULT 57670
+inline void OpenDefaultHelpTopic() { OpenHelpTopic(HELP_DEFAULT_TOPIC); }

@@ -1,6 +1,7 @@
 // CWinApp: the application's identity and its profile in the registry.
 #include "fx/WinApp.h"
 #include "fx/Resource.h"
+#include "fx/DocTemplate.h"
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
@@ -48,6 +49,12 @@ CWinApp::CWinApp(LPCWSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    delete m_pRecentFileList;
+    m_pRecentFileList = nullptr;
+    for (CDocTemplate* pTemplate : m_templateList) delete pTemplate;
+    m_templateList.clear();
+    if (m_hDevMode) ::GlobalFree(m_hDevMode);
+    if (m_hDevNames) ::GlobalFree(m_hDevNames);
     if (fxinternal::theApp == this) fxinternal::theApp = nullptr;
 }
 
@@ -58,6 +65,7 @@ BOOL CWinApp::InitInstance()
 
 int CWinApp::ExitInstance()
 {
+    SaveStdProfileSettings();
     return static_cast<int>(m_msgCur.wParam);
 }
 

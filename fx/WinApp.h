@@ -9,10 +9,18 @@
 // registry key the profile is the INI file named by m_pszProfileName.
 #pragma once
 #include <windows.h>
+#include <commdlg.h>
 #include "fx/Object.h"
 #include "fx/FxString.h"
 #include "fx/Thread.h"
+#include "fx/Collections.h"
 #include <vector>
+
+class CRecentFileList;
+class CDocument;
+class CDocTemplate;
+class CPrintDialog;
+class CCmdUI;
 
 class CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -46,6 +54,58 @@ public:
     BOOL GetProfileBinary(LPCWSTR lpszSection, LPCWSTR lpszEntry, BYTE** ppData, UINT* pBytes);
     BOOL WriteProfileBinary(LPCWSTR lpszSection, LPCWSTR lpszEntry, LPBYTE pData, UINT nBytes);
 
+    // ----- recent files and standard settings
+    // Makes the standard recent-file list (section "Recent File List", entries "File%d",
+    // nMaxMRU entries, commands from ID_FILE_MRU_FILE1) and reads it, and reads the number of
+    // print preview pages ("Settings"/"PreviewPages"). No list with nMaxMRU 0.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    // Writes the standard list back (ExitInstance calls it).
+    void SaveStdProfileSettings();
+    // Puts a path first in the standard list, when there is one.
+    virtual void AddToRecentFileList(LPCWSTR lpszPathName);
+    // Opens a document (the program decides how); the framework's recent-file commands and
+    // dropped files come here. This base opens nothing.
+    virtual CDocument* OpenDocumentFile(LPCWSTR lpszFileName);
+
+    CRecentFileList* m_pRecentFileList = nullptr;
+    UINT m_nNumPreviewPages = 0;   // 0: the preview decides
+
+    // ----- document templates and documents
+    // Adds a template (the application owns and deletes it), in the order the program counts
+    // them.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    int GetDocTemplateCount() const { return static_cast<int>(m_templateList.size()); }
+    int GetOpenDocumentCount() const;
+    // Asks every modified document whether to save it; FALSE when the user cancelled (or a
+    // save failed): nothing may close then.
+    virtual BOOL SaveAllModified();
+    // Closes every document of every template; bEndSession: Windows is ending.
+    void CloseAllDocuments(BOOL bEndSession);
+
+    // ----- printing
+    // The printer the program prints to: the one chosen in Printer Setup, else the system's
+    // default. FALSE when there is none.
+    BOOL GetPrinterDeviceDefaults(PRINTDLGW* pPrintDlg);
+    // Shows the print dialog with the program's printer and keeps the printer chosen.
+    virtual INT_PTR DoPrintDialog(CPrintDialog* pPD);
+    // A device context of the program's printer, or null; the caller deletes it.
+    HDC CreatePrinterDC();
+    HGLOBAL m_hDevMode = nullptr;
+    HGLOBAL m_hDevNames = nullptr;
+
+    // ----- help
+    // Shows help: a topic (HELP_CONTEXT with its id) or the contents. The program replaces it.
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+    LPCWSTR m_pszHelpFilePath = nullptr;
+
+    // ----- standard commands a program maps in its own message map
+    afx_msg void OnFileNew();         // the first template's new document
+    afx_msg void OnFileOpen();        // the open dialog, then OpenDocumentFile
+    afx_msg void OnFilePrintSetup();  // ID_FILE_PRINT_SETUP: the printer setup dialog
+    afx_msg void OnAppExit();
+
     HINSTANCE m_hInstance = nullptr;
     LPCWSTR m_pszAppName = nullptr;
     LPCWSTR m_pszExeName = nullptr;
@@ -53,6 +113,14 @@ public:
     LPCWSTR m_pszProfileName = nullptr;
     LPWSTR m_lpCmdLine = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
+
+protected:
+    // the standard list's menu items and commands
+    afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    afx_msg BOOL OnOpenRecentFile(UINT nID);
+    DECLARE_MESSAGE_MAP()
+
+    std::vector<CDocTemplate*> m_templateList;
 
 private:
     BOOL ReadValue(LPCWSTR lpszSection, LPCWSTR lpszEntry, DWORD& type, std::vector<BYTE>& data);

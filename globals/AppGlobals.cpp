@@ -1,5 +1,6 @@
 #include "globals/AppGlobals.h"
 #include "fx/Collections.h"
+#include "globals/AppSettings.h"
 
 ThemeColorSet ThemeColors = {
     0xF3F3F3, 0xFFFFFF, 0xF8F8F8, 0xF8F8F8, 0xF0F0F0, 0xD2D2D2, 0x646464, 0xF8F7F6, 0x282828,
@@ -30,6 +31,8 @@ int g_dpiX = 96, g_dpiY = 96;
 double g_dpiScale = 1.0;
 int g_screenWidth = 1024, g_screenHeight = 768;
 int g_uiIconSize = 16;
+int g_mainToolbarImageSize = 24;
+int g_frameBarButtonSize = 19, g_frameBarImageSize = 18;
 
 BOOL g_darkMode = FALSE;
 BOOL g_progressEnabled = TRUE;
@@ -40,8 +43,62 @@ BOOL g_brushShowsAlpha = FALSE;
 BOOL g_saveAsInProgress = FALSE;
 BOOL g_noIconFound = FALSE;
 
+namespace {
+// One slot for the whole process, allocated at the first use; threads start without options.
+DWORD ReadOptionsSlot()
+{
+    static const DWORD slot = TlsAlloc();
+    return slot;
+}
+}  // namespace
+
+ImageReadOptions* GetThreadReadOptions()
+{
+    const DWORD slot = ReadOptionsSlot();
+    return slot == TLS_OUT_OF_INDEXES ? nullptr : static_cast<ImageReadOptions*>(TlsGetValue(slot));
+}
+
+CThreadReadOptionsScope::CThreadReadOptionsScope(ImageReadOptions& options) : m_previous(GetThreadReadOptions())
+{
+    const DWORD slot = ReadOptionsSlot();
+    if (slot != TLS_OUT_OF_INDEXES) TlsSetValue(slot, &options);
+}
+
+CThreadReadOptionsScope::~CThreadReadOptionsScope()
+{
+    const DWORD slot = ReadOptionsSlot();
+    if (slot != TLS_OUT_OF_INDEXES) TlsSetValue(slot, m_previous);
+}
+
+BOOL ReadThumbnailMode()
+{
+    const ImageReadOptions* o = GetThreadReadOptions();
+    return o ? o->thumbnail : g_thumbnailLoad;
+}
+
+BOOL ReadProgressEnabled()
+{
+    const ImageReadOptions* o = GetThreadReadOptions();
+    return o ? o->progress : g_progressEnabled;
+}
+
+int ReadPhotoCDSize()
+{
+    const ImageReadOptions* o = GetThreadReadOptions();
+    return o ? o->photoCDSize : AppSettings.photoCDSize;
+}
+
 HMODULE g_resourceModule = nullptr;
 int g_uiLanguage = 1;
+BOOL g_languageDllOutdated = FALSE;
+CString g_languageName;
+CString g_programFolder;
+CString g_librarianRoot;
+CStringArray g_recentAddresses;
+HIMAGELIST g_imageList16 = nullptr, g_imageList32 = nullptr;
+HBITMAP g_transparentBackground = nullptr;
+HBITMAP g_transparentPattern = nullptr;
+HBITMAP g_inversePattern = nullptr;
 
 CStringArray g_pendingDeletes;
 
@@ -123,10 +180,25 @@ void MeasureDisplayMetrics()
     if (g_dpiY <= 0) g_dpiY = 96;
     if (g_dpiX <= 0) g_dpiX = 96;
     g_dpiScale = g_dpiY / 96.0;
-    if (g_dpiScale <= 1.0) {
+    SetScaledSizes(g_dpiScale);
+}
+
+void SetScaledSizes(double s)
+{
+    if (s <= 1.0) {
         g_uiIconSize = 16;
     } else {
-        int n = static_cast<int>(g_dpiScale * 16);
+        int n = static_cast<int>(s * 16);
         g_uiIconSize = n < 20 ? 16 : n < 24 ? 20 : n < 32 ? 24 : 32;
+    }
+    g_mainToolbarImageSize = s < 1.25 ? 24 : s < 1.5 ? 30 : s < 2.0 ? 32 : 48;
+    if (s < 1.25) {
+        g_frameBarButtonSize = 19, g_frameBarImageSize = 18;
+    } else if (s < 1.5) {
+        g_frameBarButtonSize = 24, g_frameBarImageSize = 23;
+    } else if (s < 2.0) {
+        g_frameBarButtonSize = 28, g_frameBarImageSize = 27;
+    } else {
+        g_frameBarButtonSize = 38, g_frameBarImageSize = 36;
     }
 }

@@ -1,6 +1,6 @@
 // The bitmap viewer's own light readers of icon and cursor files: each image of an ICO or CUR
 // file becomes a CIcoCurObject (a system icon plus a 32-bit picture with alpha); the system's
-// 32 × 32 rendition of an ICO file on white is LoadIcoFileAsDib (iconmodel/IcoFileDib.h). The
+// 32 × 32 rendition of an ICO file on white is LoadIcoFileAsDib (image/codecs/IcoFileDib.h). The
 // animated-cursor reader (iconmodel/formats/Ani.h) shares the image helpers declared at the end.
 //
 // Images are read through the icon model's bounded record reader: a record never reaches past

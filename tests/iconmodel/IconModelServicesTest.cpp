@@ -2,7 +2,7 @@
 #include "tests/support/TestSupport.h"
 #include "fx/File.h"
 #include "iconmodel/BigEndianRead.h"
-#include "iconmodel/IcoFileDib.h"
+#include "image/codecs/IcoFileDib.h"
 
 TEST(IcoFileDib, IconsAndCursorsDrawnOnWhite)
 {

@@ -2,7 +2,7 @@
 // formula and the system's 32 x 32 rendition.
 #include "tests/support/TestSupport.h"
 #include "fx/Gdi.h"
-#include "iconmodel/IcoFileDib.h"
+#include "image/codecs/IcoFileDib.h"
 #include "iconmodel/formats/IcoCurObject.h"
 #include "image/PackedDib.h"
 #include "tests/iconmodel/IconTestImages.h"

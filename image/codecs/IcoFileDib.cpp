@@ -1,4 +1,4 @@
-#include "iconmodel/IcoFileDib.h"
+#include "image/codecs/IcoFileDib.h"
 #include "image/PackedDib.h"
 
 HGLOBAL LoadIcoFileAsDib(LPCWSTR path)

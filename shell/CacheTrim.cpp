@@ -1,0 +1,228 @@
+#include "shell/CacheTrim.h"
+#include "globals/AppSettings.h"
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The sub-folders in the order they are visited.
+const char16_t kFolders[] = u"0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+struct CacheTrimJob {
+    CString folder;
+    int tempSpace;
+};
+
+HANDLE s_thread = nullptr;
+
+double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
+{
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(f.QuadPart);
+}
+LARGE_INTEGER Now()
+{
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t;
+}
+
+bool IsHex(WCHAR c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
+
+bool IsAbsoluteFolder(const CString& folder)
+{
+    if (folder.GetLength() >= 3 && folder[1] == u':' && folder[2] == u'\\') return true;
+    return folder.GetLength() >= 3 && folder[0] == u'\\' && folder[1] == u'\\';
+}
+
+// Lists the cache files of one sub-folder; visit returns false to end the listing. FALSE when
+// the visit ended it.
+template <class Visit>
+bool ListSubFolder(const CString& folder, WCHAR sub, Visit visit)
+{
+    CString pattern;
+    pattern.Format(u"%s\\%c\\*.*", folder.GetString(), sub);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(pattern, &data);
+    if (find == INVALID_HANDLE_VALUE) return true;   // missing or unreadable: skipped
+    bool go = true;
+    do {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (!IsCacheFileName(data.cFileName)) continue;
+        go = visit(data);
+    } while (go && FindNextFileW(find, &data));
+    FindClose(find);
+    return go;
+}
+
+}  // namespace
+
+std::atomic<LONG> g_cacheTrimRunning{0};
+std::atomic<LONG> g_cacheTrimStop{0};
+
+bool operator<(const CacheTrimEntry& a, const CacheTrimEntry& b)
+{
+    if (a.packedTime != b.packedTime) return a.packedTime < b.packedTime;
+    if (a.size != b.size) return a.size < b.size;
+    const int n = std::min(a.name.GetLength(), b.name.GetLength());
+    for (int i = 0; i < n; ++i)
+        if (a.name[i] != b.name[i]) return a.name[i] < b.name[i];
+    return a.name.GetLength() < b.name.GetLength();
+}
+
+DWORD PackFileTimeForSort(const FILETIME& time)
+{
+    FILETIME local;
+    WORD date = 0, dosTime = 0;
+    if (!FileTimeToLocalFileTime(&time, &local) || !FileTimeToDosDateTime(&local, &date, &dosTime)) return 0;
+    return (static_cast<DWORD>(date) * 2048 + 0x7BC00000) | (dosTime / 32);
+}
+
+int InsertTrimEntry(std::vector<CacheTrimEntry>& list, CacheTrimEntry entry)
+{
+    // the first entry greater than the new one, found by halving: the list is ordered throughout
+    auto at = std::upper_bound(list.begin(), list.end(), entry);
+    list.insert(at, std::move(entry));
+    return 1;
+}
+
+BOOL IsCacheFileName(LPCWSTR name)
+{
+    if (!name) return FALSE;
+    for (int i = 0; i < 8; ++i)
+        if (!IsHex(name[i])) return FALSE;
+    return name[8] == u'_' && name[9] != 0;
+}
+
+ULONGLONG CacheLimitBytes(int tempSpace) { return tempSpace > 0 ? static_cast<ULONGLONG>(tempSpace) * 10485760ULL : 0; }
+
+void TrimPreviewCache(const CString& folderIn, int tempSpace, const std::atomic<LONG>& stop, CacheTrimReport* report)
+{
+    CacheTrimReport local;
+    CacheTrimReport& r = report ? *report : local;
+    CString folder = folderIn;
+    while (folder.GetLength() > 3 && folder[folder.GetLength() - 1] == u'\\') folder = folder.Left(folder.GetLength() - 1);
+    if (!IsAbsoluteFolder(folder)) return;
+    const DWORD attributes = GetFileAttributesW(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    const ULONGLONG limit = CacheLimitBytes(tempSpace);
+    int entries = 0;
+    auto entryDone = [&]() {
+        ++entries;
+        if (r.afterEntry) r.afterEntry(entries, r.context);
+        if (stop.load()) {
+            r.stopped = true;
+            return false;
+        }
+        return true;
+    };
+
+    // 1. the total
+    LARGE_INTEGER start = Now();
+    ULONGLONG total = 0;
+    for (const char16_t* c = kFolders; *c; ++c) {
+        const bool go = ListSubFolder(folder, *c, [&](const WIN32_FIND_DATAW& data) {
+            total += (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+            return entryDone();
+        });
+        if (!go) break;
+    }
+    r.total = r.remaining = total;
+    r.listingSeconds = Seconds(start, Now());
+    if (r.stopped || total < limit + limit / 10) return;
+
+    // 2. the trim list, ordered as it grows
+    std::vector<CacheTrimEntry> list;
+    list.reserve(1000);
+    LARGE_INTEGER listStart = Now();
+    double ordering = 0;
+    for (const char16_t* c = kFolders; *c; ++c) {
+        const bool go = ListSubFolder(folder, *c, [&](const WIN32_FIND_DATAW& data) {
+            CacheTrimEntry e;
+            e.packedTime = PackFileTimeForSort(data.ftLastWriteTime);
+            e.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+            e.name = data.cFileName;
+            e.folder = *c;
+            e.attributes = data.dwFileAttributes;
+            const LARGE_INTEGER before = Now();
+            InsertTrimEntry(list, std::move(e));
+            ordering += Seconds(before, Now());
+            return entryDone();
+        });
+        if (!go) break;
+    }
+    r.listed = static_cast<int>(list.size());
+    r.orderingSeconds = ordering;
+    r.listingSeconds += Seconds(listStart, Now()) - ordering;
+    if (r.stopped) return;
+
+    // 3. the oldest first, until the cache is 10 % below its limit
+    const ULONGLONG target = limit - limit / 10;
+    LARGE_INTEGER deleteStart = Now();
+    for (size_t i = 0; i < list.size() && target < total; ++i) {
+        const CacheTrimEntry& e = list[i];
+        CString path;
+        path.Format(u"%s\\%c\\%s", folder.GetString(), e.folder, e.name.GetString());
+        // attributes that would refuse the deletion are cleared first (only then: it costs a call)
+        if (e.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+            SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
+        if (DeleteFileW(path)) ++r.deleted;
+        // a file that cannot be deleted counts as removed all the same: the walk goes on
+        total = e.size < total ? total - e.size : 0;
+        r.remaining = total;
+        if (stop.load()) {
+            r.stopped = true;
+            break;
+        }
+    }
+    r.deletingSeconds = Seconds(deleteStart, Now());
+}
+
+DWORD WINAPI CacheTrimThreadProc(LPVOID parameter)
+{
+    std::unique_ptr<CacheTrimJob> job(static_cast<CacheTrimJob*>(parameter));
+    try {
+        if (job) TrimPreviewCache(job->folder, job->tempSpace, g_cacheTrimStop, nullptr);
+    } catch (...) {
+        // nothing may leave the thread; an incomplete trim is simply redone by the next run
+    }
+    g_cacheTrimRunning.store(0);
+    return 0;
+}
+
+BOOL StartCacheTrim()
+{
+    if (g_cacheTrimRunning.load()) return FALSE;
+    if (s_thread) {
+        CloseHandle(s_thread);
+        s_thread = nullptr;
+    }
+    auto* job = new CacheTrimJob{AppSettings.previewTempDir, AppSettings.tempSpace};
+    g_cacheTrimRunning.store(1);
+    g_cacheTrimStop.store(0);
+    DWORD id = 0;
+    s_thread = CreateThread(nullptr, 0, CacheTrimThreadProc, job, CREATE_SUSPENDED, &id);
+    if (!s_thread) {
+        delete job;
+        g_cacheTrimRunning.store(0);
+        return FALSE;
+    }
+    SetThreadPriority(s_thread, THREAD_PRIORITY_IDLE);
+    ResumeThread(s_thread);
+    return TRUE;
+}
+
+void StopCacheTrim()
+{
+    if (s_thread) {
+        if (g_cacheTrimRunning.load()) {
+            g_cacheTrimStop.store(1);
+            WaitForSingleObject(s_thread, INFINITE);
+        }
+        CloseHandle(s_thread);
+        s_thread = nullptr;
+    }
+    g_cacheTrimRunning.store(0);
+    g_cacheTrimStop.store(0);
+}

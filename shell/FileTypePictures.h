@@ -1,0 +1,23 @@
+// Pictures and descriptions of file types for lists and the address combo: the program's own
+// file-kind pictures, or the icon and description Windows registers for an extension.
+#pragma once
+#include <windows.h>
+#include "fx/FxString.h"
+
+// The picture index of a path in the file-kind picture lists: 16 for an existing folder (paths
+// of drive A are never tested, so that no floppy drive is woken), else by the path's file kind
+// (1 icons, 2 cursors, 3 animated cursors, 4 icon libraries, 5 programs, 6 DLLs, 7 other program
+// files, 8 screen savers, 9 images, 12 web pages, 13 Mac icons, 14 AIO, 15 SVG, 0 anything else).
+// text (may be null) receives the kind's display name; it is left unchanged for a folder.
+int GetFileKindIcon(LPCWSTR path, CString* text);
+// The picture index of a file kind code.
+int FileKindPictureIndex(int kind);
+
+// Adds the picture Windows registers for an extension (without the dot) to g_imageList16 and
+// returns its index; 0 when there is none. text (may be null) receives the registered
+// description; it is left unchanged when the extension is not registered. Each call is kept for
+// the run (the caller avoids asking twice).
+int AddRegisteredTypeIcon(LPCWSTR extension, CString* text);
+// The program file an "open" command starts: the text between the first pair of double quotes
+// when the command begins with one, else the text up to the first blank.
+CString ProgramOfOpenCommand(const CString& command);

@@ -1,0 +1,14 @@
+// "Error - Language DLL version": tells the user once that the chosen language's module is
+// missing or of another version and that the program runs in English.
+#pragma once
+#include "ui/QvDialog.h"
+
+class CDialLngDllVersionError : public CQvDialog {
+public:
+    // languageName: the language's display name; version: the program's version text.
+    CDialLngDllVersionError(const CString& languageName, const CString& version, CWnd* parent = nullptr);
+    BOOL OnInitDialog() override;
+
+    CString m_languageName;
+    CString m_version;
+};
