@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace native {
 
@@ -35,6 +36,13 @@ bool ResetPeakResident()
     if (!f) return false;
     const bool ok = fputs("5", f) >= 0;
     return fclose(f) == 0 && ok;
+}
+
+double ThreadCpuSeconds()
+{
+    timespec t = {};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 }  // namespace native

@@ -1,5 +1,6 @@
-// The process's resident memory as the kernel counts it (the Linux side: Wine's own process
-// counters do not follow it). Used by the tests' resource meter and the fuzzing harness.
+// The process's resident memory and the calling thread's processor time as the kernel counts
+// them (the Linux side: Wine's own process counters do not follow them). Used by the tests'
+// resource meter and the fuzzing harness.
 #pragma once
 #include <cstdint>
 
@@ -10,5 +11,7 @@ uint64_t ResidentBytes();
 uint64_t PeakResidentBytes();
 // Resets the peak to the present resident memory; false when the kernel refuses.
 bool ResetPeakResident();
+// Seconds of processor time the calling thread has used.
+double ThreadCpuSeconds();
 
 }  // namespace native

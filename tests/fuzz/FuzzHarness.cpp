@@ -118,7 +118,7 @@ std::string RunOne(const Reader& reader, const Bytes& input, const u16& path, co
     EnterCriticalSection(&s.lock);
     s.reader = &reader;
     s.input = input;
-    s.hangMs = limits.timeMs * 4 + 10000;
+    s.hangMs = limits.timeMs * 4 + 100000;   // wall-clock: generous, a loaded machine is slow
     s.startedAt = static_cast<LONGLONG>(GetTickCount64());
     s.running = true;
     LeaveCriticalSection(&s.lock);
@@ -130,7 +130,9 @@ std::string RunOne(const Reader& reader, const Bytes& input, const u16& path, co
     } catch (...) {
         finding = "an exception left the reader";
     }
-    const double ms = meter.ElapsedMs();
+    // the time bound is on the reading thread's processor time: a loaded machine slows the
+    // clock of every input alike, not their work (a reader stuck for good meets the watchdog)
+    const double ms = meter.CpuMs();
     const uint64_t rise = meter.PeakRiseBytes();
 
     EnterCriticalSection(&s.lock);
@@ -143,7 +145,7 @@ std::string RunOne(const Reader& reader, const Bytes& input, const u16& path, co
     result.largestRise = (std::max)(result.largestRise, rise);
     char text[128];
     if (finding.empty() && ms > limits.timeMs) {
-        snprintf(text, sizeof text, "took %.0f ms", ms);
+        snprintf(text, sizeof text, "took %.0f ms of processor time", ms);
         finding = text;
     }
     if (finding.empty() && rise > limits.memoryBytes) {

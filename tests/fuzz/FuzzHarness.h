@@ -33,7 +33,7 @@ struct Reader {
 const std::vector<Reader>& Readers();
 
 struct Limits {
-    double timeMs = 5000;                 // an input that takes longer is a finding
+    double timeMs = 5000;                 // processor time; an input that takes longer is a finding
     uint64_t memoryBytes = 256ull << 20;  // peak rise above the process's memory before it
 };
 

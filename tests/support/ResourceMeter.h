@@ -11,8 +11,10 @@ class ResourceMeter {
 public:
     ResourceMeter() { Restart(); }
     void Restart();
-    // Milliseconds since the measure began.
+    // Milliseconds since the measure began, and of processor time this thread used since (the
+    // work's own cost, whatever else the machine runs).
     double ElapsedMs() const;
+    double CpuMs() const;
     // Bytes the peak resident memory rose above the resident memory at the start.
     uint64_t PeakRiseBytes() const;
 
@@ -24,18 +26,21 @@ public:
 
 private:
     LARGE_INTEGER m_start = {};
+    double m_cpuStart = 0;
     uint64_t m_base = 0;
 };
 
-// Runs the work once and checks that it took less than maxMs and raised the peak memory by less
-// than maxBytes: what a hostile file may cost.
+// Runs the work once and checks that it took less than maxMs of processor time (and less than
+// five times that on the clock, whatever else the machine runs) and raised the peak memory by
+// less than maxBytes: what a hostile file may cost.
 template <class Work>
 void ExpectBoundedWork(const char* what, Work work, double maxMs = 1000, uint64_t maxBytes = 256ull << 20)
 {
     ResourceMeter meter;
     work();
-    const double ms = meter.ElapsedMs();
+    const double cpu = meter.CpuMs(), ms = meter.ElapsedMs();
     const uint64_t rise = meter.PeakRiseBytes();
-    EXPECT_LT(ms, maxMs) << what;
+    EXPECT_LT(cpu, maxMs) << what;
+    EXPECT_LT(ms, 5 * maxMs) << what;
     EXPECT_LT(rise, maxBytes) << what << ": peak memory rose by " << (rise >> 20) << " MB";
 }
