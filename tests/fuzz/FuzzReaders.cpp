@@ -613,7 +613,7 @@ const std::vector<Reader>& Readers()
         {"dib-tga", u".tga", false, LoadDib, NoFiles, TgaSeeds, GenericLe},
         {"dib-pnm", u".ppm", false, LoadDib, NoFiles, PnmSeeds, nullptr},
         {"dib-xpm", u".xpm", false, LoadDib, NoFiles, XpmSeeds, nullptr},
-        {"qvzb", u".qvzb", false, ReadQvzb, [] { return Glob(TestDataPath(u"common6\\*.qvzb")); }, nullptr, GenericLe},
+        {"qvzb", u".qvzb", false, ReadQvzb, [] { return Glob(TestDataPath(u"qvzb\\*.qvzb")); }, nullptr, GenericLe},
         {"clipboard", u".bin", false, ReadClipboardBlock, NoFiles, ClipboardSeeds, GenericLe},
     };
     return readers;
