@@ -183,10 +183,19 @@ bool ReadXbm(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& 
     if (out.dataBytes > fileSize) return true;   // refused by the caller: the values cannot be there
     const size_t close = text.find('}', open);
     if (close == std::string::npos) return false;
+    // every value up to the ones needed is written "0x" and hex digits, separated by commas
     uint64_t values = 0;
-    for (size_t at = text.find("0x", open); at != std::string::npos && at < close && values < needed;
-         at = text.find("0x", at + 2))
-        if (at + 2 < close && isxdigit(static_cast<unsigned char>(text[at + 2]))) ++values;
+    size_t at = open + 1;
+    while (values < needed) {
+        while (at < close && (text[at] == ',' || isspace(static_cast<unsigned char>(text[at])))) ++at;
+        if (at + 2 >= close || text[at] != '0' || (text[at + 1] != 'x' && text[at + 1] != 'X') ||
+            !isxdigit(static_cast<unsigned char>(text[at + 2])))
+            break;
+        at += 2;
+        while (at < close && isxdigit(static_cast<unsigned char>(text[at]))) ++at;
+        if (at < close && text[at] != ',' && !isspace(static_cast<unsigned char>(text[at]))) break;
+        ++values;
+    }
     if (values < needed) out.dataBytes = fileSize + 1;
     return true;
 }
@@ -204,6 +213,13 @@ bool ReadPict(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader&
         out.height = static_cast<uint64_t>(bottom - top);
         out.decodeBytes = PictureBytes(out.width, out.height);
         out.dataBytes = std::min<uint64_t>(fileSize, out.decodeBytes / kDeflateRatio);
+        // the library's reader runs through the opcodes up to the end-of-picture opcode (00 FF)
+        // and does not stop at the end of the file: a file without one is refused
+        std::vector<BYTE> rest(static_cast<size_t>(std::min<uint64_t>(fileSize, 64u << 20)));
+        const size_t got = readAt(0, rest.data(), rest.size());
+        bool ended = false;
+        for (size_t i = start + 10; i + 1 < got && !ended; ++i) ended = rest[i] == 0x00 && rest[i + 1] == 0xFF;
+        if (!ended) out.dataBytes = fileSize + 1;
         return true;
     }
     return false;

@@ -118,6 +118,7 @@ Bytes Pict(int16_t bottom, int16_t right, size_t tail)
     Bytes b(512, 0);
     Be(b, 0, 2), Be(b, 0, 2), Be(b, 0, 2), Be(b, static_cast<uint16_t>(bottom), 2), Be(b, static_cast<uint16_t>(right), 2);
     b.resize(b.size() + tail, 0);
+    if (tail >= 2) b[b.size() - 1] = 0xFF;   // the end-of-picture opcode 00 FF
     return b;
 }
 
@@ -141,6 +142,13 @@ TEST(LibraryImageHeaders, DeclaredSizesMustFitTheLimitsAndTheData)
         {"DDS 4096x4096 DXT1 without blocks", native::kFiDds, Dds(4096, 4096, "DXT1", 8), false, 4096, 4096},
         {"XBM 10x3", native::kFiXbm, Xbm(10, 3, 6), true, 10, 3},
         {"XBM 10000x10000 with six values", native::kFiXbm, Xbm(10000, 10000, 6), false, 10000, 10000},
+        {"XBM whose first value is not hex", native::kFiXbm, [] {
+             Bytes b = Xbm(10, 3, 6);
+             const std::string text(b.begin(), b.end());
+             const size_t first = text.find("0x00");
+             b[first] = '3', b[first + 1] = ',', b[first + 2] = ' ', b[first + 3] = ' ';
+             return b;
+         }(), false, 10, 3},
         {"IFF 16x4 plain", native::kFiIff, Iff(16, 4, 0, 64), true, 16, 4},
         {"IFF 30000x30000 run-length in 100 bytes", native::kFiIff, Iff(30000, 30000, 1, 64), false, 30000, 30000},
         {"IFF 16x4 whose rows are cut short", native::kFiIff, Iff(16, 4, 0, 32), false, 16, 4},
@@ -149,6 +157,7 @@ TEST(LibraryImageHeaders, DeclaredSizesMustFitTheLimitsAndTheData)
         {"J2K 64x32", native::kFiJ2k, J2k(64, 32, 100), true, 64, 32},
         {"J2K 60000x60000 in 150 bytes", native::kFiJ2k, J2k(60000, 60000, 100), false, 60000, 60000},
         {"PICT 6x4", native::kFiPict, Pict(4, 6, 20), true, 6, 4},
+        {"PICT 6x4 without its end opcode", native::kFiPict, Pict(4, 6, 0), false, 6, 4},
         {"PICT 30000x30000 in 550 bytes", native::kFiPict, Pict(30000, 30000, 20), false, 30000, 30000},
     };
     for (const auto& c : cases) {
