@@ -9,9 +9,15 @@ static HCURSOR WaitCursorHandle()
     return ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT));
 }
 
+// The thread that filled the slot: only it restores the cursor, so that a reader or writer that
+// runs on another thread (a build thread) and ends with RestoreSlotCursor leaves the interface
+// thread's saved cursor alone.
+static DWORD s_slotThread = 0;
+
 BOOL ShowSlotWaitCursor()
 {
     if (g_hSavedCursor) return FALSE;
+    s_slotThread = GetCurrentThreadId();
     HCURSOR hPrevious = ::SetCursor(WaitCursorHandle());
     // an empty slot means "no wait cursor": keep the arrow when there was no cursor at all
     g_hSavedCursor = hPrevious ? hPrevious : ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
@@ -20,7 +26,7 @@ BOOL ShowSlotWaitCursor()
 
 BOOL RestoreSlotCursor()
 {
-    if (!g_hSavedCursor) return FALSE;
+    if (!g_hSavedCursor || GetCurrentThreadId() != s_slotThread) return FALSE;
     ::SetCursor(g_hSavedCursor);
     g_hSavedCursor = nullptr;
     return TRUE;

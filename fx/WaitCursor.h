@@ -16,7 +16,8 @@ extern HCURSOR g_hSavedCursor;
 
 // Sets the wait cursor when the slot is empty, keeping the cursor it replaces; TRUE when it did.
 BOOL ShowSlotWaitCursor();
-// When the slot holds a cursor: sets it again and empties the slot; TRUE when it did.
+// When the slot holds a cursor that this thread saved: sets it again and empties the slot; TRUE
+// when it did. Another thread's call leaves the slot as it is.
 BOOL RestoreSlotCursor();
 
 // nCode 1 shows (one level more), -1 ends one level, 0 sets the wait cursor again (after a

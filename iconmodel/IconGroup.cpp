@@ -1,4 +1,5 @@
 #include "iconmodel/IconGroup.h"
+#include "common/ReadBudget.h"
 #include "fx/Archive.h"
 #include "fx/File.h"
 #include "common/DisplayScale.h"
@@ -128,11 +129,14 @@ void CIconGroup::RemoveAll()
 
 LPCWSTR CIconGroup::GetName() const
 {
-    static CString shared;
-    static CString untitled;
-    static bool loaded = false;
-    shared = m_strName.IsEmpty() ? KeptString(IDS_ICON_UNTITLED, untitled, loaded) : m_strName;
-    return shared;
+    if (!m_strName.IsEmpty()) return m_strName;
+    // loaded once, by whichever thread asks first (a function-local static starts thread-safely)
+    static const CString untitled = [] {
+        CString text;
+        text.LoadString(IDS_ICON_UNTITLED);
+        return text;
+    }();
+    return untitled;
 }
 
 LPCWSTR CIconGroup::GetFormatCountText(int number) const
@@ -151,9 +155,15 @@ LPCWSTR CIconGroup::GetFormatCountText(int number) const
     return shared;
 }
 
-BOOL CIconGroup::AddImage(const CQvIcon* image)
+BOOL CIconGroup::AddImage(const CQvIcon* image, BOOL sort)
 {
     if (!image) return FALSE;
+    // a reader's copy counts against the budget of the file it reads
+    const SIZE_T bytes = image->m_hImage ? GlobalSize(image->m_hImage) : 0;
+    if (!CReadBudget::Charge(bytes)) {
+        m_bError = 1;
+        return FALSE;
+    }
     CQvIcon* copy = new (std::nothrow) CQvIcon;
     if (!copy || (!copy->Copy(*image) && image->m_hImage)) {
         delete copy;
@@ -161,12 +171,12 @@ BOOL CIconGroup::AddImage(const CQvIcon* image)
         return FALSE;
     }
     m_images.Add(copy);
-    SortImages(FALSE);
+    if (sort) SortImages(FALSE);
     m_displayOrder.RemoveAll();
     return TRUE;
 }
 
-BOOL CIconGroup::AdoptImage(CQvIcon* image)
+BOOL CIconGroup::AdoptImage(CQvIcon* image, BOOL sort)
 {
     if (!image) return FALSE;
     try {
@@ -176,7 +186,7 @@ BOOL CIconGroup::AdoptImage(CQvIcon* image)
         m_bError = 1;
         return FALSE;
     }
-    SortImages(FALSE);
+    if (sort) SortImages(FALSE);
     m_displayOrder.RemoveAll();
     return TRUE;
 }

@@ -30,19 +30,20 @@ public:
 
     // Deletes every image; empties the list and the display order.
     void RemoveAll();
-    // The name, or "Untitled" when it is empty. The text lives in a buffer shared by all icons
-    // that the next call overwrites.
+    // The name, or "Untitled" when it is empty: the icon's own text (valid while its name stays
+    // as it is) or one loaded once for the process, so any thread may ask.
     LPCWSTR GetName() const;
     // The caption suffix "(#n, 1 format)", "(#n, k formats)" (number non-zero), "(1 format)"
     // or "(k formats)", in a shared buffer.
     LPCWSTR GetFormatCountText(int number) const;
     // Appends a copy of the image and re-sorts the list; FALSE, with m_bError set and the list
-    // unchanged, when the copy cannot be made.
-    BOOL AddImage(const CQvIcon* image);
+    // unchanged, when the copy cannot be made. Readers adding many images pass sort FALSE and
+    // call SortImages(FALSE) once at the end.
+    BOOL AddImage(const CQvIcon* image, BOOL sort = TRUE);
     // The same for an image made with new that the icon takes over as it is (no copy is made):
     // readers hand over what they decoded. FALSE, with m_bError set and the image deleted, when
     // the list cannot grow.
-    BOOL AdoptImage(CQvIcon* image);
+    BOOL AdoptImage(CQvIcon* image, BOOL sort = TRUE);
     // Frees every image's cached block; the list image is chosen again.
     void FreeImageCaches();
     // Index of the image nearest to the list size and depth class of the two indexes (see

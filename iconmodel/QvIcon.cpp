@@ -1,5 +1,6 @@
 #include "iconmodel/QvIcon.h"
 #include "common/ByteCursor.h"
+#include "common/ReadBudget.h"
 #include "fx/File.h"
 #include <cstdlib>
 #include <cstring>
@@ -277,6 +278,13 @@ BOOL ReadRecord(CQvIcon& icon, RecordSource& src, DWORD length, WORD depth, cons
     if (got == 4 && memcmp(head, kPngSignature, 4) == 0) {
         // PNG data: the length comes from the directory and must lie inside the data
         if (length == 0 || length > src.Available()) return FALSE;
+        // charged before decoding at the size its header declares (the record is never larger)
+        BYTE ihdr[24];
+        if (src.ReadAt(0, ihdr, sizeof ihdr) != sizeof ihdr) return FALSE;
+        auto be32 = [](const BYTE* p) { return (static_cast<DWORD>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; };
+        const DWORD w = be32(ihdr + 16), h = be32(ihdr + 20);
+        if (w == 0 || h == 0 || w > static_cast<DWORD>(kMaxIconSide) || h > static_cast<DWORD>(kMaxIconSide)) return FALSE;
+        if (!CReadBudget::Charge(IconRecordSize(static_cast<int>(w), static_cast<int>(h), 0, TRUE))) return FALSE;
         std::vector<BYTE> buffer;
         if (!pngBytes) {
             try {
@@ -305,6 +313,9 @@ BOOL ReadRecord(CQvIcon& icon, RecordSource& src, DWORD length, WORD depth, cons
     if (src.ReadAt(0, head, kIconHeaderSize) != kIconHeaderSize) return FALSE;
     RecordLayout layout;
     if (!ParseRecordHeader(head, layout)) return FALSE;
+    // the rows the source does not hold are filled with zeros: charged as filled bytes
+    const ULONGLONG held = src.Available();
+    if (!CReadBudget::Charge(layout.heldSize, held < layout.heldSize ? layout.heldSize - held : 0)) return FALSE;
     HGLOBAL record = BuildRecord(src, head, layout);
     if (!record) return FALSE;
     TakeRecord(icon, layout.width, layout.height, layout.bits, record, layout.heldSize, FALSE);

@@ -119,8 +119,10 @@ FiBitmap* FiLoad(const NativeIo& io, int format, int flags, int maxSide, uint64_
     if (!io.seek(io.ctx, start, 0)) return nullptr;
     FIBITMAP* dib = FreeImage_LoadFromHandle(static_cast<FREE_IMAGE_FORMAT>(format), &fio,
                                              const_cast<NativeIo*>(&io), flags);
+    // the limits again on what the library made, before anyone copies it
     if (dib && (FreeImage_GetWidth(dib) > static_cast<unsigned>(maxSide) ||
-                FreeImage_GetHeight(dib) > static_cast<unsigned>(maxSide))) {
+                FreeImage_GetHeight(dib) > static_cast<unsigned>(maxSide) ||
+                static_cast<uint64_t>(FreeImage_GetPitch(dib)) * FreeImage_GetHeight(dib) > maxPixelBytes)) {
         FreeImage_Unload(dib);
         dib = nullptr;
     }

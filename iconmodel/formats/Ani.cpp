@@ -67,10 +67,20 @@ public:
         } catch (const std::bad_alloc&) {
             return AniStatus::outOfMemory;
         }
+        MatchStepsToFrames();
         return AniStatus::ok;
     }
 
 private:
+    // Each step shows the frame its sequence entry names (the step's own number without a
+    // sequence), wherever the frames and the sequence stand in the file; one pass over the steps.
+    void MatchStepsToFrames()
+    {
+        const size_t frames = m_out.frameData.size();
+        for (DWORD s = 0; s < m_out.steps; ++s)
+            m_out.frameOfStep[s] = m_out.sequence[s] < frames ? static_cast<int>(m_out.sequence[s]) : -1;
+    }
+
     bool ReadChunk(const BYTE* chunk, const BYTE* body, DWORD size)
     {
         if (IsId(chunk, "anih")) return ReadHeader(body, size);
@@ -78,9 +88,6 @@ private:
         if (IsId(chunk, "seq ")) {
             if (!ReadTable(body, size, m_out.sequence)) return false;
             m_out.sequenceSeen = true;
-            // frames read before the sequence are shown where it says
-            for (DWORD s = 0; s < m_out.steps; ++s)
-                m_out.frameOfStep[s] = m_out.sequence[s] < m_out.frameData.size() ? static_cast<int>(m_out.sequence[s]) : -1;
             return true;
         }
         if (IsId(chunk, "LIST") && size >= 4) {
@@ -147,15 +154,8 @@ private:
         if (!m_out.headerSeen) return false;
         return ForEachSubChunk(list, size, [this](const BYTE* sub, const BYTE* body, DWORD subSize) {
             if (!IsId(sub, "icon") || m_out.frameData.size() >= m_out.frames) return true;   // extra frames are ignored
-            const DWORD index = static_cast<DWORD>(m_out.frameData.size());
             m_out.frameData.push_back(body);
             m_out.frameSize.push_back(subSize);
-            if (m_out.sequenceSeen) {
-                for (DWORD s = 0; s < m_out.steps; ++s)
-                    if (m_out.sequence[s] == index) m_out.frameOfStep[s] = static_cast<int>(index);
-            } else if (index < m_out.steps) {
-                m_out.frameOfStep[index] = static_cast<int>(index);
-            }
             return true;
         });
     }

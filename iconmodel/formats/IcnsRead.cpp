@@ -1,15 +1,19 @@
 #include "iconmodel/formats/IcnsRead.h"
 #include "common/HandleIo.h"
+#include "common/ReadBudget.h"
 #include "fx/File.h"
 #include "iconmodel/BigEndianRead.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/QvIcon.h"
 #include "image/DepthConvert.h"
 #include "image/DibAccess.h"
+#include "image/codecs/ImageHeaders.h"
 #include "image/codecs/ImageLibrary.h"
 #include "image/codecs/PngFile.h"
 #include "native/NativeFreeImage.h"
 #include <cstring>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -291,31 +295,17 @@ std::unique_ptr<CQvIcon> IconImageFromPicture(HGLOBAL dib, int width, int height
     return icon;
 }
 
-// The picture size a JPEG 2000 code stream declares (its SIZ segment, which a JP2 file holds in
-// its code-stream box); false when there is none.
-bool Jpeg2000Size(const BYTE* data, size_t size, DWORD& width, DWORD& height)
-{
-    static const char siz[] = "\xFF\x4F\xFF\x51";
-    const char* hit = FindBytes(reinterpret_cast<const char*>(data), siz, static_cast<int>(size));
-    if (!hit) return false;
-    const size_t at = static_cast<size_t>(hit - reinterpret_cast<const char*>(data));
-    if (size - at < 24) return false;
-    const BYTE* p = data + at + 8;   // after the markers, Lsiz and Rsiz: Xsiz, Ysiz, XOsiz, YOsiz
-    const DWORD xs = GetU32BE(p), ys = GetU32BE(p + 4), xo = GetU32BE(p + 8), yo = GetU32BE(p + 12);
-    if (xo >= xs || yo >= ys) return false;
-    width = xs - xo;
-    height = ys - yo;
-    return true;
-}
-
 // JPEG 2000 data (a JP2 file or a bare code stream) decoded by the image library from memory,
 // refusing pictures larger than maxSide before their pixels are decoded.
 HGLOBAL DecodeJpeg2000(const BYTE* data, size_t size, int maxSide)
 {
     // The library's JPEG 2000 reader allocates whatever size the stream declares.
-    DWORD width = 0, height = 0;
-    if (!Jpeg2000Size(data, size, width, height) || width > static_cast<DWORD>(maxSide) ||
-        height > static_cast<DWORD>(maxSide))
+    // The size is the one of the code stream the library decodes: the SIZ segment right after the
+    // start of a bare stream, or of the first code-stream box of a JP2 file (not a decoy found
+    // anywhere in the data).
+    DWORD width = 0, height = 0, components = 0;
+    if (!Jpeg2000PictureSize(MemoryHeaderReader(data, size), size, width, height, components) ||
+        width > static_cast<DWORD>(maxSide) || height > static_cast<DWORD>(maxSide))
         return nullptr;
     MemoryIoState state{data, size, 0};
     const native::NativeIo io = MakeMemoryIo(state);
@@ -517,8 +507,9 @@ BOOL ReadIcnsBlock(CObArray& groups, CFile& file)
         std::unique_ptr<CIconGroup> icon(new (std::nothrow) CIconGroup);
         if (!icon) return FALSE;
         icon->m_nKind = 1;
-        if (!DecodeBlock(file, [&](const CQvIcon& image) { icon->AddImage(&image); })) return FALSE;
+        if (!DecodeBlock(file, [&](const CQvIcon& image) { icon->AddImage(&image, FALSE); })) return FALSE;
         if (icon->GetImageCount() == 0) return FALSE;
+        icon->SortImages(FALSE);
         groups.Add(icon.release());
         return TRUE;
     } catch (CException* e) {
@@ -547,10 +538,30 @@ void LoadMacIconFile(CString path, CObArray& groups, const CDWordArray* offsets)
     try {
         CFile file;
         if (!OpenForReading(file, path)) return;
+        const CReadBudget budget(file.GetLength());
         if (offsets && offsets->GetSize() > 0) {
+            // A marker inside a block already read is that block's data, not a block of its own.
+            // Every other marker costs the bytes its block claims, and all of them together may
+            // cost about twice the file: reading stays linear in the file's size whatever the
+            // markers say.
+            const ULONGLONG length = file.GetLength();
+            const ULONGLONG workLimit = 2 * length + 0x10000;
+            ULONGLONG work = 0;
+            std::map<ULONGLONG, ULONGLONG> read;   // start -> end of each block read
             for (INT_PTR i = 0; i < offsets->GetSize(); ++i) {
-                file.Seek(offsets->GetAt(i), CFile::begin);
-                ReadIcnsBlock(groups, file);
+                const ULONGLONG at = offsets->GetAt(i);
+                auto after = read.upper_bound(at);
+                if (after != read.begin() && at < std::prev(after)->second) continue;
+                BYTE raw[8];
+                file.Seek(static_cast<LONGLONG>(at), CFile::begin);
+                if (!ReadExactly(file, raw, 8)) continue;
+                const DWORD blockLength = GetU32BE(raw + 4);
+                if (blockLength == 0 || blockLength > kIcnsMaxLength) continue;
+                const ULONGLONG cost = blockLength < length - at ? blockLength : length - at;
+                if (work + cost > workLimit) break;
+                work += cost;
+                file.Seek(static_cast<LONGLONG>(at), CFile::begin);
+                if (ReadIcnsBlock(groups, file)) read[at] = at + blockLength;
             }
             return;
         }
@@ -565,6 +576,7 @@ void LoadMacIconFileAsSeparateIcons(CObArray& groups, CString path)
     try {
         CFile file;
         if (!OpenForReading(file, path)) return;
+        const CReadBudget budget(file.GetLength());
         if (SeekToIcns(file)) ReadIcnsBlockAsSeparateIcons(groups, file);
     } catch (CException* e) {
         e->Delete();

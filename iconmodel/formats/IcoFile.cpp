@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
+#include "common/ReadBudget.h"
 #include "common/ByteCursor.h"
 #include "fx/File.h"
 #include "fx/WaitCursor.h"
@@ -11,6 +12,7 @@
 #include "iconmodel/QvIcon.h"
 #include "iconmodel/formats/IcnsRead.h"
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -73,8 +75,20 @@ std::unique_ptr<CQvIcon> ReadEntryImage(CFile& file, const IcoEntry& entry)
     return image;
 }
 
+// Entries naming the data of an earlier entry again are left out: the image is the same, and
+// reading it again for every such entry would let a small file make any number of images.
+void DropRepeatedEntries(std::vector<IcoEntry>& entries)
+{
+    std::unordered_set<DWORD> seen;
+    std::vector<IcoEntry> kept;
+    kept.reserve(entries.size());
+    for (const IcoEntry& entry : entries)
+        if (seen.insert(entry.offset).second) kept.push_back(entry);
+    entries.swap(kept);
+}
+
 // Reads an ICO or CUR file as one icon, or as one icon per image (the images read before the
-// first unreadable one stay in the list).
+// first unreadable one stay in the list). The images of the file share one read budget.
 void ReadIcoOrCur(const CString& path, CObArray& icons, bool separate)
 {
     try {
@@ -82,6 +96,8 @@ void ReadIcoOrCur(const CString& path, CObArray& icons, bool separate)
         if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return;
         std::vector<IcoEntry> entries;
         if (!ReadIcoDirectory(file, entries)) return;
+        DropRepeatedEntries(entries);
+        const CReadBudget budget(file.GetLength());
         if (separate) {
             for (const IcoEntry& entry : entries) {
                 std::unique_ptr<CQvIcon> image = ReadEntryImage(file, entry);
@@ -96,8 +112,9 @@ void ReadIcoOrCur(const CString& path, CObArray& icons, bool separate)
         if (!icon) return;
         for (const IcoEntry& entry : entries) {
             std::unique_ptr<CQvIcon> image = ReadEntryImage(file, entry);
-            if (!image || !icon->AdoptImage(image.release())) return;   // the whole icon is dropped
+            if (!image || !icon->AdoptImage(image.release(), FALSE)) return;   // the whole icon is dropped
         }
+        icon->SortImages(FALSE);
         icons.Add(icon.release());
     } catch (CException* e) {
         e->Delete();

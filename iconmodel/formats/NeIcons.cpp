@@ -6,6 +6,7 @@
 #include "iconmodel/QvIcon.h"
 #include "globals/AppGlobals.h"
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -171,8 +172,11 @@ BOOL ExtractIconsFromNeFile(CFile& file, DWORD neOffset, CObArray& icons)
         std::unique_ptr<CIconGroup> icon(new (std::nothrow) CIconGroup);
         if (!icon) break;
         if (group.reserved == 1) icon->m_nKind = 1;
+        std::set<int> named;   // a group naming an image again gets no second copy of it
         for (int index : group.imageIndexes)
-            if (index >= 0 && static_cast<size_t>(index) < images.size() && images[index]) icon->AddImage(images[index].get());
+            if (index >= 0 && static_cast<size_t>(index) < images.size() && images[index] && named.insert(index).second)
+                icon->AddImage(images[index].get(), FALSE);
+        icon->SortImages(FALSE);
         if (g < static_cast<size_t>(names.GetSize()) && names[g] != u"@") icon->m_strName = names[g];
         if (icon->GetImageCount() > 0) icons.Add(icon.release());
     }

@@ -1,4 +1,5 @@
 #include "iconmodel/formats/PeIcons.h"
+#include "common/ReadBudget.h"
 #include "common/StatusProgress.h"
 #include "common/ByteCursor.h"
 #include "fx/File.h"
@@ -8,6 +9,7 @@
 #include "resources/peicons_ids.h"
 #include "globals/AppGlobals.h"
 #include <map>
+#include <set>
 #include <memory>
 
 namespace {
@@ -18,7 +20,20 @@ constexpr DWORD kGroupEntrySize = 14;
 constexpr WORD kIconLibraryNamesType = 301;
 const BYTE kPngSignature[4] = {0x89, 'P', 'N', 'G'};
 
-// A resource's bytes and size, or null when it is missing or cannot be loaded.
+// The readable extent of a module loaded as a data file: the view of the file that holds it.
+// A resource directory may name data past the file's end, which the view does not hold.
+bool ModuleView(HMODULE module, const BYTE*& begin, const BYTE*& end)
+{
+    MEMORY_BASIC_INFORMATION info = {};
+    const BYTE* base = reinterpret_cast<const BYTE*>(reinterpret_cast<ULONG_PTR>(module) & ~static_cast<ULONG_PTR>(3));
+    if (!VirtualQuery(base, &info, sizeof info) || info.State != MEM_COMMIT) return false;
+    begin = static_cast<const BYTE*>(info.BaseAddress);
+    end = begin + info.RegionSize;
+    return true;
+}
+
+// A resource's bytes and size, or null when it is missing, cannot be loaded or does not lie
+// wholly inside the file.
 const BYTE* LockResourceData(HMODULE module, LPCWSTR type, LPCWSTR name, WORD lang, DWORD& size)
 {
     size = 0;
@@ -26,7 +41,11 @@ const BYTE* LockResourceData(HMODULE module, LPCWSTR type, LPCWSTR name, WORD la
     if (!found) return nullptr;
     HGLOBAL loaded = LoadResource(module, found);
     const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
-    if (data) size = SizeofResource(module, found);
+    const BYTE *begin = nullptr, *end = nullptr;
+    if (!data || !ModuleView(module, begin, end) || data < begin || data >= end) return nullptr;
+    const DWORD declared = SizeofResource(module, found);
+    if (declared > static_cast<size_t>(end - data)) return nullptr;
+    size = declared;
     return size ? data : nullptr;
 }
 
@@ -52,7 +71,9 @@ std::unique_ptr<CIconGroup> ReadIconGroup(HMODULE module, const IconResPair& gro
     std::vector<IconGroupEntry> entries;
     if (!data || !ParseIconGroupDirectory(data, size, entries)) return nullptr;
     std::unique_ptr<CIconGroup> icon;
+    std::set<WORD> named;   // a group naming an icon again gets no second copy of it
     for (const IconGroupEntry& entry : entries) {
+        if (!named.insert(entry.id).second) continue;
         const auto languages = icons.find(entry.id);
         if (languages == icons.end()) continue;
         for (WORD lang : languages->second) {
@@ -71,10 +92,11 @@ std::unique_ptr<CIconGroup> ReadIconGroup(HMODULE module, const IconResPair& gro
             if (!image) continue;
             image->m_nResId = entry.id;
             image->m_nResLang = lang;
-            icon->AdoptImage(image.release());
+            icon->AdoptImage(image.release(), FALSE);
         }
     }
     if (!icon || icon->GetImageCount() == 0) return nullptr;
+    icon->SortImages(FALSE);
     return icon;
 }
 
@@ -179,6 +201,7 @@ void ExtractIconsFromExecutable(CObArray& icons, CString path)
     try {
         CFile file;
         if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return;
+        const CReadBudget budget(file.GetLength());
         BYTE at[2] = {}, signature[2] = {};
         if (file.GetLength() < kNewHeaderOffsetAt + 2) return;
         file.Seek(kNewHeaderOffsetAt, CFile::begin);

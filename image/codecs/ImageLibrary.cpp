@@ -1,6 +1,7 @@
 #include "image/codecs/ImageLibrary.h"
 #include "common/AtomicFile.h"
 #include "common/HandleIo.h"
+#include "image/codecs/ImageHeaders.h"
 #include "image/PackedDib.h"
 #include "native/NativeFreeImage.h"
 #include "globals/AppGlobals.h"
@@ -77,6 +78,21 @@ native::FiBitmap* LoadLibraryImage(LPCWSTR path, int format, int flags)
 {
     HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return nullptr;
+    // formats the library cannot read header-only: their headers are checked here first
+    LARGE_INTEGER size = {};
+    const HeaderReadAt readAt = [f](uint64_t offset, void* dst, size_t n) -> size_t {
+        LARGE_INTEGER to;
+        to.QuadPart = static_cast<LONGLONG>(offset);
+        DWORD got = 0;
+        if (!SetFilePointerEx(f, to, nullptr, FILE_BEGIN) || !ReadFile(f, dst, static_cast<DWORD>(n), &got, nullptr)) return 0;
+        return got;
+    };
+    if (!GetFileSizeEx(f, &size) ||
+        !LibraryImageHeaderAcceptable(format, readAt, static_cast<uint64_t>(size.QuadPart), kMaxDibSide, kMaxDibPixelBytes) ||
+        SetFilePointer(f, 0, nullptr, FILE_BEGIN) != 0) {
+        CloseHandle(f);
+        return nullptr;
+    }
     native::NativeIo io = MakeHandleIo(f);
     native::FiBitmap* image = native::FiLoad(io, format, flags, kMaxDibSide, kMaxDibPixelBytes);
     CloseHandle(f);

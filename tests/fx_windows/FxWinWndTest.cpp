@@ -274,3 +274,28 @@ TEST(FxWinWnd, SavedCursorSlotRestoresForTheOutermostCallerOnly)
     EXPECT_FALSE(AfxIsWaitCursorShown());
     EXPECT_EQ(::GetCursor(), arrow);
 }
+
+namespace {
+DWORD WINAPI RestoreFromOtherThread(void* result)
+{
+    *static_cast<BOOL*>(result) = RestoreSlotCursor();
+    return 0;
+}
+}  // namespace
+
+TEST(FxWinWnd, SavedCursorSlotIsRestoredOnlyByTheThreadThatFilledIt)
+{
+    HCURSOR arrow = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    ::SetCursor(arrow);
+    ASSERT_EQ(g_hSavedCursor, nullptr);
+    ASSERT_TRUE(ShowSlotWaitCursor());
+    // a reader or writer ending on a build thread leaves the interface thread's slot alone
+    BOOL restored = TRUE;
+    HANDLE thread = CreateThread(nullptr, 0, RestoreFromOtherThread, &restored, 0, nullptr);
+    WaitForSingleObject(thread, 10000);
+    CloseHandle(thread);
+    EXPECT_FALSE(restored);
+    EXPECT_EQ(g_hSavedCursor, arrow);
+    EXPECT_TRUE(RestoreSlotCursor());
+    EXPECT_EQ(g_hSavedCursor, nullptr);
+}

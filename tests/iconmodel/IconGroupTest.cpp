@@ -258,3 +258,39 @@ TEST(IconGroup, ArchiveSkipsRecordsItCannotHoldByTheirStoredSize)
     EXPECT_TRUE(threw);
     EXPECT_EQ(none.GetImageCount(), 0);
 }
+
+namespace {
+
+struct NameJob {
+    const CIconGroup* icon;
+    u16 expected;
+    LONG wrong = 0;
+};
+
+DWORD WINAPI AskNames(void* param)
+{
+    auto* job = static_cast<NameJob*>(param);
+    for (int i = 0; i < 20000; ++i)
+        if (u16(job->icon->GetName()) != job->expected) InterlockedIncrement(&job->wrong);
+    return 0;
+}
+
+}  // namespace
+
+TEST(IconGroup, NamesStayTheIconsOwnAndAnyThreadMayAsk)
+{
+    CIconGroup named, untitled;
+    named.m_strName = u"Named";
+    LPCWSTR first = named.GetName();
+    const u16 untitledText = untitled.GetName();
+    EXPECT_FALSE(untitledText.empty());
+    EXPECT_EQ(u16(first), u"Named");   // asking for another icon's name did not change it
+    NameJob jobs[4] = {{&named, u"Named"}, {&untitled, untitledText}, {&named, u"Named"}, {&untitled, untitledText}};
+    HANDLE threads[4];
+    for (int i = 0; i < 4; ++i) threads[i] = CreateThread(nullptr, 0, AskNames, &jobs[i], 0, nullptr);
+    WaitForMultipleObjects(4, threads, TRUE, 60000);
+    for (int i = 0; i < 4; ++i) {
+        CloseHandle(threads[i]);
+        EXPECT_EQ(jobs[i].wrong, 0) << i;
+    }
+}

@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 #include "iconmodel/formats/Ani.h"
 #include "tests/iconmodel/IconTestImages.h"
+#include "tests/support/ResourceMeter.h"
 #include <string>
 
 namespace {
@@ -214,4 +215,20 @@ TEST(AniFile, CorpusFilesLoadOrFailCleanly)
     AniList list;
     EXPECT_EQ(LoadAniFile(rgb.c_str(), list.frames), 6);
     EXPECT_EQ(CountAniFrames(rgb.c_str()), 6);
+}
+
+TEST(AniFile, ManyFramesAndStepsAreMatchedInOnePass)
+{
+    // 100,000 frames (one real, the others empty) and 250,000 steps in a 1.8 MB file: step 0
+    // shows the real frame, every other step a frame the file does not have
+    const uint32_t frames = 100000, steps = 250000;
+    std::vector<Bytes> icons(frames, Chunk("icon", Bytes()));
+    icons[0] = Chunk("icon", CursorFrame(16, 1, 2));
+    std::vector<uint32_t> sequence(steps, 4000000);
+    sequence[0] = 0;
+    const u16 path = WriteAni(Riff({Anih(frames, steps, 5), Chunk("seq ", Words(sequence)), List("fram", icons)}));
+    ExpectBoundedWork("100,000 frames and 250,000 steps", [&] {
+        AniList list;
+        EXPECT_EQ(LoadAniFile(path.c_str(), list.frames), 1);
+    });
 }

@@ -14,6 +14,9 @@
 #include "native/NativeFreeImage.h"
 #include "tests/iconmodel/formats/IcnsTestBytes.h"
 #include "tests/iconmodel/formats/IconFileTestFiles.h"
+#include "iconlib/IconLibraryFile.h"
+#include "image/codecs/ImageHeaders.h"
+#include "tests/support/ResourceMeter.h"
 
 namespace {
 
@@ -426,4 +429,87 @@ TEST(IcnsRead, FuzzedBlocksFailCleanly)
         for (int i = 0; i < list.Size(); ++i)
             for (int j = 0; j < list[i]->GetImageCount(); ++j) EXPECT_FALSE(Pixels(*list[i]->GetImage(j)).empty());
     }
+}
+
+namespace {
+
+// A JPEG 2000 code stream's start and SIZ segment for a picture of width x height.
+Bytes CodeStream(uint32_t width, uint32_t height)
+{
+    Bytes b = {0xFF, 0x4F, 0xFF, 0x51};
+    AppendBE(b, 41, 2);   // Lsiz
+    AppendBE(b, 0, 2);    // Rsiz
+    AppendBE(b, width), AppendBE(b, height), AppendBE(b, 0), AppendBE(b, 0);
+    AppendBE(b, width), AppendBE(b, height), AppendBE(b, 0), AppendBE(b, 0);
+    AppendBE(b, 3, 2);
+    for (int c = 0; c < 3; ++c) b.insert(b.end(), {7, 1, 1});
+    return b;
+}
+
+Bytes Box(const char* type, const Bytes& body)
+{
+    Bytes b;
+    AppendBE(b, static_cast<uint32_t>(body.size() + 8));
+    b.insert(b.end(), type, type + 4);
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+
+// A JP2 file: signature and file-type boxes, a box holding the decoy, then the code stream.
+Bytes Jp2WithDecoy(const Bytes& decoy, const Bytes& stream)
+{
+    return Concat({Box("jP  ", {0x0D, 0x0A, 0x87, 0x0A}), Box("ftyp", {'j', 'p', '2', ' ', 0, 0, 0, 0, 'j', 'p', '2', ' '}),
+                   Box("xml ", decoy), Box("jp2c", stream)});
+}
+
+}  // namespace
+
+TEST(IcnsRead, Jpeg2000SizeIsTheOneOfTheCodeStreamRead)
+{
+    const struct {
+        const char* what;
+        Bytes data;
+        bool found;
+        DWORD width, height;
+    } cases[] = {
+        {"bare code stream", CodeStream(64, 32), true, 64, 32},
+        {"JP2 file", Jp2WithDecoy({}, CodeStream(48, 40)), true, 48, 40},
+        {"decoy in an earlier box", Jp2WithDecoy(CodeStream(16, 16), CodeStream(60000, 60000)), true, 60000, 60000},
+        {"code stream box without a start", Jp2WithDecoy(CodeStream(16, 16), Filled(50, 0)), false, 0, 0},
+        {"bytes before the start", Concat({Filled(4, 0), CodeStream(16, 16)}), false, 0, 0},
+        {"box running past the end", Concat({Box("jP  ", {0x0D, 0x0A, 0x87, 0x0A}), Bytes{0, 0, 1, 0, 'j', 'p', '2', 'c'}}), false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        DWORD width = 0, height = 0, components = 0;
+        EXPECT_EQ(Jpeg2000PictureSize(MemoryHeaderReader(c.data.data(), c.data.size()), c.data.size(), width, height, components), c.found) << c.what;
+        if (c.found) {
+            EXPECT_EQ(width, c.width) << c.what;
+            EXPECT_EQ(height, c.height) << c.what;
+        }
+    }
+    // in an Apple icon file the 60000 x 60000 stream behind the decoy is refused before decoding
+    const Bytes block = IcnsBlockBytes({IcnsElementBytes("ic10", Jp2WithDecoy(CodeStream(16, 16), CodeStream(60000, 60000)))});
+    ExpectBoundedWork("JPEG 2000 element with a decoy", [&] {
+        IconList list;
+        ReadBlock(block, list);
+        for (int i = 0; i < list.Size(); ++i) EXPECT_EQ(list[i]->GetImageCount(), 0);
+    });
+}
+
+TEST(IcnsRead, MarkersInsideBlocksAreNotReadAgainAndAgain)
+{
+    // 512 KiB of 16-byte units "icns", 4 MiB, "abcd", 16: every marker starts a block whose walk
+    // runs over the chain of elements to the end of the file
+    Bytes unit = {'i', 'c', 'n', 's'};
+    AppendBE(unit, 0x400000);
+    unit.insert(unit.end(), {'a', 'b', 'c', 'd'});
+    AppendBE(unit, 16);
+    Bytes file;
+    for (int i = 0; i < 32768; ++i) file.insert(file.end(), unit.begin(), unit.end());
+    const u16 path = TestTempDir() + u"\\markers.rsrc";
+    ASSERT_TRUE(WriteFileBytes(path, file.data(), file.size()));
+    ExpectBoundedWork("32,768 markers", [&] {
+        CObArray icons;
+        EXPECT_EQ(ReadLibraryFileIcons(path.c_str(), icons), 0);
+    });
 }

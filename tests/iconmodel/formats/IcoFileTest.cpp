@@ -8,6 +8,7 @@
 #include "tests/iconmodel/IconTestImages.h"
 #include <algorithm>
 #include "tests/iconmodel/formats/IconFileTestFiles.h"
+#include "tests/support/ResourceMeter.h"
 
 namespace {
 
@@ -349,4 +350,50 @@ TEST(IcoFile, IconFileGroupsChoosesTheReaderByKind)
     IconList list;
     LoadIconFileGroups(WriteTemp(u"a.ico", ico).c_str(), list.icons);
     EXPECT_EQ(LoadIconFileGroups(WriteTemp(u"b.cur", cur).c_str(), list.icons), 2);
+}
+
+// A 40-byte header declaring a 1024x1024 32-bit image whose rows the file does not hold.
+static Bytes EmptyLargeHeader()
+{
+    Bytes h(40, 0);
+    PutLE(h, 0, 40, 4);
+    PutLE(h, 4, 1024, 4);
+    PutLE(h, 8, 2048, 4);
+    PutLE(h, 12, 1, 2);
+    PutLE(h, 14, 32, 2);
+    return h;
+}
+
+TEST(IcoFile, SmallFilesDeclaringHugeImagesCostLittle)
+{
+    // 1000 entries naming one header: the image is read once (its missing rows zero)
+    Bytes aliased(6 + 16 * 1000, 0);
+    PutLE(aliased, 2, 1, 2);
+    PutLE(aliased, 4, 1000, 2);
+    for (size_t i = 0; i < 1000; ++i) {
+        PutLE(aliased, 6 + 16 * i + 6, 32, 2);
+        PutLE(aliased, 6 + 16 * i + 8, 40, 4);
+        PutLE(aliased, 6 + 16 * i + 12, static_cast<uint32_t>(aliased.size()), 4);
+    }
+    const Bytes header = EmptyLargeHeader();
+    aliased.insert(aliased.end(), header.begin(), header.end());
+    // 300 entries with a header each: together they would need 1.3 GB of zero rows
+    std::vector<IcoEntrySpec> distinct(300);
+    for (IcoEntrySpec& e : distinct) e.data = header, e.bitCount = 32;
+    const u16 aliasedPath = WriteTemp(u"aliased.ico", aliased);
+    const u16 distinctPath = WriteTemp(u"distinct.ico", MakeIcoFile(1, distinct));
+    ExpectBoundedWork("one header named 1000 times", [&] {
+        IconList list;
+        LoadIconFileGroups(aliasedPath.c_str(), list.icons);
+        ASSERT_EQ(list.Size(), 1);
+        EXPECT_EQ(list[0]->GetImageCount(), 1);
+    });
+    ExpectBoundedWork("300 headers without rows", [&] {
+        IconList whole, separate;
+        LoadIconFileGroups(distinctPath.c_str(), whole.icons);
+        EXPECT_EQ(whole.Size(), 0);   // the file does not hold what it declares
+        LoadIcoFileAsSeparateIcons(distinctPath.c_str(), separate.icons);
+        EXPECT_GT(separate.Size(), 0);   // the images the budget allows come first
+        EXPECT_LT(separate.Size(), 300);
+    });
 }

@@ -6,6 +6,7 @@
 #include "iconmodel/formats/IcoFile.h"
 #include "iconmodel/formats/PeIcons.h"
 #include "tests/iconmodel/IconTestImages.h"
+#include "tests/support/ResourceMeter.h"
 #include <string>
 
 namespace {
@@ -208,4 +209,30 @@ TEST(NeIcons, DamagedHeadersAndTablesAreHandledSafely)
         if (c.icons >= 0) EXPECT_EQ(list.Size(), c.icons) << c.what;
         for (int i = 0; i < list.Size(); ++i) EXPECT_GT(list[i]->GetImageCount(), 0) << c.what;
     }
+}
+
+TEST(NeIcons, ManyImagesAndGroupsOfASmallFileCostLittle)
+{
+    // 2000 image records, each a header declaring 1024x1024 at 32 bits without rows; one group
+    // naming every image and 500 groups naming the first again
+    Bytes header(40, 0);
+    PutLE(header, 0, 40, 4);
+    PutLE(header, 4, 1024, 4);
+    PutLE(header, 8, 2048, 4);
+    PutLE(header, 12, 1, 2);
+    PutLE(header, 14, 32, 2);
+    const std::vector<Bytes> images(2000, header);
+    std::vector<NeGroupSpec> groups(501);
+    for (WORD id = 1; id <= 2000; ++id) groups[0].iconIds.push_back(id);
+    for (size_t g = 1; g < groups.size(); ++g) groups[g].iconIds = {1, 1, 1};
+    const u16 path = TestTempDir() + u"\\many.icl";
+    const Bytes file = MakeNeFile(images, groups, "");
+    ASSERT_TRUE(WriteFileBytes(path, file.data(), file.size()));
+    ExpectBoundedWork("2000 empty images in 501 groups", [&] {
+        NeIconList list;
+        LoadIconFileGroups(path.c_str(), list.icons);
+        ASSERT_GT(list.Size(), 0);
+        EXPECT_LT(list[0]->GetImageCount(), 2000);   // the file does not hold what it declares
+        for (int i = 1; i < list.Size(); ++i) EXPECT_EQ(list[i]->GetImageCount(), 1);   // named once
+    });
 }

@@ -6,6 +6,7 @@
 #include "iconmodel/formats/IcoFile.h"
 #include "iconmodel/formats/PeIcons.h"
 #include "tests/iconmodel/IconTestImages.h"
+#include "tests/support/ResourceMeter.h"
 #include <algorithm>
 
 namespace {
@@ -192,4 +193,49 @@ TEST(PeIcons, FilesThatAreNoProgramFilesGiveNothing)
     PeIconList missing;
     ExtractIconsFromExecutable(missing.icons, (TestTempDir() + u"\\missing.exe").c_str());
     EXPECT_EQ(missing.Size(), 0);
+}
+
+TEST(PeIcons, GroupsNamingOneLargeIconOverAndOverCostLittle)
+{
+    // the test DLL with icon 500 (256x256 at 32 bits), a group naming it 20000 times and 400
+    // groups naming it once each
+    const u16 path = TestTempDir() + u"\\many-groups.dll";
+    ASSERT_TRUE(CopyFileW(BuildPath(u"pe-i686\\orvtesticons.dll").c_str(), path.c_str(), FALSE));
+    const Bytes icon = MakePatternRecord(256, 256, 32);
+    auto group = [](size_t entries) {
+        Bytes g(6 + 14 * entries, 0);
+        PutLE(g, 2, 1, 2);
+        PutLE(g, 4, static_cast<uint32_t>(entries), 2);
+        for (size_t i = 0; i < entries; ++i) {
+            PutLE(g, 6 + 14 * i + 4, 1, 2);
+            PutLE(g, 6 + 14 * i + 6, 32, 2);
+            PutLE(g, 6 + 14 * i + 8, 256 * 256 * 4 + 40 + 256 * 32, 4);
+            PutLE(g, 6 + 14 * i + 12, 500, 2);
+        }
+        return g;
+    };
+    HANDLE update = BeginUpdateResourceW(path.c_str(), FALSE);
+    ASSERT_TRUE(update != nullptr);
+    const Bytes many = group(20000), one = group(1);
+    BOOL ok = UpdateResourceW(update, RT_ICON, MAKEINTRESOURCEW(500), kEnglish, const_cast<BYTE*>(icon.data()),
+                              static_cast<DWORD>(icon.size()));
+    ok = ok && UpdateResourceW(update, RT_GROUP_ICON, MAKEINTRESOURCEW(900), kEnglish, const_cast<BYTE*>(many.data()),
+                               static_cast<DWORD>(many.size()));
+    for (WORD id = 1000; ok && id < 1400; ++id)
+        ok = UpdateResourceW(update, RT_GROUP_ICON, MAKEINTRESOURCEW(id), kEnglish, const_cast<BYTE*>(one.data()),
+                             static_cast<DWORD>(one.size()));
+    ASSERT_TRUE(EndUpdateResourceW(update, !ok) && ok);
+    ExpectBoundedWork("401 groups naming one 256x256 icon", [&] {
+        PeIconList list;
+        LoadIconFileGroups(path.c_str(), list.icons);
+        ASSERT_GT(list.Size(), 6);
+        int named = 0;
+        for (int i = 0; i < list.Size(); ++i) {
+            const CIconGroup* g = list[i];
+            if (g->m_nResId == 900) EXPECT_EQ(g->GetImageCount(), 1);   // named once, read once
+            if (g->m_nResId >= 1000) ++named;
+        }
+        EXPECT_GT(named, 0);
+        EXPECT_LT(named, 400);   // the copies stop where the file's budget ends
+    });
 }

@@ -1,0 +1,34 @@
+// What the readers of one file may allocate together. A reader opens a budget for the file it
+// reads; every image made from that file is charged to it: its bytes in all, and separately the
+// bytes of it that the file does not hold (rows a truncated image is filled up with). A charge
+// that passes either limit fails, and the reader refuses the image, so that a small file that
+// names the same data many times or declares images it does not hold cannot make the program
+// allocate far beyond its size.
+//
+// The budget of a thread is the outermost one open on it: readers called by another reader
+// charge the file that is being read. Without an open budget every charge succeeds.
+#pragma once
+#include <windows.h>
+
+class CReadBudget {
+public:
+    // All images of one file may take this much plus 8 bytes for each byte of the file (a
+    // compressed image holds more than its bytes); of that, this much may be bytes the file
+    // does not hold.
+    static constexpr ULONGLONG kBaseBytes = 64ull << 20;
+    static constexpr ULONGLONG kBytesPerFileByte = 8;
+    static constexpr ULONGLONG kFilledBytes = 32ull << 20;
+
+    explicit CReadBudget(ULONGLONG fileBytes);
+    ~CReadBudget();
+    CReadBudget(const CReadBudget&) = delete;
+    CReadBudget& operator=(const CReadBudget&) = delete;
+
+    // Charges an image of `bytes` bytes of which `filled` are not held by the file to the
+    // thread's open budget; false (and nothing charged) when it does not fit.
+    static bool Charge(ULONGLONG bytes, ULONGLONG filled = 0);
+
+private:
+    ULONGLONG m_totalLeft, m_filledLeft;
+    CReadBudget* m_outer;
+};

@@ -1,0 +1,220 @@
+#include "tests/fuzz/FuzzHarness.h"
+#include "tests/support/ResourceMeter.h"
+#include "tests/support/TestSupport.h"
+#include <cstdio>
+
+namespace fuzz {
+
+namespace {
+
+// What the watchdog and the crash filter need: the input being read and where it goes.
+struct Current {
+    CRITICAL_SECTION lock;
+    const Reader* reader = nullptr;
+    Bytes input;
+    LONGLONG startedAt = 0;   // tick count in ms; 0 while no input runs
+    double hangMs = 0;
+    bool running = false;
+};
+
+Current& State()
+{
+    static Current* state = [] {
+        auto* s = new Current;
+        InitializeCriticalSection(&s->lock);
+        return s;
+    }();
+    return *state;
+}
+
+uint64_t Fnv1a(const Bytes& b)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : b) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+u16 FindingsDir() { return TestDataPath(u"fuzz"); }
+
+// Writes the input to tests/data/fuzz/<reader>-<hash><ext>; the file's name.
+std::string SaveFinding(const Reader& reader, const Bytes& input)
+{
+    CreateDirectoryW(FindingsDir().c_str(), nullptr);
+    char name[96];
+    snprintf(name, sizeof name, "%s-%016llx", reader.name, static_cast<unsigned long long>(Fnv1a(input)));
+    u16 path = FindingsDir() + u"\\";
+    for (const char* p = name; *p; ++p) path += static_cast<char16_t>(*p);
+    path += reader.extension;
+    WriteFileBytes(path, input.data(), input.size());
+    return Narrow(path);
+}
+
+void Report(const std::string& text)
+{
+    DWORD written = 0;
+    const std::string line = "fuzz: " + text + "\n";
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+}
+
+// A crash inside a reader: the input is kept, and the process ends with a failure.
+LONG WINAPI CrashFilter(EXCEPTION_POINTERS* info)
+{
+    Current& s = State();
+    if (s.running && s.reader) {
+        char code[64];
+        snprintf(code, sizeof code, "exception %08lx", static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode));
+        Report(std::string("crash (") + code + ") in " + s.reader->name + ": " + SaveFinding(*s.reader, s.input));
+    }
+    ExitProcess(3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// Ends the process when one input runs far past its bound (a hang), keeping the input.
+DWORD WINAPI Watchdog(void*)
+{
+    for (;;) {
+        Sleep(250);
+        Current& s = State();
+        EnterCriticalSection(&s.lock);
+        const bool hung = s.running && s.startedAt && static_cast<double>(GetTickCount64() - s.startedAt) > s.hangMs;
+        if (hung) {
+            Report(std::string("hang in ") + s.reader->name + ": " + SaveFinding(*s.reader, s.input));
+            ExitProcess(4);
+        }
+        LeaveCriticalSection(&s.lock);
+    }
+}
+
+void StartGuards()
+{
+    static bool started = false;
+    if (started) return;
+    started = true;
+    SetUnhandledExceptionFilter(CrashFilter);
+    HANDLE thread = CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
+    if (thread) CloseHandle(thread);
+}
+
+std::vector<Bytes> LoadSeeds(const Reader& reader)
+{
+    std::vector<Bytes> seeds;
+    for (const u16& path : reader.seedFiles()) {
+        Bytes bytes;
+        if (ReadFileBytes(path, bytes) && !bytes.empty() && bytes.size() <= (8u << 20)) seeds.push_back(std::move(bytes));
+    }
+    if (reader.madeSeeds)
+        for (Bytes& b : reader.madeSeeds()) seeds.push_back(std::move(b));
+    return seeds;
+}
+
+// Reads one input under the bounds; an empty string when it passed, else the finding.
+std::string RunOne(const Reader& reader, const Bytes& input, const u16& path, const Limits& limits, RoundResult& result)
+{
+    if (!WriteFileBytes(path, input.data(), input.size())) return "";
+    Current& s = State();
+    EnterCriticalSection(&s.lock);
+    s.reader = &reader;
+    s.input = input;
+    s.hangMs = limits.timeMs * 4 + 100000;   // wall-clock: generous, a loaded machine is slow
+    s.startedAt = static_cast<LONGLONG>(GetTickCount64());
+    s.running = true;
+    LeaveCriticalSection(&s.lock);
+
+    ResourceMeter meter;
+    std::string finding;
+    try {
+        reader.read(path);
+    } catch (...) {
+        finding = "an exception left the reader";
+    }
+    // the time bound is on the reading thread's processor time: a loaded machine slows the
+    // clock of every input alike, not their work (a reader stuck for good meets the watchdog)
+    const double ms = meter.CpuMs();
+    const uint64_t rise = meter.PeakRiseBytes();
+
+    EnterCriticalSection(&s.lock);
+    s.running = false;
+    s.startedAt = 0;
+    LeaveCriticalSection(&s.lock);
+
+    ++result.inputs;
+    result.slowestMs = (std::max)(result.slowestMs, ms);
+    result.largestRise = (std::max)(result.largestRise, rise);
+    char text[128];
+    if (finding.empty() && ms > limits.timeMs) {
+        snprintf(text, sizeof text, "took %.0f ms of processor time", ms);
+        finding = text;
+    }
+    if (finding.empty() && rise > limits.memoryBytes) {
+        snprintf(text, sizeof text, "peak memory rose by %llu MB", static_cast<unsigned long long>(rise >> 20));
+        finding = text;
+    }
+    if (finding.empty()) return "";
+    return std::string(reader.name) + ": " + finding + ": " + SaveFinding(reader, input);
+}
+
+u16 InputPath(const Reader& reader)
+{
+    u16 path = TestTempDir() + u"\\fuzz-";
+    for (const char* p = reader.name; *p; ++p) path += static_cast<char16_t>(*p);
+    return path + reader.extension;
+}
+
+}  // namespace
+
+RoundResult RunRound(const Reader& reader, size_t inputs, uint64_t seed, double maxSeconds, const Limits& limits)
+{
+    StartGuards();
+    RoundResult result;
+    const std::vector<Bytes> seeds = LoadSeeds(reader);
+    result.seeds = seeds.size();
+    if (seeds.empty()) return result;
+    std::vector<std::vector<Field>> fields;
+    std::vector<const Bytes*> others;
+    for (const Bytes& b : seeds) {
+        fields.push_back(reader.fields ? reader.fields(b) : std::vector<Field>());
+        others.push_back(&b);
+    }
+    const u16 path = InputPath(reader);
+    const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(maxSeconds * 1000);
+    Mutator mutator(seed);
+    for (size_t i = 0; i < inputs && GetTickCount64() < until; ++i) {
+        const size_t which = i < seeds.size() ? i : mutator.Below(seeds.size());
+        const Bytes input = i < seeds.size() ? seeds[which] : mutator.Mutate(seeds[which], fields[which], others, reader.bigEndian);
+        const std::string finding = RunOne(reader, input, path, limits, result);
+        if (!finding.empty()) {
+            Report(finding);
+            result.findings.push_back(finding);
+            if (result.findings.size() >= 20) break;
+        }
+    }
+    DeleteFileW(path.c_str());
+    return result;
+}
+
+RoundResult RunRegressionCases(const Reader& reader, const Limits& limits)
+{
+    StartGuards();
+    RoundResult result;
+    u16 pattern = FindingsDir() + u"\\";
+    for (const char* p = reader.name; *p; ++p) pattern += static_cast<char16_t>(*p);
+    pattern += u"-*";
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(pattern.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return result;
+    const u16 path = InputPath(reader);
+    do {
+        Bytes input;
+        if (!ReadFileBytes(FindingsDir() + u"\\" + found.cFileName, input)) continue;
+        const std::string finding = RunOne(reader, input, path, limits, result);
+        if (!finding.empty()) result.findings.push_back(finding);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    DeleteFileW(path.c_str());
+    return result;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,68 @@
+// A round of mutated inputs for every reader of outside files (see FuzzHarness.h), after the
+// files kept from earlier rounds. The suite's rounds are short and fixed; scripts/fuzz.sh sets
+// ORV_FUZZ_INPUTS (inputs a reader), ORV_FUZZ_SEED and ORV_FUZZ_SECONDS for long ones.
+#include "tests/fuzz/FuzzHarness.h"
+#include "tests/support/ResourceMeter.h"
+#include "tests/support/TestSupport.h"
+#include "ui/MessageBox.h"
+#include <cstdlib>
+
+namespace {
+
+uint64_t EnvNumber(const char* name, uint64_t fallback)
+{
+    const char* text = getenv(name);
+    return text && *text ? strtoull(text, nullptr, 10) : fallback;
+}
+
+// Message boxes a reader may show are answered at once: a round never waits for a person.
+int AnswerAtOnce(LPCWSTR, int) { return IDOK; }
+
+class FuzzRound : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(FuzzRound, NoCrashHangOrOverBudgetInput)
+{
+    const fuzz::Reader& reader = fuzz::Readers()[GetParam()];
+    const MessageBoxTestHook previous = SetMessageBoxTestHook(AnswerAtOnce);
+    const fuzz::Limits limits;
+    const fuzz::RoundResult kept = fuzz::RunRegressionCases(reader, limits);
+    for (const std::string& f : kept.findings) ADD_FAILURE() << "kept case: " << f;
+
+    const size_t inputs = static_cast<size_t>(EnvNumber("ORV_FUZZ_INPUTS", 250));
+    const uint64_t seed = EnvNumber("ORV_FUZZ_SEED", 44) + GetParam();
+    const double seconds = static_cast<double>(EnvNumber("ORV_FUZZ_SECONDS", 10));
+    const fuzz::RoundResult round = fuzz::RunRound(reader, inputs, seed, seconds, limits);
+    SetMessageBoxTestHook(previous);
+    EXPECT_GT(round.seeds, 0u) << reader.name << " has no seed";
+    for (const std::string& f : round.findings) ADD_FAILURE() << f;
+    printf("fuzz %s: %zu inputs from %zu seeds, %zu kept cases; slowest %.0f ms, largest memory rise %llu MB\n",
+           reader.name, round.inputs, round.seeds, kept.inputs, round.slowestMs,
+           static_cast<unsigned long long>((std::max)(round.largestRise, kept.largestRise) >> 20));
+}
+
+std::string ReaderName(const ::testing::TestParamInfo<size_t>& info)
+{
+    std::string name = fuzz::Readers()[info.param].name;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, FuzzRound, ::testing::Range<size_t>(0, fuzz::Readers().size()), ReaderName);
+
+}  // namespace
+
+// The memory bound is only as good as the measure: touching 96 MB shows as a rise of about that,
+// and a later measure starts again from the memory held then.
+TEST(ResourceMeter, SeesThePeakOfTheWorkMeasured)
+{
+    ResourceMeter meter;
+    std::vector<char> block(96u << 20);
+    for (size_t i = 0; i < block.size(); i += 4096) block[i] = 1;
+    const uint64_t rise = meter.PeakRiseBytes();
+    EXPECT_GT(rise, 90ull << 20);
+    EXPECT_LT(rise, 160ull << 20);
+    block = std::vector<char>();
+    meter.Restart();
+    EXPECT_LT(meter.PeakRiseBytes(), 32ull << 20);
+}

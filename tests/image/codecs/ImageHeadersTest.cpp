@@ -1,0 +1,204 @@
+// Headers of the image library's formats that it cannot read header-only, checked by our own
+// parsers before the library sees the file: sizes against the limits and the data the file holds.
+#include "tests/support/TestSupport.h"
+#include "tests/support/ResourceMeter.h"
+#include "image/Dib.h"
+#include "image/PackedDib.h"
+#include "image/codecs/ImageHeaders.h"
+#include "native/NativeFreeImage.h"
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+void Be(Bytes& b, uint32_t v, int n)
+{
+    for (int i = n - 1; i >= 0; --i) b.push_back(static_cast<BYTE>(v >> (8 * i)));
+}
+void Le(Bytes& b, uint32_t v, int n)
+{
+    for (int i = 0; i < n; ++i) b.push_back(static_cast<BYTE>(v >> (8 * i)));
+}
+
+// WBMP: type 0, fixed header 0, width and height as multi-byte integers, then the rows.
+Bytes Wbmp(uint32_t width, uint32_t height, size_t dataBytes)
+{
+    Bytes b = {0, 0};
+    for (uint32_t v : {width, height}) {
+        Bytes digits;
+        do {
+            digits.insert(digits.begin(), static_cast<BYTE>((v & 0x7F) | (digits.empty() ? 0 : 0x80)));
+            v >>= 7;
+        } while (v);
+        b.insert(b.end(), digits.begin(), digits.end());
+    }
+    b.resize(b.size() + dataBytes, 0x55);
+    return b;
+}
+
+Bytes Sgi(BYTE storage, uint16_t width, uint16_t height, uint16_t channels, size_t dataBytes)
+{
+    Bytes b;
+    Be(b, 474, 2);
+    b.push_back(storage);
+    b.push_back(1);
+    Be(b, 3, 2), Be(b, width, 2), Be(b, height, 2), Be(b, channels, 2);
+    b.resize(512 + dataBytes, 0);
+    return b;
+}
+
+Bytes Dds(uint32_t width, uint32_t height, const char* fourCC, size_t dataBytes)
+{
+    Bytes b = {'D', 'D', 'S', ' '};
+    Le(b, 124, 4), Le(b, 0x1007, 4), Le(b, height, 4), Le(b, width, 4);
+    b.resize(80, 0);
+    Le(b, fourCC ? 4 : 0x41, 4);
+    if (fourCC) b.insert(b.end(), fourCC, fourCC + 4);
+    else Le(b, 0, 4);
+    Le(b, 32, 4);
+    b.resize(128 + dataBytes, 0);
+    return b;
+}
+
+Bytes Xbm(uint32_t width, uint32_t height, size_t values)
+{
+    std::string t = "#define a_width " + std::to_string(width) + "\n#define a_height " + std::to_string(height) +
+                    "\nstatic char a_bits[] = {\n";
+    for (size_t i = 0; i < values; ++i) t += "0x00,";
+    t += "};\n";
+    return Bytes(t.begin(), t.end());
+}
+
+Bytes Iff(uint16_t width, uint16_t height, BYTE compression, size_t body)
+{
+    Bytes b = {'F', 'O', 'R', 'M', 0, 0, 0, 0, 'I', 'L', 'B', 'M', 'B', 'M', 'H', 'D'};
+    Be(b, 20, 4), Be(b, width, 2), Be(b, height, 2), Be(b, 0, 4);
+    b.push_back(8), b.push_back(0), b.push_back(compression), b.push_back(0);
+    Be(b, 0, 2), b.push_back(1), b.push_back(1), Be(b, width, 2), Be(b, height, 2);
+    b.insert(b.end(), {'B', 'O', 'D', 'Y'});
+    Be(b, static_cast<uint32_t>(body), 4);
+    b.resize(b.size() + body, 0);
+    const uint32_t form = static_cast<uint32_t>(b.size() - 8);
+    for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<BYTE>(form >> (24 - 8 * i));
+    return b;
+}
+
+Bytes Mng(uint32_t frameWidth, uint32_t frameHeight, uint32_t pngWidth, uint32_t pngHeight)
+{
+    Bytes b = {0x8A, 'M', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Be(b, 28, 4);
+    b.insert(b.end(), {'M', 'H', 'D', 'R'});
+    Be(b, frameWidth, 4), Be(b, frameHeight, 4);
+    b.resize(b.size() + 20, 0);
+    Be(b, 0, 4);
+    Be(b, 13, 4);
+    b.insert(b.end(), {'I', 'H', 'D', 'R'});
+    Be(b, pngWidth, 4), Be(b, pngHeight, 4);
+    b.insert(b.end(), {8, 6, 0, 0, 0});
+    Be(b, 0, 4);
+    return b;
+}
+
+Bytes J2k(uint32_t width, uint32_t height, size_t tail)
+{
+    Bytes b = {0xFF, 0x4F, 0xFF, 0x51};
+    Be(b, 41, 2), Be(b, 0, 2);
+    Be(b, width, 4), Be(b, height, 4), Be(b, 0, 4), Be(b, 0, 4);
+    Be(b, width, 4), Be(b, height, 4), Be(b, 0, 4), Be(b, 0, 4);
+    Be(b, 3, 2);
+    for (int c = 0; c < 3; ++c) b.insert(b.end(), {7, 1, 1});
+    b.resize(b.size() + tail, 0);
+    return b;
+}
+
+Bytes Pict(int16_t bottom, int16_t right, size_t tail)
+{
+    Bytes b(512, 0);
+    Be(b, 0, 2), Be(b, 0, 2), Be(b, 0, 2), Be(b, static_cast<uint16_t>(bottom), 2), Be(b, static_cast<uint16_t>(right), 2);
+    b.resize(b.size() + tail, 0);
+    if (tail >= 2) b[b.size() - 1] = 0xFF;   // the end-of-picture opcode 00 FF
+    return b;
+}
+
+}  // namespace
+
+TEST(LibraryImageHeaders, DeclaredSizesMustFitTheLimitsAndTheData)
+{
+    const struct {
+        const char* what;
+        int format;
+        Bytes file;
+        bool accepted;
+        uint64_t width, height;
+    } cases[] = {
+        {"WBMP 12x3 with its rows", native::kFiWbmp, Wbmp(12, 3, 6), true, 12, 3},
+        {"WBMP 65535x65535 in 10 bytes", native::kFiWbmp, Wbmp(65535, 65535, 2), false, 65535, 65535},
+        {"SGI 4x3x3 verbatim", native::kFiSgi, Sgi(0, 4, 3, 3, 36), true, 4, 3},
+        {"SGI 100x100 verbatim without data", native::kFiSgi, Sgi(0, 100, 100, 3, 10), false, 100, 100},
+        {"SGI 30000x30000x4 run-length in 528 bytes", native::kFiSgi, Sgi(1, 30000, 30000, 4, 16), false, 30000, 30000},
+        {"DDS 4x4 at 32 bits", native::kFiDds, Dds(4, 4, nullptr, 64), true, 4, 4},
+        {"DDS 4096x4096 DXT1 without blocks", native::kFiDds, Dds(4096, 4096, "DXT1", 8), false, 4096, 4096},
+        {"XBM 10x3", native::kFiXbm, Xbm(10, 3, 6), true, 10, 3},
+        {"XBM 10000x10000 with six values", native::kFiXbm, Xbm(10000, 10000, 6), false, 10000, 10000},
+        {"XBM whose first value is not hex", native::kFiXbm, [] {
+             Bytes b = Xbm(10, 3, 6);
+             const std::string text(b.begin(), b.end());
+             const size_t first = text.find("0x00");
+             b[first] = '3', b[first + 1] = ',', b[first + 2] = ' ', b[first + 3] = ' ';
+             return b;
+         }(), false, 10, 3},
+        {"IFF 16x4 plain", native::kFiIff, Iff(16, 4, 0, 64), true, 16, 4},
+        {"IFF 30000x30000 run-length in 100 bytes", native::kFiIff, Iff(30000, 30000, 1, 64), false, 30000, 30000},
+        {"IFF 16x4 whose rows are cut short", native::kFiIff, Iff(16, 4, 0, 32), false, 16, 4},
+        {"MNG 6x5", native::kFiMng, Mng(6, 5, 6, 5), true, 6, 5},
+        {"MNG 1x1 frame holding a 60000x60000 picture", native::kFiMng, Mng(1, 1, 60000, 60000), false, 60000, 60000},
+        {"J2K 64x32", native::kFiJ2k, J2k(64, 32, 100), true, 64, 32},
+        {"J2K 60000x60000 in 150 bytes", native::kFiJ2k, J2k(60000, 60000, 100), false, 60000, 60000},
+        {"PICT 6x4", native::kFiPict, Pict(4, 6, 20), true, 6, 4},
+        {"PICT 6x4 without its end opcode", native::kFiPict, Pict(4, 6, 0), false, 6, 4},
+        {"PICT 30000x30000 in 550 bytes", native::kFiPict, Pict(30000, 30000, 20), false, 30000, 30000},
+    };
+    for (const auto& c : cases) {
+        const HeaderReadAt readAt = MemoryHeaderReader(c.file.data(), c.file.size());
+        LibraryImageHeader header;
+        ASSERT_TRUE(ReadLibraryImageHeader(c.format, readAt, c.file.size(), header)) << c.what;
+        EXPECT_EQ(header.width, c.width) << c.what;
+        EXPECT_EQ(header.height, c.height) << c.what;
+        EXPECT_EQ(LibraryImageHeaderAcceptable(c.format, readAt, c.file.size(), kMaxDibSide, kMaxDibPixelBytes), c.accepted)
+            << c.what;
+    }
+    // a header cut short is refused; formats read header-only by the library are not checked here
+    const Bytes cut(4, 0);
+    EXPECT_FALSE(LibraryImageHeaderAcceptable(native::kFiSgi, MemoryHeaderReader(cut.data(), 4), 4, kMaxDibSide, kMaxDibPixelBytes));
+    EXPECT_TRUE(LibraryImageHeaderAcceptable(native::kFiPng, MemoryHeaderReader(cut.data(), 4), 4, kMaxDibSide, kMaxDibPixelBytes));
+}
+
+TEST(LibraryImageHeaders, TinyFilesDeclaringHugePicturesAreRefusedQuickly)
+{
+    const struct {
+        const char16_t* name;
+        Bytes file;
+    } cases[] = {
+        {u"huge.wbmp", Wbmp(65535, 65535, 2)},
+        {u"huge.sgi", Sgi(1, 30000, 30000, 4, 16)},
+    };
+    for (const auto& c : cases) {
+        const u16 path = TestTempDir() + u"\\" + c.name;
+        ASSERT_TRUE(WriteFileBytes(path, c.file.data(), c.file.size()));
+        ExpectBoundedWork(Narrow(c.name).c_str(), [&] {
+            CDIB dib;
+            dib.Load(path.c_str());
+            EXPECT_TRUE(dib.IsEmpty());
+        });
+    }
+    // the small ones load
+    const u16 smallPath = TestTempDir() + u"\\small.sgi";
+    const Bytes sgi = Sgi(0, 4, 3, 3, 36);
+    ASSERT_TRUE(WriteFileBytes(smallPath, sgi.data(), sgi.size()));
+    CDIB dib;
+    dib.Load(smallPath.c_str());
+    EXPECT_EQ(dib.GetWidth(), 4);
+    EXPECT_EQ(dib.GetHeight(), 3);
+}
