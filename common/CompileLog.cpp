@@ -1,5 +1,5 @@
 #include "common/CompileLog.h"
-#include "resources/common6_ids.h"
+#include "resources/compilelog_ids.h"
 
 CStringArray g_compileLog;
 

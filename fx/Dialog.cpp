@@ -42,23 +42,29 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
     return AfxMessageBox(text, nType, nIDHelp == static_cast<UINT>(-1) ? nIDPrompt : nIDHelp);
 }
 
-static void FormatStrings(CString& rString, UINT nIDS, LPCWSTR const* lpsz, int nCount)
+void AfxFormatStrings(CString& rString, LPCWSTR lpszFormat, LPCWSTR const* rglpsz, int nString)
 {
-    CString format;
-    AfxLoadString(nIDS, format);
+    const CString format = lpszFormat ? lpszFormat : u"";
     rString.Empty();
     for (int i = 0; i < format.GetLength(); ++i) {
         WCHAR ch = format[i];
         if (ch == u'%' && i + 1 < format.GetLength()) {
             int n = format[i + 1] - u'1';
-            if (n >= 0 && n < nCount) {
-                rString += lpsz[n] ? lpsz[n] : u"";
+            if (n >= 0 && n < nString) {
+                rString += rglpsz[n] ? rglpsz[n] : u"";
                 ++i;
                 continue;
             }
         }
         rString += ch;
     }
+}
+
+static void FormatStrings(CString& rString, UINT nIDS, LPCWSTR const* lpsz, int nCount)
+{
+    CString format;
+    AfxLoadString(nIDS, format);
+    AfxFormatStrings(rString, format, lpsz, nCount);
 }
 
 void AfxFormatString1(CString& rString, UINT nIDS, LPCWSTR lpsz1)

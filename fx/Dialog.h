@@ -24,6 +24,9 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast
 // The text of a string-table entry with %1 (and %2) replaced.
 void AfxFormatString1(CString& rString, UINT nIDS, LPCWSTR lpsz1);
 void AfxFormatString2(CString& rString, UINT nIDS, LPCWSTR lpsz1, LPCWSTR lpsz2);
+// The format with %1 .. %9 replaced by the strings rglpsz[0] .. rglpsz[nString - 1] (a null one
+// by nothing); any other % stays as it is.
+void AfxFormatStrings(CString& rString, LPCWSTR lpszFormat, LPCWSTR const* rglpsz, int nString);
 
 // Thrown by a failed data check (CDataExchange::Fail); UpdateData catches it.
 class CUserException : public CException {

@@ -97,14 +97,15 @@ std::string ToCodePage(UINT cp, const std::u16string& s)
     return r;
 }
 
-struct Spec {
+// One % conversion of a format: its flags, field width, precision and size prefix.
+struct FormatSpecifier {
     bool left = false, plus = false, space = false, zero = false, alt = false;
     int width = 0;
     int precision = -1;
     char size = 0;
 };
 
-void Pad(std::u16string& out, const std::u16string& body, const Spec& sp)
+void Pad(std::u16string& out, const std::u16string& body, const FormatSpecifier& sp)
 {
     int pad = sp.width - static_cast<int>(body.size());
     if (pad > 0 && !sp.left) out.append(pad, u' ');
@@ -114,7 +115,7 @@ void Pad(std::u16string& out, const std::u16string& body, const Spec& sp)
 
 // Runs snprintf with a one-conversion format built from the spec; the result is ASCII.
 template <typename T>
-void FormatNumber(std::u16string& out, const Spec& sp, const char* lengthMod, char conv, T value)
+void FormatNumber(std::u16string& out, const FormatSpecifier& sp, const char* lengthMod, char conv, T value)
 {
     char fmt[32];
     char* f = fmt;
@@ -175,7 +176,7 @@ double DoubleValue(const FxFormatArg& a)
     }
 }
 
-void FormatString(std::u16string& out, const Spec& sp, const FxFormatArg& a)
+void FormatString(std::u16string& out, const FormatSpecifier& sp, const FxFormatArg& a)
 {
     std::u16string body;
     if (a.kind == FxFormatArg::kWideString) {
@@ -210,7 +211,7 @@ void Format(std::u16string& out, LPCWSTR format, ArgSource& args)
             ++p;
             continue;
         }
-        Spec sp;
+        FormatSpecifier sp;
         for (;; ++p) {
             if (*p == u'-') sp.left = true;
             else if (*p == u'+') sp.plus = true;
@@ -298,7 +299,7 @@ void Format(std::u16string& out, LPCWSTR format, ArgSource& args)
         }
         case u'p': {
             FxFormatArg a = args.Next(conv, sp.size);
-            Spec ps = sp;
+            FormatSpecifier ps = sp;
             ps.precision = static_cast<int>(2 * sizeof(void*));
             ps.alt = false;
             FormatNumber(out, ps, "ll", 'X', static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(a.p)));

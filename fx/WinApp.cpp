@@ -1,6 +1,7 @@
 // CWinApp: the application's identity and its profile in the registry.
 #include "fx/WinApp.h"
 #include "fx/Resource.h"
+#include "fx/DocTemplate.h"
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
@@ -50,6 +51,10 @@ CWinApp::~CWinApp()
 {
     delete m_pRecentFileList;
     m_pRecentFileList = nullptr;
+    for (CDocTemplate* pTemplate : m_templateList) delete pTemplate;
+    m_templateList.clear();
+    if (m_hDevMode) ::GlobalFree(m_hDevMode);
+    if (m_hDevNames) ::GlobalFree(m_hDevNames);
     if (fxinternal::theApp == this) fxinternal::theApp = nullptr;
 }
 

@@ -18,6 +18,8 @@
 
 class CRecentFileList;
 class CDocument;
+class CDocTemplate;
+class CPrintDialog;
 class CCmdUI;
 
 class CWinApp : public CWinThread {
@@ -68,6 +70,42 @@ public:
     CRecentFileList* m_pRecentFileList = nullptr;
     UINT m_nNumPreviewPages = 0;   // 0: the preview decides
 
+    // ----- document templates and documents
+    // Adds a template (the application owns and deletes it), in the order the program counts
+    // them.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    int GetDocTemplateCount() const { return static_cast<int>(m_templateList.size()); }
+    int GetOpenDocumentCount() const;
+    // Asks every modified document whether to save it; FALSE when the user cancelled (or a
+    // save failed): nothing may close then.
+    virtual BOOL SaveAllModified();
+    // Closes every document of every template; bEndSession: Windows is ending.
+    void CloseAllDocuments(BOOL bEndSession);
+
+    // ----- printing
+    // The printer the program prints to: the one chosen in Printer Setup, else the system's
+    // default. FALSE when there is none.
+    BOOL GetPrinterDeviceDefaults(PRINTDLGW* pPrintDlg);
+    // Shows the print dialog with the program's printer and keeps the printer chosen.
+    virtual INT_PTR DoPrintDialog(CPrintDialog* pPD);
+    // A device context of the program's printer, or null; the caller deletes it.
+    HDC CreatePrinterDC();
+    HGLOBAL m_hDevMode = nullptr;
+    HGLOBAL m_hDevNames = nullptr;
+
+    // ----- help
+    // Shows help: a topic (HELP_CONTEXT with its id) or the contents. The program replaces it.
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+    LPCWSTR m_pszHelpFilePath = nullptr;
+
+    // ----- standard commands a program maps in its own message map
+    afx_msg void OnFileNew();         // the first template's new document
+    afx_msg void OnFileOpen();        // the open dialog, then OpenDocumentFile
+    afx_msg void OnFilePrintSetup();  // ID_FILE_PRINT_SETUP: the printer setup dialog
+    afx_msg void OnAppExit();
+
     HINSTANCE m_hInstance = nullptr;
     LPCWSTR m_pszAppName = nullptr;
     LPCWSTR m_pszExeName = nullptr;
@@ -81,6 +119,8 @@ protected:
     afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
     afx_msg BOOL OnOpenRecentFile(UINT nID);
     DECLARE_MESSAGE_MAP()
+
+    std::vector<CDocTemplate*> m_templateList;
 
 private:
     BOOL ReadValue(LPCWSTR lpszSection, LPCWSTR lpszEntry, DWORD& type, std::vector<BYTE>& data);

@@ -33,11 +33,6 @@ void CWinApp::AddToRecentFileList(LPCWSTR lpszPathName)
     if (m_pRecentFileList) m_pRecentFileList->Add(lpszPathName);
 }
 
-CDocument* CWinApp::OpenDocumentFile(LPCWSTR)
-{
-    return nullptr;
-}
-
 void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
 {
     if (!m_pRecentFileList) {

@@ -1,5 +1,6 @@
 #include "globals/AppGlobals.h"
 #include "fx/Collections.h"
+#include "globals/AppSettings.h"
 
 ThemeColorSet ThemeColors = {
     0xF3F3F3, 0xFFFFFF, 0xF8F8F8, 0xF8F8F8, 0xF0F0F0, 0xD2D2D2, 0x646464, 0xF8F7F6, 0x282828,
@@ -41,6 +42,51 @@ BOOL g_thumbnailLoad = FALSE;
 BOOL g_brushShowsAlpha = FALSE;
 BOOL g_saveAsInProgress = FALSE;
 BOOL g_noIconFound = FALSE;
+
+namespace {
+// One slot for the whole process, allocated at the first use; threads start without options.
+DWORD ReadOptionsSlot()
+{
+    static const DWORD slot = TlsAlloc();
+    return slot;
+}
+}  // namespace
+
+ImageReadOptions* GetThreadReadOptions()
+{
+    const DWORD slot = ReadOptionsSlot();
+    return slot == TLS_OUT_OF_INDEXES ? nullptr : static_cast<ImageReadOptions*>(TlsGetValue(slot));
+}
+
+CThreadReadOptionsScope::CThreadReadOptionsScope(ImageReadOptions& options) : m_previous(GetThreadReadOptions())
+{
+    const DWORD slot = ReadOptionsSlot();
+    if (slot != TLS_OUT_OF_INDEXES) TlsSetValue(slot, &options);
+}
+
+CThreadReadOptionsScope::~CThreadReadOptionsScope()
+{
+    const DWORD slot = ReadOptionsSlot();
+    if (slot != TLS_OUT_OF_INDEXES) TlsSetValue(slot, m_previous);
+}
+
+BOOL ReadThumbnailMode()
+{
+    const ImageReadOptions* o = GetThreadReadOptions();
+    return o ? o->thumbnail : g_thumbnailLoad;
+}
+
+BOOL ReadProgressEnabled()
+{
+    const ImageReadOptions* o = GetThreadReadOptions();
+    return o ? o->progress : g_progressEnabled;
+}
+
+int ReadPhotoCDSize()
+{
+    const ImageReadOptions* o = GetThreadReadOptions();
+    return o ? o->photoCDSize : AppSettings.photoCDSize;
+}
 
 HMODULE g_resourceModule = nullptr;
 int g_uiLanguage = 1;

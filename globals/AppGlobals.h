@@ -61,6 +61,35 @@ extern BOOL g_arrangePending;     // re-arrange the document windows at the next
 // its bands) raises it so that the document windows are arranged again.
 inline BOOL& g_desktopLayoutChanged = g_arrangePending;
 extern BOOL g_thumbnailLoad;      // a preview is being loaded: reduced decoding
+// Read options of one thread. A reader that must not disturb a load running at the same time
+// (the preview maker, on the UI thread or on worker threads) installs its own options for the
+// calling thread: while they are installed the image readers of that thread take reduced
+// decoding, status-bar progress and the Photo CD size from them instead of g_thumbnailLoad,
+// g_progressEnabled and the setting "PhotoCDSize", and record the size of the image read in
+// them instead of the program-wide last-image values.
+struct ImageReadOptions {
+    BOOL thumbnail = FALSE;   // reduced decoding
+    BOOL progress = FALSE;    // status-bar progress
+    int photoCDSize = 0;      // 0 smallest .. 3 largest
+    int readWidth = 0, readHeight = 0, readDepth = 0;   // the source image as read
+};
+// Installs the options for the calling thread for the scope's lifetime (scopes nest).
+class CThreadReadOptionsScope {
+public:
+    explicit CThreadReadOptionsScope(ImageReadOptions& options);
+    ~CThreadReadOptionsScope();
+    CThreadReadOptionsScope(const CThreadReadOptionsScope&) = delete;
+    CThreadReadOptionsScope& operator=(const CThreadReadOptionsScope&) = delete;
+
+private:
+    ImageReadOptions* m_previous;
+};
+// The calling thread's options, or null when none are installed.
+ImageReadOptions* GetThreadReadOptions();
+// What the readers obey on the calling thread.
+BOOL ReadThumbnailMode();
+BOOL ReadProgressEnabled();
+int ReadPhotoCDSize();
 extern BOOL g_brushShowsAlpha;    // the colour bar makes its swatch brushes
 extern BOOL g_saveAsInProgress;   // a document's Save As is running
 extern BOOL g_noIconFound;        // a reader found a file without icons (batch imports report it)

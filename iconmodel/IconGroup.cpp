@@ -19,7 +19,8 @@ namespace {
 // One counter for the whole run; each new icon takes the next number (the first icon gets 2).
 int32_t g_iconSerialCounter = 1;
 
-int32_t NextSerial() { return ++g_iconSerialCounter; }
+// icons are read on worker threads too (previews): the counter is stepped atomically
+int32_t NextSerial() { return __atomic_add_fetch(&g_iconSerialCounter, 1, __ATOMIC_RELAXED); }
 
 // A string-table text loaded once and kept for the run.
 const CString& KeptString(UINT id, CString& slot, bool& loaded)

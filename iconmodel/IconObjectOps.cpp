@@ -20,11 +20,11 @@
 #include <memory>
 
 BOOL g_makingIconFromImage = FALSE;
-DWORD (*g_pfnColorBarBackground)() = nullptr;
+DWORD (*g_pfnColorBarBackground)(int depth) = nullptr;
 
 DWORD GetFormatDropKey()
 {
-    return g_pfnColorBarBackground ? g_pfnColorBarBackground() : DRAWCOLOR_TRANSPARENT;
+    return g_pfnColorBarBackground ? g_pfnColorBarBackground(0) : DRAWCOLOR_TRANSPARENT;
 }
 
 namespace iconfmt {

@@ -84,10 +84,6 @@ public:
     // Writes the image in the format of typeName's (else the path's) kind; the image library's
     // format comes from the path's file name.
     BOOL Save(LPCWSTR path, LPCWSTR typeName = nullptr);
-    // Shows the options dialog of the path's format, if it has one (imagedialogs/ExportDialogs):
-    // FALSE when the user cancelled it, TRUE otherwise. The JPEG dialog's quality goes into
-    // m_nJpegQuality.
-    BOOL AskExportOptions(LPCWSTR path);
 
     // Members that replace the image.
     // The inclusive rectangle (x from the left, y from the top), clamped to the image and ordered;

@@ -28,6 +28,9 @@ BOOL RunHdrExportOptions(COLORREF& backgroundColor);
 BOOL RunPfmExportOptions(COLORREF& backgroundColor);
 BOOL RunXpmExportOptions(COLORREF& backgroundColor);
 BOOL RunPnmExportOptions(int& mode, int& dithering, BYTE& textForm, COLORREF& backgroundColor);
+// Shows the options dialog of the path's format, if it has one: FALSE when the user cancelled
+// it, TRUE otherwise. The JPEG dialog's quality goes into the image's m_nJpegQuality.
+BOOL AskExportOptions(CDIB& image, LPCWSTR path);
 
 // The GIF dialog's coupling of its colour-count and palette combos: a new colour count other
 // than Auto (0) or 256 (6) with the palette unchanged makes the palette Adaptive (0); otherwise a

@@ -1,5 +1,5 @@
 // The option dialogs without a preview (WBMP, HDR, PFM, XPM, PNM), the run functions of every
-// options dialog and CDIB::AskExportOptions.
+// options dialog and AskExportOptions.
 #include "imagedialogs/ExportDialogs.h"
 #include "common/FileKinds.h"
 #include "fx/WinApp.h"
@@ -233,18 +233,18 @@ BOOL RunPnmExportOptions(int& mode, int& dithering, BYTE& textForm, COLORREF& ba
 
 // ============================================================================= by file kind
 
-BOOL CDIB::AskExportOptions(LPCWSTR path)
+BOOL AskExportOptions(CDIB& image, LPCWSTR path)
 {
     int a, b, c, d, e;
     COLORREF color;
     BYTE text;
     switch (path ? GetFileKind(path) : FILEKIND_NONE) {
     case FILEKIND_GIF:
-        return RunGifExportOptions(*this, a, color, b, c, d, e);
+        return RunGifExportOptions(image, a, color, b, c, d, e);
     case FILEKIND_JPEG:
-        return RunJpegExportOptionsForDib(*this);
+        return RunJpegExportOptionsForDib(image);
     case FILEKIND_JPEG2000:
-        return RunJp2ExportOptions(*this, a, b);
+        return RunJp2ExportOptions(image, a, b);
     case FILEKIND_HDR:
         return RunHdrExportOptions(color);
     case FILEKIND_PFM:

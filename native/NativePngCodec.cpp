@@ -123,7 +123,7 @@ bool PngFileReader::ReadRows(PngRowFn rowAt, void* ctx, PngProgressFn progress, 
     return true;
 }
 
-bool PngWritePacked(const NativeIo& io, const PngWriteSpec& spec, PngConstRowFn rowAt, void* ctx,
+bool PngWritePacked(const NativeIo& io, const PngWriteParams& spec, PngConstRowFn rowAt, void* ctx,
                     PngProgressFn progress, void* progressCtx)
 {
     const int bits = spec.bitCount;

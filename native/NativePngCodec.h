@@ -41,7 +41,8 @@ private:
     int m_passes = 1;
 };
 
-struct PngWriteSpec {
+// The size, depth, colour table and resolution of the image PngWritePacked writes.
+struct PngWriteParams {
     int width = 0, height = 0;
     int bitCount = 0;            // 1, 4, 8, 24 or 32
     const uint8_t* table = nullptr;   // colour table: entries of blue, green, red, reserved
@@ -51,7 +52,7 @@ struct PngWriteSpec {
 
 // Writes the rows (rowAt gives display row y, top-down) as a PNG file: palette images with a
 // PLTE of 2^bits entries, 24 bits as RGB with sBIT, 32 bits as RGBA with straight alpha.
-bool PngWritePacked(const NativeIo& io, const PngWriteSpec& spec, PngConstRowFn rowAt, void* ctx,
+bool PngWritePacked(const NativeIo& io, const PngWriteParams& spec, PngConstRowFn rowAt, void* ctx,
                     PngProgressFn progress, void* progressCtx);
 
 }  // namespace native

@@ -7,14 +7,16 @@ BUILD=${ORV_BUILD_DIR:-$ROOT/build}
 "$ROOT/scripts/build.sh"
 export WINEPREFIX="${WINEPREFIX:-$BUILD/wineprefix-run}"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$ROOT/scripts/wineprefix.sh"
 if [ -n "${DISPLAY:-}" ]; then
-  [ -f "$WINEPREFIX/system.reg" ] || wineboot -i </dev/null >/dev/null 2>&1
+  orv_make_prefix || exit 1
   exec wine "$BUILD/Orvanta.exe.so" "$@"
 fi
 mkdir -p "$BUILD/screenshots"
 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
-  build=$1; shift
-  [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i </dev/null >/dev/null 2>&1; wineserver -w; }
+  build=$1; root=$2; shift 2
+  . "$root/scripts/wineprefix.sh"
+  orv_make_prefix || exit 1
   # Wine draws window frames itself on its virtual desktop (Xvfb has no window manager)
   wine reg add "HKCU\\Software\\Wine\\Explorer" /v Desktop /d Default /f >/dev/null 2>&1
   wine reg add "HKCU\\Software\\Wine\\Explorer\\Desktops" /v Default /d 1024x768 /f >/dev/null 2>&1
@@ -23,4 +25,4 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   sleep "${ORV_SCREENSHOT_DELAY:-6}"
   import -window root "$build/screenshots/orvanta.png"
   echo "screenshot: $build/screenshots/orvanta.png"
-  wineserver -k; wait $pid 2>/dev/null; exit 0' sh "$BUILD" "$@"
+  wineserver -k; wait $pid 2>/dev/null; exit 0' sh "$BUILD" "$ROOT" "$@"

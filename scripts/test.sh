@@ -16,9 +16,8 @@ rm -rf "$BUILD/test-tmp"
 [ "${ORV_FRESH_PREFIX:-0}" = 1 ] && rm -rf "$WINEPREFIX"
 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   build=$1; shift
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot -i </dev/null >/dev/null 2>&1; wineserver -w
-  fi
+  . "$(dirname "$0")/wineprefix.sh"
+  orv_make_prefix || exit 1
   wineserver -p                            # one server for the whole run
   wine reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   # no window manager runs under Xvfb: unmanaged windows hide at once instead of waiting 2 s for one

@@ -1,6 +1,7 @@
 #include "ui/MessageBox.h"
 #include "fx/Dialog.h"
 #include "fx/Resource.h"
+#include "common/UserMessages.h"
 #include "ui/LoadErrorDialog.h"
 #include "ui/MessageBoxDialogs.h"
 
@@ -28,6 +29,11 @@ constexpr ButtonSetAnswers kButtonSets[] = {
 int FrameworkMessageBox(HWND, LPCWSTR text, UINT type, UINT)
 {
     return AppMessageBoxText(text, type);
+}
+
+int UserMessageBox(const UserMessage& message)
+{
+    return AppMessageBoxText(UserMessageText(message), message.flags);
 }
 
 }  // namespace
@@ -89,6 +95,11 @@ BOOL AskLocateMissingFile(CString& path)
 void RouteFrameworkMessageBoxes()
 {
     AfxSetMessageBoxHandler(FrameworkMessageBox);
+}
+
+void RouteUserMessages()
+{
+    SetUserMessageSink(UserMessageBox);
 }
 
 MessageBoxTestHook SetMessageBoxTestHook(MessageBoxTestHook hook)

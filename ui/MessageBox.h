@@ -38,6 +38,9 @@ BOOL AskLocateMissingFile(CString& path);
 
 // Routes the framework's message boxes (AfxMessageBox, data validation) to AppMessageBoxText.
 void RouteFrameworkMessageBoxes();
+// Shows the messages the image core and the icon model report (common/UserMessages.h) in these
+// boxes: the message's text with its arguments, through AppMessageBoxText.
+void RouteUserMessages();
 
 // ----- test hooks: answer the boxes without showing them (null shows the real dialogs)
 

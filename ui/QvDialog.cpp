@@ -7,6 +7,7 @@
 #include "fx/Resource.h"
 #include "globals/AppGlobals.h"
 #include "ui/QvDialogControls.h"
+#include "ui/QvPicture.h"
 
 IMPLEMENT_DYNAMIC(CQvDialog, CDialog)
 
@@ -31,22 +32,6 @@ bool StartsWithNoCase(const CString& text, LPCWSTR prefix)
 }
 
 bool EqualsNoCase(LPCWSTR a, LPCWSTR b) { return lstrcmpiW(a, b) == 0; }
-
-// Whole numbers of picture fields: an optional sign and decimal digits; anything else ends the
-// number, an empty field is 0.
-int DecimalField(const CString& field)
-{
-    int i = 0, sign = 1;
-    long long value = 0;
-    const int n = field.GetLength();
-    while (i < n && field.GetAt(i) == u' ') ++i;
-    if (i < n && (field.GetAt(i) == u'-' || field.GetAt(i) == u'+')) sign = field.GetAt(i++) == u'-' ? -1 : 1;
-    for (; i < n && field.GetAt(i) >= u'0' && field.GetAt(i) <= u'9'; ++i) {
-        value = value * 10 + (field.GetAt(i) - u'0');
-        if (value > 0x7FFFFFFF) value = 0x7FFFFFFF;
-    }
-    return static_cast<int>(sign * value);
-}
 
 CString WindowTextOf(HWND window)
 {
@@ -312,15 +297,17 @@ CWnd* CreateQvSkinnedChild(HWND parent, HWND window, int controlId, int kind, co
     if (controlId == -1 || controlId == 65535) return nullptr;
     const CString text = WindowTextOf(window);
     QvSkinArgs args;
+    PictureSpec picture;
     if (kind == kSkinUrl) {
         args.linkKind = ExtractToken(text, u'|', 0);
         args.address = ExtractToken(text, u'|', 2);
         if (args.address.IsEmpty()) args.address = ExtractToken(text, u'|', 1);
     } else if (kind == kSkinPicture) {
-        args.pictureName = ExtractToken(text, u'|', 1);
-        args.fit = DecimalField(ExtractToken(text, u'|', 2));
-        args.frames = DecimalField(ExtractToken(text, u'|', 3));
-        args.interval = DecimalField(ExtractToken(text, u'|', 4));
+        picture = ParsePictureText(text);
+        args.pictureName = picture.name;
+        args.fit = picture.fit;
+        args.frames = picture.frames;
+        args.interval = picture.interval;
     }
     CWnd* control = NewQvSkinnedObject(kind, args);
     if (!control) return nullptr;
@@ -356,7 +343,7 @@ CWnd* CreateQvSkinnedChild(HWND parent, HWND window, int controlId, int kind, co
         ::SetWindowTextW(window, ExtractToken(text, u'|', 1));
         break;
     case kSkinPicture:
-        LoadQvSkinnedPicture(control, DecimalField(ExtractToken(text, u'|', 5)));
+        LoadQvSkinnedPicture(control, picture.start);
         PlaceChild(window, r.left, 2 * (r.top / 2) + 1, width, 2 * (height / 2) + 1);
         break;
     case kSkinEdit:

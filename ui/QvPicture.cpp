@@ -29,8 +29,6 @@ bool DibSize(HGLOBAL dib, int& width, int& height, int& bits)
     return true;
 }
 
-}  // namespace
-
 // Decimal conversion as the C library's: leading blanks, a sign, the digits up to the first
 // other character; 0 when there are none. Values beyond the int range stop growing.
 int DecimalField(const CString& field)
@@ -46,6 +44,8 @@ int DecimalField(const CString& field)
     if (value > 0x7FFFFFFF) value = 0x7FFFFFFF;
     return static_cast<int>(negative ? -value : value);
 }
+
+}  // namespace
 
 PictureSpec ParsePictureText(const CString& text)
 {

@@ -3,7 +3,7 @@
 #include "fx/File.h"
 #include "iconmodel/formats/IcoCurObject.h"
 #include "image/PackedDib.h"
-#include "ui/MessageBox.h"
+#include "common/UserMessages.h"
 #include <cstring>
 #include <memory>
 #include <string>
@@ -198,7 +198,7 @@ bool ReadAniBytes(const CString& path, std::vector<BYTE>& bytes)
 
 void ShowOutOfMemory()
 {
-    AppMessageBoxText(u"Fatal error|Out of memory to perform operation.", MB_OK | MB_ICONERROR);
+    ReportUserMessageText(u"Fatal error|Out of memory to perform operation.", MB_OK | MB_ICONERROR);
 }
 
 CString FromAnsi(const std::string& text)

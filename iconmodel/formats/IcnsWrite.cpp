@@ -1,6 +1,7 @@
 #include "iconmodel/formats/IcnsWrite.h"
 #include "common/HandleIo.h"
 #include "common/StatusProgress.h"
+#include "common/UserMessages.h"
 #include "fx/File.h"
 #include "image/DibAccess.h"
 #include "image/Palette.h"
@@ -10,7 +11,6 @@
 #include "common/TempFiles.h"
 #include "resources/icns_ids.h"
 #include "globals/AppGlobals.h"
-#include "ui/MessageBox.h"
 #include <algorithm>
 #include <cstring>
 
@@ -106,7 +106,7 @@ private:
 // Shows message 55226 ("heading|body") with the error symbol.
 void ShowNoCompatibleImagesMessage()
 {
-    AppMessageBox(IDS_MAC_ICON_NO_COMPATIBLE_IMAGES, MB_OK | MB_ICONSTOP);
+    ReportUserMessage(IDS_MAC_ICON_NO_COMPATIBLE_IMAGES, MB_OK | MB_ICONSTOP);
 }
 
 // The table row of a size with this many image bits (imageBits) or mask bits; -1 when none.

@@ -75,7 +75,7 @@ bool ReadIconImages(NeReader& in, ULONGLONG records, WORD count, WORD shift, Ima
             else image.reset();
         }
         images.push_back(std::move(image));
-        if (g_progressEnabled) StepStatusProgress(i + 1u, count);
+        if (ReadProgressEnabled()) StepStatusProgress(i + 1u, count);
     }
     return true;
 }

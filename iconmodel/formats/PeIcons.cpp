@@ -175,7 +175,7 @@ BOOL ParseIconLibraryNames(const BYTE* data, DWORD size, CStringArray& names)
 
 void ExtractIconsFromExecutable(CObArray& icons, CString path)
 {
-    const StatusProgressScope progress(g_progressEnabled, IDS_PROGRESS_LOADING);
+    const StatusProgressScope progress(ReadProgressEnabled(), IDS_PROGRESS_LOADING);
     try {
         CFile file;
         if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return;

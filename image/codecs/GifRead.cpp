@@ -365,7 +365,7 @@ std::unique_ptr<GifReadContext> OpenGifFile(LPCWSTR path)
 HGLOBAL ReadGifFile(LPCWSTR path, int* transparentIndex)
 {
     if (transparentIndex) *transparentIndex = -1;
-    StatusProgressScope progress(g_progressEnabled, u"");
+    StatusProgressScope progress(ReadProgressEnabled(), u"");
     std::unique_ptr<GifReadContext> c = OpenGifFile(path);
     if (!c) return nullptr;
     std::vector<BYTE> screen;   // allocated at the first image
@@ -398,7 +398,7 @@ HGLOBAL ReadGifFile(LPCWSTR path, int* transparentIndex)
 
 int LoadGifFrames(LPCWSTR path, CObArray& frames)
 {
-    StatusProgressScope progress(g_progressEnabled, u"");
+    StatusProgressScope progress(ReadProgressEnabled(), u"");
     std::unique_ptr<GifReadContext> c = OpenGifFile(path);
     if (!c) return 0;
     std::vector<BYTE> screen, rowBuffer;   // allocated at the first image

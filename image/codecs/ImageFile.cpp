@@ -26,7 +26,23 @@ namespace {
 
 int KindOf(LPCWSTR path, LPCWSTR typeName) { return GetFileKind(typeName && *typeName ? typeName : path); }
 
-void ClearLastImage() { g_lastImageWidth = g_lastImageHeight = g_lastImageDepth = 0; }
+// The size of the image read goes to the calling thread's read options when it has them (a
+// preview must not change what an editor's load running at the same time finds), else to the
+// program-wide values.
+void RecordLastImage(int width, int height, int depth)
+{
+    if (ImageReadOptions* options = GetThreadReadOptions()) {
+        options->readWidth = width;
+        options->readHeight = height;
+        options->readDepth = depth;
+        return;
+    }
+    g_lastImageWidth = width;
+    g_lastImageHeight = height;
+    g_lastImageDepth = depth;
+}
+
+void ClearLastImage() { RecordLastImage(0, 0, 0); }
 
 // Dots per inch of a BMP header's horizontal resolution (3779 gives 96, 2835 gives 72); a core
 // header, or a resolution at or below 0, has none.
@@ -130,7 +146,7 @@ void CDIB::Load(LPCWSTR path, LPCWSTR typeName, CPsdLayers* layers)
     FreeDib();
     if (!path || !*path || !FileExists(path)) return;
     const int kind = KindOf(path, typeName);
-    g_lastImageWidth = g_lastImageHeight = 0;
+    int svgWidth = 0, svgHeight = 0;   // the full size of an SVG rasterised as a preview
 
     bool own = true;
     switch (kind) {
@@ -178,8 +194,8 @@ void CDIB::Load(LPCWSTR path, LPCWSTR typeName, CPsdLayers* layers)
         }
         break;
     case FILEKIND_SVG:
-        if (g_thumbnailLoad)
-            m_hDib = RasterizeSvgFileToSize(path, 320, 320, &g_lastImageWidth, &g_lastImageHeight);
+        if (ReadThumbnailMode())
+            m_hDib = RasterizeSvgFileToSize(path, 320, 320, &svgWidth, &svgHeight);
         else
             m_hDib = LoadSvgFileToDib(path, 1.0);
         break;
@@ -195,16 +211,17 @@ void CDIB::Load(LPCWSTR path, LPCWSTR typeName, CPsdLayers* layers)
         }
         UpdateFreeImageFromDib();   // also rebuilds the palette
         native::FiBitmap* image = m_image.GetBitmap();
-        g_lastImageDepth = image ? native::FiBpp(image) : GetBitCount();
-        if (!g_lastImageWidth) g_lastImageWidth = image ? native::FiWidth(image) : GetWidth();
-        if (!g_lastImageHeight) g_lastImageHeight = image ? native::FiHeight(image) : GetHeight();
+        RecordLastImage(svgWidth ? svgWidth : image ? native::FiWidth(image) : GetWidth(),
+                        svgHeight ? svgHeight : image ? native::FiHeight(image) : GetHeight(),
+                        image ? native::FiBpp(image) : GetBitCount());
         return;
     }
 
     // the image library
     int flags = 0;
-    if (kind == FILEKIND_JPEG && g_thumbnailLoad) flags = 0x1400001;   // fast, requested size 320
-    else if (kind == FILEKIND_RAW) flags = g_thumbnailLoad ? 3 : 2;     // embedded preview / display
+    const BOOL thumbnail = ReadThumbnailMode();
+    if (kind == FILEKIND_JPEG && thumbnail) flags = 0x1400001;   // fast, requested size 320
+    else if (kind == FILEKIND_RAW) flags = thumbnail ? 3 : 2;     // embedded preview / display
     const int format = GetImageLibraryFormat(path);
     const bool acceptable = format >= 0 && native::FiSupportsReading(format) &&
                             (format != native::kFiIco || IconImagesFitTheFile(path));
@@ -263,9 +280,8 @@ void CDIB::Load(LPCWSTR path, LPCWSTR typeName, CPsdLayers* layers)
         return;
     }
     native::FiBitmap* image = m_image.GetBitmap();
-    g_lastImageDepth = native::FiBpp(image);
-    g_lastImageWidth = tagWidth ? tagWidth : native::FiWidth(image);
-    g_lastImageHeight = tagHeight ? tagHeight : native::FiHeight(image);
+    RecordLastImage(tagWidth ? tagWidth : native::FiWidth(image), tagHeight ? tagHeight : native::FiHeight(image),
+                    native::FiBpp(image));
 }
 
 void CDIB::LoadSvgAtSize(LPCWSTR path, int width, int height)
@@ -279,9 +295,8 @@ void CDIB::LoadSvgAtSize(LPCWSTR path, int width, int height)
     }
     UpdateFreeImageFromDib();
     native::FiBitmap* image = m_image.GetBitmap();
-    g_lastImageDepth = image ? native::FiBpp(image) : GetBitCount();
-    g_lastImageWidth = image ? native::FiWidth(image) : GetWidth();
-    g_lastImageHeight = image ? native::FiHeight(image) : GetHeight();
+    RecordLastImage(image ? native::FiWidth(image) : GetWidth(), image ? native::FiHeight(image) : GetHeight(),
+                    image ? native::FiBpp(image) : GetBitCount());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -97,7 +97,7 @@ HGLOBAL LoadImageFileToDib(LPCWSTR path) { return LoadWithFlags(path, 0); }
 HGLOBAL LoadJpegFileToDib(LPCWSTR path)
 {
     // JPEG_FAST with the requested size 320 in the upper 16 bits
-    return LoadWithFlags(path, g_thumbnailLoad ? 0x1400001 : 0);
+    return LoadWithFlags(path, ReadThumbnailMode() ? 0x1400001 : 0);
 }
 
 int JpegQualityToLibraryFlags(int quality)

@@ -18,7 +18,7 @@ int GetImageLibraryFormat(LPCWSTR path);
 int GetImageLibraryFormatFromName(LPCWSTR path);
 
 HGLOBAL LoadImageFileToDib(LPCWSTR path);
-// As LoadImageFileToDib; while g_thumbnailLoad is set a JPEG is decoded at a reduced scale
+// As LoadImageFileToDib; while the thread reads in thumbnail mode (ReadThumbnailMode) a JPEG is decoded at a reduced scale
 // suited to a 320-pixel preview.
 HGLOBAL LoadJpegFileToDib(LPCWSTR path);
 // The library's JPEG flags for the program's 0-100 quality: (10000 - (100 - q)^2) / 100.

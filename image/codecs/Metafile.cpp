@@ -163,7 +163,7 @@ bool RenderSize(int w, int h, int& width, int& height)
 {
     if (w <= 0 || h <= 0) return false;
     long long rw = w, rh = h;
-    if (!g_thumbnailLoad) {
+    if (!ReadThumbnailMode()) {
         const long long cx = AppSettings.defaultWmfCX, cy = AppSettings.defaultWmfCY;
         const long long d = rh * cx / rw;
         if (d <= cy) rw = cx, rh = d;

@@ -7,6 +7,6 @@
 // The file as an enhanced metafile (the caller deletes it with DeleteEnhMetaFile), or null
 // when it cannot be read or its records do not lie within the file.
 HENHMETAFILE OpenMetafile(LPCWSTR path);
-// The metafile rendered at its own size in thumbnail mode (g_thumbnailLoad), otherwise fitted
+// The metafile rendered at its own size in thumbnail mode (ReadThumbnailMode), otherwise fitted
 // into "DefaultWmfCX" x "DefaultWmfCY"; null when it cannot be opened or its frame is empty.
 HGLOBAL LoadMetafileToDib(LPCWSTR path);

@@ -297,8 +297,8 @@ void PcdYccToRgb(BYTE y, BYTE c1, BYTE c2, BYTE* red, BYTE* green, BYTE* blue)
 
 HGLOBAL ReadPcdFile(LPCWSTR path)
 {
-    StatusProgressScope progress(g_progressEnabled, u"");
-    const ResolutionEntry& res = ResolutionFor(AppSettings.photoCDSize);
+    StatusProgressScope progress(ReadProgressEnabled(), u"");
+    const ResolutionEntry& res = ResolutionFor(ReadPhotoCDSize());
     if (!path) return nullptr;
     FileHandle file{CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                 nullptr)};

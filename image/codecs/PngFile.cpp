@@ -92,7 +92,7 @@ bool WritePngToIo(const DibLock& lock, int dpi, const native::NativeIo& io, bool
 {
     BITMAPINFOHEADER* h = lock.Info();
     const int bits = h->biBitCount;
-    native::PngWriteSpec spec;
+    native::PngWriteParams spec;
     spec.width = h->biWidth;
     spec.height = h->biHeight;
     spec.bitCount = bits;
@@ -110,7 +110,7 @@ HGLOBAL ReadPngFile(LPCWSTR path)
     HANDLE f = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return nullptr;
     native::NativeIo io = MakeHandleIo(f);
-    StatusProgressScope progress(g_progressEnabled, IDS_READING);
+    StatusProgressScope progress(ReadProgressEnabled(), IDS_READING);
     HGLOBAL dib = ReadPngFromIo(io, kMaxDibSide, progress.Active());
     CloseHandle(f);
     return dib;

@@ -478,7 +478,7 @@ HGLOBAL ReadPsdFile(LPCWSTR path, CPsdLayers* layers, BOOL applyMasks)
     HGLOBAL result = nullptr;
     PsdHeader header;
     {
-        const StatusProgressScope scope(g_progressEnabled, IDS_READING);
+        const StatusProgressScope scope(ReadProgressEnabled(), IDS_READING);
         try {
             CPsdCursor c(file.Data(), file.Size());
             PsdProgress progress(scope, file.Size());

@@ -232,7 +232,7 @@ TEST(QvzbResources, WriteResourceToFileKeepsTheStoredBytes)
         ASSERT_TRUE(WriteResourceToFile(c.resource, path.c_str())) << Narrow(c.resource);
         std::vector<BYTE> written, fixture;
         ASSERT_TRUE(ReadFileBytes(path, written));
-        ASSERT_TRUE(ReadFileBytes(TestDataPath(u"common6\\" + u16(c.fixture)), fixture));
+        ASSERT_TRUE(ReadFileBytes(TestDataPath(u"qvzb\\" + u16(c.fixture)), fixture));
         EXPECT_EQ(written, fixture) << Narrow(c.resource);   // padding included
     }
     const u16 missing = TempFile(u"missing.qvzb");

@@ -142,7 +142,7 @@ TEST_F(TempFilesInFolder, WriteResourceToTempFile)
     EXPECT_EQ(NameOf(path), u"qvzv0001.tmp");
     std::vector<BYTE> written, fixture;
     ASSERT_TRUE(ReadFileBytes(u16(path.GetString()), written));
-    ASSERT_TRUE(ReadFileBytes(TestDataPath(u"common6\\padded.qvzb"), fixture));
+    ASSERT_TRUE(ReadFileBytes(TestDataPath(u"qvzb\\padded.qvzb"), fixture));
     EXPECT_EQ(written, fixture);
 
     EXPECT_FALSE(WriteResourceToTempFile(path, u"QVZB", u"TESTQVZB_MISSING"));

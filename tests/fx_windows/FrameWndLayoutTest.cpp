@@ -90,6 +90,27 @@ TEST(FxFrameLayout, BarsDockAtTheEdgesInCreationOrderAndTheClientWindowTakesTheR
     pFrame->DestroyWindow();   // the frame deletes itself
 }
 
+TEST(FxFrameLayout, AFixedSizeBarKeepsItsOwnSizeAtTheLeftEdge)
+{
+    auto* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, u"Layout", WS_OVERLAPPEDWINDOW, CRect(40, 40, 540, 440)));
+    CFixedBar top(30), fixed(50);
+    ASSERT_TRUE(top.CreateBar(pFrame, CBRS_TOP, AFX_IDW_TOOLBAR));
+    // the border, tooltip and fly-by bits do not make the bar dynamic
+    ASSERT_TRUE(fixed.CreateBar(pFrame, CBRS_TOP | CBRS_BORDER_ANY | CBRS_BORDER_3D | CBRS_TOOLTIPS | CBRS_FLYBY |
+                                            CBRS_SIZE_FIXED,
+                                AFX_IDW_TOOLBAR + 1));
+    CWnd client;
+    ASSERT_TRUE(client.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, 1), pFrame, AFX_IDW_PANE_FIRST));
+    pFrame->RecalcLayout();
+    CRect rc;
+    pFrame->GetClientRect(&rc);
+    EXPECT_EQ(ChildRect(top.m_hWnd), CRect(0, 0, rc.Width(), 30));
+    EXPECT_EQ(ChildRect(fixed.m_hWnd), CRect(0, 30, 120, 80));
+    EXPECT_EQ(ChildRect(client.m_hWnd), CRect(0, 80, rc.Width(), rc.Height()));
+    pFrame->DestroyWindow();
+}
+
 TEST(FxFrameLayout, TheMainFrameGoingAwayEndsTheMessageLoop)
 {
     CWinApp app(u"FxFrameTest");

@@ -102,7 +102,8 @@ TEST(QvIcon, ReadHoldsTheTableTheBitCountCallsFor)
         int bits;
         DWORD used;   // written into the source header
         int colors;   // held colour count
-    } cases[] = {{1, 0, 2}, {4, 0, 16}, {4, 2, 16}, {8, 16, 256}, {8, 300, 256}, {24, 256, 0}, {32, 16, 0}};
+    } cases[] = {{1, 0, 2},   {4, 0, 16},    {4, 2, 16},   {8, 0, 256},
+                 {8, 16, 256}, {8, 300, 256}, {24, 256, 0}, {32, 16, 0}};
     for (const auto& c : cases) {
         Bytes full = MakePatternRecord(8, 8, c.bits);
         const int tableEntries = c.bits <= 8 ? 1 << c.bits : 0;

@@ -7,6 +7,7 @@
 #include "fx/Gdi.h"
 #include <memory>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -282,6 +283,28 @@ TEST(QuantReduce, GreyOnBlackAndWhiteWithAndWithoutDithering)
     EXPECT_NE(IndexAt(dithered, 0, 0), IndexAt(dithered, 1, 0));
 }
 
+TEST(QuantReduce, GreyRampDithersToOneExactPattern)
+{
+    // Each error goes 7/16 to the right, 3/16 down-left, 5/16 down and 1/16 down-right, each
+    // share rounded half away from zero; stored rows run from the bottom of the picture. Other
+    // shares, or shares cut instead of rounded, give another pattern.
+    const char* expected[4] = {"00001011", "00010101", "00010110", "00001011"};   // top row first
+    std::vector<Px> ramp;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) ramp.push_back({29 * x, 29 * x, 29 * x, 255});
+    OwnedDib grey(MakeTrueColorDib(8, 4, 24, ramp));
+    RGBQUAD bw[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    HPALETTE palette = CreatePaletteFromColors(bw, 2);
+    OwnedDib dithered(ReduceDibToPalette(grey, palette, 2, TRUE));
+    DeleteObject(palette);
+    ASSERT_TRUE(dithered.h != nullptr);
+    for (int y = 0; y < 4; ++y) {
+        std::string row;
+        for (int x = 0; x < 8; ++x) row += static_cast<char>('0' + IndexAt(dithered, x, y));
+        EXPECT_EQ(row, expected[y]) << "row " << y;
+    }
+}
+
 TEST(QuantReduce, ToEveryPaletteType)
 {
     // pure red, pure blue, white and a mid colour
@@ -333,6 +356,20 @@ TEST(QuantReduce, OptimalPaletteWithTransparencyMapsEveryBuiltColour)
     EXPECT_EQ(TableRgb(out, IndexAt(out, 1, 0)), 0x00FF00u);
     EXPECT_EQ(TableRgb(out, IndexAt(out, 2, 0)), 0x0000FFu);
     for (int x = 0; x < 3; ++x) EXPECT_LT(IndexAt(out, x, 0), 3);
+
+    // Six colours for four entries: the palette is cut to three colours and no opaque pixel
+    // takes entry 3; without transparency the same picture does use entry 3.
+    OwnedDib six(MakeTrueColorDib(6, 1, 24, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255},
+                                             {255, 255, 255, 255}, {0, 0, 0, 255}, {255, 255, 0, 255}}));
+    OwnedDib reserved(ReduceDib24ToPaletteType(six, 4, FALSE, PALETTE_OPTIMAL, TRUE));
+    OwnedDib unreserved(ReduceDib24ToPaletteType(six, 4, FALSE, PALETTE_OPTIMAL, FALSE));
+    ASSERT_TRUE(reserved.h && unreserved.h);
+    bool lastUsed = false;
+    for (int x = 0; x < 6; ++x) {
+        EXPECT_LT(IndexAt(reserved, x, 0), 3) << x;
+        lastUsed |= IndexAt(unreserved, x, 0) == 3;
+    }
+    EXPECT_TRUE(lastUsed);
 }
 
 TEST(QuantReduce, To256ColoursFallsBackToTheUniformPalette)

@@ -2,6 +2,7 @@
 // GoogleTest.
 #include "tests/support/TestSupport.h"
 #include "common/TempFiles.h"
+#include "ui/MessageBox.h"
 #include <commctrl.h>
 #include <ole2.h>
 #include <cstdio>
@@ -11,6 +12,9 @@ extern "C" int wmain(int argc, WCHAR** argv)
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_LINK_CLASS};
     InitCommonControlsEx(&icc);
     OleInitialize(nullptr);
+    // the messages of the image core and the icon model reach the program's boxes, which tests
+    // answer through the message-box test hook
+    RouteUserMessages();
     // CTest runs test programs side by side: each takes its temporary files in a work folder of
     // its own, or two programs could pick the same free name at once.
     const CString work = CString(TestTempDir().c_str()) + u"\\work\\";

@@ -148,11 +148,11 @@ bool CaptureWindowPixels(HWND hwnd, int& width, int& height, std::vector<DWORD>&
     return ok != FALSE;
 }
 
-bool SaveWindowScreenshot(HWND hwnd, const char* name)
+namespace {
+
+// Writes 0x00RRGGBB pixels, top-down, as a PNG file of the screenshots folder.
+bool SavePixelsPng(int w, int h, const std::vector<DWORD>& px, const char* name)
 {
-    int w = 0, h = 0;
-    std::vector<DWORD> px;
-    if (!CaptureWindowPixels(hwnd, w, h, px)) return false;
     native::RgbaImage img;
     img.width = w;
     img.height = h;
@@ -171,6 +171,51 @@ bool SaveWindowScreenshot(HWND hwnd, const char* name)
     u16 wname(n > 0 ? n - 1 : 0, u'\0');
     if (n > 1) MultiByteToWideChar(CP_UTF8, 0, name, -1, &wname[0], n);
     return WriteFileBytes(dir + u"\\" + wname + u".png", png.data(), png.size());
+}
+
+}  // namespace
+
+bool SaveWindowScreenshot(HWND hwnd, const char* name)
+{
+    int w = 0, h = 0;
+    std::vector<DWORD> px;
+    if (!CaptureWindowPixels(hwnd, w, h, px)) return false;
+    return SavePixelsPng(w, h, px, name);
+}
+
+bool SaveScreenScreenshot(const RECT& rcScreen, const char* name)
+{
+    int w = rcScreen.right - rcScreen.left, h = rcScreen.bottom - rcScreen.top;
+    if (w <= 0 || h <= 0) return false;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bmp) {
+        ReleaseDC(nullptr, screen);
+        return false;
+    }
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BOOL ok = BitBlt(mem, 0, 0, w, h, screen, rcScreen.left, rcScreen.top, SRCCOPY);
+    GdiFlush();
+    std::vector<DWORD> px;
+    if (ok) {
+        const DWORD* p = static_cast<const DWORD*>(bits);
+        px.assign(p, p + static_cast<size_t>(w) * h);
+        for (auto& v : px) v &= 0x00FFFFFF;
+    }
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteObject(bmp);
+    ReleaseDC(nullptr, screen);
+    return ok && SavePixelsPng(w, h, px, name);
 }
 
 void PumpMessages(DWORD ms)

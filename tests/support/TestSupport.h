@@ -28,6 +28,9 @@ std::string Narrow(const u16& s);   // UTF-8, for messages
 
 // Captures the window (PrintWindow into a 32-bit DIB) into BuildPath("screenshots\<name>.png").
 bool SaveWindowScreenshot(HWND hwnd, const char* name);
+// Captures a rectangle of the screen as it shows (every window over it, top-level ones
+// included) into BuildPath("screenshots\<name>.png").
+bool SaveScreenScreenshot(const RECT& rcScreen, const char* name);
 // Reads back the window's pixels as 0x00RRGGBB values, top-down.
 bool CaptureWindowPixels(HWND hwnd, int& width, int& height, std::vector<DWORD>& pixels);
 // Runs the message loop until the queue is empty (or for at most ms milliseconds).

@@ -2,7 +2,7 @@
 // answer, and listed in full in its dialog.
 #include "tests/ui/MessageBoxTestSupport.h"
 #include "common/CompileLog.h"
-#include "resources/common6_ids.h"
+#include "resources/compilelog_ids.h"
 #include "resources/messages_ids.h"
 #include "ui/CompileMessages.h"
 

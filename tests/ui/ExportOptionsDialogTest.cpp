@@ -373,7 +373,7 @@ TEST_F(ExportDialogTest, JpegQualityGoesBackIntoTheImageAndIntoTheSettingOnlyFro
     EXPECT_TRUE(profile.Has(u"prefs", u"JpegBackgroundColor"));
 
     CDIB fromSetting = Image(20, 20, 24);
-    ASSERT_TRUE(RunWith(chooseThirty, [&] { return fromSetting.AskExportOptions(u"Z:\\x\\picture.jpg"); }));
+    ASSERT_TRUE(RunWith(chooseThirty, [&] { return AskExportOptions(fromSetting, u"Z:\\x\\picture.jpg"); }));
     EXPECT_EQ(fromSetting.m_nJpegQuality, 30);
     EXPECT_EQ(profile.app.GetProfileInt(u"prefs", u"JpegQuality", -1), 30u);
     EXPECT_EQ(AppSettings.jpegQuality, 30);
@@ -416,12 +416,12 @@ TEST_F(ExportDialogTest, FormatsWithoutOptionsAskNothing)
             Press(h, IDCANCEL);
         };
         const UINT_PTR timer = SetTimer(nullptr, 0, 20, DriveModal);
-        EXPECT_TRUE(image.AskExportOptions(path));
+        EXPECT_TRUE(AskExportOptions(image, path));
         PumpMessages(60);
         KillTimer(nullptr, timer);
     }
     EXPECT_FALSE(shown);
-    EXPECT_FALSE(RunWith([](HWND h) { Press(h, IDCANCEL); }, [&] { return image.AskExportOptions(u"Z:\\x\\p.wbmp"); }));
+    EXPECT_FALSE(RunWith([](HWND h) { Press(h, IDCANCEL); }, [&] { return AskExportOptions(image, u"Z:\\x\\p.wbmp"); }));
 }
 
 TEST_F(ExportDialogTest, Screenshots)

@@ -4,6 +4,8 @@
 #include "resources/messages_ids.h"
 #include "image/codecs/SvgRender.h"
 #include "ui/MessageBoxDialogs.h"
+#include "common/UserMessages.h"
+#include "resources/fxwin_ids.h"
 
 namespace {
 
@@ -87,6 +89,21 @@ TEST(AppMessageBoxFlags, FrameworkMessagesUseTheProgramsBox)
     EXPECT_EQ(answers.Kinds()[0], kMessageKindWarning);
     EXPECT_EQ(answers.Texts()[0], u"Please enter an integer.");
     EXPECT_EQ(answers.Kinds()[1], kMessageKindQuestion);
+}
+
+TEST(AppMessageBoxFlags, ReportedMessagesUseTheProgramsBox)
+{
+    MessageBoxAnswers answers(2);
+    const UserMessageSink old = SetUserMessageSink(nullptr);
+    RouteUserMessages();
+    EXPECT_EQ(ReportUserMessage(AFX_IDP_PARSE_INT_RANGE, MB_OK | MB_ICONERROR, {u"1", u"9"}), IDOK);
+    EXPECT_EQ(ReportUserMessageText(u"Replace it?", MB_YESNO), IDNO);
+    SetUserMessageSink(old);
+    ASSERT_EQ(answers.Kinds().size(), 2u);
+    EXPECT_EQ(answers.Kinds()[0], kMessageKindError);
+    EXPECT_EQ(answers.Texts()[0], u"Please enter an integer between 1 and 9.");
+    EXPECT_EQ(answers.Kinds()[1], kMessageKindQuestion);
+    EXPECT_EQ(answers.Texts()[1], u"Replace it?");
 }
 
 TEST(MessageTitle, SplitAtTheFirstBar)

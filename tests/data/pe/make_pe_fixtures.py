@@ -94,6 +94,8 @@ def main():
     write("lang_en.bin", record(16, 16, 4, lambda x, y: 1))
     write("lang_de.bin", record(16, 16, 4, lambda x, y: 2))
     write("icon16_1.bin", record(16, 16, 1, lambda x, y: (x // 4 + y // 4) % 2))
+    # an icon resource cut short inside its header: no image can be read from it
+    write("icon_damaged.bin", record(16, 16, 4, lambda x, y: 3)[:24])
     disc48 = alpha_disc(48)
     write("icon48.png", png_rgba(48, 48, lambda x, y: disc48(x, y)))
     # Group directories; the byte counts are those of the images above.
@@ -108,6 +110,7 @@ def main():
     write("group_short.bin", group([mono], count=9))
     write("group_missing.bin", group([mono[:6] + (99,)]))
     write("group_mono.bin", group([mono]))
+    write("group_damaged.bin", group([(16, 16, 16, 0, 4, 296, 7), mono]))
     # the benchmark DLL's icon: four images as a program's icon commonly has them
     disc = alpha_disc(48)
     disc256 = alpha_disc(256)

@@ -8,6 +8,8 @@
 #include "iconmodel/formats/IcoFile.h"
 #include "iconmodel/formats/IcnsRead.h"
 #include "iconmodel/formats/IcnsWrite.h"
+#include "common/UserMessages.h"
+#include "resources/icns_ids.h"
 #include "tests/iconmodel/formats/IcnsTestBytes.h"
 #include "tests/iconmodel/formats/IconFileTestFiles.h"
 
@@ -225,6 +227,24 @@ TEST(IcnsWrite, NothingToWriteIsAFailure)
     EXPECT_FALSE(WriteIcnsFile(file, pictures.list, 0));
     EXPECT_EQ(file.GetLength(), 0u);
     EXPECT_FALSE(WriteIcnsFile(file, std::vector<IcnsPicture>(), 0));
+}
+
+TEST(IcnsWrite, NothingToWriteTellsWhyWhenAskedTo)
+{
+    static std::vector<UserMessage> seen;
+    seen.clear();
+    const UserMessageSink old = SetUserMessageSink([](const UserMessage& m) { seen.push_back(m); return IDOK; });
+    Pictures pictures;
+    pictures.Add(24, SmoothPicture(20));
+    CMemFile quiet, told;
+    EXPECT_FALSE(WriteIcnsFile(quiet, pictures.list, 0));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(WriteIcnsFile(told, pictures.list, 1));
+    SetUserMessageSink(old);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].stringId, static_cast<UINT>(IDS_MAC_ICON_NO_COMPATIBLE_IMAGES));
+    EXPECT_EQ(seen[0].flags, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+    EXPECT_EQ(told.GetLength(), 0u);
 }
 
 TEST(IcnsWrite, MacFormatsAreTheSizesTheTableHolds)

@@ -62,3 +62,25 @@ TEST(IcoConformance, CorpusDecodesToTheIndependentDecodersPixels)
         }
     }
 }
+
+TEST(IcoConformance, EightBitRecordWithoutAColourCountReadsItsWholeTable)
+{
+    // Most 8-bit icons leave the colours-used value 0 in front of their 256 entries: the
+    // corpus's 8-bit icon with that value cleared decodes to the same pixels.
+    const std::string file = "ico/python-pillow_Pillow__hopper.ico";
+    const auto table = ReadTable();
+    ASSERT_EQ(table.count(file), 1u);
+    Bytes bytes = ReadBytes(CorpusFile(file));
+    ASSERT_GE(bytes.size(), 22u);
+    const uint32_t record = GetLE(bytes, 6 + 12, 4);
+    ASSERT_GE(bytes.size(), record + 40u);
+    ASSERT_EQ(GetLE(bytes, record + 14, 2), 8u);
+    PutLE(bytes, record + 32, 0, 4);
+    IconList icons;
+    LoadIcoFileAsSeparateIcons(WriteTemp(u"eightbit_used0.ico", bytes).c_str(), icons.icons);
+    ASSERT_EQ(icons.Size(), 1);
+    HGLOBAL dib = DecodeToDib32(*icons[0]->GetImage(0));
+    ASSERT_TRUE(dib != nullptr);
+    EXPECT_EQ(PixelHash(dib), table.at(file)[0].hash);
+    GlobalFree(dib);
+}

@@ -40,10 +40,11 @@ TEST(PeIcons, TestDllGivesItsIconsInEnumerationOrder)
     // groups 9 (type 2) and 13 (no such icon) give no icon, yet keep their names' places
     const ExpectedIcon expected[] = {
         {u"Alpha", u"ALPHA", -1, 0, 2}, {u"Beta", u"BETA", -1, 1, 1}, {u"Five", u"", 5, 0, 2},
-        {u"Png", u"", 7, 0, 1},         {u"", u"", 11, 0, 1},          {u"Gr\u00f6\u00dfe", u"", 15, 0, 1},
+        {u"Png", u"", 7, 0, 1},         {u"", u"", 11, 0, 1},          {u"Damaged", u"", 12, 0, 1},
+        {u"Gr\u00f6\u00dfe", u"", 15, 0, 1},
     };
-    ASSERT_EQ(list.Size(), 6);
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(list.Size(), 7);
+    for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
         const CIconGroup* icon = list[i];
         EXPECT_EQ(u16(icon->m_strName.GetString()), expected[i].name);
@@ -59,13 +60,15 @@ TEST(PeIcons, TestDllGivesItsIconsInEnumerationOrder)
     EXPECT_EQ(list[0]->GetImage(1)->m_nResId, 2);
     EXPECT_EQ(list[0]->GetImage(1)->GetBitDepth(), 8);
     EXPECT_EQ(list[1]->GetImage(0)->GetBitDepth(), 32);
+    // group 12: its icon 7 is cut short and gives nothing; its icon 6 and the groups after it stay
+    EXPECT_EQ(list[5]->GetImage(0)->m_nResId, 6);
 }
 
 TEST(PeIcons, OneIconIdInTwoLanguagesGivesTwoImages)
 {
     PeIconList list;
     ExtractIconsFromExecutable(list.icons, BuildPath(u"pe-i686\\orvtesticons.dll").c_str());
-    ASSERT_EQ(list.Size(), 6);
+    ASSERT_EQ(list.Size(), 7);
     const CIconGroup* icon = list[2];
     ASSERT_EQ(icon->GetImageCount(), 2);
     std::vector<int> languages;
@@ -89,7 +92,7 @@ TEST(PeIcons, PngIconResourceIsDecodedAtTheEntryDepth)
 {
     PeIconList list;
     ExtractIconsFromExecutable(list.icons, BuildPath(u"pe-i686\\orvtesticons.dll").c_str());
-    ASSERT_EQ(list.Size(), 6);
+    ASSERT_EQ(list.Size(), 7);
     const CQvIcon* image = list[3]->GetImage(0);
     EXPECT_TRUE(image->m_bPngCompressed);
     EXPECT_EQ(image->m_nWidth, 48);

@@ -56,6 +56,27 @@ static Bytes MakeIco(int bits, DWORD bgra)
     return b;
 }
 
+// An ICO file with one image of width 4 and height 1: the given colour table (blue, green, red
+// per entry), one row of colour bytes and the AND byte of the row.
+static Bytes MakeIcoRow(int bits, const std::vector<DWORD>& table, const Bytes& row, unsigned char andByte)
+{
+    Bytes xorRow = row;
+    xorRow.resize(((4 * bits + 31) / 32) * 4, 0);
+    const DWORD colours = bits <= 8 ? 1u << bits : 0;
+    Bytes b = {0, 0, 1, 0, 1, 0, 4, 1, static_cast<unsigned char>(colours & 0xFF), 0, 1, 0, static_cast<unsigned char>(bits), 0};
+    PutU32(b, static_cast<DWORD>(40 + colours * 4 + xorRow.size() + 4));
+    PutU32(b, 22);
+    PutU32(b, 40);
+    PutU32(b, 4);
+    PutU32(b, 2);
+    b.insert(b.end(), {1, 0, static_cast<unsigned char>(bits), 0});
+    for (int i = 0; i < 6; ++i) PutU32(b, 0);
+    for (DWORD i = 0; i < colours; ++i) PutU32(b, i < table.size() ? table[i] : 0);
+    b.insert(b.end(), xorRow.begin(), xorRow.end());
+    b.insert(b.end(), {andByte, 0, 0, 0});
+    return b;
+}
+
 struct Icon {
     std::wstring name;
     DWORD images;
@@ -152,6 +173,53 @@ PE_TEST(ReadsTextsNamesAndIconData)
     FreeInstallState();
 }
 
+PE_TEST(PreviewsComeOutPixelForPixel)
+{
+    const COLORREF back = GetSysColor(COLOR_WINDOW);
+    const DWORD red = 0xFF0000, blue = 0x0000FF, white = 0xFFFFFF;   // table entries: 0x00RRGGBB
+    std::vector<DWORD> table8(256, 0);
+    table8[7] = 0x102030;
+    table8[200] = 0x00FF00;
+    struct Case {
+        const wchar_t* what;
+        int bits;
+        std::vector<DWORD> table;
+        Bytes row;
+        unsigned char andByte;
+        COLORREF expect[4];
+    } cases[] = {
+        // the first pixel of a pair is the high nibble
+        {L"4 bits", 4, {0, red, blue}, {0x12, 0x12}, 0, {RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 0, 255)}},
+        {L"8 bits", 8, table8, {200, 7, 0, 200}, 0, {RGB(0, 255, 0), RGB(0x10, 0x20, 0x30), RGB(0, 0, 0), RGB(0, 255, 0)}},
+        // blue, green, red per pixel
+        {L"24 bits", 24, {}, {0x33, 0x22, 0x11, 0, 0, 0xFF, 0xFF, 0, 0, 1, 2, 3}, 0,
+         {RGB(0x11, 0x22, 0x33), RGB(255, 0, 0), RGB(0, 0, 255), RGB(3, 2, 1)}},
+        // a mask bit over white draws black, over black the background
+        {L"mask", 4, {0, white}, {0x11, 0x00}, 0xA0, {RGB(0, 0, 0), RGB(255, 255, 255), back, RGB(0, 0, 0)}},
+    };
+    std::vector<Icon> icons;
+    for (const Case& c : cases) icons.push_back({c.what, 1, MakeIcoRow(c.bits, c.table, c.row, c.andByte)});
+    Bytes body = MakeBody({L"t", L"", L"", L"", L"", L"", L""}, icons);
+    PE_CHECK(LoadInstallPayloadFromFile(WritePackage(MakePackage(body), L"previews.exe").c_str()) == 1);
+    PE_CHECK_EQ(g_package.itemCount, 4);
+    HDC dc = CreateCompatibleDC(nullptr);
+    int i = 0;
+    for (IconItem* it = g_package.items; it && i < 4; it = it->next, ++i) {
+        PE_CHECK(it->previews && it->previews->width == 4 && it->previews->height == 1);
+        if (!it->previews) continue;
+        HGDIOBJ before = SelectObject(dc, it->previews->bitmap);
+        for (int x = 0; x < 4; ++x) {
+            const COLORREF got = GetPixel(dc, x, 0);
+            if (got != cases[i].expect[x])
+                std::printf("%ls pixel %d: %06lx, expected %06lx\n", cases[i].what, x, got, cases[i].expect[x]);
+            PE_CHECK(got == cases[i].expect[x]);
+        }
+        SelectObject(dc, before);
+    }
+    DeleteDC(dc);
+    FreeInstallState();
+}
+
 PE_TEST(EmptyTitleAndNoIcons)
 {
     Bytes body = MakeBody({L"", L"", L"", L"", L"", L"", L""}, {});
@@ -238,6 +306,7 @@ int wmain(int argc, wchar_t** argv)
     GetTempPathW(MAX_PATH, tmp);
     g_dir = argc > 1 ? argv[1] : std::wstring(tmp);
     PE_RUN(ReadsTextsNamesAndIconData);
+    PE_RUN(PreviewsComeOutPixelForPixel);
     PE_RUN(EmptyTitleAndNoIcons);
     PE_RUN(ItemsWithoutPreviewAreDropped);
     PE_RUN(DamagedPackagesFailCleanly);

@@ -25,6 +25,8 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, LPWSTR, int show)
     InitCommonControlsEx(&icc);
     // the framework's messages (data validation) appear in the program's own boxes
     RouteFrameworkMessageBoxes();
+    // and so do the messages of the image core and the icon model
+    RouteUserMessages();
 
     WNDCLASSEXW wc = {sizeof wc};
     wc.style = CS_DBLCLKS;

@@ -1,0 +1,150 @@
+// The preview cache: one small file per previewed file state, named after the file's name, size
+// and last-write time, in sub-folders "0"-"9", "A"-"Z" and "@" of the cache folder.
+#include "browser/ExplorerElement.h"
+#include "browser/PreviewMaker.h"
+#include "common/AtomicFile.h"
+#include "common/FileKinds.h"
+#include "common/PathUtils.h"
+#include "fx/Archive.h"
+#include "fx/File.h"
+#include "globals/AppSettings.h"
+#include "iconmodel/IconGroup.h"
+#include "image/Dib.h"
+
+namespace {
+
+// The cache is used for this item: the settings allow it for the item's place.
+bool CacheAllowed(const CString& path)
+{
+    if (!AppSettings.useTempFiles) return false;
+    if (AppSettings.excludeTempFilesRemovable == 1 && IsRemovableDrive(path)) return false;
+    if (AppSettings.excludeTempFilesNetwork == 1 && path.GetLength() >= 2 && path[0] == u'\\' && path[1] == u'\\')
+        return false;
+    return true;
+}
+
+CString CacheFolder()
+{
+    CString folder = g_previewCacheFolder;
+    while (folder.GetLength() > 3 && folder[folder.GetLength() - 1] == u'\\') folder = folder.Left(folder.GetLength() - 1);
+    return folder;
+}
+
+WCHAR SubfolderChar(const CString& name)
+{
+    const WCHAR c = name.GetAt(0);
+    if (c >= u'a' && c <= u'z') return static_cast<WCHAR>(c - u'a' + u'A');
+    if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) return c;
+    return u'@';
+}
+
+CString CacheFilePath(const CExplorerElement& e, bool icon)
+{
+    CString name = e.m_strName;
+    name.Replace(u'.', u'_');
+    CString path;
+    path.Format(icon ? u"%s\\%c\\%08x_%s_%08x.v03" : u"%s\\%c\\%08x_%s_%08x", CacheFolder().GetString(),
+                SubfolderChar(e.m_strName), static_cast<unsigned>((e.m_dwDosDate << 16) + e.m_dwDosTime),
+                name.GetString(), static_cast<unsigned>(e.m_dwSize));
+    return path;
+}
+
+// Reads one record of the cache file into a scratch element; FALSE (the element untouched) when
+// the file cannot be opened or the record is damaged.
+BOOL ReadCacheRecord(const CString& path, bool icon, CExplorerElement& into)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return FALSE;
+    CExplorerElement scratch;
+    scratch.m_bCacheMode = 1;
+    try {
+        CArchive ar(&file, CArchive::load, 4096);
+        ar.m_strFileName = path;
+        if (icon) scratch.SerializeIconPreview(ar);
+        else scratch.Serialize(ar);
+        ar.Close();
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    into.m_bPreviewFailed = scratch.m_bPreviewFailed;
+    if (!scratch.m_bPreviewFailed) {
+        into.m_nImageBpp = scratch.m_nImageBpp;
+        into.m_nImageWidth = scratch.m_nImageWidth;
+        into.m_nImageHeight = scratch.m_nImageHeight;
+        into.m_nPreviewWidth = scratch.m_nPreviewWidth;
+        into.m_nPreviewHeight = scratch.m_nPreviewHeight;
+        into.m_nImageCount = scratch.m_nImageCount;
+        if (icon) into.m_nIconCount = scratch.m_nIconCount;
+        std::swap(into.m_pPreview, scratch.m_pPreview);
+        if (icon) std::swap(into.m_pIconGroup, scratch.m_pIconGroup);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+CString CExplorerElement::GetPreviewCachePath() const { return CacheFilePath(*this, false); }
+
+CString CExplorerElement::GetIconPreviewCachePath() const { return CacheFilePath(*this, true); }
+
+BOOL CExplorerElement::LoadPreviewFromCache()
+{
+    if (!CacheAllowed(m_strPath)) return FALSE;
+    const CString iconPath = GetIconPreviewCachePath();
+    if (FileExists(iconPath)) {
+        if (!ReadCacheRecord(iconPath, true, *this)) return FALSE;
+        if (!m_bPreviewFailed) {
+            m_strCachePath = iconPath;
+            return TRUE;
+        }
+        // a failed icon record is never kept: the preview is built again
+        m_bPreviewFailed = 0;
+        m_bPreviewLoaded = 0;
+        DeleteFileW(iconPath);
+        return FALSE;
+    }
+    if (IsIconPreviewKind(PreviewKindPath(*this))) return FALSE;
+    const CString rasterPath = GetPreviewCachePath();
+    if (!FileExists(rasterPath) || !ReadCacheRecord(rasterPath, false, *this)) return FALSE;
+    m_strCachePath = rasterPath;
+    return TRUE;
+}
+
+BOOL CExplorerElement::SavePreviewToCache()
+{
+    if (!CacheAllowed(m_strPath)) return FALSE;
+    if (!m_bPreviewLoaded || m_bPreviewFailed) return FALSE;
+    const bool icon = IsIconPreviewKind(PreviewKindPath(*this)) != FALSE;
+    const CString path = icon ? GetIconPreviewCachePath() : GetPreviewCachePath();
+    if (FileExists(path)) return FALSE;
+    CString folder, name;
+    SplitPath(path, folder, name);
+    if (!FolderExists(folder) && !CreateDirectoryW(folder, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return FALSE;
+
+    // The record is made in memory and written through a temporary file moved into place when
+    // complete, so a failed write leaves no partial cache file that would block the name.
+    CMemFile memory(4096);
+    m_bCacheMode = 1;
+    try {
+        CArchive ar(&memory, CArchive::store, 4096);
+        if (icon) SerializeIconPreview(ar);
+        else Serialize(ar);
+        ar.Close();
+    } catch (CException* e) {
+        e->Delete();
+        m_bCacheMode = 0;
+        return FALSE;
+    }
+    m_bCacheMode = 0;
+    const ULONGLONG size = memory.GetLength();
+    BYTE* bytes = memory.Detach();
+    const bool written = size <= 0xFFFFFFFFull && WriteFileAtomically(path, bytes, static_cast<DWORD>(size));
+    free(bytes);
+    if (!written) return FALSE;
+    if (!m_strCachePath.IsEmpty() && m_strCachePath.CompareNoCase(path) != 0 && FileExists(m_strCachePath))
+        DeleteFileW(m_strCachePath);
+    m_strCachePath = path;
+    return TRUE;
+}

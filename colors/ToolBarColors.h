@@ -1,0 +1,201 @@
+// CToolBarColors: the colour bar of the main window. It holds the current foreground and
+// background colours for the image format being edited, at that format's depth: modes 1, 4 and
+// 8 pick palette entries, mode 24 true colours with the icon mask's transparent and inverse
+// colours, mode 32 true colours with an opacity (also the mode when no icon format is current).
+// It shows a 16 x 16 grid of colour cells (the palette in indexed modes, the swatches in true
+// colour), the two colour squares, three colour sliders, an opacity slider, the edited colour's
+// HTML value, a read-out and a small button toolbar.
+//
+// Items are palette indices (indexed modes) or swatch positions (true colour); 0xFFFF stands for
+// the transparent and 0xFFFE for the inverse colour. Draw colours are read by the drawing tools:
+// an RGB value, 0x01000000 | index for a palette entry (mode 8), or DRAWCOLOR_TRANSPARENT /
+// DRAWCOLOR_INVERSE.
+//
+// Each depth keeps its own foreground and background choice for the run: a mode switch saves the
+// outgoing mode's items and loads the incoming mode's. The choices, the slider model and the
+// offsets are kept in the profile section "colors"; the swatches in the hidden file
+// "OrvantaSwatches" of the data folder's "Color Swatches" folder.
+#pragma once
+#include <windows.h>
+#include "colors/ColorBarLayout.h"
+#include "colors/Swatches.h"
+#include "fx/ControlBar.h"
+#include "fx/Controls.h"
+#include "fx/Gdi.h"
+#include "shell/frame/DlgToolBar.h"
+
+class CIconObject;
+
+// Sent by the main window to its bars after a change of the system colours.
+#ifndef WM_QV_THEMECHANGED
+#define WM_QV_THEMECHANGED 0x5AA
+#endif
+
+constexpr int kColorItemTransparent = 0xFFFF;
+constexpr int kColorItemInverse = 0xFFFE;
+
+// The icon-editor view whose current image format the bar follows.
+class IColorBarIconView {
+public:
+    // The format being edited, or null.
+    virtual CIconObject* GetColorBarFormat() = 0;
+
+protected:
+    ~IColorBarIconView() = default;
+};
+
+// The window that holds the bar's button toolbar: it paints the panel colour behind the flat
+// buttons, sends their commands on to the main window (the menu button's to the bar) and gives
+// their tooltips.
+class CWndColorbarTB1 : public CWnd {
+    DECLARE_DYNAMIC(CWndColorbarTB1)
+public:
+    CWndColorbarTB1() = default;
+    ~CWndColorbarTB1() override = default;
+    COLORREF m_clrPanel = 0;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+};
+
+class CToolBarColors : public CControlBar {
+    DECLARE_DYNAMIC(CToolBarColors)
+public:
+    // Loads the swatches and the settings; the bar starts in mode 32.
+    CToolBarColors();
+    // Writes the swatch file and the settings.
+    ~CToolBarColors() override;
+
+    // Makes the bar window (id 1003) in the frame with its toolbar and tooltips.
+    BOOL Create(CWnd* pParentFrame);
+
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Modes and the per-depth choices.
+    void SetColorMode(int depth, HPALETTE palette);
+    void SyncWithIconView(IColorBarIconView* view);
+    void SaveDepthSelection();
+    BOOL GetRgbOfItem(int item, COLORREF* rgb) const;
+    BOOL GetDrawColorOfItem(int item, DWORD* drawColor) const;
+    int NearestPaletteItem(COLORREF rgb) const;
+    void ResetColors();
+    BOOL HasScrollableSwatches() const;
+    void ScrollSwatchesToShow(int first, int last);
+    // The number of items of the current mode: 2, 16, 256 or the swatch count.
+    int GetItemCount() const;
+
+    // The colour picked by the drawing tools' colour picker; opacity -1 keeps the opacity.
+    void SetForegroundColor(DWORD drawColor, int opacity);
+    void SetBackgroundColor(DWORD drawColor, int opacity);
+    void UpdateSliders();
+    void SetSliderValuesFromColor(COLORREF rgb);
+    void SetReadout(int kind, COLORREF rgb, int opacity, int item);
+
+    // Layout and drawing.
+    ColorBarLayout GetLayout() const;
+    int HitTestItem(int x, int y) const;
+    // The swatch offset as drawing and hit testing use it (limited to the rows there are).
+    int GetDrawnSwatchOffset() const;
+    // The tooltip text of a tool (1-270), cut to 159 characters; empty for none.
+    CString GetToolTipText(UINT toolId) const;
+    void DrawAll(CDC* pDC);
+    void DrawGrid(CDC* pDC);
+    void DrawScrollButton(CDC* pDC, BOOL bottom, BOOL enabled, BOOL pressed);
+    void DrawColorSlider(CDC* pDC, int k, int y);
+    void DrawOpacitySlider(CDC* pDC, int y);
+    void DrawSliderTrack(CDC* pDC, int x, int y, int value, int maximum, BOOL drawKnob);
+    void DrawColorSquares(CDC* pDC, int x, int y);
+    void DrawReadout(CDC* pDC, int x, int y);
+    void DrawHtmlValue(CDC* pDC, int x, int y);
+    void DrawHtmlButtons(CDC* pDC, int x, int y);
+    void SetupTooltips();
+    // DrawAll on a client DC when the window exists.
+    void RedrawNow();
+
+    // Colour state.
+    int m_nMode = 32;
+    PALETTEENTRY m_palette[256] = {};
+    CSwatches m_swatches;
+    int m_nFgItem = 0, m_nBkItem = kColorItemTransparent;
+    COLORREF m_fgRgb = 0, m_bkRgb = 0;
+    DWORD m_fgDraw = 0, m_bkDraw = 0;
+    int m_nFgOpacity = 255, m_nBkOpacity = 255;
+    int m_nSelColor = 0;   // 0: the foreground is edited, 1: the background
+    int m_n1bppFg = 0, m_n1bppBk = kColorItemTransparent;
+    int m_n4bppFg = 0, m_n4bppBk = kColorItemTransparent;
+    int m_n8bppFg = 0, m_n8bppBk = kColorItemTransparent;
+    int m_nTrueFg = 0, m_nTrueBk = kColorItemTransparent;
+    COLORREF m_trueFgRgb = 0, m_trueBkRgb = 0;
+    int m_nSliderModel = 0;   // 0 RGB, 1 HSB
+    WORD m_sliderValue[3] = {};
+    WORD m_sliderMax[3] = {255, 255, 255};
+    WORD m_opacityValue = 255;
+    BOOL m_bSlidersEnabled = TRUE;
+    int m_nSwatchOffset = 0;
+    int m_nPaletteOffset = 0;
+    int m_nReadoutKind = 3;   // 0 plain, 1 with opacity, 2 with index, 3 empty
+    COLORREF m_readoutRgb = 0;
+    int m_nReadoutOpacity = 0;
+    int m_nReadoutItem = 0;
+    BOOL m_bHoverTracking = TRUE;
+    IColorBarIconView* m_pIconView = nullptr;
+    CString m_strSwatchFile;
+
+    CWndColorbarTB1 m_toolbarHost;
+    CDlgToolBar m_toolbar;
+    CToolTipCtrl m_tooltip;
+
+protected:
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnDestroy();
+    afx_msg int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg LRESULT OnThemeChanged(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void PaintInto(CDC* pDC);
+    void LoadSwatches();
+    void SetColorButtons(BOOL palette);
+    void SelectSavedItems(int fgItem, int bkItem);
+    void LoadImages();
+    void PlaceToolbar(int x, int y, int innerX);
+    COLORREF GridLineColor() const;
+    // A brush for a colour of an item (an RGB, a palette index or a marker) at a display depth.
+    HBRUSH MakeColorBrush(DWORD color, int depth, int opacity, BOOL showAlpha);
+    void EnsurePatterns();
+    void DrawValueBox(HDC dc, int x, int y, int value, BOOL enabled);
+
+    CFont m_font;
+    HGLOBAL m_sliderTrack = nullptr;
+    HGLOBAL m_sliderKnob = nullptr;
+    HGLOBAL m_htmlButtons = nullptr;
+    HBITMAP m_sliderBitmap = nullptr;
+    HBITMAP m_squaresBitmap = nullptr;
+    HBITMAP m_transparentPattern = nullptr;
+    HBITMAP m_inversePattern = nullptr;
+    COLORREF m_clrPanel = 0;
+    COLORREF m_clrText = 0;
+    CString m_readoutLabels[5];
+    CString m_tipText;
+    BOOL m_bSliderImagesLoaded = FALSE;
+    BOOL m_bResized = FALSE;
+    BOOL m_bCreated = FALSE;
+};
+
+// The background draw colour the colour bar holds for a depth: 0 the current one; 1, 4 and 8 the
+// saved indexed choice; any other depth the saved true colour. 0 without a colour bar.
+DWORD GetColorBarBackgroundColor(int depth);
+
+// The data folder ("Quelvar\Orvanta\" under the user's application-data folder) that holds the
+// "Color Swatches" folder; tests set another.
+CString GetColorBarDataFolder();
+void SetColorBarDataFolder(LPCWSTR folder);

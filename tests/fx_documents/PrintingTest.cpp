@@ -1,0 +1,196 @@
+// Printing: the print loop through the system print dialog into a PostScript file (a printer on
+// the FILE: port of this test prefix, with Wine's PostScript driver), jobs whose page count the
+// view decides while printing, and the print preview stepping through the pages.
+#include "tests/fx_documents/FxDocTestSupport.h"
+#include "tests/fx_windows/FxWinTestSupport.h"
+#include <winspool.h>
+
+namespace {
+
+const char16_t kPrinterName[] = u"Orvanta Test File Printer";
+const char16_t kDriverName[] = u"Wine PostScript Driver";
+
+// A small PostScript printer description: A4 and Letter at 300 dpi.
+const char kPpd[] =
+    "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+    "*LanguageEncoding: ISOLatin1\n*PCFileName: \"ORVTEST.PPD\"\n*Manufacturer: \"Orvanta\"\n"
+    "*Product: \"(Orvanta Test Printer)\"\n*ModelName: \"Orvanta Test Printer\"\n"
+    "*ShortNickName: \"Orvanta Test Printer\"\n*NickName: \"Orvanta Test Printer\"\n*PSVersion: \"(3010.000) 0\"\n"
+    "*LanguageLevel: \"3\"\n*ColorDevice: True\n*DefaultColorSpace: RGB\n*FileSystem: False\n*Throughput: \"1\"\n"
+    "*TTRasterizer: Type42\n*DefaultResolution: 300dpi\n"
+    "*OpenUI *PageSize: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: A4\n"
+    "*PageSize A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
+    "*PageSize Letter/US Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n*CloseUI: *PageSize\n"
+    "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: A4\n"
+    "*PageRegion A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
+    "*PageRegion Letter/US Letter: \"<</PageSize[612 792]/ImagingBBox null>>setpagedevice\"\n*CloseUI: *PageRegion\n"
+    "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"18 18 577 824\"\n"
+    "*ImageableArea Letter/US Letter: \"18 18 594 774\"\n*DefaultPaperDimension: A4\n"
+    "*PaperDimension A4/A4: \"595 842\"\n*PaperDimension Letter/US Letter: \"612 792\"\n"
+    "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
+
+// Makes the test printer (on FILE:, Wine's PostScript driver with the description above) the
+// default printer of the prefix. Once per prefix; later calls find it.
+bool EnsureFilePrinter()
+{
+    HANDLE hPrinter = nullptr;
+    PRINTER_DEFAULTSW defaults = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!::OpenPrinterW(const_cast<LPWSTR>(kPrinterName), &hPrinter, &defaults)) {
+        WCHAR dir[MAX_PATH] = {};
+        DWORD needed = 0;
+        if (!::GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(dir), sizeof dir, &needed))
+            return false;
+        // the driver reads its description from the driver folder of its version
+        u16 folder = u16(dir) + u"\\3";
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        if (!WriteFileBytes(folder + u"\\orvtest.ppd", kPpd, sizeof kPpd - 1)) return false;
+        DRIVER_INFO_3W driver = {};
+        driver.cVersion = 3;
+        driver.pName = const_cast<LPWSTR>(kDriverName);
+        driver.pDriverPath = const_cast<LPWSTR>(u"wineps.drv");
+        driver.pDataFile = const_cast<LPWSTR>(u"orvtest.ppd");
+        driver.pConfigFile = const_cast<LPWSTR>(u"wineps.drv");
+        driver.pDefaultDataType = const_cast<LPWSTR>(u"RAW");
+        ::AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&driver));
+        PRINTER_INFO_2W info = {};
+        info.pPrinterName = const_cast<LPWSTR>(kPrinterName);
+        info.pPortName = const_cast<LPWSTR>(u"FILE:");
+        info.pDriverName = const_cast<LPWSTR>(kDriverName);
+        info.pPrintProcessor = const_cast<LPWSTR>(u"WinPrint");
+        info.pDatatype = const_cast<LPWSTR>(u"RAW");
+        hPrinter = ::AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info));
+        if (!hPrinter) return false;
+    }
+    ::ClosePrinter(hPrinter);
+    return ::SetDefaultPrinterW(kPrinterName) != FALSE;
+}
+
+// "%%Page:" comments of a PostScript file: one per printed page.
+int CountPages(const u16& path)
+{
+    std::vector<BYTE> bytes;
+    if (!ReadFileBytes(path, bytes)) return -1;
+    std::string text(bytes.begin(), bytes.end());
+    int n = 0;
+    for (size_t at = text.find("%%Page:"); at != std::string::npos; at = text.find("%%Page:", at + 7)) n++;
+    return n;
+}
+
+// The view of a new document of the fixture's first template.
+CTestView* NewView(DocFixture& f)
+{
+    CDocument* pDoc = f.pIcons->OpenDocumentFile(nullptr);
+    if (!pDoc) return nullptr;
+    POSITION pos = pDoc->GetFirstViewPosition();
+    return static_cast<CTestView*>(pDoc->GetNextView(pos));
+}
+
+void ResetPrinting(const u16& output)
+{
+    CTestView::s_printed.clear();
+    CTestView::s_outputFile = output.c_str();
+    CTestView::s_direct = false;
+    CTestView::s_maxPage = 2;
+    CTestView::s_stopAfter = 0;
+    ::DeleteFileW(output.c_str());
+}
+
+}  // namespace
+
+TEST(FxPrinting, ATwoPageViewPrintsTwoPagesThroughThePrintDialog)
+{
+    ASSERT_TRUE(EnsureFilePrinter());
+    DocFixture f;
+    ASSERT_NE(f.pMain, nullptr);
+    CTestView* pView = NewView(f);
+    ASSERT_NE(pView, nullptr);
+    const u16 out = TestTempDir() + u"\\two.ps";
+    ResetPrinting(out);
+    // the system's print dialog comes up and is confirmed
+    bool dialogSeen = false;
+    ModalScript script(
+        {[&] {
+            HWND hWndDialog = ::GetLastActivePopup(f.pMain->m_hWnd);
+            if (hWndDialog && hWndDialog != f.pMain->m_hWnd) {
+                dialogSeen = true;
+                ::PostMessageW(hWndDialog, WM_COMMAND, IDOK, 0);
+            }
+        }},
+        [&] {
+            HWND hWndDialog = ::GetLastActivePopup(f.pMain->m_hWnd);
+            if (hWndDialog && hWndDialog != f.pMain->m_hWnd) ::PostMessageW(hWndDialog, WM_COMMAND, IDCANCEL, 0);
+        });
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(CTestView::s_printed, (std::vector<UINT>{1, 2}));
+    EXPECT_EQ(CountPages(out), 2);
+}
+
+TEST(FxPrinting, AViewThatEndsTheJobItselfPrintsThePagesItAllows)
+{
+    ASSERT_TRUE(EnsureFilePrinter());
+    DocFixture f;
+    ASSERT_NE(f.pMain, nullptr);
+    CTestView* pView = NewView(f);
+    ASSERT_NE(pView, nullptr);
+    const u16 out = TestTempDir() + u"\\three.ps";
+    struct Case {
+        UINT stopAfter;
+        int pages;
+    } cases[] = {{3, 3}, {1, 1}, {0, 0}};
+    for (const Case& c : cases) {
+        ResetPrinting(out);
+        CTestView::s_direct = true;   // straight to the program's printer
+        CTestView::s_maxPage = 0;     // the count is not known ahead
+        CTestView::s_stopAfter = c.stopAfter;
+        pView->SendMessage(WM_COMMAND, ID_FILE_PRINT, 0);
+        EXPECT_EQ(CTestView::s_printed.size(), static_cast<size_t>(c.pages)) << c.stopAfter;
+        EXPECT_EQ(CountPages(out), c.pages) << c.stopAfter;
+    }
+}
+
+TEST(FxPrinting, ThePreviewShowsPageOneThenPageTwoAndGivesTheViewBack)
+{
+    ASSERT_TRUE(EnsureFilePrinter());
+    DocFixture f;
+    ASSERT_NE(f.pMain, nullptr);
+    CTestView* pView = NewView(f);
+    ASSERT_NE(pView, nullptr);
+    ResetPrinting(TestTempDir() + u"\\preview.ps");
+    CFrameWnd* pChild = pView->GetParentFrame();
+    pChild->ShowWindow(SW_SHOWMAXIMIZED);
+    pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    CWnd* pWnd = pChild->GetDlgItem(AFX_IDW_PANE_FIRST);
+    ASSERT_NE(pWnd, nullptr);
+    ASSERT_TRUE(pWnd->IsKindOf(RUNTIME_CLASS(CPreviewView)));
+    auto* pPreview = static_cast<CPreviewView*>(pWnd);
+    EXPECT_FALSE(pView->IsWindowVisible());
+    EXPECT_EQ(pPreview->GetCurrentPage(), 1u);
+
+    // the middle of the page shown has the colour the view prints on that page
+    auto pageColor = [&] {
+        pPreview->RedrawWindow();
+        int w = 0, h = 0;
+        std::vector<DWORD> px;
+        if (!CaptureWindowPixels(pPreview->m_hWnd, w, h, px)) return DWORD(0xFFFFFFFF);
+        CRect rc = pPreview->GetPageRect(0);
+        DWORD c = px[static_cast<size_t>((rc.top + rc.bottom) / 2) * w + (rc.left + rc.right) / 2];
+        return c;
+    };
+    auto rgb = [](COLORREF c) { return static_cast<DWORD>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c)); };
+    EXPECT_EQ(pageColor(), rgb(CTestView::PageColor(1)));
+    SaveWindowScreenshot(pChild->m_hWnd, "fx_print_preview");
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT, 0);
+    EXPECT_EQ(pPreview->GetCurrentPage(), 2u);
+    EXPECT_EQ(pageColor(), rgb(CTestView::PageColor(2)));
+    // there is no third page
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT, 0);
+    EXPECT_EQ(pPreview->GetCurrentPage(), 2u);
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PREV, 0);
+    EXPECT_EQ(pPreview->GetCurrentPage(), 1u);
+
+    // closing gives the view its place back
+    pPreview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+    EXPECT_EQ(pChild->GetDlgItem(AFX_IDW_PANE_FIRST), pView);
+    EXPECT_TRUE(pView->IsWindowVisible());
+}

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The test scripts' prefix check (scripts/wineprefix.sh) on throwaway folders: a ready prefix is
+# kept, a half-made one (system.reg without kernel32.dll) is made again, a second failure stops
+# with wineboot's output and a clear message, and a folder that is no prefix is never removed.
+# A stand-in wineboot shows every path quickly; the last case makes a real prefix with Wine.
+set -u
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+. "$ROOT/scripts/wineprefix.sh"
+work=$(mktemp -d "${TMPDIR:-/tmp}/orv-prefix-test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+# Stand-ins for wineboot and wineserver: wineboot counts its runs in $work/runs and, per run,
+# does what the words of FAKE_RUNS say ("good": a whole prefix; "half": system.reg alone and
+# the message a broken prefix gives).
+mkdir -p "$work/bin"
+cat > "$work/bin/wineboot" <<'FAKE'
+#!/bin/sh
+n=$(($(cat "$FAKE_COUNT" 2>/dev/null || echo 0) + 1)); echo $n > "$FAKE_COUNT"
+what=$(echo $FAKE_RUNS | cut -d' ' -f$n)
+mkdir -p "$WINEPREFIX"; : > "$WINEPREFIX/system.reg"
+if [ "$what" = good ]; then
+  mkdir -p "$WINEPREFIX/drive_c/windows/system32"; : > "$WINEPREFIX/drive_c/windows/system32/kernel32.dll"
+else
+  echo "wine: could not load kernel32.dll, status c0000135"; exit 1
+fi
+FAKE
+printf '#!/bin/sh\nexit 0\n' > "$work/bin/wineserver"
+chmod +x "$work/bin/wineboot" "$work/bin/wineserver"
+
+# case: how the folder starts | the stand-in's runs | expected status | expected wineboot runs
+cases=(
+  "ready|good|0|0"
+  "half|good|0|1"
+  "half|half good|0|2"
+  "missing|half good|0|2"
+  "missing|half half|1|2"
+  "foreign|good|1|0"
+)
+for c in "${cases[@]}"; do
+  IFS='|' read -r start runs want_status want_runs <<< "$c"
+  export WINEPREFIX="$work/$start-${runs// /-}/prefix" FAKE_RUNS="$runs" FAKE_COUNT="$work/runs"
+  rm -f "$FAKE_COUNT"
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  case $start in
+    ready) mkdir -p "$WINEPREFIX/drive_c/windows/system32"; : > "$WINEPREFIX/drive_c/windows/system32/kernel32.dll"
+           echo keep > "$WINEPREFIX/user.reg" ;;
+    half) mkdir -p "$WINEPREFIX"; : > "$WINEPREFIX/system.reg"; echo stale > "$WINEPREFIX/user.reg" ;;
+    foreign) mkdir -p "$WINEPREFIX"; echo mine > "$WINEPREFIX/notes.txt" ;;
+  esac
+  out=$(PATH="$work/bin:$PATH" orv_make_prefix 2>&1); status=$?
+  got_runs=$(cat "$FAKE_COUNT" 2>/dev/null || echo 0)
+  [ "$status" = "$want_status" ] || fail "$c: status $status"
+  [ "$got_runs" = "$want_runs" ] || fail "$c: wineboot ran $got_runs times"
+  if [ "$want_status" = 0 ]; then
+    orv_prefix_ready "$WINEPREFIX" || fail "$c: the prefix is not ready"
+    [ "$start" = ready ] && { grep -q keep "$WINEPREFIX/user.reg" || fail "$c: a ready prefix was changed"; }
+    [ "$start" = half ] && [ -f "$WINEPREFIX/user.reg" ] && fail "$c: the half-made prefix was kept"
+  fi
+  case $c in
+    missing\|half\ half*)
+      echo "$out" | grep -q "could not load kernel32.dll" || fail "$c: wineboot's output is not shown"
+      echo "$out" | grep -q "error: could not make the Wine prefix" || fail "$c: no clear message" ;;
+    foreign*)
+      grep -q mine "$WINEPREFIX/notes.txt" || fail "$c: a folder that is no prefix was touched"
+      echo "$out" | grep -q "is no Wine prefix" || fail "$c: no clear message" ;;
+  esac
+done
+
+# The real thing: a half-made prefix in a throwaway folder becomes one that runs programs.
+if command -v wineboot >/dev/null 2>&1 && [ "${ORV_SKIP_REAL_PREFIX:-0}" != 1 ]; then
+  export WINEPREFIX="$work/real/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"; : > "$WINEPREFIX/system.reg"
+  orv_prefix_ready "$WINEPREFIX" && fail "real: system.reg alone counted as ready"
+  if orv_make_prefix; then
+    orv_prefix_ready "$WINEPREFIX" || fail "real: not ready after wineboot"
+    wine cmd /c exit 7 </dev/null >/dev/null 2>&1; [ $? = 7 ] || fail "real: a program does not run in the new prefix"
+    wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+  else
+    fail "real: orv_make_prefix failed"
+  fi
+fi
+
+[ $failures = 0 ] && echo "all prefix cases passed"
+exit $((failures > 0))
