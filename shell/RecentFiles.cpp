@@ -65,7 +65,7 @@ BOOL CMruFileManager::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLER
 {
     for (CRecentFileList2* list : m_lists) {
         if (!list->HoldsCommand(nID)) continue;
-        if (nCode == CN_UPDATE_COMMAND_UI) {
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
             auto* cmdUI = static_cast<CCmdUI*>(pExtra);
             if (!cmdUI) return FALSE;
             cmdUI->Enable(list->GetSize() > 0);
