@@ -1,5 +1,10 @@
 #include "shell/dialogs/LanguageErrorDialog.h"
+#include "common/HelpTopic.h"
 #include "resources/settings_ids.h"
+
+BEGIN_MESSAGE_MAP(CDialLngDllVersionError, CQvDialog)
+    ON_COMMAND(IDC_LANGERROR_LINK, OnLanguagePacks)
+END_MESSAGE_MAP()
 
 CDialLngDllVersionError::CDialLngDllVersionError(const CString& languageName, const CString& version, CWnd* parent)
     : CQvDialog(IDD_LANGUAGE_DLL_ERROR, parent), m_languageName(languageName), m_version(version)
@@ -23,3 +28,5 @@ BOOL CDialLngDllVersionError::OnInitDialog()
     }
     return result;
 }
+
+void CDialLngDllVersionError::OnLanguagePacks() { OpenHelpTopic(u"LanguagePacks.htm"); }

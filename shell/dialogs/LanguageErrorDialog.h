@@ -11,4 +11,10 @@ public:
 
     CString m_languageName;
     CString m_version;
+
+protected:
+    // The "Language packs" link: the help page's topic about the language packs (nothing when
+    // no help page address is set).
+    afx_msg void OnLanguagePacks();
+    DECLARE_MESSAGE_MAP()
 };
