@@ -17,6 +17,7 @@
 // the decoded image's pixels as red, green, blue, alpha bytes, top row first. Paths may be
 // Windows paths or Linux paths. Exit code 0 when the file gave at least one icon (and every
 // requested output was written), 1 otherwise.
+#include "tools/ProbeCommon.h"
 #include "common/PathUtils.h"
 #include "fx/Collections.h"
 #include "fx/FxString.h"
@@ -34,30 +35,10 @@
 
 namespace {
 
-// Through the Win32 handle: the C library's buffer is not flushed when Wine ends the process.
-void Print(const std::string& text)
-{
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-}
+using probe::Print;
+using probe::ToWindowsPath;
 
-void PrintError(const std::string& text)
-{
-    DWORD written = 0;
-    const std::string line = "iconprobe: " + text + "\n";
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-}
-
-// A Linux path becomes the Windows path Wine shows for it; a Windows path stays as it is.
-CString ToWindowsPath(const WCHAR* arg)
-{
-    CString path(arg);
-    if (path.GetLength() && path[0] == u'/') path = CString(u"Z:") + path;
-    path.Replace(u'/', u'\\');
-    WCHAR full[MAX_PATH * 4];
-    const DWORD n = GetFullPathNameW(path, MAX_PATH * 4, full, nullptr);
-    return n && n < MAX_PATH * 4 ? CString(full) : path;
-}
+void PrintError(const std::string& text) { probe::PrintError("iconprobe", text); }
 
 std::string JsonString(const CString& text)
 {

@@ -11,6 +11,7 @@
 // alpha bytes, top row first (alpha 255 where the picture has none; a GIF's transparent index
 // is transparent). Paths may be Windows paths or Linux paths. Exit code 0 when the file loaded
 // (and the PNG was written), 1 otherwise.
+#include "tools/ProbeCommon.h"
 #include "common/FileKinds.h"
 #include "fx/Collections.h"
 #include "fx/FxString.h"
@@ -26,30 +27,10 @@
 
 namespace {
 
-// Through the Win32 handle: the C library's buffer is not flushed when Wine ends the process.
-void Print(const std::string& text)
-{
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-}
+using probe::Print;
+using probe::ToWindowsPath;
 
-void PrintError(const std::string& text)
-{
-    DWORD written = 0;
-    const std::string line = "imageprobe: " + text + "\n";
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-}
-
-// A Linux path becomes the Windows path Wine shows for it; a Windows path stays as it is.
-CString ToWindowsPath(const WCHAR* arg)
-{
-    CString path(arg);
-    if (path.GetLength() && path[0] == u'/') path = CString(u"Z:") + path;
-    path.Replace(u'/', u'\\');
-    WCHAR full[MAX_PATH * 4];
-    const DWORD n = GetFullPathNameW(path, MAX_PATH * 4, full, nullptr);
-    return n && n < MAX_PATH * 4 ? CString(full) : path;
-}
+void PrintError(const std::string& text) { probe::PrintError("imageprobe", text); }
 
 // FNV-1a over the pixels of a 32-bit packed bitmap as red, green, blue, alpha, top row first.
 uint64_t HashPixels(HGLOBAL dib32)
