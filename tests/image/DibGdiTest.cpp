@@ -213,13 +213,24 @@ TEST(DibGdi, ScreenCapture)
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = u"DibGdiRed";
     RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, u"DibGdiRed", u"", WS_POPUP | WS_VISIBLE, 30, 40, 50, 30, nullptr, nullptr,
-                                wc.hInstance, nullptr);
+    // far from where other test programs put their windows: they share the screen, and a window
+    // they map later covers this one whatever its z-order, so the capture is tried again after
+    // raising the window when something else was drawn there
+    const int left = 1180, top = 940;
+    HWND hwnd = CreateWindowExW(WS_EX_TOPMOST, u"DibGdiRed", u"", WS_POPUP | WS_VISIBLE, left, top, 50, 30, nullptr,
+                                nullptr, wc.hInstance, nullptr);
     ASSERT_TRUE(hwnd != nullptr);
-    UpdateWindow(hwnd);
-    PumpMessages(200);
-    RECT area = {35, 45, 55, 60};
-    DibHolder dib(CaptureScreenRectToDib(&area));
+    RECT area = {left + 5, top + 5, left + 25, top + 20};
+    HGLOBAL captured = nullptr;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        PumpMessages(200);
+        if (captured) GlobalFree(captured);
+        captured = CaptureScreenRectToDib(&area);
+        if (!captured || DibPixelRgb(captured, 5, 5) == 0xDC141Eu) break;
+    }
+    DibHolder dib(captured);
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib.Header().biWidth, 20);
     EXPECT_EQ(dib.Header().biHeight, 15);
