@@ -2,7 +2,9 @@
 #pragma once
 #include <windows.h>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 // Milliseconds from the performance counter.
@@ -38,4 +40,27 @@ inline int BenchRounds(int argc, WCHAR** argv, int defaultRounds)
     int n = 0;
     for (const WCHAR* text = argv[1]; *text >= u'0' && *text <= u'9' && n < 100000; ++text) n = n * 10 + (*text - u'0');
     return n > 0 ? n : 1;
+}
+
+// One comparison for the table of scripts/bench.sh, as the line
+// "@ratio|what|ours ms|peer|peer ms|goal": goal is the ratio ours / peer to stay at or under,
+// or "-" when there is none (goal 0). A failed step shows as -1.
+inline void PrintRatioRow(const std::string& what, double ours, const std::string& peer, double theirs, double goal = 0)
+{
+    std::string line = "@ratio|" + what + "|";
+    char text[64];
+    snprintf(text, sizeof text, "%.2f", ours);
+    line += text;
+    line += "|" + peer + "|";
+    snprintf(text, sizeof text, "%.2f", theirs);
+    line += text;
+    if (goal > 0) {
+        snprintf(text, sizeof text, "|%.2f\n", goal);
+        line += text;
+    } else {
+        line += "|-\n";
+    }
+    // through the Win32 handle: the C library's buffer is not flushed when Wine ends the process
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }

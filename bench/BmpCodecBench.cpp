@@ -5,9 +5,11 @@
 // over the target).
 #include "image/PackedDib.h"
 #include "image/DibAccess.h"
+#include "bench/BenchTiming.h"
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,6 +55,9 @@ void Report(const char* what, size_t bytes, double seconds, const Limits& limits
     double mbs = Mbs(bytes, seconds);
     printf("  %-44s %8.1f MB/s  %5.1f%% of memcpy  %5.1f%% of new block + memcpy\n", what, mbs,
            100.0 * mbs / limits.warm, 100.0 * mbs / limits.fresh);
+    fflush(stdout);
+    // for scripts/bench.sh: the time against a new block filled by memcpy, the floor of any decoder
+    PrintRatioRow(std::string("BMP ") + what, seconds * 1000, "new block + memcpy", double(bytes) / (1 << 20) / limits.fresh * 1000);
 }
 
 Limits MemcpyLimits(size_t bytes)

@@ -100,6 +100,9 @@ extern "C" int wmain(int argc, WCHAR** argv)
                  Ratio(probeWrite, toolWrite)));
     Print(Format("  in-process ours / whole-process libicns:  extract %.3f   write %.3f\n", Ratio(extract, toolRead),
                  Ratio(write, toolWrite)));
+    PrintRatioRow("ICNS (pillow2): read, every image written as PNG, in process", extract, "icns2png -x (process)", toolRead, 0.5);
+    PrintRatioRow("ICNS (pillow2): the same as a process (iconprobe --png)", probeRead, "icns2png -x (process)", toolRead);
+    PrintRatioRow("ICNS of six sizes: written, in process", write, "png2icns (process)", toolWrite);
     if (read < 0 || extract < 0 || write < 0 || probeRead < 0 || toolRead < 0 || probeWrite < 0 || toolWrite < 0) {
         Print("  (a step failed: its time shows as -1)\n");
         return 1;

@@ -179,6 +179,11 @@ extern "C" int wmain(int argc, WCHAR** argv)
                      toolWrite > 0 ? probeWrite / toolWrite : 0.0));
         Print(Format("  in-process ours / whole-process icotool:  extract %.3f   write %.3f\n",
                      toolRead > 0 ? extract / toolRead : 0.0, toolWrite > 0 ? write / toolWrite : 0.0));
+        const std::string kind = f.label;
+        PrintRatioRow(kind + ": read, every image written as PNG, in process", extract, "icotool -x (process)", toolRead,
+                      f.cursor ? 0 : 1.0);
+        PrintRatioRow(kind + ": the same as a process (iconprobe --png)", probeRead, "icotool -x (process)", toolRead);
+        PrintRatioRow(kind + ": written, in process", write, "icotool -c (process)", toolWrite);
         if (read < 0 || extract < 0 || write < 0 || probeRead < 0 || toolRead < 0 || probeWrite < 0 || toolWrite < 0) {
             Print("  (a step failed: its time shows as -1)\n");
             ++failures;

@@ -104,6 +104,9 @@ extern "C" int wmain(int argc, WCHAR** argv)
         Print(Format("  wrestool -x -t 14 (whole process, writes ICO files) %.1f\n", tool));
         Print(Format("  ratio ours / wrestool:  read %.2f   read + write %.2f\n", tool > 0 ? read / tool : 0.0,
                      tool > 0 ? readWrite / tool : 0.0));
+        const std::string name = dll.substr(dll.rfind('/') + 1);
+        PrintRatioRow(name + ": icon groups read, in process", read, "wrestool -x -t 14 (process)", tool);
+        PrintRatioRow(name + ": read and written as ICO files, in process", readWrite, "wrestool -x -t 14 (process)", tool, 0.5);
         if (read < 0 || readWrite < 0 || tool < 0) {
             Print("  (a step failed: its time shows as -1)\n");
             ++failures;

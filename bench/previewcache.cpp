@@ -6,6 +6,7 @@
 #include "bench/BenchTiming.h"
 #include "browser/ExplorerElement.h"
 #include "browser/PreviewMaker.h"
+#include "common/PathUtils.h"
 #include "fx/Collections.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
@@ -132,7 +133,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
     const int rounds = BenchRounds(argc, argv, 5);
     WCHAR temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    g_root.Format(u"%sorvbench-preview-%lu", temp, GetCurrentProcessId());
+    g_root.Format(u"%sorvbench-preview-%lu-%lu", temp, GetCurrentProcessId(), GetTickCount());
     CreateDirectoryW(g_root, nullptr);
     g_previewCacheFolder = Path(u"cache");
     CreateDirectoryW(g_previewCacheFolder, nullptr);
@@ -147,7 +148,9 @@ extern "C" int wmain(int argc, WCHAR** argv)
     GlobalFree(full);
     for (int i = 0; i < items; ++i) {
         auto* e = new CExplorerElement;
-        e->m_strName.Format(u"picture%05d.png", i);
+        // names start with letters and digits in turn, as a folder's files spread over the
+        // cache's sub-folders
+        e->m_strName.Format(u"%cpicture%05d.png", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[i % 36], i);
         e->m_strPath = Path(e->m_strName);
         e->m_dwDosDate = 0x5B8D;
         e->m_dwDosTime = 0xA3E2;
@@ -217,5 +220,6 @@ extern "C" int wmain(int argc, WCHAR** argv)
                ok ? "" : "  (a preview failed)");
         SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
     }
+    DeleteFolderTree(g_root);
     return 0;
 }

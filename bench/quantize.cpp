@@ -406,15 +406,26 @@ extern "C" int wmain(int argc, WCHAR** argv)
 
     printf("%-7s %-34s %9s %9s %9s %7s\n", "picture", "method (256 colours)", "wall ms", "CPU ms", "PSNR dB",
            "colours");
+    std::string rows;   // the comparisons for scripts/bench.sh's table, printed last
     for (const Picture* pic : {&photo, &icon}) {
-        PrintRow(pic->name, "Orvanta octree", RunOurs(*pic, FALSE, 21));
-        PrintRow(pic->name, "Orvanta octree + Floyd-Steinberg", RunOurs(*pic, TRUE, 21));
-        PrintRow(pic->name, "pngquant --nofs", RunPngquant(*pic, dir, false, 7, startup));
-        PrintRow(pic->name, "pngquant (dithered)", RunPngquant(*pic, dir, true, 7, startup));
+        const Result plain = RunOurs(*pic, FALSE, 21), dithered = RunOurs(*pic, TRUE, 21);
+        const Result theirs = RunPngquant(*pic, dir, false, 7, startup), theirsDithered = RunPngquant(*pic, dir, true, 7, startup);
+        PrintRow(pic->name, "Orvanta octree", plain);
+        PrintRow(pic->name, "Orvanta octree + Floyd-Steinberg", dithered);
+        PrintRow(pic->name, "pngquant --nofs", theirs);
+        PrintRow(pic->name, "pngquant (dithered)", theirsDithered);
+        char line[256];
+        snprintf(line, sizeof line, "@ratio|quantise %s to 256 colours, in process|%.2f|pngquant --nofs (minus start)|%.2f|-\n",
+                 pic->name, plain.ms, theirs.ms);
+        rows += line;
+        snprintf(line, sizeof line, "@ratio|quantise %s to 256 colours, dithered, in process|%.2f|pngquant (minus start)|%.2f|-\n",
+                 pic->name, dithered.ms, theirsDithered.ms);
+        rows += line;
     }
     printf("\nms: median of 21 runs (Orvanta, in process, this thread's CPU) or 7 runs (pngquant, the whole\n"
            "process incl. PNG decode/encode, one OpenMP thread, minus start-up). PSNR over R, G, B\n"
            "against the 24-bit source.\n");
+    printf("%s", rows.c_str());
 
     for (const char* f : {"photo.png", "photo-fs.png", "photo-nofs.png", "icon.png", "icon-fs.png", "icon-nofs.png"})
         unlink((std::string(dir) + f).c_str());

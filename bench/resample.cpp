@@ -80,6 +80,10 @@ extern "C" int wmain(int argc, WCHAR** argv)
         if (ms < 0 || box < 0 || bilinear < 0) ++failures;
         printf("%4d x %-4d %11.2f ms %11.2f ms %11.2f ms %10.2f %10.2f\n", side, side, ms, box, bilinear,
                box > 0 ? ms / box : 0.0, bilinear > 0 ? ms / bilinear : 0.0);
+        fflush(stdout);
+        const std::string target = "ResampleDib 1024 to " + std::to_string(side) + ", 32 bits";
+        PrintRatioRow(target, ms, "image library, box filter", box, 1.0);
+        PrintRatioRow(target, ms, "image library, bilinear", bilinear);
     }
     printf("ratio = ResampleDib time / library time (below 1: ResampleDib is faster)\n");
     // The same picture at 24 bits: the box filter alone, without the colour spreading that

@@ -13,6 +13,19 @@
 
 namespace {
 
+// A plain attribute look-up: cheaper than a directory search in a sub-folder of many files.
+bool IsFile(const CString& path)
+{
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFolder(const CString& path)
+{
+    const DWORD attributes = GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // The cache is used for this item: the settings allow it for the item's place.
 bool CacheAllowed(const CString& path)
 {
@@ -92,7 +105,7 @@ BOOL CExplorerElement::LoadPreviewFromCache()
 {
     if (!CacheAllowed(m_strPath)) return FALSE;
     const CString iconPath = GetIconPreviewCachePath();
-    if (FileExists(iconPath)) {
+    if (IsFile(iconPath)) {
         if (!ReadCacheRecord(iconPath, true, *this)) return FALSE;
         if (!m_bPreviewFailed) {
             m_strCachePath = iconPath;
@@ -106,7 +119,7 @@ BOOL CExplorerElement::LoadPreviewFromCache()
     }
     if (IsIconPreviewKind(PreviewKindPath(*this))) return FALSE;
     const CString rasterPath = GetPreviewCachePath();
-    if (!FileExists(rasterPath) || !ReadCacheRecord(rasterPath, false, *this)) return FALSE;
+    if (!IsFile(rasterPath) || !ReadCacheRecord(rasterPath, false, *this)) return FALSE;
     m_strCachePath = rasterPath;
     return TRUE;
 }
@@ -117,10 +130,10 @@ BOOL CExplorerElement::SavePreviewToCache()
     if (!m_bPreviewLoaded || m_bPreviewFailed) return FALSE;
     const bool icon = IsIconPreviewKind(PreviewKindPath(*this)) != FALSE;
     const CString path = icon ? GetIconPreviewCachePath() : GetPreviewCachePath();
-    if (FileExists(path)) return FALSE;
+    if (IsFile(path)) return FALSE;
     CString folder, name;
     SplitPath(path, folder, name);
-    if (!FolderExists(folder) && !CreateDirectoryW(folder, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    if (!IsFolder(folder) && !CreateDirectoryW(folder, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
         return FALSE;
 
     // The record is made in memory and written through a temporary file moved into place when
@@ -143,7 +156,7 @@ BOOL CExplorerElement::SavePreviewToCache()
     const bool written = size <= 0xFFFFFFFFull && WriteFileAtomically(path, bytes, static_cast<DWORD>(size));
     free(bytes);
     if (!written) return FALSE;
-    if (!m_strCachePath.IsEmpty() && m_strCachePath.CompareNoCase(path) != 0 && FileExists(m_strCachePath))
+    if (!m_strCachePath.IsEmpty() && m_strCachePath.CompareNoCase(path) != 0 && IsFile(m_strCachePath))
         DeleteFileW(m_strCachePath);
     m_strCachePath = path;
     return TRUE;

@@ -3,6 +3,7 @@
 // of the drawing tools.
 #include "colors/ToolBarColors.h"
 #include "colors/ColorBarSettings.h"
+#include "colors/ColorFileBytes.h"
 #include "common/ColorConv.h"
 #include "common/DisplayScale.h"
 #include "fx/FrameWnd.h"
@@ -203,6 +204,16 @@ CToolBarColors::~CToolBarColors()
         if (bitmap) DeleteObject(bitmap);
 }
 
+namespace {
+// Whether a swatch file's header announces swatches (a count above 0), read or not.
+BOOL SwatchFileClaimsSwatches(LPCWSTR path)
+{
+    std::vector<BYTE> bytes;
+    if (!ReadColorFileBytes(path, bytes) || bytes.size() < 4) return FALSE;
+    return ((bytes[2] << 8) | bytes[3]) != 0;
+}
+}  // namespace
+
 void CToolBarColors::LoadSwatches()
 {
     const CString dataFolder = GetColorBarDataFolder();
@@ -219,7 +230,12 @@ void CToolBarColors::LoadSwatches()
     }
     m_strSwatchFile = folder + u"OrvantaSwatches";
     if (GetFileAttributesW(m_strSwatchFile) != INVALID_FILE_ATTRIBUTES) {
-        m_swatches.LoadSwatchFile(m_strSwatchFile);
+        if (!m_swatches.LoadSwatchFile(m_strSwatchFile) && SwatchFileClaimsSwatches(m_strSwatchFile)) {
+            // a file of a newer version, or damaged: its swatches are not ours to overwrite, so
+            // this run keeps what could be read and the file stays as it is
+            m_strSwatchFile.Empty();
+            return;
+        }
     } else {
         m_swatches.LoadDefaultSwatches();
         m_swatches.SaveToFile(m_strSwatchFile);

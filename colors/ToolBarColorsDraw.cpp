@@ -243,17 +243,20 @@ void CToolBarColors::EnsurePatterns()
 {
     if (m_transparentPattern) return;
     const COLORREF a = AppSettings.transparentColor1A, b = AppSettings.transparentColor2A;
-    const int level = AppSettings.gridStyle ? 1 : 0;
+    const int level = AppSettings.transparencyStyle ? 1 : 0;
     FillCheckerBitmap(&m_transparentPattern, level, a, b, 8, 8);
-    FillCheckerBitmap(&m_inversePattern, level, RGB(255 - GetRValue(a), 255 - GetGValue(a), 255 - GetBValue(a)),
-                      RGB(255 - GetRValue(b), 255 - GetGValue(b), 255 - GetBValue(b)), 8, 8);
+    FillCheckerBitmap(&m_inversePattern, level, InvertColor(a), InvertColor(b), 8, 8);
 }
 
 HBRUSH CToolBarColors::MakeColorBrush(DWORD color, int depth, int opacity, BOOL showAlpha)
 {
     if (IsMarkerColor(color)) {
-        EnsurePatterns();
-        HBITMAP pattern = color == DRAWCOLOR_TRANSPARENT ? m_transparentPattern : m_inversePattern;
+        // the program's shared patterns; a bar made before they exist makes its own alike
+        HBITMAP pattern = color == DRAWCOLOR_TRANSPARENT ? g_transparentPattern : g_inversePattern;
+        if (!pattern) {
+            EnsurePatterns();
+            pattern = color == DRAWCOLOR_TRANSPARENT ? m_transparentPattern : m_inversePattern;
+        }
         return pattern ? CreatePatternBrush(pattern) : nullptr;
     }
     if ((color & 0xFF000000) == 0x01000000) return CreateSolidBrush(color);   // a palette index

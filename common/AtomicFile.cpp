@@ -41,14 +41,18 @@ bool CAtomicFileWriter::Write(const void* data, DWORD size)
 bool CAtomicFileWriter::Commit()
 {
     if (m_file == INVALID_HANDLE_VALUE) return false;
-    bool ok = !m_failed && FlushFileBuffers(m_file);
+    // A file that replaces another reaches the disk before the move, so that a crash never
+    // leaves the old content lost and the new one incomplete. A new file has nothing to lose:
+    // it is moved under its name unflushed (a failed write still never leaves a partial file
+    // there), which spares a flush per file when many files are written.
+    const DWORD attrs = GetFileAttributesW(m_target);
+    const bool replacing = attrs != INVALID_FILE_ATTRIBUTES;
+    bool ok = !m_failed && (!replacing || FlushFileBuffers(m_file));
     CloseHandle(m_file);
     m_file = INVALID_HANDLE_VALUE;
     if (ok) {
-        DWORD attrs = GetFileAttributesW(m_target);
-        if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY))
-            SetFileAttributesW(m_target, attrs & ~FILE_ATTRIBUTE_READONLY);
-        ok = MoveFileExW(m_temp, m_target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+        if (replacing && (attrs & FILE_ATTRIBUTE_READONLY)) SetFileAttributesW(m_target, attrs & ~FILE_ATTRIBUTE_READONLY);
+        ok = MoveFileExW(m_temp, m_target, MOVEFILE_REPLACE_EXISTING | (replacing ? MOVEFILE_WRITE_THROUGH : 0)) != FALSE;
         if (!ok && attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY))
             SetFileAttributesW(m_target, attrs);
     }

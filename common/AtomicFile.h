@@ -18,8 +18,9 @@ public:
     HANDLE Handle() const { return m_file; }
     LPCWSTR TempPath() const { return m_temp; }
     bool Write(const void* data, DWORD size);
-    // Flushes and closes the temporary file and moves it over the target. A read-only target is
-    // made writable first. On failure the target is unchanged and the temporary file removed.
+    // Closes the temporary file, flushed first when it replaces an existing file, and moves it
+    // over the target. A read-only target is made writable first. On failure the target is
+    // unchanged and the temporary file removed.
     bool Commit();
     // Closes and deletes the temporary file; the target is untouched.
     void Abort();

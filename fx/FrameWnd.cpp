@@ -416,8 +416,15 @@ void CFrameWnd::OnDropFiles(HDROP hDropInfo)
     ::DragFinish(hDropInfo);
 }
 
-LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
 {
+    // floating bars live outside the frame's window tree: the frame updates them itself
+    std::vector<CControlBar*> bars = m_listControlBars;
+    for (CControlBar* pBar : bars) {
+        if (!pBar->m_hWnd || !pBar->IsFloating()) continue;
+        ::SendMessageW(pBar->m_hWnd, WM_IDLEUPDATECMDUI, wParam, 0);
+        pBar->SendMessageToDescendants(WM_IDLEUPDATECMDUI, wParam, 0, TRUE, TRUE);
+    }
     return 0;
 }
 

@@ -316,6 +316,7 @@ BOOL CMDIChildWnd::Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD d
         return FALSE;
     }
     if (!hWnd) return FALSE;   // destroyed during its creation: the object went with it
+    m_bShowMaximized = bMax;
     if (bVisible) {
         ::ShowWindow(hWnd, bMax ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
         pParentWnd->MDIActivate(this);
@@ -410,7 +411,7 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
     CMDIChildWnd* pActive = pFrame ? pFrame->MDIGetActive(&bMax) : nullptr;
     if (nCmdShow == -1) {
         if (!IsWindowVisible())
-            nCmdShow = (bMax && pActive && pActive != this) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+            nCmdShow = (m_bShowMaximized || (bMax && pActive && pActive != this)) ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
         else if (IsIconic())
             nCmdShow = SW_RESTORE;
     }
@@ -423,6 +424,11 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
         pFrame->MDIActivate(this);
     else
         OnUpdateFrameMenu(TRUE, this, nullptr);   // active already (since it was made): its menu
+    // made while the active child was maximized: maximized the MDI way, once
+    if (m_bShowMaximized) {
+        m_bShowMaximized = FALSE;
+        if (pFrame && !IsZoomed() && nCmdShow != SW_SHOWNORMAL && nCmdShow != SW_RESTORE) pFrame->MDIMaximize(this);
+    }
 }
 
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)

@@ -94,6 +94,8 @@ public:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The template's menu shown while this child is active (not owned).
     HMENU m_hMenuShared = nullptr;
+    // Made while the active child was maximized: shown maximized too.
+    BOOL m_bShowMaximized = FALSE;
 
 protected:
     CCreateContext* GetCreateContext(LPCREATESTRUCTW lpcs) const override;

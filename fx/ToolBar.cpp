@@ -335,26 +335,31 @@ void CToolBar::ApplyOrientation(BOOL bHorz)
     }
 }
 
-CSize CToolBar::ButtonsExtent() const
+CRect CToolBar::ButtonsBounds() const
 {
     CRect bounds(0, 0, 0, 0);
+    BOOL bAny = FALSE;
     int n = GetCount();
     for (int i = 0; i < n; i++) {
         if (GetButtonStyle(i) & TBBS_HIDDEN) continue;
         CRect rc;
         GetItemRect(i, &rc);
         if (rc.IsRectEmpty()) continue;
-        bounds.right = std::max(bounds.right, rc.right);
-        bounds.bottom = std::max(bounds.bottom, rc.bottom);
+        if (!bAny) {
+            bounds = rc;
+            bAny = TRUE;
+        } else {
+            ::UnionRect(&bounds, &bounds, &rc);
+        }
     }
-    if (bounds.right == 0 || bounds.bottom == 0) return CSize(m_sizeButton.cx, m_sizeButton.cy);
-    return CSize(bounds.right, bounds.bottom);
+    if (!bAny) return CRect(0, 0, m_sizeButton.cx, m_sizeButton.cy);
+    return bounds;
 }
 
 CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
     ApplyOrientation(bHorz);
-    CSize size = ButtonsExtent();
+    CSize size = ButtonsBounds().Size();
     size.cx += m_cxLeftBorder + m_cxRightBorder;
     size.cy += m_cyTopBorder + m_cyBottomBorder;
     if (m_cyFixedHeight > 0 && bHorz) size.cy = m_cyFixedHeight;
@@ -391,8 +396,10 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // the borders are outside the control's client area, where its buttons are
         LRESULT lResult = CControlBar::WindowProc(message, wParam, lParam);
         RECT* prc = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
-        prc->left += m_cxLeftBorder;
-        prc->top += m_cyTopBorder;
+        // the room the control keeps before its first button counts as border
+        CRect bounds = ButtonsBounds();
+        prc->left += std::max(0, m_cxLeftBorder - static_cast<int>(bounds.left));
+        prc->top += std::max(0, m_cyTopBorder - static_cast<int>(bounds.top));
         prc->right = std::max(prc->left, prc->right - m_cxRightBorder);
         prc->bottom = std::max(prc->top, prc->bottom - m_cyBottomBorder);
         return lResult;

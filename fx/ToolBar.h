@@ -95,8 +95,9 @@ protected:
     // Every button but the last wraps when vertical; none does when horizontal (the wraps set
     // by the program stay for CBRS_SIZE_FIXED bars).
     void ApplyOrientation(BOOL bHorz);
-    // The bounding size of the buttons as the control lays them out.
-    CSize ButtonsExtent() const;
+    // The bounding rectangle of the buttons as the control lays them out (the control keeps
+    // a little room of its own before the first one).
+    CRect ButtonsBounds() const;
 
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()

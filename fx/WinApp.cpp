@@ -2,6 +2,7 @@
 #include "fx/WinApp.h"
 #include "fx/Resource.h"
 #include "fx/DocTemplate.h"
+#include "fx/RecentFileList.h"
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)

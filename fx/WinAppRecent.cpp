@@ -1,4 +1,5 @@
-// CWinApp: the standard recent-file list, its menu items and commands.
+// CWinApp: the standard recent-file list, its menu items and commands, and the standard
+// commands every program gets.
 #include "fx/WinApp.h"
 #include "fx/CmdUI.h"
 #include "fx/CommandIds.h"
@@ -8,6 +9,7 @@
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
     ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
     ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, OnOpenRecentFile)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
 END_MESSAGE_MAP()
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)

@@ -166,6 +166,21 @@ BOOL CIconGroup::AddImage(const CQvIcon* image)
     return TRUE;
 }
 
+BOOL CIconGroup::AdoptImage(CQvIcon* image)
+{
+    if (!image) return FALSE;
+    try {
+        m_images.Add(image);
+    } catch (...) {
+        delete image;
+        m_bError = 1;
+        return FALSE;
+    }
+    SortImages(FALSE);
+    m_displayOrder.RemoveAll();
+    return TRUE;
+}
+
 void CIconGroup::FreeImageCaches()
 {
     for (int i = 0; i < GetImageCount(); ++i)

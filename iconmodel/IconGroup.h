@@ -39,6 +39,10 @@ public:
     // Appends a copy of the image and re-sorts the list; FALSE, with m_bError set and the list
     // unchanged, when the copy cannot be made.
     BOOL AddImage(const CQvIcon* image);
+    // The same for an image made with new that the icon takes over as it is (no copy is made):
+    // readers hand over what they decoded. FALSE, with m_bError set and the image deleted, when
+    // the list cannot grow.
+    BOOL AdoptImage(CQvIcon* image);
     // Frees every image's cached block; the list image is chosen again.
     void FreeImageCaches();
     // Index of the image nearest to the list size and depth class of the two indexes (see

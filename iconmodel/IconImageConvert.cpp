@@ -1,5 +1,6 @@
 // Conversions between packed icon images and 32-bit packed bitmaps with alpha.
 #include "iconmodel/QvIcon.h"
+#include "iconmodel/IconImagePixels.h"
 #include "image/DibAccess.h"
 #include "image/Palette.h"
 #include "image/Quantize.h"
@@ -29,16 +30,14 @@ inline void PutU16(BYTE* p, WORD v) { memcpy(p, &v, 2); }
 
 }  // namespace
 
-BOOL IconImageFromDib32(BYTE* record, HGLOBAL dib32, int depth, SIZE_T recordSize)
+namespace {
+
+// Fills a record of the depth from 32-bit pixels (blue, green, red, alpha; stored rows from
+// pixels at the stride, bottom row first unless topDown). Depth 8 takes its colour table from
+// optimal (256 entries).
+BOOL FillIconRecord(BYTE* record, const BYTE* pixels, DWORD srcStride, int width, int height, bool topDown, int depth,
+                    SIZE_T recordSize, const RGBQUAD* optimal)
 {
-    if (!record) return FALSE;
-    if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32) return FALSE;
-    DibLock lock(dib32);
-    if (!lock || !lock.IsValidInfo()) return FALSE;
-    const BITMAPINFOHEADER* src = lock.Info();
-    if (src->biBitCount != 32 || src->biCompression != BI_RGB) return FALSE;
-    const int width = src->biWidth;
-    const int height = src->biHeight < 0 ? -src->biHeight : src->biHeight;
     const int colors = IconColorsForDepth(depth);
     const DWORD size = IconRecordSize(width, height, colors, depth == 32);
     if (!size || (recordSize && recordSize < size)) return FALSE;
@@ -58,25 +57,19 @@ BOOL IconImageFromDib32(BYTE* record, HGLOBAL dib32, int depth, SIZE_T recordSiz
     BYTE* xorRows = record + kIconHeaderSize + 4 * colors;
     BYTE* andRows = xorRows + xorBytes;
 
-    RGBQUAD* optimal = nullptr;
     if (depth == 1) {
         table[0] = {0, 0, 0, 0};
         table[1] = {255, 255, 255, 0};
     } else if (depth == 4) {
         memcpy(table, g_standard16Colors, 16 * sizeof(RGBQUAD));
     } else if (depth == 8) {
-        int count = 256;
-        optimal = BuildOptimalPalette(dib32, &count, FALSE);
         if (!optimal) return FALSE;
         memcpy(table, optimal, 256 * sizeof(RGBQUAD));
-        delete[] optimal;
     }
     NearestColorMap* map = depth == 4 || depth == 8 ? new NearestColorMap(table, colors) : nullptr;
 
-    const DWORD srcStride = DibStride(width, 32);
-    const BYTE* srcPixels = lock.Pixels();
     for (int y = 0; y < height; ++y) {   // stored rows, bottom row first
-        const BYTE* in = srcPixels + static_cast<size_t>(src->biHeight > 0 ? y : height - 1 - y) * srcStride;
+        const BYTE* in = pixels + static_cast<size_t>(topDown ? height - 1 - y : y) * srcStride;
         BYTE* out = xorRows + static_cast<size_t>(y) * xorStride;
         BYTE* mask = andRows + static_cast<size_t>(y) * andStride;
         for (int x = 0; x < width; ++x, in += 4) {
@@ -101,6 +94,40 @@ BOOL IconImageFromDib32(BYTE* record, HGLOBAL dib32, int depth, SIZE_T recordSiz
     }
     delete map;
     return TRUE;
+}
+
+}  // namespace
+
+BOOL IconImageFromDib32(BYTE* record, HGLOBAL dib32, int depth, SIZE_T recordSize)
+{
+    if (!record) return FALSE;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32) return FALSE;
+    DibLock lock(dib32);
+    if (!lock || !lock.IsValidInfo()) return FALSE;
+    const BITMAPINFOHEADER* src = lock.Info();
+    if (src->biBitCount != 32 || src->biCompression != BI_RGB) return FALSE;
+    const int width = src->biWidth;
+    const int height = src->biHeight < 0 ? -src->biHeight : src->biHeight;
+    const DWORD size = IconRecordSize(width, height, IconColorsForDepth(depth), depth == 32);
+    if (!size || (recordSize && recordSize < size)) return FALSE;
+    RGBQUAD* optimal = nullptr;
+    if (depth == 8) {
+        int count = 256;
+        optimal = BuildOptimalPalette(dib32, &count, FALSE);
+        if (!optimal) return FALSE;
+    }
+    const BOOL done = FillIconRecord(record, lock.Pixels(), DibStride(width, 32), width, height, src->biHeight < 0,
+                                     depth, recordSize, optimal);
+    delete[] optimal;
+    return done;
+}
+
+BOOL IconImageFromPixels32(BYTE* record, const BYTE* pixels, int width, int height, int depth, SIZE_T recordSize)
+{
+    if (!record || !pixels || width <= 0 || height <= 0) return FALSE;
+    if (depth != 1 && depth != 4 && depth != 24 && depth != 32) return FALSE;
+    return FillIconRecord(record, pixels, static_cast<DWORD>(width) * 4, width, height, false, depth, recordSize,
+                          nullptr);
 }
 
 HGLOBAL IconImageToDib32(const BITMAPINFOHEADER* record, SIZE_T recordSize)

@@ -4,6 +4,7 @@
 // stripped, low grey depths and tRNS expanded, gamma for a screen gamma of 2.2, blue-green-red
 // order).
 #include "iconmodel/QvIcon.h"
+#include "iconmodel/IconImagePixels.h"
 #include "fx/File.h"
 #include "image/DibAccess.h"
 #include "image/codecs/PngFile.h"
@@ -62,6 +63,29 @@ HGLOBAL ReadPngMemoryAsIconImage(const BYTE* data, DWORD length, WORD depth, int
                                  DWORD* recordSize)
 {
     if (!data || !length) return nullptr;
+    const int recordDepth = PngRecordDepth(depth);
+    if (recordDepth != 8) {
+        // PNG data with alpha, the usual kind, is decoded into rows kept from one image to the
+        // next: under Wine every new large block costs a page fault per 4 KB touched.
+        thread_local std::vector<BYTE> rows;
+        int w = 0, h = 0;
+        if (ReadPngMemoryPixels32(data, length, kMaxIconSide, rows, w, h)) {
+            const DWORD size = IconRecordSize(w, h, IconColorsForDepth(recordDepth), recordDepth == 32);
+            HGLOBAL record = size ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
+            BYTE* bytes = record ? static_cast<BYTE*>(GlobalLock(record)) : nullptr;
+            const BOOL ok = bytes && IconImageFromPixels32(bytes, rows.data(), w, h, recordDepth, size);
+            if (bytes) GlobalUnlock(record);
+            if (rows.size() > (1u << 22)) std::vector<BYTE>().swap(rows);   // keep at most 4 MB
+            if (!ok) {
+                if (record) GlobalFree(record);
+                return nullptr;
+            }
+            if (width) *width = w;
+            if (height) *height = h;
+            if (recordSize) *recordSize = size;
+            return record;
+        }
+    }
     HGLOBAL decoded = ReadPngMemory(data, length, kMaxIconSide);
     if (!decoded) return nullptr;
     // Every decoded PNG becomes 32 bits first: the icon record is made from 32-bit pixels.
@@ -83,7 +107,6 @@ HGLOBAL ReadPngMemoryAsIconImage(const BYTE* data, DWORD length, WORD depth, int
         if (decoded) GlobalFree(decoded);
         return nullptr;
     }
-    const int recordDepth = PngRecordDepth(depth);
     const DWORD size = IconRecordSize(w, h, IconColorsForDepth(recordDepth), recordDepth == 32);
     HGLOBAL record = size ? GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size) : nullptr;
     BOOL ok = FALSE;
@@ -131,6 +154,40 @@ BOOL WriteDib32AsPng(CFile& out, HGLOBAL dib32, DWORD* bytesWritten)
     if (bytesWritten) *bytesWritten = 0;
     std::vector<BYTE> png;
     if (!WritePngToMemory(dib32, 0, png) || png.empty() || png.size() > 0x7FFFFFFF) return FALSE;
+    try {
+        out.Write(png.data(), static_cast<UINT>(png.size()));
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    if (bytesWritten) *bytesWritten = static_cast<DWORD>(png.size());
+    return TRUE;
+}
+
+BOOL WriteIconImageAsPng(CFile& out, const BYTE* record, SIZE_T recordSize, DWORD* bytesWritten)
+{
+    if (bytesWritten) *bytesWritten = 0;
+    if (!record || recordSize < kIconHeaderSize) return FALSE;
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(record);
+    const int width = header->biWidth, height = header->biHeight / 2;
+    if (header->biSize != kIconHeaderSize || header->biBitCount != 32 || width <= 0 || width > kMaxIconSide ||
+        height <= 0 || height > kMaxIconSide) {
+        HGLOBAL dib32 = IconImageToDib32(header, recordSize);
+        const BOOL ok = dib32 && WriteDib32AsPng(out, dib32, bytesWritten);
+        if (dib32) GlobalFree(dib32);
+        return ok;
+    }
+    // A 32-bit record's colour rows are the rows of a 32-bit bitmap (its AND rows are not
+    // consulted), so they are written as they are held: no bitmap is made around them. Any
+    // colour table lies between the header and the rows.
+    const SIZE_T rowBytes = static_cast<SIZE_T>(width) * 4 * height + static_cast<SIZE_T>(IconAndStride(width)) * height;
+    if (recordSize < kIconHeaderSize + rowBytes) return FALSE;
+    SIZE_T tableBytes = (recordSize - kIconHeaderSize - rowBytes) / 4 * 4;
+    if (tableBytes > 1024) tableBytes = 1024;
+    std::vector<BYTE> png;
+    if (!WritePngPixels32ToMemory(record + kIconHeaderSize + tableBytes, width, height, 0, png) || png.empty() ||
+        png.size() > 0x7FFFFFFF)
+        return FALSE;
     try {
         out.Write(png.data(), static_cast<UINT>(png.size()));
     } catch (CException* e) {

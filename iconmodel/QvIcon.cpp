@@ -226,7 +226,8 @@ BOOL CQvIcon::Copy(const CQvIcon& src)
     m_nReserved1 = m_nReserved2 = 0;
     if (!src.m_hImage) return TRUE;
     const SIZE_T size = GlobalSize(src.m_hImage);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    // every byte is copied below: no zero-filling first (a large block costs a pass of its own)
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
     if (!block) return FALSE;
     const void* from = GlobalLock(src.m_hImage);
     void* to = GlobalLock(block);

@@ -7,6 +7,7 @@
 #include "fx/File.h"
 #include "fx/WaitCursor.h"
 #include "iconmodel/IconGroup.h"
+#include "iconmodel/IconImagePixels.h"
 #include "iconmodel/QvIcon.h"
 #include "iconmodel/formats/IcnsRead.h"
 #include <memory>
@@ -86,7 +87,7 @@ void ReadIcoOrCur(const CString& path, CObArray& icons, bool separate)
                 std::unique_ptr<CQvIcon> image = ReadEntryImage(file, entry);
                 if (!image) return;
                 std::unique_ptr<CIconGroup> icon(new (std::nothrow) CIconGroup);
-                if (!icon || !icon->AddImage(image.get())) return;
+                if (!icon || !icon->AdoptImage(image.release())) return;
                 icons.Add(icon.release());
             }
             return;
@@ -95,7 +96,7 @@ void ReadIcoOrCur(const CString& path, CObArray& icons, bool separate)
         if (!icon) return;
         for (const IcoEntry& entry : entries) {
             std::unique_ptr<CQvIcon> image = ReadEntryImage(file, entry);
-            if (!image || !icon->AddImage(image.get())) return;   // the whole icon is dropped
+            if (!image || !icon->AdoptImage(image.release())) return;   // the whole icon is dropped
         }
         icons.Add(icon.release());
     } catch (CException* e) {
@@ -174,9 +175,7 @@ bool WriteImageData(CFile& file, const CQvIcon& image, DWORD& bytes)
     bool ok = true;
     try {
         if (image.m_bPngCompressed) {
-            HGLOBAL dib32 = IconImageToDib32(reinterpret_cast<const BITMAPINFOHEADER*>(record), size);
-            ok = dib32 && WriteDib32AsPng(file, dib32, &bytes);
-            if (dib32) GlobalFree(dib32);
+            ok = WriteIconImageAsPng(file, record, size, &bytes);
         } else {
             file.Write(record, size);
             bytes = size;

@@ -71,7 +71,7 @@ std::unique_ptr<CIconGroup> ReadIconGroup(HMODULE module, const IconResPair& gro
             if (!image) continue;
             image->m_nResId = entry.id;
             image->m_nResLang = lang;
-            icon->AddImage(image.get());
+            icon->AdoptImage(image.release());
         }
     }
     if (!icon || icon->GetImageCount() == 0) return nullptr;

@@ -87,6 +87,8 @@ bool IsWritablePng(const DibLock& lock)
            h->biHeight > 0;
 }
 
+unsigned PixelsPerMeter(int dpi) { return PngDotsPerMeter(dpi ? dpi : AppSettings.defaultSaveBitmapPPI); }
+
 // Writes a packed bitmap that IsWritablePng accepted as PNG into the stream.
 bool WritePngToIo(const DibLock& lock, int dpi, const native::NativeIo& io, bool showProgress)
 {
@@ -98,7 +100,7 @@ bool WritePngToIo(const DibLock& lock, int dpi, const native::NativeIo& io, bool
     spec.bitCount = bits;
     spec.table = bits <= 8 ? DibColorTable(h) : nullptr;
     spec.tableCount = bits <= 8 ? lock.TableCount() : 0;
-    spec.pixelsPerMeter = PngDotsPerMeter(dpi ? dpi : AppSettings.defaultSaveBitmapPPI);
+    spec.pixelsPerMeter = PixelsPerMeter(dpi);
     Rows rows{lock.Pixels(), DibStride(h->biWidth, static_cast<WORD>(bits)), h->biHeight, bits, h->biWidth, false};
     return native::PngWritePacked(io, spec, ConstRowAt, &rows, showProgress ? Progress : nullptr, nullptr);
 }
@@ -125,6 +127,32 @@ HGLOBAL ReadPngMemory(const void* data, size_t size, int maxSide)
     return ReadPngFromIo(MakeMemoryIo(state), maxSide, false);
 }
 
+bool ReadPngMemoryPixels32(const void* data, size_t size, int maxSide, std::vector<BYTE>& pixels, int& width,
+                           int& height)
+{
+    if (!data || !size) return false;
+    MemoryIoState state;
+    state.data = static_cast<const BYTE*>(data);
+    state.size = size;
+    native::PngFileReader reader;
+    native::PngReadInfo info;
+    if (!reader.Begin(MakeMemoryIo(state), info, maxSide) || info.bitCount != 32 || info.width <= 0 ||
+        info.height <= 0)
+        return false;
+    const size_t bytes = static_cast<size_t>(info.width) * 4 * static_cast<size_t>(info.height);
+    try {
+        // zeroed, as a new packed bitmap is: the start an interlaced image needs
+        pixels.assign(bytes, 0);
+    } catch (...) {
+        return false;
+    }
+    Rows rows{pixels.data(), static_cast<DWORD>(info.width) * 4, info.height, 32, info.width, info.passes > 1};
+    if (!reader.ReadRows(RowAt, &rows, nullptr, nullptr)) return false;
+    width = info.width;
+    height = info.height;
+    return true;
+}
+
 int WritePngFile(HGLOBAL dib, int dpi, LPCWSTR path)
 {
     DibLock lock(dib);
@@ -144,6 +172,23 @@ bool WritePngToMemory(HGLOBAL dib, int dpi, std::vector<BYTE>& out)
     GrowingMemoryIoState state;
     state.bytes = &out;
     if (WritePngToIo(lock, dpi, MakeGrowingMemoryIo(state), false)) return true;
+    out.clear();
+    return false;
+}
+
+bool WritePngPixels32ToMemory(const BYTE* pixels, int width, int height, int dpi, std::vector<BYTE>& out)
+{
+    out.clear();
+    if (!pixels || width <= 0 || height <= 0) return false;
+    native::PngWriteParams spec;
+    spec.width = width;
+    spec.height = height;
+    spec.bitCount = 32;
+    spec.pixelsPerMeter = PixelsPerMeter(dpi);
+    Rows rows{const_cast<BYTE*>(pixels), static_cast<DWORD>(width) * 4, height, 32, width, false};
+    GrowingMemoryIoState state;
+    state.bytes = &out;
+    if (native::PngWritePacked(MakeGrowingMemoryIo(state), spec, ConstRowAt, &rows, nullptr, nullptr)) return true;
     out.clear();
     return false;
 }

@@ -127,6 +127,28 @@ TEST(ColorBarModel, AFailedWriteOfTheSwatchFileKeepsTheOldOne)
     EXPECT_EQ(files, 1);   // no temporary file left behind
 }
 
+TEST(ColorBarModel, ASwatchFileItCannotReadIsNeverWrittenOver)
+{
+    // a newer version's file (version 2, three records) and a damaged one (count 5, one record)
+    const std::vector<std::vector<BYTE>> files = {
+        {0, 2, 0, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+        {0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        ColorBarEnv env(i == 0 ? u"newerfile" : u"damagedfile");
+        { CToolBarColors bar; }   // makes the folder and the file
+        SetFileAttributesW(env.SwatchFile().c_str(), FILE_ATTRIBUTE_NORMAL);
+        ASSERT_TRUE(WriteFileBytes(env.SwatchFile(), files[i].data(), files[i].size()));
+        {
+            CToolBarColors bar;
+            bar.m_swatches.AddSwatch(new CSwatch(1, 2, 3, u"", 0));
+        }
+        std::vector<BYTE> after;
+        ASSERT_TRUE(ReadFileBytes(env.SwatchFile(), after));
+        EXPECT_EQ(after, files[i]) << i;
+    }
+}
+
 TEST(ColorBarModel, EachDepthKeepsItsOwnChoiceAcrossModeSwitches)
 {
     ColorBarEnv env(u"depths");

@@ -368,6 +368,39 @@ TEST(FxControlBars, ToolbarButtonsFollowTheFrameAndTheirDrawingComesBackToTheBar
     bar.RedrawWindow();
     PumpMessages(30);
     EXPECT_GT(bar.m_nCustomDraw, 0);
+
+    // floating, outside the frame's windows, the bar is still updated with the frame and its
+    // clicks still reach the frame
+    pFrame->FloatControlBar(&bar, CPoint(200, 200));
+    bar.SetButtonStyle(2, bar.GetButtonStyle(2) & ~TBBS_CHECKED);
+    pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    EXPECT_TRUE(bar.GetButtonStyle(2) & TBBS_CHECKED);
+    bar.GetItemRect(0, &rcRed);
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rcRed.left + 5, rcRed.top + 5));
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rcRed.left + 5, rcRed.top + 5));
+    EXPECT_EQ(pFrame->m_nRed, 2);
+    pFrame->DestroyWindow();
+}
+
+TEST(FxControlBars, AToolbarsBordersAddToItsSize)
+{
+    auto* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, u"Borders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 100, 600, 400)));
+    CToolBar bar;
+    bar.m_cyTopBorder = 5;
+    bar.m_cyBottomBorder = 3;
+    ASSERT_TRUE(bar.Create(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    ASSERT_TRUE(bar.LoadToolBar(IDR_FXDOC_TOOLBAR));
+    bar.SetSizes(CSize(24, 22), CSize(16, 15));
+    pFrame->RecalcLayout();
+    CRect rcBar, rcButton;
+    bar.GetWindowRect(&rcBar);
+    bar.GetItemRect(0, &rcButton);
+    EXPECT_EQ(rcBar.Height(), 22 + 5 + 3);
+    // the buttons start below the top border
+    CPoint pt(rcButton.left, rcButton.top);
+    bar.ClientToScreen(&pt);
+    EXPECT_EQ(pt.y - rcBar.top, 5);
     pFrame->DestroyWindow();
 }
 

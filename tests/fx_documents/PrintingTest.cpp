@@ -194,3 +194,33 @@ TEST(FxPrinting, ThePreviewShowsPageOneThenPageTwoAndGivesTheViewBack)
     EXPECT_EQ(pChild->GetDlgItem(AFX_IDW_PANE_FIRST), pView);
     EXPECT_TRUE(pView->IsWindowVisible());
 }
+
+TEST(FxPrinting, PrinterSetupKeepsThePrinterChosenForLaterJobs)
+{
+    ASSERT_TRUE(EnsureFilePrinter());
+    DocFixture f;
+    ASSERT_NE(f.pMain, nullptr);
+    EXPECT_EQ(f.app.m_hDevNames, nullptr);
+    bool dialogSeen = false;
+    ModalScript script(
+        {[&] {
+            HWND hDlg = ::GetLastActivePopup(f.pMain->m_hWnd);
+            if (hDlg && hDlg != f.pMain->m_hWnd) {
+                dialogSeen = true;
+                ::PostMessageW(hDlg, WM_COMMAND, IDOK, 0);
+            }
+        }},
+        [&] {
+            HWND hDlg = ::GetLastActivePopup(f.pMain->m_hWnd);
+            if (hDlg && hDlg != f.pMain->m_hWnd) ::PostMessageW(hDlg, WM_COMMAND, IDCANCEL, 0);
+        });
+    f.app.OnFilePrintSetup();
+    EXPECT_TRUE(dialogSeen);
+    ASSERT_NE(f.app.m_hDevNames, nullptr);
+    CPrintDialog dlg(FALSE);
+    dlg.m_pd.hDevNames = f.app.m_hDevNames;
+    EXPECT_EQ(dlg.GetDeviceName().Str(), kPrinterName);
+    HDC hDC = f.app.CreatePrinterDC();
+    EXPECT_NE(hDC, nullptr);
+    if (hDC) ::DeleteDC(hDC);
+}

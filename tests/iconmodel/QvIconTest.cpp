@@ -1,6 +1,7 @@
 // Icon images: record sizes, reading records, conversions to and from 32-bit bitmaps, PNG.
 #include "tests/support/TestSupport.h"
 #include "fx/File.h"
+#include "iconmodel/IconImagePixels.h"
 #include "iconmodel/QvIcon.h"
 #include "image/codecs/PngFile.h"
 #include "tests/iconmodel/IconTestImages.h"
@@ -326,4 +327,51 @@ TEST(QvIcon, WriteDib32AsPngAppendsToTheFile)
     EXPECT_FALSE(WriteDib32AsPng(mem, oneBit, &length));
     EXPECT_EQ(length, 0u);
     if (oneBit) GlobalFree(oneBit);
+}
+
+TEST(QvIcon, PngFormsMatchTheRouteThroughABitmap)
+{
+    // PNG data is read straight into a record, and a 32-bit record is written straight from its
+    // rows: both give the bytes of the route through a 32-bit bitmap.
+    HGLOBAL dib = MakeDib32(5, 3, [](int x, int y) -> uint32_t {
+        return (x == 2 ? 0u : x == 3 ? 0x80000000u : 0xFF000000u) | (x * 50) << 16 | (y * 80) << 8 | 0x30;
+    });
+    const Bytes png = PngOf(dib);
+    HGLOBAL decoded = ReadPngMemory(png.data(), png.size(), 64);
+    ASSERT_TRUE(decoded != nullptr);
+    for (int depth : {32, 24, 4, 1}) {
+        CQvIcon image;
+        ASSERT_TRUE(image.ReadFromMemory(png.data(), static_cast<DWORD>(png.size()), static_cast<WORD>(depth))) << depth;
+        Bytes expected(IconRecordSize(5, 3, IconColorsForDepth(depth), depth == 32));
+        ASSERT_TRUE(IconImageFromDib32(expected.data(), decoded, depth, expected.size()));
+        EXPECT_TRUE(RecordBytes(image) == expected) << depth;
+    }
+    GlobalFree(decoded);
+    // a 32-bit record with a colour table in front of its rows, and a 4-bit record
+    CQvIcon withTable;
+    ASSERT_TRUE(withTable.Create(5, 3, 256, TRUE));
+    {
+        BYTE* record = static_cast<BYTE*>(GlobalLock(withTable.m_hImage));
+        ASSERT_TRUE(IconImageFromDib32(record, dib, 32, 0));
+        memmove(record + 40 + 1024, record + 40, withTable.m_nRecordSize - 40 - 1024);
+        memset(record + 40, 0x77, 1024);
+        GlobalUnlock(withTable.m_hImage);
+    }
+    for (const Bytes& record : {RecordBytes(withTable), MakePatternRecord(6, 4, 4)}) {
+        CMemFile straight, throughBitmap;
+        DWORD a = 0, b = 0;
+        ASSERT_TRUE(WriteIconImageAsPng(straight, record.data(), record.size(), &a));
+        HGLOBAL dib32 = IconImageToDib32(reinterpret_cast<const BITMAPINFOHEADER*>(record.data()), record.size());
+        ASSERT_TRUE(dib32 != nullptr);
+        ASSERT_TRUE(WriteDib32AsPng(throughBitmap, dib32, &b));
+        GlobalFree(dib32);
+        ASSERT_EQ(a, b);
+        Bytes x(a), y(b);
+        straight.SeekToBegin();
+        throughBitmap.SeekToBegin();
+        straight.Read(x.data(), a);
+        throughBitmap.Read(y.data(), b);
+        EXPECT_TRUE(x == y);
+    }
+    GlobalFree(dib);
 }

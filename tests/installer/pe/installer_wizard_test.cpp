@@ -403,6 +403,7 @@ PE_TEST(TargetFoldersAreMadeOrRefused)
         {L"\\rooted\\only", false},
         {L"C:relative", false},
         {base + L"\\afile\\below", false},
+        {base + L"\\" + WString(300, L'd') + L"\\sub", false},   // refused by the system, never cut
         {L"", false},
     };
     for (const Case& c : cases) {
@@ -429,6 +430,7 @@ PE_TEST(TargetFoldersAreMadeOrRefused)
         }
     }
     PE_CHECK(!FolderExists(L"C:\\rooted") && !FolderExists(base + L"\\relative"));
+    PE_CHECK(Sorted(ListFolder(base)) == Sorted({L"afile", L"one"}));   // nothing made of a refused target
 
     // the helpers alone: which targets are absolute, and the levels made
     struct Absolute {
@@ -442,43 +444,41 @@ PE_TEST(TargetFoldersAreMadeOrRefused)
     PE_CHECK(made.size() == 2 && made[0] == base + L"\\m1" && made[1] == base + L"\\m1\\m2");
 }
 
-// "Browse..." opens the folder browser; the folder it answers replaces the typed text. (Wine's
-// browser, run from here, does not keep the starting selection the callback gives it, so the
-// answer is checked to be a folder, not the typed one.)
+// "Browse..." opens the folder browser on the folder typed so far; its choice replaces the text.
+// (Wine's browser does not take the starting selection the first time a process opens one, so
+// the browser is opened twice and the second answer is checked.)
 PE_TEST(BrowseStartsAtTheTypedFolder)
 {
     g_documents = NewFolder(L"docs9");
     const WString typed = NewFolder(L"browsed");
-    WString after;
-    bool browserSeen = false;
+    std::vector<WString> answers;
+    int openedAt = -1;
     WizardRun run = RunWizard(MakeBody(PackageTexts(), {Ico(L"one")}), {
         Next(IDM_PAGE_WELCOME),
         {IDM_PAGE_FOLDER, [&](HWND p, int phase) {
-             if (phase == 0) {
+             HWND browser = FindOtherDialog(p);
+             if (openedAt < 0) {   // type the folder and browse
                  SetDlgItemTextW(p, IDC_TARGET, typed.c_str());
                  Press(p, IDC_BROWSE);
+                 openedAt = phase;
                  return false;
              }
-             HWND browser = FindOtherDialog(p);
-             if (!browser && !browserSeen && phase < 300) return false;
              if (browser) {
-                 if (!browserSeen) {
-                     browserSeen = true;
-                     return false;   // let it select the folder first
-                 }
-                 if (phase < 100) return false;
-                 PostMessageW(browser, WM_COMMAND, IDOK, 0);
-                 return false;
+                 if (phase - openedAt == 60) PostMessageW(browser, WM_COMMAND, IDOK, 0);
+                 return phase - openedAt > 1000;   // a browser that never closes fails the script
              }
-             after = ItemText(p, IDC_TARGET);
+             if (phase - openedAt < 5) return false;
+             answers.push_back(ItemText(p, IDC_TARGET));
+             openedAt = -1;
+             if (answers.size() < 2) return false;
              Press(p, IDCANCEL);
              return true;
          }},
     });
     PE_CHECK(run.faults.empty());
-    PE_CHECK(browserSeen);
-    if (after != typed) std::printf("  the browser gave [%s]\n", Narrow(after).c_str());
-    PE_CHECK(!after.empty() && FolderExists(after));
+    PE_CHECK(answers.size() == 2 && FolderExists(answers[0]));
+    if (answers.size() == 2 && answers[1] != typed) std::printf("  the browser gave [%s]\n", Narrow(answers[1]).c_str());
+    PE_CHECK(answers.size() == 2 && CompareStringOrdinal(answers[1].c_str(), -1, typed.c_str(), -1, TRUE) == CSTR_EQUAL);
 }
 
 // A copy that fails on the third file or is cancelled leaves the target as it was.
@@ -740,6 +740,44 @@ PE_TEST(PreviewChoiceAndCells)
     FreeInstallState();
 }
 
+// The program's pictures, menu and manifest.
+PE_TEST(ProgramResources)
+{
+    auto resource = [](const WCHAR* name, const WCHAR* type, DWORD* size) -> const BYTE* {
+        HRSRC r = FindResourceW(nullptr, name, type);
+        *size = r ? SizeofResource(nullptr, r) : 0;
+        return r ? static_cast<const BYTE*>(LockResource(LoadResource(nullptr, r))) : nullptr;
+    };
+    struct Group {
+        const WCHAR* name;
+        std::vector<std::pair<int, int>> images;   // side, bits
+    } groups[] = {{L"ICLSETUP", {{16, 8}, {32, 8}, {16, 32}, {32, 32}, {48, 32}}}, {L"SMALL", {{16, 8}, {16, 32}}}};
+    for (const Group& g : groups) {
+        DWORD size = 0;
+        const BYTE* dir = resource(g.name, MAKEINTRESOURCEW(14), &size);
+        PE_CHECK(dir && size >= 6);
+        if (!dir || size < 6) continue;
+        std::vector<std::pair<int, int>> found;
+        for (int i = 0; i < (dir[4] | dir[5] << 8) && 6 + 14 * (i + 1) <= static_cast<int>(size); ++i) {
+            const BYTE* e = dir + 6 + 14 * i;
+            found.push_back({e[0] ? e[0] : 256, e[6] | e[7] << 8});
+        }
+        PE_CHECK(found == g.images);
+    }
+    DWORD size = 0;
+    const BYTE* bmp = resource(MAKEINTRESOURCEW(IDB_HEADER_PICTURE), MAKEINTRESOURCEW(2), &size);
+    PE_CHECK(bmp && size >= 40);
+    if (bmp && size >= 40) {
+        const BITMAPINFOHEADER* h = reinterpret_cast<const BITMAPINFOHEADER*>(bmp);
+        PE_CHECK(h->biWidth == 48 && h->biHeight == 48 && h->biBitCount == 24);
+    }
+    PE_CHECK(resource(L"ICLSETUP", MAKEINTRESOURCEW(4), &size) != nullptr);
+    const BYTE* manifest = resource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24), &size);
+    const std::string text = manifest ? std::string(reinterpret_cast<const char*>(manifest), size) : std::string();
+    PE_CHECK(text.find("level=\"asInvoker\"") != std::string::npos);
+    PE_CHECK(text.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"") != std::string::npos);
+}
+
 // The installer program itself (the x86-64 twin with a payload appended): an unreadable payload
 // shows string 513 under "Installation" and ends; a good one opens the welcome page.
 PE_TEST(TheProgramWithItsPayload)
@@ -792,6 +830,11 @@ PE_TEST(TheProgramWithItsPayload)
         if (seen.window) GetWindowTextW(seen.window, caption, 128);
         if (c.readable) {
             PE_CHECK(WString(caption) == L" Own Payload - Installation");
+            // the hidden main window that runs the pages
+            HWND main = FindWindowW(L"IcoSetup", L"Icon Library Installation");
+            DWORD mainPid = 0;
+            if (main) GetWindowThreadProcessId(main, &mainPid);
+            PE_CHECK(main && mainPid == pi.dwProcessId && GetWindow(seen.window, GW_OWNER) == main);
         } else {
             PE_CHECK(WString(caption) == L"Installation");
             WString texts;
@@ -923,6 +966,7 @@ int wmain(int argc, wchar_t** argv)
     PE_RUN(WebAddressesThatMayBeOpened);
     PE_RUN(LanguagesLoadTheirTemplatesAndStrings);
     PE_RUN(PreviewChoiceAndCells);
+    PE_RUN(ProgramResources);
     PE_RUN(TheProgramWithItsPayload);
     PE_RUN(Screenshots);
     DeleteTree(g_root);

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs every benchmark program of the build (build/bench/bench_*) in one run, each beside the
+# Linux tools it compares with where they are installed (wrestool and icotool from icoutils,
+# icns2png and png2icns from icnsutils, pngquant), and ends with one table of the ratios they
+# report: our time divided by the peer's time from the same run, with the goal where there is one.
+# The machine's load average is printed before and after: ratios of one run are comparable,
+# absolute times on a busy machine are not.
+#   bash scripts/bench.sh [rounds]     (rounds: passed to the benchmarks that take one)
+set -uo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${ORV_BUILD_DIR:-$ROOT/build}
+ROUNDS=${1:-}
+[ -d "$BUILD/bench" ] || { echo "no benchmarks in $BUILD/bench: run scripts/build.sh first"; exit 1; }
+export WINEPREFIX=${WINEPREFIX:-$BUILD/wineprefix-bench}
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+LOGS="$BUILD/bench-logs"
+if [ "${ORV_BENCH_INNER:-0}" != 1 ]; then
+  rm -rf "$LOGS"; mkdir -p "$LOGS"
+  for tool in wrestool icotool icns2png png2icns pngquant; do
+    command -v "$tool" >/dev/null || echo "note: $tool is not installed; its comparisons are left out"
+  done
+fi
+
+run_all() {
+  [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i </dev/null >/dev/null 2>&1; wineserver -w; }
+  wineserver -p   # one Wine server for the whole run, so that every process starts alike
+  wineboot </dev/null >/dev/null 2>&1
+  echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
+  rc=0
+  for exe in "$BUILD"/bench/bench_*.exe.so; do
+    name=$(basename "$exe" .exe.so)
+    echo; echo "==== $name"
+    args=()
+    # bench_BmpCodecBench and bench_quantize take no round count
+    case "$name" in bench_BmpCodecBench|bench_quantize) ;; *) [ -n "$ROUNDS" ] && args=("$ROUNDS") ;; esac
+    wine "$exe" "${args[@]}" 2>&1 | tee "$LOGS/$name.log" | grep -v '^@ratio'
+    [ "${PIPESTATUS[0]}" = 0 ] || { echo "($name failed)"; rc=1; }
+  done
+  echo; echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+  wineserver -k
+  return $rc
+}
+
+# Without a display the runs go under Xvfb: the script starts itself there for this part.
+if [ "${ORV_BENCH_INNER:-0}" = 1 ]; then run_all; exit $?; fi
+if [ -n "${DISPLAY:-}" ]; then
+  run_all; rc=$?
+else
+  ORV_BENCH_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"; rc=$?
+fi
+
+# Each benchmark reports its comparisons as lines "@ratio|what|ours ms|peer|peer ms|goal".
+echo
+echo "Ratios of this run (ours / peer; below 1 means ours is faster; goal: the ratio to stay at or under)"
+printf '%-62s %10s  %-28s %10s %7s %6s\n' "comparison" "ours ms" "peer" "peer ms" "ratio" "goal"
+cat "$LOGS"/*.log | tr -d '\r' | grep '^@ratio' | while IFS='|' read -r _ what ours peer theirs goal; do
+  ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else print "-" }')
+  mark=""
+  if [ "$goal" != "-" ] && [ "$ratio" != "-" ]; then
+    mark=$(awk -v r="$ratio" -v g="$goal" 'BEGIN { print (r <= g) ? "" : "  (over)" }')
+  fi
+  printf '%-62s %10s  %-28s %10s %7s %6s%s\n' "$what" "$ours" "$peer" "$theirs" "$ratio" "$goal" "$mark"
+done
+exit $rc
