@@ -211,11 +211,13 @@ void CDockBar::LayoutBars()
         }
         // bars keep their places unless one would cover the one before
         int next = 0;
+        BOOL bFirst = TRUE;
         for (Docked& d : row) {
             if (!d.pBar->m_hWnd || !(::GetWindowLongW(d.pBar->m_hWnd, GWL_STYLE) & WS_VISIBLE)) continue;
             CSize sz = BarSize(d.pBar);
             int len = bHorz ? sz.cx : sz.cy;
-            int pos = std::max(d.nPos, next);
+            int pos = bFirst ? std::max(d.nPos, 0) + RowStartOffset() : std::max(d.nPos, next - BarOverlap(d.pBar));
+            bFirst = FALSE;
             // a bar that would run past the end moves back as far as it can
             if (pos + len > length) pos = std::max(next, length - len);
             int a = bReverse ? total - across - t : across;

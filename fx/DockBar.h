@@ -46,6 +46,11 @@ public:
 protected:
     // the bar's size in this dock bar's orientation
     CSize BarSize(CControlBar* pBar) const;
+    // Pixels by which a bar covers the end of the bar before it in its row (0: they touch),
+    // and where the first bar of a row may start; a derived dock bar may overlap bars whose
+    // edges are drawn alike.
+    virtual int BarOverlap(CControlBar* pBar) const { (void)pBar; return 0; }
+    virtual int RowStartOffset() const { return 0; }
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
