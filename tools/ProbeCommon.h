@@ -1,8 +1,10 @@
-// What the probe programs share: output through the Win32 handles and the reading of a path
-// given on the command line.
+// What the probe programs share: output through the Win32 handles, the reading of a path given
+// on the command line and the hash of a picture's pixels.
 #pragma once
 #include <windows.h>
 #include "fx/FxString.h"
+#include "image/DibAccess.h"
+#include <cstdint>
 #include <string>
 
 namespace probe {
@@ -31,6 +33,27 @@ inline CString ToWindowsPath(const WCHAR* arg)
     WCHAR full[MAX_PATH * 4];
     const DWORD n = GetFullPathNameW(path, MAX_PATH * 4, full, nullptr);
     return n && n < MAX_PATH * 4 ? CString(full) : path;
+}
+
+// FNV-1a over the pixels of a 32-bit packed bitmap as red, green, blue, alpha, top row first.
+inline uint64_t HashPixels(HGLOBAL dib32)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    DibLock lock(dib32);
+    if (!lock || !lock.IsValidInfo()) return 0;
+    const LONG width = lock.Info()->biWidth, height = lock.Info()->biHeight;
+    const DWORD stride = DibStride(width, 32);
+    for (LONG y = height - 1; y >= 0; --y) {
+        const BYTE* p = lock.Pixels() + static_cast<size_t>(y) * stride;
+        for (LONG x = 0; x < width; ++x, p += 4) {
+            const BYTE rgba[4] = {p[2], p[1], p[0], p[3]};
+            for (BYTE b : rgba) {
+                hash ^= b;
+                hash *= 0x100000001b3ull;
+            }
+        }
+    }
+    return hash;
 }
 
 }  // namespace probe

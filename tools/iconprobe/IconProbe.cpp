@@ -36,6 +36,7 @@
 namespace {
 
 using probe::Print;
+using probe::HashPixels;
 using probe::ToWindowsPath;
 
 void PrintError(const std::string& text) { probe::PrintError("iconprobe", text); }
@@ -56,27 +57,6 @@ std::string JsonString(const CString& text)
         }
     }
     return out + "\"";
-}
-
-// FNV-1a over the pixels as red, green, blue, alpha, top row first.
-uint64_t HashPixels(HGLOBAL dib32)
-{
-    uint64_t hash = 0xcbf29ce484222325ull;
-    DibLock lock(dib32);
-    if (!lock || !lock.IsValidInfo()) return 0;
-    const LONG width = lock.Info()->biWidth, height = lock.Info()->biHeight;
-    const DWORD stride = DibStride(width, 32);
-    for (LONG y = height - 1; y >= 0; --y) {
-        const BYTE* p = lock.Pixels() + static_cast<size_t>(y) * stride;
-        for (LONG x = 0; x < width; ++x, p += 4) {
-            const BYTE rgba[4] = {p[2], p[1], p[0], p[3]};
-            for (BYTE b : rgba) {
-                hash ^= b;
-                hash *= 0x100000001b3ull;
-            }
-        }
-    }
-    return hash;
 }
 
 // The image decoded to 32 bits with alpha, or null.
