@@ -114,17 +114,17 @@ std::string Narrow(const u16& s)
     return out;
 }
 
-bool CaptureWindowPixels(HWND hwnd, int& width, int& height, std::vector<DWORD>& pixels)
+namespace {
+
+// Draws into a top-down 32-bit memory bitmap of w x h pixels and reads it back as 0x00RRGGBB.
+template <typename Draw>
+bool DrawToPixels(int w, int h, Draw draw, std::vector<DWORD>& pixels)
 {
-    RECT rc;
-    if (!GetWindowRect(hwnd, &rc)) return false;
-    width = rc.right - rc.left;
-    height = rc.bottom - rc.top;
-    if (width <= 0 || height <= 0) return false;
+    if (w <= 0 || h <= 0) return false;
     BITMAPINFO bi = {};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
@@ -135,17 +135,28 @@ bool CaptureWindowPixels(HWND hwnd, int& width, int& height, std::vector<DWORD>&
     if (!bmp) return false;
     HDC mem = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(mem, bmp);
-    BOOL ok = PrintWindow(hwnd, mem, 0);
+    const BOOL ok = draw(mem);
     GdiFlush();
     if (ok) {
         const DWORD* p = static_cast<const DWORD*>(bits);
-        pixels.assign(p, p + static_cast<size_t>(width) * height);
+        pixels.assign(p, p + static_cast<size_t>(w) * h);
         for (auto& v : pixels) v &= 0x00FFFFFF;
     }
     SelectObject(mem, old);
     DeleteDC(mem);
     DeleteObject(bmp);
     return ok != FALSE;
+}
+
+}  // namespace
+
+bool CaptureWindowPixels(HWND hwnd, int& width, int& height, std::vector<DWORD>& pixels)
+{
+    RECT rc;
+    if (!GetWindowRect(hwnd, &rc)) return false;
+    width = rc.right - rc.left;
+    height = rc.bottom - rc.top;
+    return DrawToPixels(width, height, [hwnd](HDC mem) { return PrintWindow(hwnd, mem, 0); }, pixels);
 }
 
 namespace {
@@ -185,36 +196,14 @@ bool SaveWindowScreenshot(HWND hwnd, const char* name)
 
 bool SaveScreenScreenshot(const RECT& rcScreen, const char* name)
 {
-    int w = rcScreen.right - rcScreen.left, h = rcScreen.bottom - rcScreen.top;
-    if (w <= 0 || h <= 0) return false;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bmp) {
-        ReleaseDC(nullptr, screen);
-        return false;
-    }
-    HDC mem = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BOOL ok = BitBlt(mem, 0, 0, w, h, screen, rcScreen.left, rcScreen.top, SRCCOPY);
-    GdiFlush();
+    const int w = rcScreen.right - rcScreen.left, h = rcScreen.bottom - rcScreen.top;
     std::vector<DWORD> px;
-    if (ok) {
-        const DWORD* p = static_cast<const DWORD*>(bits);
-        px.assign(p, p + static_cast<size_t>(w) * h);
-        for (auto& v : px) v &= 0x00FFFFFF;
-    }
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    DeleteObject(bmp);
-    ReleaseDC(nullptr, screen);
+    const bool ok = DrawToPixels(w, h, [&rcScreen, w, h](HDC mem) {
+        HDC screen = GetDC(nullptr);
+        const BOOL copied = BitBlt(mem, 0, 0, w, h, screen, rcScreen.left, rcScreen.top, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+        return copied;
+    }, px);
     return ok && SavePixelsPng(w, h, px, name);
 }
 
