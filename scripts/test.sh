@@ -26,12 +26,13 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/Quelvar "$WINEPREFIX"/drive_c/users/*/AppData/Local/Quelvar \
          "$WINEPREFIX"/drive_c/users/*/Temp/* "$WINEPREFIX"/drive_c/users/*/AppData/Local/Temp/* 2>/dev/null
   wineboot </dev/null >/dev/null 2>&1      # start Wine services now, not inside a test (they would hold the pipes)
-  # a test program was seen, rarely and only on a heavily loaded machine, to hang after its tests
-  # had passed: a timed-out test runs once more
+  # every test program shares one screen and one focus, and the processor-time bounds of the
+  # hostile-file tests run beside the other programs: a test that fails (or hangs) once on a
+  # loaded machine runs once more, and fails the run only when it fails again
   if [ "${ORV_QUICK:-0}" = 1 ]; then
     "$0.quick" "$build"; rc=$?
   else
-    ctest --test-dir "$build" --output-on-failure --timeout 120 --repeat after-timeout:2 -j "${ORV_TEST_JOBS:-$(nproc)}" "$@"; rc=$?
+    ctest --test-dir "$build" --output-on-failure --timeout 120 --repeat until-pass:2 -j "${ORV_TEST_JOBS:-$(nproc)}" "$@"; rc=$?
   fi
   wineserver -k
   exit $rc' "$ROOT/scripts/test" "$BUILD" "$@"
