@@ -100,6 +100,9 @@ public:
     void StepStatusProgress(UINT done, UINT total) override;
     void EndStatusProgress() override;
     void DrawStatusProgress();
+    // Cells that fit a first pane of that width: what the text (130) or its absence (30)
+    // leaves, in cells of 4 pixels, at most 100.
+    static int ProgressCellCount(int paneWidth, BOOL hasText);
 
     // ---- the second instance's command line
     // The text of a finished hand-over: the librarian folder or the open routine.
