@@ -5,6 +5,7 @@
 #include "tests/support/TestSupport.h"
 #include "shell/frame/CommandImages.h"
 #include "shell/frame/ToolBarEx.h"
+#include "shell/frame/DlgToolBar.h"
 #include "common/DisplayScale.h"
 #include "fx/CmdUI.h"
 #include "fx/FrameWnd.h"
@@ -427,4 +428,32 @@ TEST(DockBarEx, FlatBarsTouchOtherBarsOverlapByTwo)
         first.DestroyWindow();
         frame->DestroyWindow();
     }
+}
+
+TEST(DlgToolBar, ThemedToolbarInsideAnotherWindow)
+{
+    BarWindow w;
+    ASSERT_TRUE(w.Make());
+    CDlgToolBar inner;
+    ASSERT_TRUE(inner.Create(w.frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS));
+    EXPECT_TRUE(inner.IsKindOf(RUNTIME_CLASS(CToolBarEx)));
+    const UINT ids[] = {kCmdNormal, kCmdChecked, kCmdDisabled};
+    ASSERT_TRUE(inner.SetButtons(ids, 3));
+    inner.SetSizes(w.button, w.image);
+    inner.SetWindowPos(nullptr, 10, 80, 200, 30, SWP_NOZORDER);
+    // the buttons follow the main window's handlers
+    inner.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_TRUE(inner.IsButtonEnabled(kCmdNormal));
+    EXPECT_TRUE(inner.IsButtonChecked(kCmdChecked));
+    EXPECT_FALSE(inner.IsButtonEnabled(kCmdDisabled));
+    EXPECT_EQ(inner.m_cyTopBorder, 2);
+    EXPECT_EQ(inner.m_cyBottomBorder, 0);
+    EXPECT_EQ(inner.m_cxLeftBorder, 0);
+    // drawn by the program: the face colour behind the buttons
+    inner.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    PumpMessages(20);
+    HDC dc = GetDC(inner.m_hWnd);
+    EXPECT_EQ(GetPixel(dc, 195, 25), inner.m_clrFace);
+    ReleaseDC(inner.m_hWnd, dc);
+    inner.DestroyWindow();
 }
