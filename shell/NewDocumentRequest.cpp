@@ -1,6 +1,6 @@
 #include "shell/NewDocumentRequest.h"
 #include "iconmodel/templates/ZvTemplate.h"
-#include "docframes_ids.h"
+#include "resources/docframes_ids.h"
 
 CNewDocumentRequest NewDocumentRequest;
 int32_t g_projectCounter = 1;
