@@ -18,6 +18,7 @@
 #include "shell/AppHooks.h"
 #include "shell/FileAssociations.h"
 #include "shell/LanguageModules.h"
+#include "shell/NewDocumentRequest.h"
 #include "shell/MainFrame.h"
 #include "shell/SettingsStore.h"
 #include "shell/WindowPlacement.h"

@@ -140,6 +140,12 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
     return CMDIFrameWnd::PreCreateWindow(cs);
 }
 
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (m_colorCommands.GetBar() && m_colorCommands.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CMainFrame::RecalcLayout(BOOL bNotify)
 {
     CMDIFrameWnd::RecalcLayout(bNotify);
@@ -185,6 +191,7 @@ BOOL CMainFrame::CreateBars()
         title.LoadString(IDS_BAR_COLORS_TITLE);
         m_pColorBar->SetWindowText(title);
         m_pColorBar->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+        if (g_shellHooks.colorBarCommandSink) m_colorCommands.SetBar(g_shellHooks.colorBarCommandSink(m_pColorBar));
     }
 
     // status bar

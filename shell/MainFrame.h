@@ -12,6 +12,7 @@
 #include <map>
 #include "common/StatusProgress.h"
 #include "fx/MDIFrameWnd.h"
+#include "shell/frame/ColorBarCommands.h"
 #include "shell/frame/DrawTools.h"
 #include "shell/frame/PreviewBar.h"
 #include "shell/frame/StatusBarEx.h"
@@ -60,6 +61,8 @@ public:
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void RecalcLayout(BOOL bNotify = TRUE) override;
+    // The colour bar's commands go to the colour-bar command target first.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // ---- geometry of the document windows
     // Document windows (MDI children with an active view) not minimised; pMinimized receives
@@ -134,6 +137,7 @@ public:
     CControlBar* m_pColorBar = nullptr;
     CControlBar* m_pLibrarianBar = nullptr;
     HWND m_hWndWelcome = nullptr;
+    CColorBarCommands m_colorCommands;
 
     // The hand-over buffer: up to 32,767 units (the longest command line); a longer text is
     // dropped whole.
