@@ -168,6 +168,12 @@ protected:
     afx_msg BOOL OnBarToggle(UINT nID);
     afx_msg void OnUpdateBarToggle(CCmdUI* pCmdUI);
     afx_msg void OnNewVersionNotice();
+    afx_msg void OnPreviewFloatingOnly();
+    afx_msg void OnUpdatePreviewFloatingOnly(CCmdUI* pCmdUI);
+    afx_msg void OnPreview128();
+    afx_msg void OnUpdatePreview128(CCmdUI* pCmdUI);
+    afx_msg void OnPreview256();
+    afx_msg void OnUpdatePreview256(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
     std::map<HWND, int> m_creationIndex;
@@ -176,6 +182,8 @@ protected:
 
 private:
     BOOL CreateBars();
+    // Floats the preview bar near the main window's bottom right corner.
+    void FloatPreviewBar();
     void LayOutDrawToolsRows();
     void UpdateStatusForFocus();
 };

@@ -424,3 +424,32 @@ TEST(MainWindow, ProgressDrawsWhenCellsChangeAndRestoresThePane)
     EXPECT_EQ(u16(f.m_wndStatusBar.GetPaneText(0).GetString()), u"Ready");
     EXPECT_FALSE(f.m_bProgressActive);
 }
+
+TEST(MainWindow, PreviewBarModesFromTheContextMenu)
+{
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    CToolBarApercu& bar = w.frame->m_wndPreviewBar;
+    ASSERT_FALSE(bar.IsFloating());
+    // 256 x 256 does not dock: the bar floats from then on
+    w.frame->SendMessage(WM_COMMAND, ID_VIEW_PREVIEW_256);
+    PumpMessages(20);
+    EXPECT_TRUE(bar.m_b256);
+    EXPECT_EQ(bar.m_nBoxWidth, 256);
+    EXPECT_TRUE(bar.IsFloating());
+    EXPECT_TRUE(bar.m_bFloatingOnly);
+    EXPECT_EQ(w.app.GetProfileInt(u"specs", u"PreviewWindowIs256x256", -1), 1u);
+    EXPECT_EQ(w.app.GetProfileInt(u"specs", u"PreviewWindowIsFloatingOnly", -1), 1u);
+    w.frame->SendMessage(WM_COMMAND, ID_VIEW_PREVIEW_128);
+    PumpMessages(20);
+    EXPECT_FALSE(bar.m_b256);
+    EXPECT_EQ(bar.m_nBoxWidth, 128);
+    EXPECT_EQ(w.app.GetProfileInt(u"specs", u"PreviewWindowIs256x256", -1), 0u);
+    w.frame->SendMessage(WM_COMMAND, ID_VIEW_PREVIEW_FLOATING);
+    EXPECT_FALSE(bar.m_bFloatingOnly);
+    EXPECT_EQ(w.app.GetProfileInt(u"specs", u"PreviewWindowIsFloatingOnly", -1), 0u);
+    // the background reset reaches the bar through the main window
+    bar.m_nGrayLevel = 4;
+    w.frame->SendMessage(WM_COMMAND, ID_PREVIEW_RESET_COLOR);
+    EXPECT_EQ(bar.m_nGrayLevel, -1);
+}
