@@ -39,6 +39,8 @@ protected:
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
     afx_msg void OnFilePrintSetup();
+    afx_msg void OnFileDownload();
+    afx_msg void OnUpdateFileDownload(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
