@@ -8,6 +8,7 @@
 #include "fx/Wnd.h"
 #include "fx/WinApp.h"
 #include "globals/AppSettings.h"
+#include "globals/StartupState.h"
 #include "resources/docframes_ids.h"
 #include "resources/iconmodel_ids.h"
 #include "resources/common_ids.h"
@@ -50,17 +51,6 @@ CString NameExtension(LPCWSTR path)
     return dot < 0 ? CString() : name.Mid(dot + 1);
 }
 
-BOOL RunsBeforeVista()
-{
-    OSVERSIONINFOW info = {};
-    info.dwOSVersionInfoSize = sizeof info;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!::GetVersionExW(&info)) return FALSE;
-#pragma GCC diagnostic pop
-    return info.dwMajorVersion < 6;
-}
-
 CString StartFolder(const CString& path, const CString& fallback)
 {
     CString folder = GetFolderPart(path);
@@ -83,7 +73,7 @@ BOOL CQvFileDialog::OnFileNameOK()
 void CQvFileDialog::OnTypeChange()
 {
     // Later versions of the dialog change the extension in the name box themselves.
-    if (!RunsBeforeVista() || !m_ofn.lpstrFilter) return;
+    if (g_windowsVistaOrLater || !m_ofn.lpstrFilter) return;
     std::vector<WCHAR> filter;
     for (const WCHAR* p = m_ofn.lpstrFilter; p[0] || p[1]; ++p) filter.push_back(*p ? *p : u'|');
     filter.push_back(u'|');

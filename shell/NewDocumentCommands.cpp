@@ -619,8 +619,6 @@ BOOL OpenPhotoshopTemplate(LPCWSTR templatePath)
     }
     CString forwardPath = imagePath;
     forwardPath.Replace(u"\\", u"/");
-    // the path goes into a quoted script string: its quotes and backslashes are escaped
-    forwardPath.Replace(u"\"", u"\\\"");
     CString script;
     script += u"#target photoshop\n";
     script += u"app.bringToFront();\n";

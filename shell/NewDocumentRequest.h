@@ -17,6 +17,7 @@
 #include "fx/FxString.h"
 #include "fx/Collections.h"
 #include "image/Dib.h"
+#include "globals/StartupState.h"
 
 class CWnd;
 class CZvTemplate;
@@ -130,6 +131,5 @@ void TakeNextProjectName();
 // and changed by the project-type question, never saved.
 extern int32_t g_currentProjectType;
 
-// When 0 no new-project question is shown and the remembered choices are used (start-up clears
-// it while it makes the start-up icon document).
-extern BOOL g_askNewDocumentOptions;
+// g_askNewDocumentOptions (globals/StartupState.h): when 0 no new-project question is shown and
+// the remembered choices are used.

@@ -41,3 +41,8 @@ struct OpenRoutineHooks {
     int (*askCreateIconLibrary)(LPCWSTR path) = nullptr;
 };
 extern OpenRoutineHooks g_openRoutineHooks;
+
+// Connects the File commands and the open routine to the program: the application's open
+// routine, the save-changes question, the recent lists, the splash window, the data folder and
+// the load-error dialog's file prompt. The program's entry calls it once before start-up.
+void InstallDocumentShell();

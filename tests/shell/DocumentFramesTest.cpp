@@ -261,15 +261,18 @@ TEST(DocumentFrames, ScreenshotsOfEveryFrameInBothThemes)
             CPlaceholderDoc* doc = NewDoc(n, u"Sample");
             ASSERT_TRUE(doc) << n;
             CQuelvarMDI* frame = FrameOf(doc);
-            fx.pMain->MDIMaximize(frame);
+            ::SetWindowPos(frame->GetSafeHwnd(), nullptr, 10, 10, 760, 480, SWP_NOZORDER);
             frame->RefreshTitle();
+            ::SetWindowPos(fx.pMain->GetSafeHwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             ::RedrawWindow(fx.pMain->GetSafeHwnd(), nullptr, nullptr,
                            RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME | RDW_UPDATENOW);
-            PumpMessages(30);
-            fx.pMain->MDIRestore(frame);
             ::SendMessageW(frame->GetSafeHwnd(), WM_NCPAINT, 1, 0);
+            PumpMessages(50);
+            RECT rc;
+            ::GetWindowRect(frame->GetSafeHwnd(), &rc);
             std::string name = std::string("docframe_") + names[n - 1] + (dark ? "_dark" : "_light");
-            EXPECT_TRUE(SaveWindowScreenshot(fx.pMain->GetSafeHwnd(), name.c_str()));
+            EXPECT_TRUE(SaveScreenScreenshot(rc, name.c_str()));
+            ::SetWindowPos(fx.pMain->GetSafeHwnd(), HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             doc->OnCloseDocument();
         }
     }

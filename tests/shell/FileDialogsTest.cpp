@@ -300,7 +300,8 @@ TEST(FileDialogs, FileOpenOpensEveryPickedFileInOrderAndKeepsTheLastFolder)
     g_openFilterIndex = 2;
     OpeningApp app;
     {
-        ModalScript script({PickFilter(1), TypeFileName(u"\"y.ico\" \"z.ico\" \"x.ico\""), PressButton(IDOK)});
+        ModalScript script({PickFilter(1), [](HWND d) { SaveWindowScreenshot(d, "dialog_file_open"); },
+                            TypeFileName(u"\"y.ico\" \"z.ico\" \"x.ico\""), PressButton(IDOK)});
         RunFileOpenCommand();
     }
     ASSERT_EQ(app.opened.size(), 3u);
