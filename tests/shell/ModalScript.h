@@ -100,3 +100,14 @@ inline ModalScript::Step PickFilter(int n)
         ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
     };
 }
+// Saves the dialog as the screen shows it (children included) under screenshots\<name>.png.
+inline bool SaveDialogScreenshot(HWND dialog, const char* name)
+{
+    ::SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT rc;
+    ::GetWindowRect(dialog, &rc);
+    const bool saved = SaveScreenScreenshot(rc, name);
+    ::SetWindowPos(dialog, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return saved;
+}

@@ -7,7 +7,7 @@ namespace {
 
 ModalScript::Step Screenshot(const char* name)
 {
-    return [name](HWND dialog) { EXPECT_TRUE(SaveWindowScreenshot(dialog, name)); };
+    return [name](HWND dialog) { EXPECT_TRUE(SaveDialogScreenshot(dialog, name)); };
 }
 
 }  // namespace
