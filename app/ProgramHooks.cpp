@@ -3,6 +3,7 @@
 #include "colors/ToolBarColors.h"
 #include "fx/View.h"
 #include "shell/AppHooks.h"
+#include "shell/OpenDocument.h"
 
 namespace {
 
@@ -50,4 +51,5 @@ void InstallProgramHooks()
     g_shellHooks.deleteBar = DeleteBar;
     g_shellHooks.colorBarFollowView = ColorBarFollowView;
     g_shellHooks.colorBarLeaveView = ColorBarLeaveView;
+    InstallDocumentShell();
 }

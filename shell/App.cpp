@@ -1,5 +1,6 @@
 // CQvApp: construction, start-up, the message filter and exit of the application.
 #include "shell/App.h"
+#include "shell/NewDocumentCommands.h"
 #include "common/DarkMode.h"
 #include "common/PathUtils.h"
 #include "common/ProductInfo.h"
@@ -183,6 +184,9 @@ void CQvApp::OnFilePrintSetup()
 BOOL CQvApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (nID >= 33900 && nID <= 33999 && m_recentFiles.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    // the File commands that make, open and close documents
+    static CNewDocumentCommands documentCommands;
+    if (documentCommands.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
