@@ -24,3 +24,65 @@
 #define IDC_REPLACEDIR_QUESTION 1080
 #define IDC_REPLACEDIR_EXISTING 1123
 #define IDC_REPLACEDIR_NEW 1125
+
+// icon dialogs
+#define IDD_ADD_ICON_TO_LIB 1206          // "Add an Icon to the Librarian"
+#define IDD_ADD_IMAGE_CONVERT_TO_LIB 1207 // "Add a New Image to the Librarian"
+#define IDD_ADD_IMAGE_TO_LIB 1208         // "Add Image to the Librarian"
+#define IDD_EXTRACT_ICONS 1213            // "Export Icons from a Library"
+#define IDD_ASK_CREATE_ICL 1235           // "File not found"
+#define IDD_CHANGE_ICON 1246              // "Change Icon..."
+#define IDD_CHANGE_TRASH_ICON 1247        // "Change Trash Icons"
+#define IDD_DELETE_ICONS 1270             // "Remove Icons..."
+#define IDD_ADD_ICON_TO_LIB_MAC 1493      // "Add a Mac Icon to the Librarian"
+#define IDD_EXPORT_MAC_FORMAT 1496        // "Save as Mac Icons"
+#define IDD_ADD_IMAGE_OBJECT_TO_LIB 1501  // "Add a New Image Object to the Librarian"
+#define IDD_BATCH_MERGE_IMAGES 1510       // "Batch Merge Images..."
+
+#define IDC_LIBNAME_NAME 5487
+#define IDC_LIBNAME_FORMAT 5332
+#define IDC_ADDIMAGE_CONVERT 5176         // "&Convert to..."
+#define IDC_EXTRACT_SEPARATE 5591         // "&As separate ICO/ICNS file(s)"
+#define IDC_EXTRACT_GROUPED 5592          // "&Grouped in one Icon Library (ICL) file:"
+#define IDC_EXTRACT_NAME_LABEL 5696       // "&Filename:"
+#define IDC_EXTRACT_ICL_TEXT 5707         // ".ICL"
+#define IDC_ASKCREATEICL_PATH 5513
+#define IDC_ASKCREATEICL_NO 5148          // " No "
+#define IDC_TRASH_EMPTY 10                // "Change Empty Trash Icon..."
+#define IDC_TRASH_FULL 11                 // "Change Full Trash Icon..."
+#define IDC_CHANGEICON_PATH 5267
+#define IDC_CHANGEICON_LIST 5382
+#define IDC_CHANGEICON_BROWSE 5044
+#define IDC_CHANGEICON_RESTORE 33134      // "Restore Default..."
+
+#define IDS_MAC_FILE_FORMATS 56196        // the Mac file formats, ";"-separated
+#define IDS_IMAGE_FILE_FORMATS 56213      // the image file formats, two texts
+#define IDS_MERGE_OUTPUT_FORMATS 56215    // the merge output formats
+#define IDS_ALL_FILES_FILTER 55027        // "All Files"
+#define IDS_FILES_WITH_ICONS 55293        // "Files Containing Icons"
+#define IDS_CHANGE_FOLDER_ICON_TITLE 55341
+#define IDS_RESTORE_FOLDER_ICON 55759
+#define IDS_CHOOSE_BACKGROUND_IMAGE 55944
+
+// batch merge
+#define IDC_MERGE_FIXED_PATH 5932
+#define IDC_MERGE_BROWSE 5044
+#define IDC_MERGE_BACKGROUND 5931        // "&Background" (first of the position group)
+#define IDC_MERGE_FOREGROUND 5930
+#define IDC_MERGE_ADDNAME 5933
+#define IDC_MERGE_OVERWRITE 5934
+#define IDC_MERGE_SUBFOLDER 5935
+#define IDC_MERGE_FORMAT 5160
+#define IDC_MERGE_PRESERVE 5841
+#define IDC_MERGE_REMOVE 5842
+#define IDC_MERGE_COLOR 5150
+#define IDC_MERGE_COLOR_LABEL 5751
+#define IDC_MERGE_KEEPSIZE 5936
+#define IDC_MERGE_RESIZE 5937
+#define IDC_MERGE_HEIGHT 5920
+#define IDC_MERGE_HEIGHT_SPIN 5666
+#define IDC_MERGE_WIDTH 5919
+#define IDC_MERGE_WIDTH_SPIN 5671
+#define IDC_MERGE_SQUARE 5948
+#define IDC_MERGE_WIDTH_LABEL 5945
+#define IDC_MERGE_HEIGHT_LABEL 5946
