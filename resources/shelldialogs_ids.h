@@ -86,3 +86,27 @@
 #define IDC_MERGE_SQUARE 5948
 #define IDC_MERGE_WIDTH_LABEL 5945
 #define IDC_MERGE_HEIGHT_LABEL 5946
+
+// new icon and image-format dialogs
+#define IDD_ASK_REMOVE_ICON_FORMAT 1226   // "Permanently Delete this Image Format?"
+#define IDD_NEW_ICON_FORMAT 1308          // "Add a New Image Format..." (Windows)
+#define IDD_NEW_ICON_MAC 1488             // "Create a New Icon Project for Mac..."
+#define IDD_NEW_ICON_WIN 1489             // "Create a New Icon Project for Windows..."
+#define IDD_NEW_ICON_FORMAT_MAC 1491      // "Add a New Image Format..." (Mac)
+#define IDC_NEWICON_NAME 5291
+#define IDC_NEWICON_SQUARE 5122
+#define IDC_NEWICON_NOPROMPT 33028
+#define IDC_NEWICON_HEIGHT 5367
+#define IDC_NEWICON_WIDTH 5433
+#define IDC_NEWICON_PNG 5922
+#define IDC_NEWICON_WIDTH_SPIN 5668
+#define IDC_NEWICON_HEIGHT_SPIN 5665
+#define IDC_NEWICON_WIDTH_LABEL 5682
+#define IDC_NEWICON_HEIGHT_LABEL 5683
+#define IDC_NEWICON_SETDEFAULT 5632
+#define IDC_NEWICON_CUSTOM 5571
+#define IDC_NEWFORMAT_DITHER 5830
+#define IDC_NEWFORMAT_BASEDON 5681
+#define IDC_NEWFORMAT_LIST 1414
+#define IDC_REMOVEFORMAT_NAME 5334
+#define IDS_NEW_DEFAULTS_SAVED 55795      // "New default settings saved."
