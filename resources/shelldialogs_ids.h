@@ -110,3 +110,32 @@
 #define IDC_NEWFORMAT_LIST 1414
 #define IDC_REMOVEFORMAT_NAME 5334
 #define IDS_NEW_DEFAULTS_SAVED 55795      // "New default settings saved."
+
+// new image and image strip
+#define IDD_NEW_IMAGE 1500                // "Create a New Bitmap Image, iPhone, Android, Unix Icon"
+#define IDD_NEW_FILMSTRIP 1545            // "Create a New Image Strip"
+#define IDC_NEWIMAGE_PRESET 5160
+#define IDC_NEWIMAGE_DEPTH 5161
+#define IDC_NEWIMAGE_WIDTH 5919
+#define IDC_NEWIMAGE_HEIGHT 5920
+#define IDC_NEWIMAGE_WIDTH_SPIN 5671
+#define IDC_NEWIMAGE_HEIGHT_SPIN 5666
+#define IDC_NEWIMAGE_COLOR 5916
+#define IDC_NEWIMAGE_COLOR_LABEL 5751
+#define IDC_NEWIMAGE_COLOR_HEADING 5962
+#define IDC_STRIP_16 5940
+#define IDC_STRIP_24 5941
+#define IDC_STRIP_32 5939
+#define IDC_STRIP_48 5959
+#define IDC_STRIP_OTHER 5571
+#define IDC_STRIP_RGBA 5568
+#define IDC_STRIP_RGB 5567
+#define IDC_STRIP_256 5566
+#define IDC_STRIP_16COLORS 5565
+#define IDC_STRIP_SQUARE 5943
+#define IDC_STRIP_COUNT 5946
+#define IDC_STRIP_COUNT_SPIN 5947
+#define IDC_STRIP_COUNT_LABEL 5697
+#define IDS_IMAGE_PRESETS 56198           // three texts
+#define IDS_IMAGE_DEPTHS 56197
+#define IDC_NEWIMAGE_NAME 5291
