@@ -139,3 +139,46 @@
 #define IDS_IMAGE_PRESETS 56198           // three texts
 #define IDS_IMAGE_DEPTHS 56197
 #define IDC_NEWIMAGE_NAME 5291
+
+// print options
+#define IDD_PRINT_DIRECTORY 1335
+#define IDD_PRINT_ICON 1336
+#define IDD_PRINT_ICON_LIBRARY 1337
+#define IDD_PRINT_IMAGE 1338
+#define IDC_PRINT_ONEPAGE 5570
+#define IDC_PRINT_POSTER 5576
+#define IDC_PRINT_THUMBNAILS 5561
+#define IDC_PRINT_WIDTH 5299
+#define IDC_PRINT_HEIGHT 5272
+#define IDC_PRINT_WIDTH_LABEL 5707
+#define IDC_PRINT_HEIGHT_LABEL 5715
+#define IDC_PRINT_INCHES 5716
+#define IDC_PRINT_CONSTRAIN 5110
+#define IDC_PRINT_HEADERFOOTER 5108
+#define IDC_PRINT_HEADER_LABEL 5718
+#define IDC_PRINT_HEADER 5271
+#define IDC_PRINT_FOOTER_LABEL 5719
+#define IDC_PRINT_FOOTER 5269
+#define IDC_PRINT_ALL 5577
+#define IDC_PRINT_SELECTED 5578
+#define IDC_PRINT_VERYSMALL 5582
+#define IDC_PRINT_SMALL 5583
+#define IDC_PRINT_MEDIUM 5584
+#define IDC_PRINT_LARGE 5585
+#define IDC_PRINT_SIZE_PICTURE 5519
+#define IDS_PRINT_PREVIEW_CAPTION 55661   // "Print Options (Print Preview)"
+
+// rename, selection and cursor question
+#define IDD_ASK_CURSOR_EDITION 1215       // "Support for Cursor Files"
+#define IDD_RENAME_ICON 1353              // "Rename an icon"
+#define IDD_RENAME_ICONS 1354             // "Rename Icons"
+#define IDD_RENAME_ITEMS 1356             // "Rename Several Files"
+#define IDD_SELECT 1368                   // "Expand Selection..."
+#define IDD_UNSELECT 1382                 // "Shrink Selection..."
+#define IDC_RENAME_NAME 5304
+#define IDC_RENAME_ZEROS 5116
+#define IDC_SELECT_PATTERN 5154
+#define IDC_SELECT_REPLACE 5607
+#define IDC_CURSOR_EXTERNAL 5591
+#define IDC_CURSOR_IMAGE 5594
+#define IDC_CURSOR_NOPROMPT 33028
