@@ -1,0 +1,60 @@
+// The splash window: a borderless picture of the product in the middle of the screen, above all
+// other windows, while the program starts. It is destroyed (never merely hidden) at the first
+// key, mouse button, command or menu selection, when the first document is opened, or when a
+// start-up dialog needs the screen.
+#pragma once
+#include "fx/fx.h"
+#include "image/Dib.h"
+
+class CLogoWnd : public CWnd {
+public:
+    CLogoWnd() = default;
+
+    CDIB m_picture;            // the splash image, opaque, with its palette
+    int m_pictureWidth = 0;
+    int m_pictureHeight = 0;
+
+    // Builds the picture and creates the window (hidden, centred on the screen); FALSE when the
+    // class, the picture or the window could not be made.
+    BOOL BuildSplashPicture();
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
+    afx_msg void OnPaint();
+    afx_msg void OnClose();
+    DECLARE_MESSAGE_MAP()
+};
+
+// The one splash window of the run.
+extern CLogoWnd g_logoWnd;
+// TRUE while the splash window is shown (set by start-up after showing it).
+extern BOOL g_splashVisible;
+
+// The colours of the splash: the backdrop of the picture's transparent parts and its outline.
+constexpr COLORREF kSplashBackdrop = 0xFAF9F8;
+constexpr COLORREF kSplashOutline = 0x323232;
+
+// g_logoWnd.BuildSplashPicture(); non-zero when the window was created.
+BOOL BuildSplashPicture();
+
+// Start-up: when showSplash is set, builds the splash (with status-bar progress off while the
+// picture is made), shows and updates it at once and sets g_splashVisible; otherwise clears it.
+void ShowSplashAtStartup(BOOL showSplash);
+
+// While the splash is shown: clears g_splashVisible and destroys the window. TRUE when it did
+// (the caller then repaints the main window's views).
+BOOL CloseSplashWindow();
+
+// Whether a message passing through the application's message filter closes the splash: a key,
+// a character, a command, a menu selection or a left or right button press.
+BOOL IsSplashClosingMessage(UINT message);
+// The message filter's step: when the splash is shown and the message closes it, closes it and
+// returns TRUE (the message itself still goes on to its window).
+BOOL CloseSplashOnMessage(const MSG* msg);
+
+// The document-opening routine's step: on its first call of the run it destroys the splash
+// window whatever g_splashVisible says (the flag is left for the message filter); TRUE on that
+// first call.
+BOOL CloseSplashOnFirstOpen();
+// Lets a test start the run's first opening again.
+void ResetSplashFirstOpen();
