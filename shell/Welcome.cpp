@@ -252,6 +252,8 @@ BOOL CQvStartupDialog::OnInitDialog()
     m_openFilesButton = nullptr;
 
     m_logo.SetDib(LoadSvgResourceToDib(g_darkMode ? u"" IDR_WELCOME_LOGO_DARK_NAME : u"" IDR_WELCOME_LOGO_NAME, g_dpiScale));
+    // the logo is painted without blending: its transparent parts take the panel colour once
+    if (m_logo.GetBitCount() == 32) m_logo.ConvertTo24Bits(ThemeColors.clrDialogBack);
 
     const int tip = NormalizeTipIndex(AppSettings.indexOfTheTip);
     g_tipText = LoadText(TipStringId(tip));
