@@ -1,13 +1,13 @@
 #include "shell/Splash.h"
 #include "common/DrawPrimitives.h"
 #include "globals/AppGlobals.h"
+#include "shell/AppHooks.h"
 #include "image/AlphaMask.h"
 #include "image/PackedDib.h"
 #include "image/codecs/SvgRender.h"
 #include "resources/splash_ids.h"
 
 CLogoWnd g_logoWnd;
-BOOL g_splashVisible = FALSE;
 
 namespace {
 
@@ -88,50 +88,17 @@ BOOL BuildSplashPicture()
     return g_logoWnd.BuildSplashPicture();
 }
 
-void ShowSplashAtStartup(BOOL showSplash)
+BOOL ShowSplashWindow()
 {
-    if (!showSplash) {
-        g_splashVisible = FALSE;
-        return;
-    }
-    g_progressEnabled = FALSE;
-    const BOOL built = BuildSplashPicture();
-    if (built) {
-        g_logoWnd.ShowWindow(SW_SHOW);
-        g_logoWnd.UpdateWindow();
-    }
-    g_progressEnabled = TRUE;
-    g_splashVisible = TRUE;
-}
-
-BOOL CloseSplashWindow()
-{
-    if (!g_splashVisible) return FALSE;
-    g_splashVisible = FALSE;
-    if (g_logoWnd.GetSafeHwnd()) g_logoWnd.DestroyWindow();
+    if (!BuildSplashPicture()) return FALSE;
+    g_logoWnd.ShowWindow(SW_SHOW);
+    g_logoWnd.UpdateWindow();
     return TRUE;
 }
 
-BOOL IsSplashClosingMessage(UINT message)
+void DestroySplashWindow()
 {
-    switch (message) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
-    case WM_COMMAND:
-    case WM_MENUSELECT:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
-
-BOOL CloseSplashOnMessage(const MSG* msg)
-{
-    if (!g_splashVisible || !msg || !IsSplashClosingMessage(msg->message)) return FALSE;
-    return CloseSplashWindow();
+    if (g_logoWnd.GetSafeHwnd()) g_logoWnd.DestroyWindow();
 }
 
 BOOL CloseSplashOnFirstOpen()
@@ -145,4 +112,10 @@ BOOL CloseSplashOnFirstOpen()
 void ResetSplashFirstOpen()
 {
     g_openedOnce = FALSE;
+}
+
+void InstallSplashHooks()
+{
+    g_shellHooks.showSplash = [] { ShowSplashWindow(); };
+    g_shellHooks.closeSplash = DestroySplashWindow;
 }

@@ -25,10 +25,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// The one splash window of the run.
+// The one splash window of the run. g_splashVisible (globals/StartupState.h) tells whether it
+// is on screen; start-up sets it after showing the window and the closing owners clear it.
 extern CLogoWnd g_logoWnd;
-// TRUE while the splash window is shown (set by start-up after showing it).
-extern BOOL g_splashVisible;
 
 // The colours of the splash: the backdrop of the picture's transparent parts and its outline.
 constexpr COLORREF kSplashBackdrop = 0xFAF9F8;
@@ -36,21 +35,10 @@ constexpr COLORREF kSplashOutline = 0x323232;
 
 // g_logoWnd.BuildSplashPicture(); non-zero when the window was created.
 BOOL BuildSplashPicture();
-
-// Start-up: when showSplash is set, builds the splash (with status-bar progress off while the
-// picture is made), shows and updates it at once and sets g_splashVisible; otherwise clears it.
-void ShowSplashAtStartup(BOOL showSplash);
-
-// While the splash is shown: clears g_splashVisible and destroys the window. TRUE when it did
-// (the caller then repaints the main window's views).
-BOOL CloseSplashWindow();
-
-// Whether a message passing through the application's message filter closes the splash: a key,
-// a character, a command, a menu selection or a left or right button press.
-BOOL IsSplashClosingMessage(UINT message);
-// The message filter's step: when the splash is shown and the message closes it, closes it and
-// returns TRUE (the message itself still goes on to its window).
-BOOL CloseSplashOnMessage(const MSG* msg);
+// Start-up: builds the splash, shows it and updates it at once; FALSE when there is none.
+BOOL ShowSplashWindow();
+// Destroys the splash window; nothing when there is none.
+void DestroySplashWindow();
 
 // The document-opening routine's step: on its first call of the run it destroys the splash
 // window whatever g_splashVisible says (the flag is left for the message filter); TRUE on that
@@ -58,3 +46,6 @@ BOOL CloseSplashOnMessage(const MSG* msg);
 BOOL CloseSplashOnFirstOpen();
 // Lets a test start the run's first opening again.
 void ResetSplashFirstOpen();
+
+// Puts the splash into the application's start-up and message filter (g_shellHooks).
+void InstallSplashHooks();

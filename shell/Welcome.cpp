@@ -11,6 +11,12 @@
 #include "image/codecs/ResourceImages.h"
 #include "image/codecs/SvgRender.h"
 #include "resources/splash_ids.h"
+#include "globals/StartupState.h"
+#include "shell/App.h"
+#include "shell/AppHooks.h"
+#include "shell/MainFrame.h"
+#include "shell/NewDocumentRequest.h"
+#include "shell/WelcomeWhatsNew.h"
 #include "ui/MessageBox.h"
 #include <shellapi.h>
 
@@ -134,29 +140,9 @@ IconPackEntry ParseIconPackEntry(const CString& text)
     return entry;
 }
 
-BOOL IsSafeLibrarianFolder(const CString& folder)
+BOOL IsIconPackFolderSafe(const CString& folder)
 {
-    if (folder.IsEmpty()) return FALSE;
-    if (folder[0] == u'\\' || folder[0] == u'/' || folder.Find(u':') >= 0) return FALSE;
-    int start = 0;
-    const int length = folder.GetLength();
-    while (start <= length) {
-        int end = start;
-        while (end < length && folder[end] != u'\\' && folder[end] != u'/') ++end;
-        CString part = folder.Mid(start, end - start);
-        part.TrimRight(u" .");
-        // ".." and names Windows reads as ".." (trailing dots and blanks are dropped)
-        if (part.IsEmpty() && end - start > 0) return FALSE;
-        start = end + 1;
-    }
-    return TRUE;
-}
-
-CString IconPackReadmePath(const CString& librarianRoot, const CString& folder)
-{
-    CString path = librarianRoot + u"Objects\\" + folder;
-    if (path.Right(1) != CString(u"\\")) path += u"\\";
-    return path + u"_Readme.html";
+    return !folder.IsEmpty() && IsSafeLibrarianFolder(folder);
 }
 
 void LoadIconPackList()
@@ -421,11 +407,14 @@ void CQvStartupDialog::RunAction(int id)
 void CQvStartupDialog::RunSeveralImages(int system)
 {
     if (!g_welcomeActions.promptOpenFileNames) return;   // the open dialog is not available
-    CStringArray files;
-    const CString title = LoadText(IDS_SEVERAL_IMAGES_TITLE);
+    NewDocumentRequest.imageFiles.RemoveAll();
+    CString folder;
     CWnd* main = CommandWindow();
-    if (!g_welcomeActions.promptOpenFileNames(files, title, 1, u"bmp", main) || files.GetSize() == 0) return;
-    if (g_welcomeActions.requestIconFromImages) g_welcomeActions.requestIconFromImages(files, system);
+    if (!g_welcomeActions.promptOpenFileNames(NewDocumentRequest.imageFiles, folder, IDS_SEVERAL_IMAGES_TITLE, 1, u"bmp",
+                                              main) ||
+        NewDocumentRequest.imageFiles.GetSize() == 0)
+        return;
+    NewDocumentRequest.kind = system;
     if (main && main->GetSafeHwnd()) main->PostMessage(WM_COMMAND, kCmdFileNew, 0);
 }
 
@@ -439,9 +428,9 @@ void CQvStartupDialog::RunIconPack(int index)
         return;
     }
     // the folder must stay inside the Librarian's "Objects" folder
-    if (!IsSafeLibrarianFolder(entry.folder)) return;
-    if (g_welcomeActions.librarianGoToFolder) g_welcomeActions.librarianGoToFolder(u"Objects\\" + entry.folder);
-    const CString readme = IconPackReadmePath(g_librarianRoot, entry.folder);
+    if (!IsIconPackFolderSafe(entry.folder)) return;
+    if (g_shellHooks.librarianGoToFolder) g_shellHooks.librarianGoToFolder(u"Objects\\" + entry.folder);
+    const CString readme = LibrarianReadmePath(u"Objects\\" + entry.folder);
     if (::GetFileAttributesW(readme) != INVALID_FILE_ATTRIBUTES) OpenPath(readme);
 }
 
@@ -460,8 +449,8 @@ void CQvStartupDialog::OnClearList()
     if (g_recentAddresses.GetSize() == 0) return;
     if (AppMessageBox(IDS_CLEAR_RECENT_QUESTION, MB_YESNO) != IDYES) return;
     g_recentAddresses.RemoveAll();
-    if (g_welcomeActions.refreshRecentLists)
-        g_welcomeActions.refreshRecentLists();
+    if (auto* frame = dynamic_cast<CMainFrame*>(CommandWindow()))
+        frame->RefreshRecentLists();
     else
         RebuildRecentButtons();
 }
@@ -521,41 +510,22 @@ void CQvStartupDialog::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT item)
 
 // ---------------------------------------------------------------------------------------------
 
-BOOL CreateWelcomeWindow(CWnd* mdiClient)
+HWND CreateWelcomeWindow(HWND mdiClient)
 {
-    if (!mdiClient || !mdiClient->GetSafeHwnd()) return FALSE;
-    if (g_startupDialog.GetSafeHwnd()) return TRUE;
-    if (!g_startupDialog.CreateInClient(mdiClient)) return FALSE;
-    CenterWelcomeWindow();
+    if (!mdiClient || !::IsWindow(mdiClient)) return nullptr;
+    if (!g_startupDialog.GetSafeHwnd() && !g_startupDialog.CreateInClient(CWnd::FromHandle(mdiClient))) return nullptr;
     g_startupDialog.ShowWindow(SW_HIDE);
-    return TRUE;
-}
-
-void CenterWelcomeWindow()
-{
-    HWND welcome = g_startupDialog.GetSafeHwnd();
-    HWND client = welcome ? ::GetParent(welcome) : nullptr;
-    if (!client) return;
-    RECT area = {}, own = {};
-    ::GetClientRect(client, &area);
-    ::GetWindowRect(welcome, &own);
-    const int x = (area.right - (own.right - own.left)) / 2;
-    const int y = (area.bottom - (own.bottom - own.top)) / 2;
-    ::SetWindowPos(welcome, HWND_BOTTOM, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-void UpdateWelcomeWindow(BOOL documentWindowActive)
-{
-    HWND welcome = g_startupDialog.GetSafeHwnd();
-    if (!welcome || !AppSettings.showStartupWindow) return;
-    const BOOL visible = ::IsWindowVisible(welcome);
-    if (documentWindowActive && visible)
-        ::ShowWindow(welcome, SW_HIDE);
-    else if (!documentWindowActive && !visible)
-        ::ShowWindow(welcome, SW_SHOWNA);
+    return g_startupDialog.m_hWnd;
 }
 
 void HideWelcomeWindow()
 {
     if (HWND welcome = g_startupDialog.GetSafeHwnd()) ::ShowWindow(welcome, SW_HIDE);
+}
+
+void InstallWelcomeHooks()
+{
+    g_shellHooks.buildStartupIcons = BuildStartupIcons;
+    g_shellHooks.createWelcomeWindow = CreateWelcomeWindow;
+    g_shellHooks.showWhatsNew = [] { ShowWhatsNewOnce(g_appDataFolder); };
 }

@@ -18,16 +18,9 @@ struct WelcomeActions {
     void (*openDocument)(LPCWSTR path) = nullptr;
     // The "icon from an image" assistant: 0 Windows, 1 Mac.
     void (*newIconFromImageFile)(int system) = nullptr;
-    // The multi-select open dialog: fills files, TRUE when the user chose.
-    BOOL (*promptOpenFileNames)(CStringArray& files, LPCWSTR title, int filterKind, LPCWSTR defaultExtension,
-                                CWnd* owner) = nullptr;
-    // Hands the chosen images of an "icon from several images" assistant to the next new
-    // document (0 Windows, 1 Mac); the welcome window then posts File New to the main window.
-    void (*requestIconFromImages)(const CStringArray& files, int system) = nullptr;
-    // Shows a folder (relative to the Librarian root) in the Librarian bar; null without the bar.
-    void (*librarianGoToFolder)(LPCWSTR folder) = nullptr;
-    // The main window refreshes its recently-used lists (the welcome window's column included).
-    void (*refreshRecentLists)() = nullptr;
+    // The multi-select open dialog (PromptOpenFileNames): appends the chosen files, TRUE on OK.
+    BOOL (*promptOpenFileNames)(CStringArray& files, CString& folder, UINT titleId, int filterType,
+                                LPCWSTR defaultExt, CWnd* owner) = nullptr;
 };
 extern WelcomeActions g_welcomeActions;
 
@@ -52,11 +45,9 @@ struct IconPackEntry {
     CString folder;    // a Librarian entry's folder name
 };
 IconPackEntry ParseIconPackEntry(const CString& text);
-// A folder name that stays below "Objects\" of the Librarian: not empty, relative (no drive, no
-// leading separator) and without a ".." part.
-BOOL IsSafeLibrarianFolder(const CString& folder);
-// librarian root + "Objects\" + folder + "\" (when missing) + "_Readme.html".
-CString IconPackReadmePath(const CString& librarianRoot, const CString& folder);
+// An entry's folder name that stays below "Objects\" of the Librarian: not empty, relative and
+// without ".." parts.
+BOOL IsIconPackFolderSafe(const CString& folder);
 // The icon-pack list, read once per run from section "image-objects", keys "1".."8", with the
 // string-table defaults.
 extern CStringArray g_iconPacks;
@@ -121,13 +112,12 @@ private:
 // The one welcome window of the run.
 extern CQvStartupDialog g_startupDialog;
 
-// The main window's MDI client takes the welcome window: creates it, centres it at the bottom
-// of the z-order and leaves it hidden. FALSE when it could not be created.
-BOOL CreateWelcomeWindow(CWnd* mdiClient);
-// Centres the welcome window in its MDI client, at the bottom of the z-order, without resizing.
-void CenterWelcomeWindow();
-// The main window's timer step: with "ShowStartupWindow" on, shows the welcome window while no
-// document window is active and hides it otherwise.
-void UpdateWelcomeWindow(BOOL documentWindowActive);
+// The main window's MDI client takes the welcome window: creates it (hidden); its window, or
+// null when it could not be created.
+HWND CreateWelcomeWindow(HWND mdiClient);
 // Hides the welcome window (before a new document is made or a file opened).
 void HideWelcomeWindow();
+
+// Puts the welcome window, its pictures and the what's-new page into the application's start-up
+// and the main window (g_shellHooks).
+void InstallWelcomeHooks();

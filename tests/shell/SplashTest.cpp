@@ -1,7 +1,11 @@
 // The splash window: its size and place at a display scale, its colours, and what closes it.
 #include "tests/support/TestSupport.h"
 #include "tests/ui/DialogTestSupport.h"
+#include "common/TempFiles.h"
 #include "globals/AppGlobals.h"
+#include "globals/StartupState.h"
+#include "shell/App.h"
+#include "shell/AppHooks.h"
 #include "shell/Splash.h"
 
 namespace {
@@ -21,18 +25,6 @@ LRESULT CALLBACK KeyTargetProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_KEYDOWN) SetWindowLongPtrW(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wp));
     return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-// The application's loop as far as the splash goes: the filter sees each message, which then
-// still reaches its window.
-void RunFilteredLoop()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        CloseSplashOnMessage(&msg);
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
 }
 
 }  // namespace
@@ -66,9 +58,8 @@ TEST(Splash, TransparentPartsShowTheBackdropInsideTheOutline)
 {
     SplashScope scope;
     g_dpiScale = 1.0;
-    ShowSplashAtStartup(TRUE);
+    ASSERT_TRUE(ShowSplashWindow());
     ASSERT_TRUE(IsWindowVisible(g_logoWnd.m_hWnd));
-    EXPECT_TRUE(g_splashVisible);
     ClientPixels shot;
     // as the screen shows it
     RedrawWindow(g_logoWnd.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -95,31 +86,54 @@ TEST(Splash, KeyPressClosesItAndStillReachesTheProgram)
 {
     SplashScope scope;
     g_dpiScale = 1.0;
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = KeyTargetProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = u"SplashKeyTarget";
-    RegisterClassW(&wc);
-    HWND target = CreateWindowExW(0, wc.lpszClassName, u"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                                  wc.hInstance, nullptr);
-    ASSERT_TRUE(target);
-    ShowSplashAtStartup(TRUE);
-    HWND splash = g_logoWnd.m_hWnd;
-    ASSERT_TRUE(IsWindow(splash));
+    const CString work = g_workFolder;
+    {
+        // the application's message filter sees every message before its window does
+        CQvApp app;
+        ChooseWorkFolder(&work, 1);   // the application object chose the program's own
+        const ShellHooks savedHooks = g_shellHooks;
+        InstallSplashHooks();
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = KeyTargetProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = u"SplashKeyTarget";
+        RegisterClassW(&wc);
+        HWND target = CreateWindowExW(0, wc.lpszClassName, u"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                                      wc.hInstance, nullptr);
+        ASSERT_TRUE(target);
+        g_shellHooks.showSplash();
+        g_splashVisible = TRUE;   // as start-up does after showing it
+        HWND splash = g_logoWnd.m_hWnd;
+        ASSERT_TRUE(IsWindow(splash));
+        auto pump = [] {
+            MSG peek;
+            while (PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE) && AfxPumpMessage()) {
+            }
+        };
 
-    // moving the mouse and repainting leave it up
-    PostMessageW(target, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
-    PostMessageW(target, WM_TIMER, 7, 0);
-    RunFilteredLoop();
-    EXPECT_TRUE(IsWindow(splash));
-    EXPECT_TRUE(g_splashVisible);
+        // moving the mouse and timer ticks leave it up
+        PostMessageW(target, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        PostMessageW(target, WM_TIMER, 7, 0);
+        pump();
+        EXPECT_TRUE(IsWindow(splash));
+        EXPECT_TRUE(g_splashVisible);
 
-    PostMessageW(target, WM_KEYDOWN, VK_SPACE, 0x00390001);
-    RunFilteredLoop();
-    EXPECT_FALSE(IsWindow(splash));
-    EXPECT_FALSE(g_splashVisible);
-    EXPECT_EQ(GetWindowLongPtrW(target, GWLP_USERDATA), VK_SPACE);
-    DestroyWindow(target);
+        PostMessageW(target, WM_KEYDOWN, VK_SPACE, 0x00390001);
+        pump();
+        EXPECT_FALSE(IsWindow(splash));
+        EXPECT_FALSE(g_splashVisible);
+        EXPECT_EQ(GetWindowLongPtrW(target, GWLP_USERDATA), VK_SPACE);
+        DestroyWindow(target);
+
+        // the first document opened closes a splash the filter has not seen yet
+        ResetSplashFirstOpen();
+        ShowSplashWindow();
+        splash = g_logoWnd.m_hWnd;
+        app.OpenDocumentFile(u"Z:\no\such\file.ico");
+        EXPECT_FALSE(IsWindow(splash));
+        g_shellHooks = savedHooks;
+    }
+    ChooseWorkFolder(&work, 1);
 }
 
 TEST(Splash, FirstOpeningDestroysItOnceAndLeavesTheFlagToTheFilter)
@@ -127,20 +141,18 @@ TEST(Splash, FirstOpeningDestroysItOnceAndLeavesTheFlagToTheFilter)
     SplashScope scope;
     g_dpiScale = 1.0;
     ResetSplashFirstOpen();
-    ShowSplashAtStartup(TRUE);
+    ShowSplashWindow();
+    g_splashVisible = TRUE;
     HWND splash = g_logoWnd.m_hWnd;
     EXPECT_TRUE(CloseSplashOnFirstOpen());
     EXPECT_FALSE(IsWindow(splash));
     EXPECT_TRUE(g_splashVisible);
     // the next opening of the run does nothing, even to a new splash
-    ShowSplashAtStartup(TRUE);
+    ShowSplashWindow();
     EXPECT_FALSE(CloseSplashOnFirstOpen());
     EXPECT_TRUE(IsWindow(g_logoWnd.m_hWnd));
-    EXPECT_TRUE(CloseSplashWindow());
-    EXPECT_FALSE(g_splashVisible);
-    // closing again, with nothing shown, is harmless
-    EXPECT_FALSE(CloseSplashWindow());
-    ShowSplashAtStartup(FALSE);
-    EXPECT_FALSE(g_splashVisible);
+    // destroying it twice is harmless
+    DestroySplashWindow();
+    DestroySplashWindow();
     EXPECT_FALSE(g_logoWnd.GetSafeHwnd());
 }

@@ -7,6 +7,8 @@
 #include "globals/AppSettings.h"
 #include "iconmodel/templates/ZvTemplate.h"
 #include "resources/splash_ids.h"
+#include "shell/AppHooks.h"
+#include "shell/NewDocumentRequest.h"
 #include "shell/Welcome.h"
 #include <string>
 
@@ -17,7 +19,6 @@ struct Record {
     std::vector<UINT> commands;
     std::vector<u16> opened;
     std::vector<int> fromImage;
-    std::vector<int> severalImages;
     std::vector<u16> librarianFolders;
     int promptCount = 0;
     int menuItems = -1;
@@ -62,22 +63,18 @@ int KindImage(LPCWSTR path)
 
 void Open(LPCWSTR path) { g_record.opened.push_back(path); }
 void FromImage(int system) { g_record.fromImage.push_back(system); }
-BOOL Prompt(CStringArray& files, LPCWSTR title, int filterKind, LPCWSTR extension, CWnd*)
+BOOL Prompt(CStringArray& files, CString&, UINT titleId, int filterKind, LPCWSTR extension, CWnd*)
 {
     ++g_record.promptCount;
-    EXPECT_EQ(u16(title), u"New Icon From Several Images - Select the source image files");
+    EXPECT_EQ(titleId, 56175u);
     EXPECT_EQ(filterKind, 1);
+    EXPECT_EQ(files.GetSize(), 0);
     EXPECT_EQ(u16(extension), u"bmp");
     files.Add(u"C:\\pictures\\a.png");
     files.Add(u"C:\\pictures\\b.png");
     return TRUE;
 }
-void SeveralImages(const CStringArray& files, int system)
-{
-    EXPECT_EQ(files.GetSize(), 2);
-    g_record.severalImages.push_back(system);
-}
-void GoToFolder(LPCWSTR folder) { g_record.librarianFolders.push_back(folder); }
+void GoToFolder(const CString& folder) { g_record.librarianFolders.push_back(folder.GetString()); }
 
 class Welcome : public testing::Test {
 protected:
@@ -108,13 +105,15 @@ protected:
         g_client = CreateWindowExW(0, u"MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 980, 660, g_main,
                                    nullptr, wc.hInstance, &ccs);
         ShowWindow(g_main, SW_SHOWNA);
-        ASSERT_TRUE(CreateWelcomeWindow(CWnd::FromHandle(g_client)));
+        ASSERT_TRUE(CreateWelcomeWindow(g_client));
+        EXPECT_FALSE(IsWindowVisible(g_startupDialog.m_hWnd));
     }
     static void TearDownTestSuite()
     {
         g_startupDialog.DestroyWindow();
         DestroyWindow(g_main);
         g_welcomeActions = WelcomeActions();
+        g_shellHooks.librarianGoToFolder = nullptr;
         delete s_profile;
     }
     void SetUp() override
@@ -125,8 +124,7 @@ protected:
         g_welcomeActions.openDocument = Open;
         g_welcomeActions.newIconFromImageFile = FromImage;
         g_welcomeActions.promptOpenFileNames = Prompt;
-        g_welcomeActions.requestIconFromImages = SeveralImages;
-        g_welcomeActions.librarianGoToFolder = GoToFolder;
+        g_shellHooks.librarianGoToFolder = GoToFolder;
         g_recentAddresses.RemoveAll();
         g_startupDialog.RebuildRecentButtons();
         AppSettings.showStartupWindow = 1;
@@ -217,8 +215,11 @@ TEST_F(Welcome, ButtonsReachTheirCommandsAndAssistants)
             EXPECT_TRUE(g_record.commands.empty()) << c.button;
         if (c.button == 1010 || c.button == 1011) EXPECT_EQ(g_record.fromImage, std::vector<int>{c.button - 1010});
         if (c.button == 1012 || c.button == 1013) {
+            // the chosen images wait in the new-document request for File New
             EXPECT_EQ(g_record.promptCount, 1);
-            EXPECT_EQ(g_record.severalImages, std::vector<int>{c.button - 1012});
+            ASSERT_EQ(NewDocumentRequest.imageFiles.GetSize(), 2);
+            EXPECT_EQ(u16(NewDocumentRequest.imageFiles[1].GetString()), u"C:\\pictures\\b.png");
+            EXPECT_EQ(NewDocumentRequest.kind, c.button - 1012);
         }
     }
     // without the open dialog the several-images assistants do nothing
@@ -226,7 +227,6 @@ TEST_F(Welcome, ButtonsReachTheirCommandsAndAssistants)
     g_welcomeActions.promptOpenFileNames = nullptr;
     Click(1012);
     EXPECT_TRUE(g_record.commands.empty());
-    EXPECT_TRUE(g_record.severalImages.empty());
 }
 
 TEST_F(Welcome, TemplateButtonPopsUpAtMostThirtyNames)
@@ -292,29 +292,15 @@ TEST_F(Welcome, ClearListAsksFirstAndEmptiesTheListOnYes)
     }
 }
 
-TEST_F(Welcome, TimerShowsItWithoutDocumentsAndTheCheckBoxTurnsItOff)
+TEST_F(Welcome, CheckBoxTurnsTheWindowOff)
 {
-    auto tick = [] { UpdateWelcomeWindow(SendMessageW(g_client, WM_MDIGETACTIVE, 0, 0) != 0); };
     HWND welcome = g_startupDialog.m_hWnd;
-    ShowWindow(welcome, SW_HIDE);
-    tick();
-    EXPECT_TRUE(IsWindowVisible(welcome));
-
-    MDICREATESTRUCTW doc = {u"WelcomeTestDocument", u"doc", GetModuleHandleW(nullptr), 0, 0, 300, 200, 0, 0};
-    HWND child = reinterpret_cast<HWND>(SendMessageW(g_client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&doc)));
-    ASSERT_TRUE(child);
-    tick();
-    EXPECT_FALSE(IsWindowVisible(welcome));
-    SendMessageW(g_client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
-    tick();   // the last document closed: one tick shows it again
-    EXPECT_TRUE(IsWindowVisible(welcome));
-
+    ShowWindow(welcome, SW_SHOWNA);
     SendMessageW(Item(IDC_WELCOME_HIDE), BM_CLICK, 0, 0);
     PumpMessages(20);
     EXPECT_EQ(AppSettings.showStartupWindow, 0);
     EXPECT_FALSE(IsWindowVisible(welcome));
-    tick();   // the setting is off: the timer leaves it hidden
-    EXPECT_FALSE(IsWindowVisible(welcome));
+    CheckDlgButton(welcome, IDC_WELCOME_HIDE, BST_UNCHECKED);
 }
 
 TEST_F(Welcome, IconPackEntriesOpenTheirLibrarianFolderOnlyInsideObjects)
@@ -369,16 +355,13 @@ TEST(WelcomeEntries, IconPackEntriesAndLibrarianFolders)
         EXPECT_EQ(u16(e.address.GetString()), c.address) << Narrow(c.text);
         EXPECT_EQ(u16(e.folder.GetString()), c.folder) << Narrow(c.text);
     }
+    // an entry's folder stays below "Objects\"
     struct Folder {
         const char16_t* folder;
         BOOL safe;
-    } folders[] = {{u"Flags", TRUE},          {u"Animals\\Cats", TRUE}, {u"", FALSE},
-                   {u"..", FALSE},            {u"a\\..\\..\\b", FALSE}, {u"a/../b", FALSE},
-                   {u"\\Windows", FALSE},     {u"C:\\Windows", FALSE},  {u"C:x", FALSE},
-                   {u"\\\\server\\s", FALSE}, {u"a\\.. \\b", FALSE},    {u"..x", TRUE}};
-    for (const Folder& f : folders) EXPECT_EQ(IsSafeLibrarianFolder(f.folder), f.safe) << Narrow(f.folder);
-    EXPECT_EQ(u16(IconPackReadmePath(u"C:\\Lib\\", u"Flags").GetString()), u"C:\\Lib\\Objects\\Flags\\_Readme.html");
-    EXPECT_EQ(u16(IconPackReadmePath(u"C:\\Lib\\", u"Flags\\").GetString()), u"C:\\Lib\\Objects\\Flags\\_Readme.html");
+    } folders[] = {{u"Flags", TRUE},      {u"Animals\\Cats", TRUE}, {u"", FALSE},           {u"..", FALSE},
+                   {u"a\\..\\..\\b", FALSE}, {u"a/../b", FALSE},      {u"\\Windows", FALSE}, {u"C:\\Windows", FALSE}};
+    for (const Folder& f : folders) EXPECT_EQ(IsIconPackFolderSafe(f.folder), f.safe) << Narrow(f.folder);
     // only https addresses are handed to the shell
     for (const char16_t* address : {u"", u"https://", u"http://example.invalid", u"C:\\Windows\\notepad.exe", u"file:///C:/x"})
         EXPECT_FALSE(OpenHttpsAddress(address)) << Narrow(address);
@@ -388,8 +371,11 @@ TEST_F(Welcome, LooksInLightAndDarkTheme)
 {
     SetRecent({u"C:\\icons\\star.ico", u"C:\\icons\\folder.icl"});
     HWND welcome = g_startupDialog.m_hWnd;
-    CenterWelcomeWindow();
-    ShowWindow(welcome, SW_SHOWNA);
+    RECT area = {}, own = {};
+    GetClientRect(g_client, &area);
+    GetWindowRect(welcome, &own);
+    SetWindowPos(welcome, HWND_TOP, (area.right - (own.right - own.left)) / 2, (area.bottom - (own.bottom - own.top)) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     ClientPixels shot;
     ASSERT_TRUE(CaptureShownClient(welcome, shot));
     SaveDialogScreenshot(welcome, "welcome_light");
