@@ -43,6 +43,8 @@ void ColorBarLeaveView(CControlBar* colorBar)
 }
 
 }  // namespace
+#include "shell/Splash.h"
+#include "shell/Welcome.h"
 
 void InstallProgramHooks()
 {
@@ -52,4 +54,6 @@ void InstallProgramHooks()
     g_shellHooks.colorBarFollowView = ColorBarFollowView;
     g_shellHooks.colorBarLeaveView = ColorBarLeaveView;
     InstallDocumentShell();
+    InstallSplashHooks();
+    InstallWelcomeHooks();
 }

@@ -22,6 +22,8 @@
 #include "shell/NewDocumentRequest.h"
 #include "shell/MainFrame.h"
 #include "shell/SettingsStore.h"
+#include "shell/Splash.h"
+#include "shell/dialogs/AboutDialog.h"
 #include "shell/WindowPlacement.h"
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -139,6 +141,7 @@ BEGIN_MESSAGE_MAP(CQvApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
 CQvApp::CQvApp(BOOL bPrepare) : m_recentFiles(this)
@@ -171,6 +174,11 @@ void CQvApp::OnFileNew()
     CWinApp::OnFileNew();
 }
 
+void CQvApp::OnAppAbout()
+{
+    RunAboutBox(m_pMainWnd);
+}
+
 void CQvApp::OnFileOpen()
 {
     CWinApp::OnFileOpen();
@@ -197,6 +205,10 @@ void CQvApp::AddToRecentFileList(LPCWSTR lpszPathName)
 
 CDocument* CQvApp::OpenDocumentFile(LPCWSTR lpszFileName)
 {
+    // the first document of the run takes the splash's place
+    if (CloseSplashOnFirstOpen()) {
+        if (auto* pMain = dynamic_cast<CMainFrame*>(m_pMainWnd)) pMain->RepaintAllViews();
+    }
     if (g_shellHooks.openDocumentFile) return g_shellHooks.openDocumentFile(lpszFileName);
     return CWinApp::OpenDocumentFile(lpszFileName);
 }

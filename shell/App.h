@@ -39,6 +39,7 @@ protected:
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
     afx_msg void OnFilePrintSetup();
+    afx_msg void OnAppAbout();   // the about box; "Check for Update..." runs the update check
     DECLARE_MESSAGE_MAP()
 
 private:
