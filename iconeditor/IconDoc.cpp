@@ -7,10 +7,11 @@
 #include "image/PackedDib.h"
 #include "resources/iconmodel_ids.h"
 #include "iconeditor/IconDocInternal.h"
-#include "iconeditor/PendingValues.h"
+#include "shell/NewDocumentRequest.h"
+#include "shell/OpenOptions.h"
+#include "globals/AppGlobals.h"
 
 IIconSourceView* (*g_pfnIconSourceView)(CWnd* window) = nullptr;
-int g_stripImageCount = 0;
 int g_saveAsKindRequest = 0;
 
 namespace {

@@ -44,9 +44,6 @@ public:
 // window is no source view.
 extern IIconSourceView* (*g_pfnIconSourceView)(CWnd* window);
 
-// Number of images across that the next strip reading uses; 0 detects the layout. Read and
-// cleared by the reading.
-extern int g_stripImageCount;
 // 0 none, 1 the next Save As writes a Windows icon, 2 a Mac icon; read and cleared by DoSave.
 extern int g_saveAsKindRequest;
 

@@ -3,7 +3,9 @@
 // image, image files, or blank).
 #include "iconeditor/IconDoc.h"
 #include "iconeditor/IconDocInternal.h"
-#include "iconeditor/PendingValues.h"
+#include "shell/NewDocumentRequest.h"
+#include "shell/OpenOptions.h"
+#include "globals/AppGlobals.h"
 #include "common/PathUtils.h"
 #include "common/StatusProgress.h"
 #include "common/UserMessages.h"
@@ -134,6 +136,7 @@ BOOL CIconDoc::NewStrip()
         ReportUserMessage(IDS_IMAGE_TOO_LARGE_FOR_EDITOR, MB_ICONERROR);
         return FALSE;
     }
+    if (NewDocumentRequest.palette.palNumEntries) m_stripPalette.CreatePalette(NewDocumentRequest.palette.AsLogPalette());
     const int depth = m_stripDepth;
     if (files.GetSize()) {
         CWaitCursor wait;
@@ -197,7 +200,8 @@ BOOL CIconDoc::NewImageProject()
         ReportUserMessage(IDS_IMAGE_TOO_LARGE_FOR_EDITOR, MB_ICONERROR);
         return FALSE;
     }
-    const int preset = AppSettings.newPicPreset;
+    const int preset = NewDocumentRequest.imagePreset;
+    if (NewDocumentRequest.palette.palNumEntries) m_imagePalette.CreatePalette(NewDocumentRequest.palette.AsLogPalette());
     const bool printPreset = (preset >= 6 && preset <= 9) || (preset >= 11 && preset <= 14) || (preset >= 16 && preset <= 20);
     m_resolution = printPreset ? 72 : 96;
     CIconObject* format = MakeFormat(m_imageWidth, m_imageHeight, m_imageDepth, FALSE);
@@ -233,9 +237,17 @@ BOOL CIconDoc::NewIconProject()
         return TRUE;
     }
     if (NewDocumentRequest.pendingTemplate) return NewFromTemplate();
-    if (!NewDocumentRequest.presetImage.IsEmpty()) return NewFromImage();
-    if (NewDocumentRequest.imageFiles.GetSize()) return NewFromFiles();
-    return NewBlankIcon();
+    // the request tells while formats are being made from pictures
+    NewDocumentRequest.buildingFromImage = TRUE;
+    BOOL built = FALSE;
+    if (!NewDocumentRequest.presetImage.IsEmpty())
+        built = NewFromImage();
+    else if (NewDocumentRequest.imageFiles.GetSize())
+        built = NewFromFiles();
+    else
+        built = NewBlankIcon();
+    NewDocumentRequest.buildingFromImage = FALSE;
+    return built;
 }
 
 BOOL CIconDoc::NewBlankIcon()
@@ -332,7 +344,7 @@ BOOL CIconDoc::NewFromImage()
     const IconImageRow* rows = m_macIcon ? fromImageFormatsMac : fromImageFormatsWindows;
     const int rowCount = m_macIcon ? static_cast<int>(std::size(fromImageFormatsMac)) : static_cast<int>(std::size(fromImageFormatsWindows));
     const int* checks = m_macIcon ? AppSettings.createFormatFromImageMac : AppSettings.createFormatFromImage;
-    StatusProgressScope progress(g_progressEnabled, IDS_CREATING_IMAGES);
+    StatusProgressScope progress(NewDocumentRequest.showProgress && g_progressEnabled, IDS_CREATING_IMAGES);
     for (int i = 0; i < rowCount; ++i) {
         if (checks[i]) {
             CIconObject* format = MakeFormat(rows[i].width, rows[i].height, rows[i].depth, m_macIcon);

@@ -13,7 +13,9 @@
 #include "image/codecs/GifFile.h"
 #include "image/codecs/PsdFile.h"
 #include "resources/iconeditor_ids.h"
-#include "iconeditor/PendingValues.h"
+#include "shell/NewDocumentRequest.h"
+#include "shell/OpenOptions.h"
+#include "globals/AppGlobals.h"
 #include <new>
 
 namespace {

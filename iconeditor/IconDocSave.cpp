@@ -24,9 +24,13 @@
 #include "image/codecs/ImageLibrary.h"
 #include "image/codecs/PsdFile.h"
 #include "imagedialogs/ExportDialogs.h"
+#include "imageeditor/DocumentSave.h"
+#include "shell/dialogs/AskSaveChangesDialog.h"
 #include "resources/iconeditor_ids.h"
 #include "resources/iconmodel_ids.h"
-#include "iconeditor/PendingValues.h"
+#include "shell/NewDocumentRequest.h"
+#include "shell/OpenOptions.h"
+#include "globals/AppGlobals.h"
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -112,7 +116,8 @@ BOOL ReduceToDepth(CDIB& image, int depth, COLORREF background, CPalette& palett
 void CIconDoc::OnFileSave()
 {
     if (m_sourceWindow && !g_saveAsInProgress) {
-        CDocument::OnFileSave();
+        // a linked document goes back into its source
+        DoSave(nullptr, TRUE);
         return;
     }
     if (GetPathName().IsEmpty()) {
@@ -121,7 +126,7 @@ void CIconDoc::OnFileSave()
     }
     if (m_animatedGif && ReportUserMessage(IDS_ANIMATED_GIF_SAVE, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     if (m_layeredPsd && ReportUserMessage(IDS_LAYERED_PSD_SAVE, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    CDocument::OnFileSave();
+    ::DoFileSave(*this);
 }
 
 void CIconDoc::OnFileSaveAs()
@@ -132,7 +137,12 @@ void CIconDoc::OnFileSaveAs()
     g_saveAsInProgress = previous;
 }
 
-int CIconDoc::AskSaveChanges(const CString& name) { return CDocument::AskSaveChanges(name); }
+int CIconDoc::AskSaveChanges(const CString& name)
+{
+    CDialAskSaveChanges dialog;
+    dialog.m_documentName = name;
+    return static_cast<int>(dialog.DoModal());
+}
 
 BOOL CIconDoc::SaveModified()
 {
@@ -145,26 +155,9 @@ BOOL CIconDoc::SaveModified()
     switch (AskSaveChanges(name)) {
     case IDYES: {
         const CString path = GetPathName();
-        const CString folder = GetParentFolder(path);
-        if (!folder.IsEmpty() && !FolderExists(folder)) {
-            CString question;
-            question.Format(TextOr(IDS_FOLDER_MISSING_CREATE, u"The folder \"%s\" does not exist.\nDo you want to create it?"),
-                            folder.GetString());
-            if (ReportUserMessageText(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-                CString text;
-                text.Format(TextOr(IDS_UNABLE_TO_SAVE_DOCUMENT, u"Unable to save the document \"%s\"."), path.GetString());
-                ReportUserMessageText(text, MB_ICONWARNING);
-                return FALSE;
-            }
-            if (!CreateFolderPath(folder)) {
-                CString text;
-                text.Format(TextOr(IDS_UNABLE_TO_CREATE_FOLDER, u"Unable to create the folder \"%s\"."), folder.GetString());
-                ReportUserMessageText(text, MB_ICONWARNING);
-                return FALSE;
-            }
-        }
+        if (!path.IsEmpty() && !AskCreateMissingFolder(path)) return FALSE;
         m_savePath = path;
-        if (!DoFileSave()) return FALSE;
+        if (!::DoFileSave(*this)) return FALSE;
         SetModifiedFlag(FALSE);
         return TRUE;
     }
@@ -182,10 +175,12 @@ BOOL CIconDoc::PromptSaveName(CString& name, UINT titleId, UINT filterId, LPCWST
     (void)titleId;
     (void)filterId;
     (void)extension;
-    (void)position;
     (void)imageFilters;
-    // the shell's file dialog with its preview
-    return PromptSaveAsName(name);
+    // TODO(icondoc): the shell's save dialog with preview (PromptFileNameWithPreview with the
+    // title, filter type 2 for images or the filter list's string id, the extension and the
+    // position) once it is built; until then the framework's save dialog
+    if (!PromptSaveAsName(name)) return FALSE;
+    return TRUE;
 }
 
 int CIconDoc::AskOverwrite(const CString& path, int kind)

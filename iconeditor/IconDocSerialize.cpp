@@ -18,7 +18,9 @@
 #include "iconmodel/formats/MacResourceFork.h"
 #include "image/AlphaMask.h"
 #include "image/PackedDib.h"
-#include "iconeditor/PendingValues.h"
+#include "shell/NewDocumentRequest.h"
+#include "shell/OpenOptions.h"
+#include "globals/AppGlobals.h"
 #include <memory>
 #include <new>
 #include <vector>

@@ -7,7 +7,9 @@
 #include "fx/Archive.h"
 #include "fx/File.h"
 #include "iconeditor/IconDoc.h"
-#include "iconeditor/PendingValues.h"
+#include "shell/NewDocumentRequest.h"
+#include "shell/OpenOptions.h"
+#include "globals/AppGlobals.h"
 #include "iconmodel/IconObject.h"
 #include "tests/iconmodel/IconTestImages.h"
 #include <deque>
