@@ -1,10 +1,11 @@
 // The ten document templates. Each names its document, frame and view classes; a kind whose
-// classes are not built yet shows a placeholder document and view in the framework's MDI child.
+// classes are not built yet shows a placeholder document or view in the framework's MDI child.
 #include "app/DocTemplates.h"
 #include "app/PlaceholderDocs.h"
 #include "fx/DocTemplate.h"
 #include "fx/MDIFrameWnd.h"
 #include "fx/WinApp.h"
+#include "iconeditor/IconDoc.h"
 #include "iconlib/FileExeDoc.h"
 #include "resources/mainwin_ids.h"
 
@@ -22,15 +23,15 @@ void RegisterDocTemplates(CWinApp& app)
         CRuntimeClass* view;
     };
     const Entry entries[10] = {
-        {IDR_TEMPLATE_ICO, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
-        {IDR_TEMPLATE_ICNS, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
+        {IDR_TEMPLATE_ICO, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
+        {IDR_TEMPLATE_ICNS, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_ICL, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_BROWSER, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_FOUND, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_EXE, RUNTIME_CLASS(CFileExeDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_DIB, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
-        {IDR_TEMPLATE_IMAGE, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
-        {IDR_TEMPLATE_STRIP, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
+        {IDR_TEMPLATE_IMAGE, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
+        {IDR_TEMPLATE_STRIP, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_VECTOR, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
     };
     for (const Entry& e : entries) app.AddDocTemplate(new CMultiDocTemplate(e.id, e.doc, e.frame, e.view));
