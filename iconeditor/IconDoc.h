@@ -46,6 +46,9 @@ extern IIconSourceView* (*g_pfnIconSourceView)(CWnd* window);
 
 // 0 none, 1 the next Save As writes a Windows icon, 2 a Mac icon; read and cleared by DoSave.
 extern int g_saveAsKindRequest;
+// Called with the path an icon, strip or image was saved under when the name came from the save
+// dialog: the program puts it at the front of its recent-project list. The application installs it.
+extern void (*g_pfnNoteSavedProject)(LPCWSTR path);
 
 // Row tables of the new-format proposals and of the formats made from an image.
 struct IconFormatRow {

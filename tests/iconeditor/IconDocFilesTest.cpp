@@ -239,3 +239,75 @@ TEST(IconDocStrip, LayoutIsDetectedOrTakenFromTheImageCount)
         }
     }
 }
+
+TEST(IconDocImage, ImageProjectsTakeAColourKeyFromTheirCorners)
+{
+    auto magentaCorners = [](int x, int y) {
+        return (x < 2 || x > 37) && (y < 2 || y > 27) ? 0xFFFF00FFu : 0xFF2040A0u;
+    };
+    HGLOBAL dib32 = MakeDib32(40, 30, magentaCorners);
+    HGLOBAL dib24 = ConvertDibTo24BitsAnyDepth(dib32);
+    CDIB image;
+    image.SetDib(dib24);
+    const u16 bmp = DocTempPath(u"keyed.bmp"), jpeg = DocTempPath(u"keyed.jpg");
+    ASSERT_TRUE(image.Save(bmp.c_str()));
+    ASSERT_TRUE(image.Save(jpeg.c_str()));
+    GlobalFree(dib32);
+    HGLOBAL wide = MakeDib32(1100, 50, magentaCorners);
+    const u16 big = DocTempPath(u"wide.bmp");
+    ASSERT_EQ(WriteBmpFile(big.c_str(), wide, 96, TRUE), 0);
+    GlobalFree(wide);
+    struct Case {
+        u16 path;
+        BOOL opened;
+        COLORREF key;
+        std::vector<UINT> messages;
+    } cases[] = {
+        {bmp, TRUE, 0xFF00FF, {}},
+        {jpeg, TRUE, static_cast<COLORREF>(-1), {}},   // a JPEG's corners are never taken as a key
+        {big, FALSE, static_cast<COLORREF>(-1), {IDS_IMAGE_TOO_LARGE_FOR_EDITOR}},
+    };
+    for (const Case& c : cases) {
+        TestIconDoc doc;
+        MessageLog log;
+        g_openingInEditor = TRUE;
+        EXPECT_EQ(doc.OnOpenDocument(c.path.c_str()), c.opened) << Narrow(c.path);
+        EXPECT_FALSE(g_openingInEditor);
+        EXPECT_EQ(log.Ids(), c.messages) << Narrow(c.path);
+        if (!c.opened) {
+            EXPECT_EQ(doc.GetFormatCount(), 0);
+            continue;
+        }
+        EXPECT_TRUE(doc.m_imageProject);
+        EXPECT_EQ(doc.m_imageTransparentColor, c.key) << Narrow(c.path);
+        EXPECT_EQ(doc.m_imageWidth, 40);
+        EXPECT_EQ(doc.m_imageHeight, 30);
+        EXPECT_EQ(doc.GetFormatCount(), 1);
+    }
+}
+
+TEST(IconDocPaths, EmptyPathOpensNothingAndLibrarianFilesAreMarked)
+{
+    TestIconDoc doc;
+    EXPECT_TRUE(doc.OnOpenDocument(u""));
+    EXPECT_EQ(FormatList(doc), (std::vector<std::string>{"32x32/4"}));
+
+    const CString savedRoot = g_librarianRoot;
+    g_librarianRoot = (TestTempDir() + u"\\Librarian\\").c_str();
+    struct Case {
+        u16 path;
+        BOOL item;
+        const char16_t* folder;
+    } cases[] = {
+        {TestTempDir() + u"\\librarian\\Toolbar\\star.ico", TRUE, u"Toolbar"},
+        {TestTempDir() + u"\\Other\\star.ico", FALSE, u""},
+    };
+    for (const Case& c : cases) {
+        TestIconDoc named;
+        named.SetPathName(c.path.c_str(), FALSE);
+        EXPECT_EQ(named.m_librarianItem, c.item) << Narrow(c.path);
+        EXPECT_EQ(named.m_librarianFolder, CString(c.folder));
+        EXPECT_EQ(named.GetTitle(), CString(u"star.ico"));
+    }
+    g_librarianRoot = savedRoot;
+}
