@@ -1,0 +1,325 @@
+// The bitmap document's saving: the Save command by kind, the export options it asks, the
+// per-format conversions, the reading back of converted files, write failures that keep the
+// image and the old file, the SVG hand-over to the image editor, and closing a document whose
+// folder went away.
+#include "tests/imageeditor/DibDocTestSupport.h"
+#include "common/PathUtils.h"
+#include "globals/AppGlobals.h"
+#include "native/NativeFreeImage.h"
+#include "resources/imageeditor_ids.h"
+#include <cstring>
+
+namespace {
+
+// The document with its commands callable and the save-changes answer given by the test.
+class CTestDibDoc : public CDibDoc {
+public:
+    CTestDibDoc() { m_bAutoDelete = FALSE; }
+    using CDibDoc::OnFileSave;
+    using CDibDoc::OnFileSaveAs;
+    int AskSaveChanges(const CString&) override { return saveChangesAnswer; }
+    void Install(HGLOBAL dib)
+    {
+        CDIB image;
+        image.SetDib(dib);
+        SetImage(image);
+    }
+    void SetPath(const CString& path) { m_strPathName = path; }
+    int saveChangesAnswer = IDYES;
+};
+
+class DibDocSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrepareDialogLook();
+        g_saveAsInProgress = FALSE;
+        g_exportOptionsShown = FALSE;
+        g_forceExportOptions = FALSE;
+        g_bReloadAsRaster = FALSE;
+    }
+    CDocTestApp app;
+};
+
+CString DialogCaption(const std::vector<u16>& captions, size_t i)
+{
+    return i < captions.size() ? CString(captions[i].c_str()) : CString();
+}
+
+// A w x h 24-bit image of noise (compressible only by losing detail).
+HGLOBAL NoiseDib(int w, int h)
+{
+    HGLOBAL dib = CreateDib(w, h, 24);
+    DibLock lock(dib);
+    BYTE* p = lock.Pixels();
+    unsigned seed = 12345;
+    for (DWORD i = 0; i < DibStride(w, 24) * static_cast<DWORD>(h); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        p[i] = static_cast<BYTE>(seed >> 16);
+    }
+    return dib;
+}
+
+// A view attached to the document in a hidden window.
+CCountingView* AttachView(CDibDoc& doc)
+{
+    CCountingView* view = new CCountingView;
+    view->CreateEx(0, AfxRegisterWndClass(0), u"view", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+    doc.AddView(view);
+    return view;
+}
+
+}  // namespace
+
+TEST_F(DibDocSaveTest, SaveOnAReadOnlyKindExplainsAndAsksForANewName)
+{
+    MessageBoxAnswers boxes(1);
+    SavePrompt prompt{CString()};   // the save dialog is cancelled
+    CTestDibDoc doc;
+    doc.Install(RampDib(8, 8, 24));
+    doc.SetPath(TempPath(u"picture.pcx"));
+    doc.OnFileSave();
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_NE(boxes.Texts()[0].find(u"does not support write/update operations on this file format"), u16::npos);
+    EXPECT_EQ(boxes.Kinds()[0], kMessageKindInformation);
+    ASSERT_EQ(SavePrompt::titles.size(), 1u);
+    EXPECT_EQ(SavePrompt::titles[0], static_cast<UINT>(IDS_SAVE_IMAGE_AS_TITLE));
+    EXPECT_FALSE(g_saveAsInProgress);
+}
+
+TEST_F(DibDocSaveTest, SaveAsGifOfAnImageNotReadFromAGifAsksTheGifOptions)
+{
+    MessageBoxAnswers boxes(1);
+    const CString path = TempPath(u"plain.gif");
+    CTestDibDoc doc;
+    doc.Install(RampDib(16, 16, 24));
+    doc.SetPath(path);
+    {
+        DialogAnswers dialogs({Press(IDCANCEL)});
+        doc.OnFileSave();
+        EXPECT_EQ(dialogs.Count(), 1u);
+        EXPECT_NE(DialogCaption(dialogs.Captions(), 0).Find(u"GIF"), -1);
+    }
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_FALSE(g_exportOptionsShown);
+    {
+        DialogAnswers dialogs({Press(IDOK)});
+        doc.OnFileSave();
+        EXPECT_EQ(dialogs.Count(), 1u);
+    }
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_TRUE(doc.m_bGifForm);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+TEST_F(DibDocSaveTest, JpegOptionsAreAskedForA32BitImageEvenWithAKnownQuality)
+{
+    MessageBoxAnswers boxes(1);
+    const CString path = TempPath(u"photo.jpg");
+    CTestDibDoc doc;
+    doc.Install(RampDib(16, 16, 32));
+    doc.m_dib.m_nJpegQuality = 90;
+    doc.SetPath(path);
+    DialogAnswers dialogs({Press(IDOK)});
+    doc.OnFileSave();
+    ASSERT_EQ(dialogs.Count(), 1u);
+    EXPECT_NE(DialogCaption(dialogs.Captions(), 0).Find(u"Jpeg"), -1);
+    EXPECT_TRUE(FileExists(path));
+    // the written file was read back
+    EXPECT_EQ(doc.m_nBitCount, 24);
+    EXPECT_EQ(doc.m_nFileSize, GetFileSizeIfExists(path));
+}
+
+TEST_F(DibDocSaveTest, LossyJpeg2000IsWrittenAtTheRateOfTheCompressionLevel)
+{
+    app.WriteProfileInt(u"specs", u"Jp2SaveOptionLossyCompression", 1);
+    app.WriteProfileInt(u"specs", u"Jp2SaveOptionCompression", 10);
+    MessageBoxAnswers boxes(1);
+    // a small image and a large one: the rate is 52 - 10 = 42 for both
+    for (int side : {64, 300}) {
+        const CString path = TempPath(side == 64 ? u"small.jp2" : u"large.jp2");
+        SavePrompt prompt(path, 4);
+        CTestDibDoc doc;
+        doc.Install(NoiseDib(side, side));
+        DialogAnswers dialogs({Press(IDOK)});
+        ASSERT_TRUE(doc.DoSave(nullptr, TRUE)) << side;
+        EXPECT_EQ(dialogs.Count(), 1u) << side;
+        const DWORD raw = static_cast<DWORD>(side) * side * 3;
+        const DWORD written = GetFileSizeIfExists(path);
+        EXPECT_GT(written, 0u) << side;
+        // 42:1 of the pixel data, plus the file's own headers
+        EXPECT_LT(written, raw / 42 + 600) << side;
+        EXPECT_EQ(g_lastImageSaveKind, 36);
+    }
+}
+
+TEST_F(DibDocSaveTest, SaveOverAWbmpDithersWithTheChosenPatternAndKeepsTheResult)
+{
+    app.WriteProfileInt(u"prefs", u"1bppConversionType", 1);
+    MessageBoxAnswers boxes(1);
+    const CString path = TempPath(u"phone.wbmp");
+    ASSERT_TRUE(WriteFileBytes(u16(path.GetString()), "old", 3));
+    CTestDibDoc doc;
+    doc.Install(RampDib(32, 32, 24));
+    CDIB source(doc.m_dib);
+    doc.SetPath(path);
+    doc.m_nFileSize = 12345;
+    doc.SetModifiedFlag(TRUE);
+    doc.OnFileSave();
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.m_nBitCount, 1);
+    EXPECT_EQ(doc.m_nFileSize, 12345u);   // not read back
+    EXPECT_GT(GetFileSizeIfExists(path), 3u);
+
+    // the pixels are those of the image library's ordered 8 x 8 dithering, not error diffusion
+    auto dithered = [&](int algorithm) {
+        CDIB copy(source);
+        copy.ConvertTo24Bits(0xFFFFFF);
+        copy.UpdateFreeImageFromDib();
+        copy.m_image.Replace(native::FiDither(copy.m_image.GetBitmap(), algorithm));
+        copy.UpdateDibFromFreeImage();
+        return copy;
+    };
+    auto samePixels = [](const CDIB& a, const CDIB& b) {
+        DibLock la(a.m_hDib), lb(b.m_hDib);
+        const DWORD bytes = DibStride(a.GetWidth(), 1) * a.GetHeight();
+        return la && lb && a.GetBitCount() == 1 && b.GetBitCount() == 1 && memcmp(la.Pixels(), lb.Pixels(), bytes) == 0;
+    };
+    EXPECT_TRUE(samePixels(doc.m_dib, dithered(2)));
+    EXPECT_FALSE(samePixels(doc.m_dib, dithered(0)));
+}
+
+TEST_F(DibDocSaveTest, A32BitImageSavedAsHdrIsFlattenedOverTheBackgroundAndReadBack)
+{
+    app.WriteProfileString(u"prefs", u"HdrBackgroundColor", u"16777215");
+    MessageBoxAnswers boxes(1);
+    const CString path = TempPath(u"light.hdr");
+    SavePrompt prompt(path, 3);
+    g_recentAddresses.RemoveAll();
+    CTestDibDoc doc;
+    doc.Install(RampDib(16, 16, 32));
+    DialogAnswers dialogs({Press(IDOK)});
+    g_saveAsInProgress = TRUE;
+    ASSERT_TRUE(doc.DoSave(nullptr, TRUE));
+    g_saveAsInProgress = FALSE;
+    EXPECT_EQ(dialogs.Count(), 1u);
+    EXPECT_EQ(SavePrompt::titles.at(0), static_cast<UINT>(IDS_SAVE_IMAGE_AS_TITLE));
+    EXPECT_EQ(doc.m_nBitCount, 24);
+    EXPECT_EQ(doc.m_nFileSize, GetFileSizeIfExists(path));
+    EXPECT_EQ(doc.m_strSourcePath, path);
+    BYTE r, g, b, a;
+    ASSERT_TRUE(GetDibPixel(doc.m_dib.m_hDib, 1, 1, &r, &g, &b, &a));   // was transparent
+    EXPECT_GE(r, 250);
+    EXPECT_GE(g, 250);
+    EXPECT_GE(b, 250);
+    EXPECT_EQ(doc.GetPathName().CompareNoCase(path), 0);
+    ASSERT_GT(g_recentAddresses.GetSize(), 0);
+    EXPECT_EQ(g_recentAddresses[0], path);
+}
+
+TEST_F(DibDocSaveTest, AFailedWriteKeepsTheImageAndTheOldFile)
+{
+    // a folder that cannot be written: a file stands in its place
+    const CString blocker = TempPath(u"not a folder");
+    ASSERT_TRUE(WriteFileBytes(u16(blocker.GetString()), "x", 1));
+    {
+        MessageBoxAnswers boxes(1);
+        CTestDibDoc doc;
+        doc.Install(RampDib(8, 8, 24));
+        std::vector<BYTE> before(static_cast<BYTE*>(GlobalLock(doc.m_dib.m_hDib)),
+                                 static_cast<BYTE*>(GlobalLock(doc.m_dib.m_hDib)) + GlobalSize(doc.m_dib.m_hDib));
+        GlobalUnlock(doc.m_dib.m_hDib);
+        GlobalUnlock(doc.m_dib.m_hDib);
+        doc.SetModifiedFlag(TRUE);
+        EXPECT_FALSE(doc.DoSave(blocker + u"\\out.wbmp", TRUE));
+        ASSERT_EQ(boxes.Texts().size(), 1u);
+        EXPECT_NE(boxes.Texts()[0].find(u"Error while saving the image"), u16::npos);
+        EXPECT_EQ(boxes.Kinds()[0], kMessageKindError);
+        EXPECT_EQ(doc.m_nBitCount, 24);   // the dithering was undone
+        DibLock lock(doc.m_dib.m_hDib);
+        ASSERT_EQ(lock.Size(), before.size());
+        EXPECT_EQ(memcmp(lock.Header(), before.data(), before.size()), 0);
+        EXPECT_TRUE(doc.IsModified());
+    }
+    {
+        // Save As over an existing file that another program holds open
+        const CString target = TempPath(u"held.png");
+        const std::vector<BYTE> old = {1, 2, 3, 4, 5};
+        ASSERT_TRUE(WriteFileBytes(u16(target.GetString()), old.data(), old.size()));
+        HANDLE held = CreateFileW(target, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        MessageBoxAnswers boxes(1);
+        SavePrompt prompt(target, 7);
+        CTestDibDoc doc;
+        doc.Install(RampDib(8, 8, 24));
+        DialogAnswers dialogs({Press(IDYES)});   // overwrite
+        EXPECT_FALSE(doc.DoSave(nullptr, TRUE));
+        CloseHandle(held);
+        EXPECT_EQ(dialogs.Count(), 1u);
+        EXPECT_TRUE(SameBytes(target, old));
+        EXPECT_EQ(boxes.Texts().size(), 1u);
+    }
+}
+
+TEST_F(DibDocSaveTest, SavingAnSvgDrawingHandsTheRasterFileToTheImageEditorOnce)
+{
+    const char* svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                      "<rect width=\"10\" height=\"10\" fill=\"#00ff00\"/></svg>";
+    const CString source = TempPath(u"drawing.svg");
+    ASSERT_TRUE(WriteFileBytes(u16(source.GetString()), svg, strlen(svg)));
+    const CString target = TempPath(u"drawing.png");
+    MessageBoxAnswers boxes(1);
+    std::unique_ptr<CTestDibDoc> doc(new CTestDibDoc);
+    ASSERT_TRUE(doc->OnOpenDocument(source));
+    doc->SetPath(source);
+    CCountingView* view = AttachView(*doc);
+    {
+        SavePrompt prompt(target, 7);
+        doc->OnFileSave();
+    }
+    PumpMessages(100);
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_NE(boxes.Texts()[0].find(u"SVG Vector images"), u16::npos);
+    EXPECT_TRUE(FileExists(target));
+    EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), ID_FILE_RELOAD_IN_IMAGE_EDITOR), 1);
+    EXPECT_FALSE(g_bReloadAsRaster);
+
+    // a later save does not hand anything over
+    doc->OnFileSave();
+    PumpMessages(100);
+    EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), ID_FILE_RELOAD_IN_IMAGE_EDITOR), 1);
+    view->DestroyWindow();
+}
+
+TEST_F(DibDocSaveTest, ClosingADocumentWhoseFolderWentAwayAsksToCreateIt)
+{
+    const CString path = TempPath(u"vanished\\picture.png");
+    std::unique_ptr<CTestDibDoc> doc(new CTestDibDoc);
+    doc->Install(RampDib(8, 8, 24));
+    doc->SetPath(path);
+    doc->SetModifiedFlag(TRUE);
+    CCountingView* view = AttachView(*doc);
+    {
+        MessageBoxAnswers boxes(2);   // No to creating the folder
+        EXPECT_FALSE(doc->SaveModified());
+        ASSERT_EQ(boxes.Texts().size(), 2u);
+        EXPECT_NE(boxes.Texts()[0].find(u"does not exist"), u16::npos);
+        EXPECT_EQ(boxes.Texts()[1], u16(u"Unable to save the document \"") + path.GetString() + u"\".");
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_FALSE(g_bSaveModifiedCancelled);
+    }
+    {
+        MessageBoxAnswers boxes(1);   // Yes: the folder is made and the file written
+        EXPECT_TRUE(doc->SaveModified());
+        EXPECT_TRUE(FileExists(path));
+        EXPECT_FALSE(doc->IsModified());
+    }
+    doc->SetModifiedFlag(TRUE);
+    doc->saveChangesAnswer = IDCANCEL;
+    EXPECT_FALSE(doc->SaveModified());
+    EXPECT_TRUE(g_bSaveModifiedCancelled);
+    doc->saveChangesAnswer = IDNO;
+    EXPECT_TRUE(doc->SaveModified());
+    view->DestroyWindow();
+}
