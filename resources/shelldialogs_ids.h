@@ -12,7 +12,7 @@
 #define IDD_REPLACE_FOLDER 1361          // "Confirm Folder Replace"
 #define IDI_REPLACE_FILE 423
 #define IDI_REPLACE_FOLDER 466
-#define IDI_FOLDER 115
+#define IDI_FOLDER 115  // the folder picture of the file-kind icons (the start-up authors it)
 #define IDC_REPLACE_QUESTION 5696        // "The folder '%s' already contains a file named '%s'."
 #define IDC_REPLACE_EXISTING 5707        // "%s\nmodified on %s" of the existing file
 #define IDC_REPLACE_NEW 5715             // the same of the new file

@@ -12,6 +12,7 @@
 // same storage. Take care with two crossed names: `presetImage` is the CDIB an icon is made
 // from, and `image` is the packed bitmap that a new image or bitmap document takes over.
 #pragma once
+#include "globals/StartupState.h"
 #include <windows.h>
 #include <cstdint>
 #include "fx/FxString.h"
@@ -130,6 +131,5 @@ void TakeNextProjectName();
 // and changed by the project-type question, never saved.
 extern int32_t g_currentProjectType;
 
-// When 0 no new-project question is shown and the remembered choices are used (start-up clears
-// it while it makes the start-up icon document).
-extern BOOL g_askNewDocumentOptions;
+// g_askNewDocumentOptions (globals/StartupState.h): when 0 no new-project question is shown and
+// the remembered choices are used (start-up clears it while it makes the start-up icon document).
