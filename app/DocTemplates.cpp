@@ -6,6 +6,7 @@
 #include "fx/MDIFrameWnd.h"
 #include "fx/WinApp.h"
 #include "iconlib/FileExeDoc.h"
+#include "imageeditor/DibDoc.h"
 #include "resources/mainwin_ids.h"
 
 const unsigned kDocTemplateIds[10] = {
@@ -28,10 +29,10 @@ void RegisterDocTemplates(CWinApp& app)
         {IDR_TEMPLATE_BROWSER, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_FOUND, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_EXE, RUNTIME_CLASS(CFileExeDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
-        {IDR_TEMPLATE_DIB, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
+        {IDR_TEMPLATE_DIB, RUNTIME_CLASS(CDibDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_IMAGE, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_STRIP, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
-        {IDR_TEMPLATE_VECTOR, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
+        {IDR_TEMPLATE_VECTOR, RUNTIME_CLASS(CDibDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlaceholderView)},
     };
     for (const Entry& e : entries) app.AddDocTemplate(new CMultiDocTemplate(e.id, e.doc, e.frame, e.view));
 }
