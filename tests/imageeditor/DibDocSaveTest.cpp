@@ -71,20 +71,65 @@ CCountingView* AttachView(CDibDoc& doc)
 
 }  // namespace
 
-TEST_F(DibDocSaveTest, SaveOnAReadOnlyKindExplainsAndAsksForANewName)
+TEST_F(DibDocSaveTest, SaveOnAKindItCannotWriteBackExplainsAndAsksForANewName)
+{
+    struct Case {
+        const char* what;
+        const char16_t* name;
+        int layers;
+        const char16_t* message;
+    } cases[] = {
+        {"read-only kind", u"picture.pcx", 0, u"does not support write/update operations on this file format"},
+        {"animated GIF", u"frames.gif", 3, u"Animated GIF images (several frames)"},
+        {"layered Photoshop file", u"layers.psd", 2, u"Adobe Photoshop images with Layers"},
+    };
+    for (const Case& c : cases) {
+        MessageBoxAnswers boxes(1);
+        SavePrompt prompt{CString()};   // the save dialog is cancelled
+        CTestDibDoc doc;
+        doc.Install(RampDib(8, 8, 24));
+        for (int i = 0; i < c.layers; ++i) doc.m_layers.Add(new CPsdLayer);
+        doc.SetPath(TempPath(reinterpret_cast<LPCWSTR>(c.name)));
+        doc.OnFileSave();
+        ASSERT_EQ(boxes.Texts().size(), 1u) << c.what;
+        EXPECT_NE(boxes.Texts()[0].find(c.message), u16::npos) << c.what;
+        EXPECT_EQ(boxes.Kinds()[0], kMessageKindInformation) << c.what;
+        ASSERT_EQ(SavePrompt::titles.size(), 1u) << c.what;
+        EXPECT_EQ(SavePrompt::titles[0], static_cast<UINT>(IDS_SAVE_IMAGE_AS_TITLE)) << c.what;
+        EXPECT_FALSE(g_saveAsInProgress) << c.what;
+        EXPECT_FALSE(FileExists(TempPath(reinterpret_cast<LPCWSTR>(c.name)))) << c.what;
+    }
+}
+
+TEST_F(DibDocSaveTest, ANameWithoutAKnownExtensionTakesThatOfTheChosenFormat)
 {
     MessageBoxAnswers boxes(1);
-    SavePrompt prompt{CString()};   // the save dialog is cancelled
+    struct Case {
+        int filter;
+        const char16_t* written;
+        int kind;
+    } cases[] = {
+        {7, u"plain.png", 15},
+        {10, u"plain.tga", 16},
+        {99, u"plain.bmp", 3},   // past the list: the first format
+    };
+    for (const Case& c : cases) {
+        SavePrompt prompt(TempPath(u"plain"), c.filter);
+        CTestDibDoc doc;
+        doc.Install(RampDib(8, 8, 24));
+        EXPECT_TRUE(doc.DoSave(nullptr, TRUE)) << Narrow(c.written);
+        EXPECT_TRUE(FileExists(TempPath(reinterpret_cast<LPCWSTR>(c.written)))) << Narrow(c.written);
+        EXPECT_EQ(g_lastImageSaveKind, c.kind);
+        EXPECT_EQ(SavePrompt::titles.at(0), static_cast<UINT>(IDS_SAVE_IMAGE_TITLE));
+    }
+    // the next dialog starts at the last chosen format
+    SavePrompt prompt{CString()};
     CTestDibDoc doc;
     doc.Install(RampDib(8, 8, 24));
-    doc.SetPath(TempPath(u"picture.pcx"));
-    doc.OnFileSave();
-    ASSERT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_NE(boxes.Texts()[0].find(u"does not support write/update operations on this file format"), u16::npos);
-    EXPECT_EQ(boxes.Kinds()[0], kMessageKindInformation);
-    ASSERT_EQ(SavePrompt::titles.size(), 1u);
-    EXPECT_EQ(SavePrompt::titles[0], static_cast<UINT>(IDS_SAVE_IMAGE_AS_TITLE));
-    EXPECT_FALSE(g_saveAsInProgress);
+    g_lastImageSaveKind = 10;   // JPEG, fifth in the list
+    EXPECT_FALSE(doc.DoSave(nullptr, TRUE));
+    ASSERT_EQ(SavePrompt::proposedFilters.size(), 1u);
+    EXPECT_EQ(SavePrompt::proposedFilters[0], 5);
 }
 
 TEST_F(DibDocSaveTest, SaveAsGifOfAnImageNotReadFromAGifAsksTheGifOptions)

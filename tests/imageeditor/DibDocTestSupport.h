@@ -45,10 +45,12 @@ struct SavePrompt {
     static inline int filter = 0;   // 0 keeps the position the document proposed
     static inline std::vector<UINT> titles;
     static inline std::vector<CString> proposed;
+    static inline std::vector<int> proposedFilters;
     static BOOL Prompt(CString& path, UINT titleId, int, LPCWSTR, int32_t* filterIndex)
     {
         titles.push_back(titleId);
         proposed.push_back(path);
+        proposedFilters.push_back(filterIndex ? *filterIndex : -1);
         if (answer.IsEmpty()) return FALSE;
         path = answer;
         if (filter && filterIndex) *filterIndex = filter;
@@ -60,6 +62,7 @@ struct SavePrompt {
         filter = filterIndex;
         titles.clear();
         proposed.clear();
+        proposedFilters.clear();
         m_old = SetImageSaveNamePrompt(Prompt);
     }
     ~SavePrompt() { SetImageSaveNamePrompt(m_old); }
