@@ -335,6 +335,7 @@ BOOL CDibDoc::OnOpenDocument(LPCWSTR lpszPathName)
     CWaitCursor wait;
     m_layers.DeleteAll();
     CString path = lpszPathName ? lpszPathName : u"";
+    m_strRequestedPath = path;
     for (;;) {
         if (!FileExists(path)) {
             if (!AskLocateMissingFile(path)) return FALSE;
@@ -359,7 +360,11 @@ void CDibDoc::SetPathName(LPCWSTR lpszPathName, BOOL bAddToMRU)
 {
     m_bInLibrarian = FALSE;
     m_strLibrarianFolder.Empty();
-    const CString path = lpszPathName ? lpszPathName : u"";
+    CString path = lpszPathName ? lpszPathName : u"";
+    if (!m_strRequestedPath.IsEmpty() && path.CompareNoCase(m_strRequestedPath) == 0 && !m_strSourcePath.IsEmpty())
+        path = m_strSourcePath;
+    m_strRequestedPath.Empty();
+    lpszPathName = path;
     const CString librarian = LibrarianFolderPrefix();
     // the prefix ends at a backslash, so that "C:\Lib" does not claim "C:\Lib2\a.png"
     if (!path.IsEmpty() && !librarian.IsEmpty() && path.GetLength() > librarian.GetLength() &&

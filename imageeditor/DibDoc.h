@@ -67,6 +67,11 @@ public:
     CPsdLayers m_layers;         // frames, images or layers; empty for single pictures
     BOOL m_bPsdForm = FALSE;     // read from a Photoshop file
 
+private:
+    // The path the last open was asked for: when the file was found elsewhere through the Load
+    // Error dialog, the document takes the path it was read from instead.
+    CString m_strRequestedPath;
+
 protected:
     afx_msg void OnFileSave();
     afx_msg void OnFileSaveAs();
