@@ -5,6 +5,7 @@
 #include "tests/imageeditor/DibDocTestSupport.h"
 #include "common/PathUtils.h"
 #include "globals/AppGlobals.h"
+#include "image/codecs/GifFile.h"
 #include "native/NativeFreeImage.h"
 #include "resources/imageeditor_ids.h"
 #include <cstring>
@@ -366,5 +367,58 @@ TEST_F(DibDocSaveTest, ClosingADocumentWhoseFolderWentAwayAsksToCreateIt)
     EXPECT_TRUE(g_bSaveModifiedCancelled);
     doc->saveChangesAnswer = IDNO;
     EXPECT_TRUE(doc->SaveModified());
+    view->DestroyWindow();
+}
+
+TEST_F(DibDocSaveTest, AGifSavedAgainKeepsItsColourTableAndTransparentIndex)
+{
+    MessageBoxAnswers boxes(1);
+    const CString source = CorpusPath(u"gif\\python-pillow_Pillow__transparent.gif").c_str();
+    const CString copy = TempPath(u"again.gif");
+    ASSERT_TRUE(CopyFileW(source, copy, FALSE));
+    int sourceIndex = -1;
+    HGLOBAL original = ReadGifFile(source, &sourceIndex);
+    ASSERT_NE(original, nullptr);
+    ASSERT_GE(sourceIndex, 0);
+
+    CTestDibDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(copy));
+    doc.SetPath(copy);
+    ASSERT_EQ(doc.m_nBitCount, 32);   // the transparent index became alpha
+    doc.OnFileSave();                 // no options asked: the image is in GIF form
+    EXPECT_TRUE(boxes.Texts().empty());
+
+    int writtenIndex = -1;
+    HGLOBAL written = ReadGifFile(copy, &writtenIndex);
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(writtenIndex, sourceIndex);
+    {
+        DibLock a(original), b(written);
+        const int colours = 1 << doc.m_dib.m_nColorTableBits;
+        ASSERT_GE(a.TableCount(), colours);
+        ASSERT_GE(b.TableCount(), colours);
+        for (int i = 0; i < colours; ++i) {
+            const RGBQUAD x = a.TableColor(i), y = b.TableColor(i);
+            EXPECT_TRUE(x.rgbRed == y.rgbRed && x.rgbGreen == y.rgbGreen && x.rgbBlue == y.rgbBlue) << i;
+        }
+    }
+    GlobalFree(original);
+    GlobalFree(written);
+}
+
+TEST_F(DibDocSaveTest, ClosingAModifiedAnimatedGifIsRefused)
+{
+    MessageBoxAnswers boxes(1);
+    std::unique_ptr<CTestDibDoc> doc(new CTestDibDoc);
+    doc->Install(RampDib(8, 8, 24));
+    doc->m_layers.Add(new CPsdLayer);
+    doc->m_layers.Add(new CPsdLayer);
+    doc->SetPath(TempPath(u"animated.gif"));
+    doc->SetModifiedFlag(TRUE);
+    CCountingView* view = AttachView(*doc);
+    EXPECT_FALSE(doc->SaveModified());
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_NE(boxes.Texts()[0].find(u"Animated GIF images"), u16::npos);
+    EXPECT_TRUE(doc->IsModified());
     view->DestroyWindow();
 }
