@@ -3,6 +3,7 @@
 #include "colors/ToolBarColors.h"
 #include "fx/View.h"
 #include "shell/AppHooks.h"
+#include "shell/OpenDocument.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ void ColorBarLeaveView(CControlBar* colorBar)
 }
 
 }  // namespace
+#include "shell/Splash.h"
+#include "shell/Welcome.h"
 
 void InstallProgramHooks()
 {
@@ -50,4 +53,7 @@ void InstallProgramHooks()
     g_shellHooks.deleteBar = DeleteBar;
     g_shellHooks.colorBarFollowView = ColorBarFollowView;
     g_shellHooks.colorBarLeaveView = ColorBarLeaveView;
+    InstallDocumentShell();
+    InstallSplashHooks();
+    InstallWelcomeHooks();
 }

@@ -1,5 +1,6 @@
 // CQvApp: construction, start-up, the message filter and exit of the application.
 #include "shell/App.h"
+#include "shell/NewDocumentCommands.h"
 #include "common/DarkMode.h"
 #include "common/PathUtils.h"
 #include "common/ProductInfo.h"
@@ -21,6 +22,8 @@
 #include "shell/NewDocumentRequest.h"
 #include "shell/MainFrame.h"
 #include "shell/SettingsStore.h"
+#include "shell/Splash.h"
+#include "shell/dialogs/AboutDialog.h"
 #include "shell/WindowPlacement.h"
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -140,6 +143,7 @@ BEGIN_MESSAGE_MAP(CQvApp, CWinApp)
     ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
     ON_COMMAND(ID_FILE_DOWNLOAD, OnFileDownload)
     ON_UPDATE_COMMAND_UI(ID_FILE_DOWNLOAD, OnUpdateFileDownload)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
 CQvApp::CQvApp(BOOL bPrepare) : CWinApp(u"Orvanta"), m_recentFiles(this)
@@ -172,6 +176,11 @@ void CQvApp::OnFileNew()
     CWinApp::OnFileNew();
 }
 
+void CQvApp::OnAppAbout()
+{
+    RunAboutBox(m_pMainWnd);
+}
+
 void CQvApp::OnFileOpen()
 {
     CWinApp::OnFileOpen();
@@ -195,6 +204,9 @@ void CQvApp::OnUpdateFileDownload(CCmdUI* pCmdUI)
 BOOL CQvApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (nID >= 33900 && nID <= 33999 && m_recentFiles.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    // the File commands that make, open and close documents
+    static CNewDocumentCommands documentCommands;
+    if (documentCommands.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -205,6 +217,10 @@ void CQvApp::AddToRecentFileList(LPCWSTR lpszPathName)
 
 CDocument* CQvApp::OpenDocumentFile(LPCWSTR lpszFileName)
 {
+    // the first document of the run takes the splash's place
+    if (CloseSplashOnFirstOpen()) {
+        if (auto* pMain = dynamic_cast<CMainFrame*>(m_pMainWnd)) pMain->RepaintAllViews();
+    }
     if (g_shellHooks.openDocumentFile) return g_shellHooks.openDocumentFile(lpszFileName);
     return CWinApp::OpenDocumentFile(lpszFileName);
 }

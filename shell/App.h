@@ -41,6 +41,7 @@ protected:
     afx_msg void OnFilePrintSetup();
     afx_msg void OnFileDownload();
     afx_msg void OnUpdateFileDownload(CCmdUI* pCmdUI);
+    afx_msg void OnAppAbout();   // the about box; "Check for Update..." runs the update check
     DECLARE_MESSAGE_MAP()
 
 private:
