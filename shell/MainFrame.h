@@ -161,6 +161,7 @@ protected:
     afx_msg BOOL OnBarToggle(UINT nID);
     afx_msg void OnUpdateBarToggle(CCmdUI* pCmdUI);
     afx_msg void OnNewVersionNotice();
+    afx_msg void OnPreferences();
     DECLARE_MESSAGE_MAP()
 
     std::map<HWND, int> m_creationIndex;
