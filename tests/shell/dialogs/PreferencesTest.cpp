@@ -11,6 +11,7 @@
 #include "globals/AppSettings.h"
 #include "resources/prefs_ids.h"
 #include "shell/CacheTrim.h"
+#include "shell/MainFrame.h"
 #include "shell/dialogs/PrefPages.h"
 #include "shell/dialogs/Preferences.h"
 
@@ -723,6 +724,28 @@ TEST_F(PreferencesTest, AssociationButtonDoesNothingWhereTheSystemWindowIsMissin
     });
     EXPECT_TRUE(open);
     EXPECT_TRUE(answers.Texts().empty());
+}
+
+TEST_F(PreferencesTest, MainWindowCommandOpensTheSheet)
+{
+    AppSettings.showSplashScreen = 1;
+    CString caption;
+    {
+        CMainFrame frame;   // no window: the command still runs the sheet
+        ModalScript script({[] {},
+                            [&] {
+                                HWND sheet = FindModalDialog();
+                                WCHAR text[64] = {};
+                                GetWindowTextW(sheet, text, 64);
+                                caption = text;
+                                Click(ShowPage(sheet, 0), IDC_PREF_SPLASH);
+                                PressOk(sheet);
+                            }},
+                           CancelModalDialog);
+        EXPECT_TRUE(frame.OnCmdMsg(ID_PREFERENCES, CN_COMMAND, nullptr, nullptr));
+    }
+    EXPECT_EQ(caption, CString(u"Preferences"));
+    EXPECT_EQ(AppSettings.showSplashScreen, 0);
 }
 
 // ============================================================================= applying
