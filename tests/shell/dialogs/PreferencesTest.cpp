@@ -281,6 +281,8 @@ protected:
     }
     void TearDown() override
     {
+        g_darkMode = FALSE;
+        SetLightThemeColors();
         g_cacheTrimRunning.store(0);
         g_recentAddresses.RemoveAll();
     }
@@ -686,30 +688,43 @@ TEST_F(PreferencesTest, DeleteFilesAsksThenRemovesOnlyCacheFilesOfTheSubFolders)
 TEST_F(PreferencesTest, ScreenshotsOfTheEightPages)
 {
     g_recentAddresses.Add(u"C:\\recent.ico");
-    std::vector<u16> tabs;
-    RunSheet([&](HWND sheet) {
-        for (int i = 0; i < kPageCount; ++i) {
-            ShowPage(sheet, i);
-            PumpMessages(50);
-            char name[48];
-            snprintf(name, sizeof name, "preferences_page_%d", i + 1);
-            SaveDialogScreenshot(sheet, name);
-        }
-        HWND tab = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
-        for (int i = 0; i < kPageCount; ++i) {
-            WCHAR text[64] = {};
-            TCITEMW item = {};
-            item.mask = TCIF_TEXT;
-            item.pszText = text;
-            item.cchTextMax = 64;
-            SendMessageW(tab, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
-            tabs.push_back(text);
-        }
-        PressCancel(sheet);
-    });
-    const std::vector<u16> expected = {u"General",   u"Editor", u"User Interface ", u"File Associations",
-                                       u"Librarian", u"Images", u"Temporary Files ", u"Internet "};
-    EXPECT_EQ(tabs, expected);
+    for (const bool dark : {false, true}) {
+        g_darkMode = dark;
+        dark ? SetDarkThemeColors() : SetLightThemeColors();
+        std::vector<u16> tabs;
+        RunSheet([&](HWND sheet) {
+            for (int i = 0; i < kPageCount; ++i) {
+                ShowPage(sheet, i);
+                PumpMessages(50);
+                char name[48];
+                snprintf(name, sizeof name, "preferences_%spage_%d", dark ? "dark_" : "", i + 1);
+                SaveDialogScreenshot(sheet, name);
+                if (dark && i == 1) {
+                    RECT r = {};
+                    GetWindowRect(sheet, &r);
+                    SetWindowPos(sheet, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                    PumpMessages(100);
+                    SaveScreenScreenshot(r, "preferences_dark_screen_page_2");
+                }
+            }
+            HWND tab = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+            for (int i = 0; i < kPageCount; ++i) {
+                WCHAR text[64] = {};
+                TCITEMW item = {};
+                item.mask = TCIF_TEXT;
+                item.pszText = text;
+                item.cchTextMax = 64;
+                SendMessageW(tab, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+                tabs.push_back(text);
+            }
+            PressCancel(sheet);
+        });
+        const std::vector<u16> expected = {u"General",   u"Editor", u"User Interface ", u"File Associations",
+                                           u"Librarian", u"Images", u"Temporary Files ", u"Internet "};
+        EXPECT_EQ(tabs, expected);
+    }
+    g_darkMode = FALSE;
+    SetLightThemeColors();
 }
 
 TEST_F(PreferencesTest, AssociationButtonDoesNothingWhereTheSystemWindowIsMissing)
