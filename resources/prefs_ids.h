@@ -121,7 +121,3 @@
 #define IDC_PREF_PROXY_USER 5786
 #define IDC_PREF_PROXY_PASSWORD_LABEL 5954
 #define IDC_PREF_PROXY_PASSWORD 5508
-
-// The welcome window's controls that the preferences reach.
-#define IDC_WELCOME_DO_NOT_DISPLAY 6185
-#define IDC_WELCOME_NEXT_TIP 5731

@@ -5,6 +5,7 @@
 #include "common/DrawPrimitives.h"
 #include "globals/AppGlobals.h"
 #include "resources/prefs_ids.h"
+#include "resources/splash_ids.h"
 #include "shell/CacheTrim.h"
 #include "shell/MainFrame.h"
 #include "shell/dialogs/PrefPages.h"
@@ -142,7 +143,7 @@ void ApplyPreferences(const CPrefsPropertySheet& sheet, const AppSettingsValues&
         // turning the window off hides it at once; turning it on leaves the showing to the
         // main window's timer
         if (!s.showStartupWindow) ::ShowWindow(targets.welcomeWindow, SW_HIDE);
-        ::CheckDlgButton(targets.welcomeWindow, IDC_WELCOME_DO_NOT_DISPLAY, BST_UNCHECKED);
+        ::CheckDlgButton(targets.welcomeWindow, IDC_WELCOME_HIDE, BST_UNCHECKED);
         if (HWND link = ::GetDlgItem(targets.welcomeWindow, IDC_WELCOME_NEXT_TIP))
             ::SendMessageW(targets.welcomeWindow, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(link), TRUE);
     }

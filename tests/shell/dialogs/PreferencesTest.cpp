@@ -10,8 +10,10 @@
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "resources/prefs_ids.h"
+#include "resources/splash_ids.h"
 #include "shell/CacheTrim.h"
 #include "shell/MainFrame.h"
+#include "shell/Welcome.h"
 #include "shell/dialogs/PrefPages.h"
 #include "shell/dialogs/Preferences.h"
 
@@ -207,9 +209,9 @@ struct FakeMainWindow {
             SendMessageW(rebar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
         }
         welcome = Make(0, u"#32770", WS_POPUP | WS_VISIBLE, 420, 0, 200, 100, nullptr, 0);
-        Make(0, u"BUTTON", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | WS_TABSTOP, 5, 5, 150, 20, welcome, IDC_WELCOME_DO_NOT_DISPLAY);
+        Make(0, u"BUTTON", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | WS_TABSTOP, 5, 5, 150, 20, welcome, IDC_WELCOME_HIDE);
         Make(0, u"BUTTON", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | WS_TABSTOP, 5, 40, 150, 20, welcome, IDC_WELCOME_NEXT_TIP);
-        CheckDlgButton(welcome, IDC_WELCOME_DO_NOT_DISPLAY, BST_CHECKED);
+        CheckDlgButton(welcome, IDC_WELCOME_HIDE, BST_CHECKED);
         PumpMessages(50);
         Validate();
     }
@@ -889,9 +891,33 @@ TEST_F(PreferencesTest, WelcomeWindowOptionHidesButNeverShowsTheWindow)
         applied.Apply(window.Targets());
         PumpMessages(20);
         EXPECT_EQ(IsWindowVisible(window.welcome) != FALSE, c.visibleAfter) << c.before << c.after;
-        EXPECT_EQ(IsDlgButtonChecked(window.welcome, IDC_WELCOME_DO_NOT_DISPLAY) == BST_UNCHECKED, c.boxCleared);
+        EXPECT_EQ(IsDlgButtonChecked(window.welcome, IDC_WELCOME_HIDE) == BST_UNCHECKED, c.boxCleared);
         EXPECT_EQ(AppSettings.showStartupWindow, c.after);
     }
+}
+
+TEST_F(PreferencesTest, TurningTheWelcomeWindowOffHidesTheProgramsWelcomeWindow)
+{
+    TestProfileApp profile(u"PrefsWelcome");
+    BuildStartupIcons();
+    FakeMainWindow window;
+    CLIENTCREATESTRUCT ccs = {nullptr, 60000};
+    HWND client = CreateWindowExW(0, u"MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 60, 400, 240,
+                                  window.main, nullptr, GetModuleHandleW(nullptr), &ccs);
+    HWND welcome = CreateWelcomeWindow(client);
+    ASSERT_TRUE(welcome);
+    ShowWindow(welcome, SW_SHOW);
+    CheckDlgButton(welcome, IDC_WELCOME_HIDE, BST_CHECKED);
+    AppSettings.showStartupWindow = 1;
+    AppliedSheet applied;
+    applied.sheet.m_general.m_showStartupWindow = 0;
+    PreferencesTargets targets = window.Targets();
+    targets.welcomeWindow = welcome;
+    applied.Apply(targets);
+    PumpMessages(20);
+    EXPECT_FALSE(IsWindowVisible(welcome));
+    EXPECT_EQ(IsDlgButtonChecked(welcome, IDC_WELCOME_HIDE), static_cast<UINT>(BST_UNCHECKED));
+    g_startupDialog.DestroyWindow();
 }
 
 TEST_F(PreferencesTest, BandSwitchesShowAndHideTheBandsOrAreOnlyStoredWithoutARebar)
