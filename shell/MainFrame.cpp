@@ -11,6 +11,7 @@
 #include "globals/StartupState.h"
 #include "common/ProductInfo.h"
 #include "resources/mainwin_ids.h"
+#include "resources/prefs_ids.h"
 #include "shell/App.h"
 #include "shell/AppHooks.h"
 #include "shell/CacheTrim.h"
@@ -126,6 +127,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW_128, OnUpdatePreview128)
     ON_COMMAND(ID_VIEW_PREVIEW_256, OnPreview256)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW_256, OnUpdatePreview256)
+    ON_COMMAND(ID_PREFERENCES, OnPreferences)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
