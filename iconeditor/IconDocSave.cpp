@@ -375,6 +375,8 @@ BOOL CIconDoc::OnSaveDocument(LPCWSTR lpszPathName)
     }
     if (m_sourceWindow && !g_saveAsInProgress) return SaveToSource();
     const BOOL wasLinked = m_sourceWindow != nullptr;
+    // the name decides what Serialize writes
+    m_savePath = lpszPathName;
     if (!CDocument::OnSaveDocument(lpszPathName)) return FALSE;
     if (wasLinked) {
         m_sourceName.Empty();
