@@ -304,7 +304,7 @@ BOOL CIconDoc::DoSaveImage(LPCWSTR lpszPathName, BOOL replace)
     if (!pathGiven) {
         for (;;) {
             int position = ImageKindPosition(g_lastImageSaveKind);
-            if (!PromptSaveName(name, g_saveAsInProgress ? IDS_SAVE_IMAGE_AS : IDS_SAVE_IMAGE, 0, u"bmp", position, TRUE))
+            if (!PromptSaveName(name, g_saveAsInProgress ? IDS_SAVE_IMAGE_AS_TITLE : IDS_SAVE_IMAGE_TITLE, 0, u"bmp", position, TRUE))
                 return FALSE;
             if (position < 1 || position > static_cast<int>(std::size(kImageSaveKinds))) position = 1;
             g_lastImageSaveKind = kImageSaveKinds[position - 1];
