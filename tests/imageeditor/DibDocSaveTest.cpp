@@ -376,6 +376,13 @@ TEST_F(DibDocSaveTest, AGifSavedAgainKeepsItsColourTableAndTransparentIndex)
     const CString source = CorpusPath(u"gif\\python-pillow_Pillow__transparent.gif").c_str();
     const CString copy = TempPath(u"again.gif");
     ASSERT_TRUE(CopyFileW(source, copy, FALSE));
+    SetFileAttributesW(copy, FILE_ATTRIBUTE_NORMAL);   // the corpus is read-only
+    const std::vector<BYTE> before = [&] {
+        std::vector<BYTE> bytes;
+        ReadFileBytes(u16(copy.GetString()), bytes);
+        return bytes;
+    }();
+    SavePrompt prompt{CString()};
     int sourceIndex = -1;
     HGLOBAL original = ReadGifFile(source, &sourceIndex);
     ASSERT_NE(original, nullptr);
@@ -387,6 +394,8 @@ TEST_F(DibDocSaveTest, AGifSavedAgainKeepsItsColourTableAndTransparentIndex)
     ASSERT_EQ(doc.m_nBitCount, 32);   // the transparent index became alpha
     doc.OnFileSave();                 // no options asked: the image is in GIF form
     EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_TRUE(SavePrompt::titles.empty());
+    EXPECT_FALSE(SameBytes(copy, before));   // written anew
 
     int writtenIndex = -1;
     HGLOBAL written = ReadGifFile(copy, &writtenIndex);
