@@ -149,6 +149,20 @@ TEST_F(DibDocSaveTest, SaveAsGifOfAnImageNotReadFromAGifAsksTheGifOptions)
     EXPECT_FALSE(FileExists(path));
     EXPECT_FALSE(g_exportOptionsShown);
     {
+        // options confirmed, then the save dialog (asked for a read-only file) cancelled: the
+        // confirmed options do not reach the next save
+        ASSERT_TRUE(WriteFileBytes(u16(path.GetString()), "old", 3));
+        SetFileAttributesW(path, FILE_ATTRIBUTE_READONLY);
+        SavePrompt prompt{CString()};
+        DialogAnswers dialogs({Press(IDOK)});
+        doc.OnFileSave();
+        EXPECT_EQ(dialogs.Count(), 1u);
+        EXPECT_EQ(SavePrompt::titles.size(), 1u);
+        EXPECT_FALSE(g_exportOptionsShown);
+        SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path);
+    }
+    {
         DialogAnswers dialogs({Press(IDOK)});
         doc.OnFileSave();
         EXPECT_EQ(dialogs.Count(), 1u);
