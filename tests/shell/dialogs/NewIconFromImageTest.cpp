@@ -174,6 +174,17 @@ TEST(NewIconFromImage, DarkModeDrawsTheDarkFrames)
             Press(d, IDCANCEL);
         });
     }
+    // the Windows dialog in the dark look, for the record
+    g_darkMode = TRUE;
+    SetDarkThemeColors();
+    {
+        CDialNewIconFromImage windows(picture);
+        windows.m_formats.assign(kWindowsFromImageCount, TRUE);
+        RunDialog(windows, [&](HWND d) {
+            SaveDialogScreenshot(d, "new_icon_from_image_1309_dark");
+            Press(d, IDCANCEL);
+        });
+    }
     PrepareDialogLook();
     EXPECT_GT(brightness[0], 3 * 160);
     EXPECT_LT(brightness[1], 3 * 120);
