@@ -85,8 +85,8 @@ void CDialChangeIcon::OnBrowse()
     CString text;
     text.LoadString(IDS_FILES_WITH_ICONS);
     filter = text + u"|*.exe;*.dll;*.icl;*.ico;*.icns;*.cpl;*.ocx;*.scr|";
-    text.LoadString(IDS_ALL_FILES_FILTER);
-    filter += text + u"|*.*||";
+    text.LoadString(IDS_ALL_FILES_FILTER);   // "All Files (*.*)|*.*||", the closing pair of filters
+    filter += text;
     CString title;
     title.LoadString(IDS_CHANGE_FOLDER_ICON_TITLE);
     UpdateData(TRUE);
