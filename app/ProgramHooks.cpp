@@ -4,6 +4,9 @@
 #include "fx/View.h"
 #include "shell/AppHooks.h"
 #include "shell/OpenDocument.h"
+#include "shell/Splash.h"
+#include "shell/Welcome.h"
+#include "shell/dialogs/ReplaceDialogs.h"
 
 namespace {
 
@@ -43,8 +46,6 @@ void ColorBarLeaveView(CControlBar* colorBar)
 }
 
 }  // namespace
-#include "shell/Splash.h"
-#include "shell/Welcome.h"
 
 void InstallProgramHooks()
 {
@@ -56,4 +57,5 @@ void InstallProgramHooks()
     InstallDocumentShell();
     InstallSplashHooks();
     InstallWelcomeHooks();
+    InstallReplaceDialogs();
 }
