@@ -152,6 +152,7 @@ const SettingDef kSettings[] = {
     I(P, u"ImageEditionWindowType", M(imageEditionWindowType), 0),
     I(P, u"DefaultSaveBitmapPPI", M(defaultSaveBitmapPPI), 96),
     T(P, u"HelpPageAddress", M(helpPageAddress)),
+    T(P, u"UpdateServer", M(updateServer)),
 
     I(S, u"ItemListViewStyle", M(itemListViewStyle), 0),
     I(S, u"RenameAddZeros", M(renameAddZeros), 1),

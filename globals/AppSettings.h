@@ -105,6 +105,7 @@ struct AppSettingsValues {
     int imageEditionWindowType;
     int defaultSaveBitmapPPI;     // dpi written into images without one
     CString helpPageAddress;      // the online help page (none by default)
+    CString updateServer;         // the update server, "host[:port]" over HTTPS (none by default)
 
     // ---- section "specs"
     int librarianUpgradeDone;     // written as 1 at load when 0; never saved
