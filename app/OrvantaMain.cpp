@@ -1,54 +1,31 @@
-// The program's entry point: the main window of the multiple-document program.
+// The program's entry point: the application object's start-up, message loop and exit.
 #include <windows.h>
 #include <commctrl.h>
-#include "common/ProductInfo.h"
-#include "resources/resource.h"
+#include "app/ProgramHooks.h"
+#include "fx/Wnd.h"
+#include "shell/App.h"
 #include "ui/MessageBox.h"
 
 namespace {
-
-LRESULT CALLBACK MainWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    switch (msg) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    }
-    return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
+// The application object, made before start-up by static initialisation.
+CQvApp theApp;
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, LPWSTR, int show)
+int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, LPWSTR cmdLine, int show)
 {
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_LINK_CLASS};
     InitCommonControlsEx(&icc);
     // the framework's messages (data validation) appear in the program's own boxes
     RouteFrameworkMessageBoxes();
     // and so do the messages of the image core and the icon model
     RouteUserMessages();
+    InstallProgramHooks();
 
-    WNDCLASSEXW wc = {sizeof wc};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = MainWndProc;
-    wc.hInstance = inst;
-    wc.hIcon = LoadIconW(inst, MAKEINTRESOURCEW(IDI_ORVANTA));
-    wc.hIconSm = static_cast<HICON>(LoadImageW(inst, MAKEINTRESOURCEW(IDI_ORVANTA), IMAGE_ICON, 16, 16, 0));
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-    wc.lpszClassName = kMainWindowClass;
-    if (!RegisterClassExW(&wc)) return 1;
-
-    HWND hwnd = CreateWindowExW(0, kMainWindowClass, kProductName, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 900, 640, nullptr, nullptr, inst, nullptr);
-    if (!hwnd) return 1;
-    ShowWindow(hwnd, show);
-    UpdateWindow(hwnd);
-
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    theApp.m_hInstance = inst;
+    theApp.m_lpCmdLine = cmdLine;
+    theApp.m_nCmdShow = show;
+    // the message loop ends with the application's exit
+    if (theApp.InitInstance()) return theApp.Run();
+    if (theApp.m_pMainWnd && theApp.m_pMainWnd->m_hWnd) theApp.m_pMainWnd->DestroyWindow();
+    return theApp.ExitInstance();
 }

@@ -41,6 +41,9 @@ BOOL g_arrangePending = FALSE;
 BOOL g_thumbnailLoad = FALSE;
 BOOL g_brushShowsAlpha = FALSE;
 BOOL g_saveAsInProgress = FALSE;
+BOOL g_exportOptionsShown = FALSE;
+BOOL g_forceExportOptions = FALSE;
+int g_lastImageSaveKind = 3;
 BOOL g_noIconFound = FALSE;
 
 namespace {

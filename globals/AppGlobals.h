@@ -92,6 +92,11 @@ BOOL ReadProgressEnabled();
 int ReadPhotoCDSize();
 extern BOOL g_brushShowsAlpha;    // the colour bar makes its swatch brushes
 extern BOOL g_saveAsInProgress;   // a document's Save As is running
+// The image and icon documents' save values, each alive for the saves described:
+extern BOOL g_exportOptionsShown;  // an export-option dialog was confirmed in this save; the
+                                   // writer applies the stored options and reads the file back
+extern BOOL g_forceExportOptions;  // the next DoSave with a path shows the export options too
+extern int g_lastImageSaveKind;    // file kind of the last chosen image save format (BMP, 3)
 extern BOOL g_noIconFound;        // a reader found a file without icons (batch imports report it)
 
 extern HMODULE g_resourceModule;  // loaded language module, null on the built-in English resources

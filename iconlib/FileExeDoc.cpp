@@ -56,6 +56,8 @@ DWORD FreeImageId(const std::vector<CFileExeDoc::ImageId>& ids)
 
 }  // namespace
 
+IMPLEMENT_DYNCREATE(CFileExeDoc, CDocument)
+
 CFileExeDoc::~CFileExeDoc() = default;
 
 BOOL CFileExeDoc::OnOpenDocument(LPCWSTR path)

@@ -10,6 +10,7 @@
 #include <windows.h>
 #include <vector>
 #include "fx/Collections.h"
+#include "fx/Document.h"
 #include "fx/FxString.h"
 
 class CQvIcon;
@@ -31,7 +32,9 @@ enum ProgramIconsWrite {
     kProgramCopyFailed = 113,
 };
 
-class CFileExeDoc {
+class CFileExeDoc : public CDocument {
+    DECLARE_DYNCREATE(CFileExeDoc)
+
 public:
     // Kinds of module: 16-bit (NE), 32-bit (PE), 32-bit with data after its sections.
     enum { kModule16 = 0, kModule32 = 2, kModule32Appended = 3 };
@@ -42,16 +45,16 @@ public:
     };
 
     CFileExeDoc() = default;
-    virtual ~CFileExeDoc();
+    ~CFileExeDoc() override;
     CFileExeDoc(const CFileExeDoc&) = delete;
     CFileExeDoc& operator=(const CFileExeDoc&) = delete;
 
     // Reads the icons of the file; TRUE when there is at least one. Without one the no-icon flag
     // is raised and "The specified file does not contains icons or is invalid" shown.
-    BOOL OnOpenDocument(LPCWSTR path);
+    BOOL OnOpenDocument(LPCWSTR path) override;
     // Fills the icon groups, the module kind and the appended data from the file.
     void ReadIcons(CString path);
-    BOOL OnSaveDocument(LPCWSTR path) { return SaveIconsToProgram(path); }
+    BOOL OnSaveDocument(LPCWSTR path) override { return SaveIconsToProgram(path); }
     // Writes the changed icons into the file at path (in save-as mode into a copy of the source
     // file made there); TRUE on success. On failure the file keeps its former content, the
     // message has been shown and the document stays modified.
@@ -59,13 +62,10 @@ public:
     // The same without the message: what happened.
     int WriteIconsToProgram(const CString& path);
     // Empties the group list (the groups are not deleted) and frees the appended data.
-    void DeleteContents();
+    void DeleteContents() override;
     void ClearGroupChangeFlags();
     // The image-id list from the images of the groups that hold a resource id.
     void RecordImageIds();
-
-    BOOL IsModified() const { return m_bModified; }
-    void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
 
     CObArray m_groups;                 // CIconGroup*, in list order; the document never deletes them
     std::vector<ImageId> m_imageIds;   // the images as they stand in the file
@@ -85,5 +85,4 @@ private:
     // changed icons; an image given an id goes to numbered.
     int UpdateIcons(const CString& temp, const IconWriteFeedback& feedback, std::vector<CQvIcon*>& numbered);
     int WriteChangedGroups(HANDLE update, const IconWriteFeedback& feedback, std::vector<CQvIcon*>& numbered);
-    BOOL m_bModified = FALSE;
 };

@@ -1,5 +1,6 @@
 #include "shell/DownloadCommand.h"
 #include "common/FileKinds.h"
+#include "shell/App.h"
 #include "shell/dialogs/DownloadPrompts.h"
 #include "ui/MessageBox.h"
 
@@ -23,4 +24,11 @@ void RunDownloadCommand(OpenAddressFunction open)
         format = u"File \"%s\" cannot be opened.\nThis file type is not supported by Quelvar Orvanta.";
     text.Format(format, address.GetString());
     AppMessageBoxText(text, MB_OK | MB_ICONERROR);
+}
+
+void CQvApp::OnFileDownload()
+{
+    RunDownloadCommand([](const CString& address) {
+        if (CWinApp* app = AfxGetApp()) app->OpenDocumentFile(address);
+    });
 }

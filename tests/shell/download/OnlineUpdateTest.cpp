@@ -8,6 +8,9 @@
 #include "globals/AppSettings.h"
 #include "resources/download_ids.h"
 #include "shell/DownloadChannel.h"
+#include "shell/AppHooks.h"
+#include "shell/DownloadHooks.h"
+#include "shell/MainFrame.h"
 #include "shell/OnlineUpdate.h"
 #include "shell/OnlineUpdateDialogs.h"
 #include <cstdlib>
@@ -456,4 +459,27 @@ TEST(UpdateCheck, TheBackgroundThreadHasTheProxyQuestionAskedByTheUserInterfaceT
     EXPECT_EQ(ProxyCalls::thread, GetCurrentThreadId());
     EXPECT_TRUE(check.found.IsEmpty());
     EXPECT_EQ(AppSettings.useProxyAuthentication, 0);
+}
+
+TEST(UpdateCheck, TheMainWindowsCheckThreadFindsTheNewerVersionOfTheServer)
+{
+    ASSERT_TRUE(Server().Ready());
+    UseUpdateServer();
+    InstallDownloadHooks();
+    ASSERT_EQ(g_shellHooks.checkForNewVersion, &CheckForNewVersion);
+    struct Case { const char* reply; const char16_t* text; LONG notice; } cases[] = {
+        {"800 06.96", u"6.96", 1}, {"800 06.95", u"", 0}, {"800", u"", 0},
+    };
+    for (const Case& c : cases) {
+        ServeUpdate(c.reply, false);
+        g_newVersionNoticePending.store(0);
+        HANDLE thread = CreateThread(nullptr, 0, UpdateCheckThreadProc, nullptr, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        EXPECT_EQ(WaitForSingleObject(thread, 30000), WAIT_OBJECT_0);
+        CloseHandle(thread);
+        EXPECT_EQ(u16(GetNewVersionText().GetString()), c.text) << c.reply;
+        EXPECT_EQ(g_newVersionNoticePending.load(), c.notice) << c.reply;
+    }
+    SetNewVersionText(u"");
+    g_newVersionNoticePending.store(0);
 }

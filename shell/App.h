@@ -1,0 +1,83 @@
+// CQvApp: the application object. Its constructor prepares what needs no window (theme colours,
+// display metrics, fonts, the work folder); InitInstance hands the command line to a running
+// instance or starts the program (settings, language, templates, main window, start-up
+// documents); ExitInstance saves the settings and releases what start-up made.
+#pragma once
+#include <windows.h>
+#include "fx/Gdi.h"
+#include "fx/WinApp.h"
+#include "shell/RecentFiles.h"
+
+// One character of a second instance's command line, posted to the main window.
+#define WM_QV_COMMANDLINE_CHAR (WM_USER + 2)
+
+class CQvApp : public CWinApp {
+public:
+    // bPrepare FALSE leaves the work folder, display metrics and fonts as they are (tests).
+    explicit CQvApp(BOOL bPrepare = TRUE);
+    ~CQvApp() override;
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL InitInstance() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    int ExitInstance() override;
+    CDocument* OpenDocumentFile(LPCWSTR lpszFileName) override;
+    void AddToRecentFileList(LPCWSTR lpszPathName) override;
+
+    // What the command line asks at start-up: "/delpatch:" deletes the updater's file and opens
+    // the start-up documents, "/librarian:" notes the folder (librarian mode: no start-up
+    // documents, the folder's "_Readme.html" after start-up), anything else is opened; an
+    // empty line opens the start-up documents.
+    void OpenCommandLine(const CString& commandLine);
+    // Opens "NewFileBrowserAtStartup" and "NewIcoDocAtStartup" documents.
+    virtual void OpenStartupDocuments();
+
+    CMruFileManager m_recentFiles;
+    CPalette m_palette;   // the fixed 256-colour palette
+
+protected:
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
+    afx_msg void OnFileDownload();   // File > Download: asks for an address and opens it
+    afx_msg void OnFilePrintSetup();
+    afx_msg void OnAppAbout();   // the about box; "Check for Update..." runs the update check
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL m_bClassRegistered = FALSE;
+    BOOL m_bComInitialized = FALSE;
+};
+
+// The application object, or null outside the program.
+CQvApp* GetQvApp();
+
+// Registers the main window's class ("QVOrvantaClass"); FALSE on failure.
+BOOL RegisterMainWindowClass();
+
+// ---- single instance
+// When a window of the main window's class exists: brings its last active pop-up forward
+// (restoring the window when minimised), posts the command line to it one UTF-16 unit per
+// WM_QV_COMMANDLINE_CHAR and a final 0, and returns TRUE. FALSE when no instance runs.
+BOOL HandOverToRunningInstance(LPCWSTR commandLine);
+
+// ---- command-line switches
+enum StartupSwitchKind { kStartupOpen = 0, kStartupDeletePatch = 1, kStartupLibrarian = 2 };
+struct StartupCommand {
+    int kind = kStartupOpen;
+    CString argument;   // the path to delete, or the librarian folder (quotes removed)
+};
+// "/delpatch:" and then "/librarian:" anywhere in the command line (case-sensitive), each
+// followed by its argument to the end of the line; anything else opens the whole line.
+StartupCommand ParseStartupCommand(const CString& commandLine);
+
+// TRUE when path names a file below folder (which ends with a backslash) once both are made
+// full paths: ".." steps and other drives cannot lead out of it.
+BOOL IsPathInsideFolder(const CString& path, const CString& folder);
+// Deletes an updater's file of the work folder, retrying a locked one (attempts, pause in ms).
+// FALSE, with nothing deleted, for a path outside the work folder.
+BOOL DeletePatchFile(const CString& path, int attempts = 10, DWORD pauseMs = 100);
+// TRUE for a folder text that stays below the librarian root: relative (no drive, no leading
+// backslash) and without ".." components.
+BOOL IsSafeLibrarianFolder(const CString& folder);
+// librarian root + folder + "\" (when missing) + "_Readme.html".
+CString LibrarianReadmePath(const CString& folder);

@@ -1,0 +1,622 @@
+// CMainFrame: creation of the main window and its bars, the MDI client hook, the geometry the
+// views place their frames by, the second instance's command line, closing and destruction.
+#include "shell/MainFrame.h"
+#include "common/DarkMode.h"
+#include "fx/CommandIds.h"
+#include "fx/Document.h"
+#include "fx/View.h"
+#include "fx/WinApp.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
+#include "globals/StartupState.h"
+#include "common/ProductInfo.h"
+#include "resources/mainwin_ids.h"
+#include "resources/download_ids.h"
+#include "shell/App.h"
+#include "shell/AppHooks.h"
+#include "shell/CacheTrim.h"
+#include <algorithm>
+#include <vector>
+
+CMainFrame* g_mainFrame = nullptr;
+time_t g_startTime = 0;
+
+namespace {
+
+WNDPROC g_savedMdiClientProc = nullptr;
+
+int Scaled(int n)
+{
+    return g_dpiScale <= 1.0 ? n : static_cast<int>(g_dpiScale * n);
+}
+
+void FrameWindowEdge(HWND hWnd)
+{
+    RECT rc;
+    GetWindowRect(hWnd, &rc);
+    HDC dc = GetWindowDC(hWnd);
+    if (!dc) return;
+    RECT r = {0, 0, rc.right - rc.left, rc.bottom - rc.top};
+    HBRUSH brush = CreateSolidBrush(ThemeColors.clrSeparator);
+    FrameRect(dc, &r, brush);
+    DeleteObject(brush);
+    ReleaseDC(hWnd, dc);
+}
+
+void CenterWelcome(HWND client, HWND welcome)
+{
+    if (!welcome || !IsWindow(welcome)) return;
+    RECT rcClient, rcWelcome;
+    GetClientRect(client, &rcClient);
+    GetWindowRect(welcome, &rcWelcome);
+    const int x = (rcClient.right - (rcWelcome.right - rcWelcome.left)) / 2;
+    const int y = (rcClient.bottom - (rcWelcome.bottom - rcWelcome.top)) / 2;
+    SetWindowPos(welcome, HWND_BOTTOM, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+LRESULT CALLBACK MdiClientWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CMainFrame* pMain = g_mainFrame;
+    switch (message) {
+    case WM_SIZE:
+        if (pMain) CenterWelcome(hWnd, pMain->m_hWndWelcome);
+        break;
+    case WM_ERASEBKGND: {
+        RECT rc;
+        GetClientRect(hWnd, &rc);
+        HBRUSH brush = CreateSolidBrush(g_darkMode ? ThemeColors.clrWindowBack : RGB(110, 110, 110));
+        FillRect(reinterpret_cast<HDC>(wParam), &rc, brush);
+        DeleteObject(brush);
+        return 1;
+    }
+    case WM_NCCALCSIZE:
+        if (wParam) {
+            auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+            params->rgrc[0].top += 1;
+            params->rgrc[0].bottom -= 1;
+            params->rgrc[0].left -= 1;
+            params->rgrc[0].right += 1;
+            return 0;
+        }
+        break;
+    case WM_NCPAINT:
+        FrameWindowEdge(hWnd);
+        return 0;
+    case WM_MDICREATE: {
+        LRESULT created = CallWindowProcW(g_savedMdiClientProc, hWnd, message, wParam, lParam);
+        if (created && pMain) pMain->m_creationIndex[reinterpret_cast<HWND>(created)] = pMain->m_nNextCreationIndex++;
+        return created;
+    }
+    default:
+        break;
+    }
+    return g_savedMdiClientProc ? CallWindowProcW(g_savedMdiClientProc, hWnd, message, wParam, lParam)
+                                : DefWindowProcW(hWnd, message, wParam, lParam);
+}
+
+IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_CLOSE()
+    ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_WM_GETMINMAXINFO()
+    ON_WM_SYSCOLORCHANGE()
+    ON_MESSAGE(WM_QV_COMMANDLINE_CHAR, OnCommandLineChar)
+    ON_UPDATE_COMMAND_UI(ID_STATUS_PANE, OnUpdateStatusPane)
+    ON_COMMAND(ID_VIEW_WELCOME, OnViewWelcome)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_WELCOME, OnUpdateViewWelcome)
+    ON_COMMAND_EX(ID_VIEW_DRAW_TOOLS, OnBarToggle)
+    ON_COMMAND_EX(ID_VIEW_PREVIEW, OnBarToggle)
+    ON_COMMAND_EX(ID_VIEW_COLORS, OnBarToggle)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_DRAW_TOOLS, OnUpdateBarToggle)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW, OnUpdateBarToggle)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_COLORS, OnUpdateBarToggle)
+    ON_COMMAND(ID_NEW_VERSION_NOTICE, OnNewVersionNotice)
+    ON_COMMAND(ID_INSTALL_PHOTOSHOP_PLUGIN, OnInstallPhotoshopPlugin)
+    ON_COMMAND(ID_INSTALL_ILLUSTRATOR_PLUGIN, OnInstallIllustratorPlugin)
+    ON_UPDATE_COMMAND_UI(ID_INSTALL_PHOTOSHOP_PLUGIN, OnUpdateInstallPlugin)
+    ON_UPDATE_COMMAND_UI(ID_INSTALL_ILLUSTRATOR_PLUGIN, OnUpdateInstallPlugin)
+    ON_COMMAND(ID_VIEW_PREVIEW_FLOATING, OnPreviewFloatingOnly)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW_FLOATING, OnUpdatePreviewFloatingOnly)
+    ON_COMMAND(ID_VIEW_PREVIEW_128, OnPreview128)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW_128, OnUpdatePreview128)
+    ON_COMMAND(ID_VIEW_PREVIEW_256, OnPreview256)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW_256, OnUpdatePreview256)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame()
+{
+    g_mainFrame = this;
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (g_shellHooks.deleteBar) {
+        if (m_pColorBar) g_shellHooks.deleteBar(m_pColorBar);
+        if (m_pLibrarianBar) g_shellHooks.deleteBar(m_pLibrarianBar);
+    }
+    m_pColorBar = m_pLibrarianBar = nullptr;
+    if (GetStatusProgressSink() == this) SetStatusProgressSink(nullptr);
+    if (g_mainFrame == this) g_mainFrame = nullptr;
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
+{
+    cs.lpszClass = kMainWindowClass;
+    return CMDIFrameWnd::PreCreateWindow(cs);
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (m_colorCommands.GetBar() && m_colorCommands.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    // the preview bar's background commands, from its context menu or the main menu
+    if ((nID == ID_PREVIEW_RESET_COLOR || nID == ID_PREVIEW_SPECIFY_COLOR) && m_wndPreviewBar.m_hWnd &&
+        m_wndPreviewBar.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CMainFrame::RecalcLayout(BOOL bNotify)
+{
+    CMDIFrameWnd::RecalcLayout(bNotify);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCTW lpcs)
+{
+    lpcs->cx = 960;
+    lpcs->cy = 720;
+    if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
+    g_startTime = Now();
+    if (!CreateBars()) return -1;
+    SubclassMdiClient();
+    ApplyDarkThemeToWindow(this);
+    return 0;
+}
+
+BOOL CMainFrame::CreateBars()
+{
+    // the cool bar with the menu bar and the main toolbar comes with the main toolbar's work;
+    // until then the frame shows its own menu
+
+    // drawing tools
+    const DWORD toolStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_BORDER_BOTTOM | CBRS_FLYBY | CBRS_TOOLTIPS | CBRS_SIZE_FIXED;
+    if (!m_wndDrawTools.CreateBar(this, toolStyle)) return FALSE;
+    const int w = g_frameBarButtonSize, h = g_frameBarImageSize;
+    m_wndDrawTools.SetSizes(CSize(w + Scaled(6), h + Scaled(5)), CSize(w - Scaled(2), h - Scaled(2)));
+    CString title;
+    title.LoadString(IDS_BAR_DRAW_TITLE);
+    m_wndDrawTools.SetWindowText(title);
+    m_wndDrawTools.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+
+    // 1:1 preview
+    if (!m_wndPreviewBar.Create(this)) return FALSE;
+    title.LoadString(IDS_BAR_PREVIEW_TITLE);
+    m_wndPreviewBar.SetWindowText(title);
+    m_wndPreviewBar.EnableDocking(m_wndPreviewBar.m_bFloatingOnly ? 0 : (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT));
+
+    // colours
+    if (g_shellHooks.createColorBar) {
+        m_pColorBar = g_shellHooks.createColorBar(this);
+        if (!m_pColorBar) return FALSE;
+        title.LoadString(IDS_BAR_COLORS_TITLE);
+        m_pColorBar->SetWindowText(title);
+        m_pColorBar->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+        if (g_shellHooks.colorBarCommandSink) m_colorCommands.SetBar(g_shellHooks.colorBarCommandSink(m_pColorBar));
+    }
+
+    // status bar
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP, AFX_IDW_STATUS_BAR))
+        return FALSE;
+
+    // librarian
+    if (g_shellHooks.createLibrarianBar) {
+        m_pLibrarianBar = g_shellHooks.createLibrarianBar(this);
+        if (!m_pLibrarianBar) return FALSE;
+        title.LoadString(IDS_BAR_LIBRARIAN_TITLE);
+        m_pLibrarianBar->SetWindowText(title);
+        m_pLibrarianBar->EnableDocking(CBRS_ALIGN_ANY);
+        m_pLibrarianBar->ShowWindow(AppSettings.librarianVisible ? SW_SHOW : SW_HIDE);
+    }
+
+    m_wndStatusBar.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(g_uiFont09), TRUE);
+
+    // progress is drawn from now on; the status bar starts with one owner-drawn pane
+    m_nProgressCells = 0;
+    m_bProgressActive = FALSE;
+    m_bProgressAvailable = TRUE;
+    SetStatusLayout0();
+    SetStatusProgressSink(this);
+
+    EnableDocking(CBRS_ALIGN_ANY);
+    ReplaceFrameDockBars(this);
+
+    if (m_pLibrarianBar) DockControlBar(m_pLibrarianBar);
+    DockControlBar(&m_wndDrawTools, AFX_IDW_DOCKBAR_RIGHT);
+    LayOutDrawToolsRows();
+
+    CRect rc;
+    CControlBar* pAbove = &m_wndDrawTools;
+    if (m_pColorBar) {
+        RecalcLayout();
+        pAbove->GetWindowRect(&rc);
+        rc.OffsetRect(0, rc.Height() - 10);
+        DockControlBar(m_pColorBar, AFX_IDW_DOCKBAR_RIGHT, &rc);
+        pAbove = m_pColorBar;
+    }
+    RecalcLayout();
+    pAbove->GetWindowRect(&rc);
+    rc.OffsetRect(0, rc.Height() - 10);
+    if (!m_wndPreviewBar.m_bFloatingOnly) {
+        DockControlBar(&m_wndPreviewBar, AFX_IDW_DOCKBAR_RIGHT, &rc);
+    } else {
+        FloatControlBar(&m_wndPreviewBar, CPoint(rc.left, rc.top));
+    }
+    RecalcLayout();
+    LoadBarState(u"General695");
+    return TRUE;
+}
+
+void CMainFrame::LayOutDrawToolsRows()
+{
+    const int count = m_wndDrawTools.GetCount();
+    int j = 0;
+    for (int i = 0; i < count; ++i) {
+        UINT nID = 0, nStyle = 0;
+        int iImage = 0;
+        m_wndDrawTools.GetButtonInfo(i, nID, nStyle, iImage);
+        BOOL wrap;
+        if (nID == 0) {
+            wrap = TRUE;
+            m_wndDrawTools.SetButtonInfo(i, 0, TBBS_SEPARATOR | TBBS_WRAPPED, 15);
+        } else {
+            BOOL nextIsSeparator = FALSE;
+            if (i + 1 < count) {
+                UINT nextID = 0, nextStyle = 0;
+                int nextImage = 0;
+                m_wndDrawTools.GetButtonInfo(i + 1, nextID, nextStyle, nextImage);
+                nextIsSeparator = nextID == 0;
+            }
+            wrap = i + 1 < count && !nextIsSeparator && j >= 5;
+            UINT style = m_wndDrawTools.GetButtonStyle(i);
+            m_wndDrawTools.SetButtonStyle(i, wrap ? (style | TBBS_WRAPPED) : (style & ~TBBS_WRAPPED));
+        }
+        j = wrap ? 0 : j + 1;
+    }
+    m_wndDrawTools.Invalidate();
+    RecalcLayout();
+}
+
+void CMainFrame::SubclassMdiClient()
+{
+    if (m_hWndMdiClientHooked) return;
+    HWND client = nullptr;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        WCHAR name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (lstrcmpiW(name, u"MDIClient") == 0) {
+            client = child;
+            break;
+        }
+    }
+    if (!client) return;
+    m_hWndMdiClientHooked = client;
+    g_savedMdiClientProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(MdiClientWndProc)));
+    ::SetWindowPos(client, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    if (g_shellHooks.createWelcomeWindow) {
+        m_hWndWelcome = g_shellHooks.createWelcomeWindow(client);
+        CenterWelcome(client, m_hWndWelcome);
+        if (m_hWndWelcome) ::ShowWindow(m_hWndWelcome, SW_HIDE);
+    }
+}
+
+void CMainFrame::RepaintAllViews()
+{
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        for (HWND grand = ::GetWindow(child, GW_CHILD); grand; grand = ::GetWindow(grand, GW_HWNDNEXT))
+            ::InvalidateRect(grand, nullptr, TRUE);
+}
+
+void CMainFrame::RefreshRecentLists()
+{
+    // the recently-used combo and the welcome window's recent files come with their bars
+}
+
+void CMainFrame::UpdateAddressCombo(BOOL)
+{
+    // the address combo comes with the recently-used bar
+}
+
+// ------------------------------------------------------------------------------------------ geometry
+
+int CMainFrame::CountOpenChildren(int* pMinimized)
+{
+    if (pMinimized) *pMinimized = 0;
+    int open = 0;
+    CMDIChildWnd* pActive = MDIGetActive();
+    if (!pActive) return 0;
+    for (HWND child = pActive->m_hWnd; child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        auto* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(child));
+        if (!pFrame || !pFrame->GetActiveView()) continue;
+        if (::IsIconic(child)) {
+            if (pMinimized) ++*pMinimized;
+        } else {
+            ++open;
+        }
+    }
+    return open;
+}
+
+int CMainFrame::GetCreationIndex(HWND hWndChild) const
+{
+    auto it = m_creationIndex.find(hWndChild);
+    return it == m_creationIndex.end() ? -1 : it->second;
+}
+
+int CMainFrame::GetChildRank(CView* pView)
+{
+    if (!pView) return 0;
+    CFrameWnd* pViewFrame = pView->GetParentFrame();
+    BOOL maximized = FALSE;
+    CMDIChildWnd* pActive = MDIGetActive(&maximized);
+    if (!pActive || !pViewFrame || maximized) return 0;
+    std::vector<HWND> children;
+    for (HWND child = pActive->m_hWnd; child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        auto* pFrame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(child));
+        if (pFrame && pFrame->GetActiveView()) children.push_back(child);
+    }
+    for (HWND child : children)
+        if (::IsZoomed(child)) return 0;
+    const BOOL iconic = ::IsIconic(pViewFrame->m_hWnd);
+    const int own = GetCreationIndex(pViewFrame->m_hWnd);
+    int rank = 0;
+    for (HWND child : children) {
+        if (child == pViewFrame->m_hWnd || (::IsIconic(child) != 0) != (iconic != 0)) continue;
+        if (GetCreationIndex(child) < own) ++rank;
+    }
+    return rank;
+}
+
+void CMainFrame::GetArrangeArea(CRect& rect)
+{
+    SubclassMdiClient();
+    static int s_captionHeight = -1;
+    if (s_captionHeight < 0) s_captionHeight = std::min(GetSystemMetrics(SM_CYCAPTION), 36);
+    HWND client = m_hWndMdiClientHooked ? m_hWndMdiClientHooked : m_hWndMDIClient;
+    if (!client || !::IsWindow(client)) return;
+    CRect rc;
+    ::GetClientRect(client, &rc);
+    int minimized = 0;
+    CountOpenChildren(&minimized);
+    const int columns = std::max(1, rc.Width() / 160);
+    const int rows = (minimized + columns - 1) / columns;
+    rc.bottom -= rows * (s_captionHeight + 4);
+    rect = rc;
+}
+
+// ------------------------------------------------------------------------------------------ messages
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
+{
+    lpMMI->ptMinTrackSize.x = 200;
+    lpMMI->ptMinTrackSize.y = 100;
+    Default();
+    lpMMI->ptMinTrackSize.x = std::max<LONG>(lpMMI->ptMinTrackSize.x, 200);
+    lpMMI->ptMinTrackSize.y = std::max<LONG>(lpMMI->ptMinTrackSize.y, 100);
+}
+
+void CMainFrame::OnSize(UINT nType, int cx, int cy)
+{
+    CMDIFrameWnd::OnSize(nType, cx, cy);
+    if (nType != SIZE_MINIMIZED) RecalcLayout(TRUE);
+    if (AppSettings.reorganiseAuto) g_arrangePending = TRUE;
+}
+
+void CMainFrame::OnSysColorChange()
+{
+    Default();
+    m_wndDrawTools.SendMessage(WM_QV_THEMECHANGED);
+    SendMessageToDescendants(WM_QV_THEMECHANGED, 0, 0, TRUE, TRUE);
+    ::InvalidateRect(nullptr, nullptr, FALSE);
+    RecalcLayout(TRUE);
+}
+
+LRESULT CMainFrame::OnCommandLineChar(WPARAM wParam, LPARAM)
+{
+    const WCHAR unit = static_cast<WCHAR>(wParam);
+    if (unit != 0) {
+        if (m_commandLine.size() < 32767)
+            m_commandLine.push_back(unit);
+        else
+            m_bCommandLineOverflow = TRUE;
+        return 0;
+    }
+    const BOOL overflow = m_bCommandLineOverflow;
+    CString text(m_commandLine.c_str());
+    m_commandLine.clear();
+    m_bCommandLineOverflow = FALSE;
+    // a text longer than any command line is dropped whole, never opened cut
+    if (!overflow) OnCommandLineText(text);
+    return 0;
+}
+
+void CMainFrame::OnCommandLineText(CString text)
+{
+    text.Trim();
+    if (text.IsEmpty()) return;
+    CWinApp* app = AfxGetApp();
+    if (text.Left(11) == u"/librarian:") {
+        CString folder = text.Mid(11);
+        folder.Remove(u'"');
+        folder.Trim();
+        if (!IsSafeLibrarianFolder(folder)) return;
+        if (m_pLibrarianBar && !m_pLibrarianBar->IsWindowVisible()) SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
+        if (m_pLibrarianBar && g_shellHooks.librarianGoToFolder) g_shellHooks.librarianGoToFolder(folder);
+        const CString readme = LibrarianReadmePath(folder);
+        if (GetFileAttributesW(readme) != INVALID_FILE_ATTRIBUTES && app) app->OpenDocumentFile(readme);
+        return;
+    }
+    if (app) app->OpenDocumentFile(text);
+}
+
+void CMainFrame::OnClose()
+{
+    SaveBarState(u"General695");
+    CMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy()
+{
+    if (m_hWndMdiClientHooked && g_savedMdiClientProc)
+        SetWindowLongPtrW(m_hWndMdiClientHooked, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_savedMdiClientProc));
+    // a running trim ends before the placement is saved
+    if (g_cacheTrimRunning.load()) StopCacheTrim();
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof wp;
+    if (::GetWindowPlacement(m_hWnd, &wp)) {
+        int maximized = 0;
+        if (wp.showCmd == SW_SHOWMAXIMIZED) maximized = 1;
+        else if (wp.showCmd == SW_SHOWMINIMIZED) maximized = wp.flags ? 1 : 0;
+        CString pos;
+        pos.Format(u"%04d %04d %04d %04d", static_cast<int>(wp.rcNormalPosition.left),
+                   static_cast<int>(wp.rcNormalPosition.top), static_cast<int>(wp.rcNormalPosition.right),
+                   static_cast<int>(wp.rcNormalPosition.bottom));
+        if (CWinApp* app = AfxGetApp()) {
+            app->WriteProfileString(u"mainwin", u"Pos", pos);
+            app->WriteProfileInt(u"mainwin", u"Maximized", maximized);
+        }
+    }
+    if (m_nTimerId) KillTimer(m_nTimerId);
+    m_nTimerId = 0;
+    if (GetStatusProgressSink() == this) SetStatusProgressSink(nullptr);
+    m_bProgressAvailable = FALSE;
+    CMDIFrameWnd::OnDestroy();
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
+{
+    return CMDIFrameWnd::PreTranslateMessage(pMsg);
+}
+
+BOOL CMainFrame::OnBarToggle(UINT nID)
+{
+    CControlBar* pBar = nullptr;
+    if (nID == ID_VIEW_DRAW_TOOLS) pBar = &m_wndDrawTools;
+    else if (nID == ID_VIEW_PREVIEW) pBar = &m_wndPreviewBar;
+    else if (nID == ID_VIEW_COLORS) pBar = m_pColorBar;
+    if (!pBar || !pBar->m_hWnd) return FALSE;
+    ShowControlBar(pBar, !pBar->IsWindowVisible(), FALSE);
+    g_arrangePending = TRUE;
+    return TRUE;
+}
+
+void CMainFrame::OnUpdateBarToggle(CCmdUI* pCmdUI)
+{
+    CControlBar* pBar = nullptr;
+    if (pCmdUI->m_nID == ID_VIEW_DRAW_TOOLS) pBar = &m_wndDrawTools;
+    else if (pCmdUI->m_nID == ID_VIEW_PREVIEW) pBar = &m_wndPreviewBar;
+    else if (pCmdUI->m_nID == ID_VIEW_COLORS) pBar = m_pColorBar;
+    pCmdUI->Enable(pBar && pBar->m_hWnd);
+    pCmdUI->SetCheck(pBar && pBar->m_hWnd && pBar->IsWindowVisible());
+}
+
+void CMainFrame::OnViewWelcome()
+{
+    const BOOL wasOn = AppSettings.showStartupWindow != 0;
+    AppSettings.showStartupWindow = wasOn ? 0 : 1;
+    if (wasOn && m_hWndWelcome) ::ShowWindow(m_hWndWelcome, SW_HIDE);
+}
+
+void CMainFrame::OnUpdateViewWelcome(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(AppSettings.showStartupWindow != 0);
+}
+
+void CMainFrame::OnUpdateStatusPane(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(MDIGetActive() != nullptr);
+}
+
+void CMainFrame::FloatPreviewBar()
+{
+    CRect rc;
+    GetWindowRect(&rc);
+    const CPoint pt(rc.right - m_wndPreviewBar.m_nBoxWidth - 35, rc.bottom - m_wndPreviewBar.m_nBoxHeight - 75);
+    FloatControlBar(&m_wndPreviewBar, pt);
+}
+
+void CMainFrame::OnPreviewFloatingOnly()
+{
+    CToolBarApercu& bar = m_wndPreviewBar;
+    bar.m_bFloatingOnly = !bar.m_bFloatingOnly;
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(u"specs", u"PreviewWindowIsFloatingOnly", bar.m_bFloatingOnly);
+    if (bar.m_bFloatingOnly) {
+        bar.EnableDocking(0);
+        if (!bar.IsFloating()) FloatPreviewBar();
+    } else {
+        bar.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+    }
+    bar.Invalidate();
+}
+
+void CMainFrame::OnUpdatePreviewFloatingOnly(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_wndPreviewBar.m_bFloatingOnly);
+}
+
+void CMainFrame::OnPreview128()
+{
+    CToolBarApercu& bar = m_wndPreviewBar;
+    if (!bar.m_b256) return;
+    bar.SetBoxMode(FALSE);
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(u"specs", u"PreviewWindowIs256x256", 0);
+    if (bar.IsFloating()) {
+        CRect rc;
+        ::GetWindowRect(::GetParent(bar.m_hWnd), &rc);
+        FloatControlBar(&bar, rc.TopLeft());
+    } else {
+        RecalcLayout();
+    }
+    bar.Invalidate();
+}
+
+void CMainFrame::OnUpdatePreview128(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(!m_wndPreviewBar.m_b256);
+}
+
+void CMainFrame::OnPreview256()
+{
+    CToolBarApercu& bar = m_wndPreviewBar;
+    if (bar.m_b256) return;
+    bar.SetBoxMode(TRUE);
+    CWinApp* app = AfxGetApp();
+    if (app) app->WriteProfileInt(u"specs", u"PreviewWindowIs256x256", 1);
+    if (bar.IsFloating()) {
+        CRect rc;
+        ::GetWindowRect(::GetParent(bar.m_hWnd), &rc);
+        FloatControlBar(&bar, rc.TopLeft());
+    } else {
+        // too large to dock: the bar floats from now on
+        bar.m_bFloatingOnly = TRUE;
+        if (app) app->WriteProfileInt(u"specs", u"PreviewWindowIsFloatingOnly", 1);
+        bar.EnableDocking(0);
+        FloatPreviewBar();
+    }
+    bar.Invalidate();
+}
+
+void CMainFrame::OnUpdatePreview256(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_wndPreviewBar.m_b256);
+}
+
+void CMainFrame::OnNewVersionNotice()
+{
+    // the notice's dialog and the update flow come with the online update
+}

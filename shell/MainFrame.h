@@ -1,0 +1,204 @@
+// CMainFrame: the program's one top-level window, an MDI frame holding the document windows in
+// its MDI client, with the drawing-tools bar, the 1:1 preview bar, the colour bar, the librarian
+// bar and the status bar around them. It receives a second instance's command line, runs the
+// timer jobs and the idle update of the interface (status-bar layouts of the active view kind),
+// draws long operations' progress in the status bar, and gives the views the area and cell in
+// which they place their frames.
+#pragma once
+#include <windows.h>
+#include <atomic>
+#include <ctime>
+#include <string>
+#include <map>
+#include "common/StatusProgress.h"
+#include "fx/MDIFrameWnd.h"
+#include "shell/frame/ColorBarCommands.h"
+#include "shell/frame/DrawTools.h"
+#include "shell/frame/PreviewBar.h"
+#include "shell/frame/StatusBarEx.h"
+
+class CView;
+
+// What the idle update needs of the active document window's view. The views of the editors,
+// the browser, the search results and the library and program files implement it.
+class IMainFrameView {
+public:
+    enum Kind { kOther = 0, kIconEditor, kProgram, kLibrary, kBrowser, kFoundFiles, kBitmap };
+    virtual int GetMainViewKind() const = 0;
+    // Writes the pane texts of the status layout in force.
+    virtual void UpdateStatusBar() {}
+    // Browser and found files: automatic previews are on and not all built yet.
+    virtual BOOL ArePreviewsPending() const { return FALSE; }
+    // Bitmap view: its mouse mode is the move mode.
+    virtual BOOL IsMoveMode() const { return FALSE; }
+    // The view's step of every idle pass (selection frame, browser step, found-files listing).
+    virtual void OnMainIdle() {}
+
+protected:
+    ~IMainFrameView() = default;
+};
+
+// What the idle update and the hand-over need of the librarian bar.
+class ILibrarianBarIdle {
+public:
+    // The focus is in one of its three lists (file list, icon list, folder tree).
+    virtual BOOL HasFocusInLists(HWND focus) const = 0;
+    // Its file list shows automatic previews and has not built them all.
+    virtual BOOL ArePreviewsPending() const = 0;
+    virtual void UpdateStatusBar() = 0;
+    virtual void OnIdleUpdate() = 0;
+
+protected:
+    ~ILibrarianBarIdle() = default;
+};
+
+class CMainFrame : public CMDIFrameWnd, public IStatusProgressSink {
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void RecalcLayout(BOOL bNotify = TRUE) override;
+    // The colour bar's commands go to the colour-bar command target first.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    // ---- geometry of the document windows
+    // Document windows (MDI children with an active view) not minimised; pMinimized receives
+    // the number of minimised ones.
+    int CountOpenChildren(int* pMinimized = nullptr);
+    // The view's cell index in the desktop grid: among the document windows in the same
+    // minimised state, those created before its frame; 0 while one window is maximised.
+    int GetChildRank(CView* pView);
+    // The MDI client's client area less the rows of minimised document windows.
+    void GetArrangeArea(CRect& rect);
+    void SubclassMdiClient();
+    void RepaintAllViews();
+    void RefreshRecentLists();
+    void UpdateAddressCombo(BOOL bForce);
+    // Order in which the MDI client created the window (-1 when not known).
+    int GetCreationIndex(HWND hWndChild) const;
+
+    // ---- timer jobs and idle update
+    void RunTimerJobs();
+    void UpdateIdleUI();
+    BOOL SetStatusLayout0();
+    BOOL SetStatusLayout1();
+    BOOL SetStatusLayout2();
+    BOOL SetStatusLayout3();
+    BOOL SetStatusLayout4();
+    BOOL SetStatusLayout10();
+    BOOL SetStatusLayout11();
+    BOOL SetStatusLayout20();
+    BOOL SetStatusLayout22();
+    BOOL SetStatusLayout23();
+    // Installs a layout: pane 0 takes what the others (widths at 96 dpi) leave.
+    BOOL InstallStatusLayout(int layout, const int* widths, int count);
+    // The path of the plug-ins' transfer file in the user's temporary folder.
+    static CString TransferFilePath();
+
+    // ---- status-bar progress
+    void BeginStatusProgress(LPCWSTR text) override;
+    void StepStatusProgress(UINT done, UINT total) override;
+    void EndStatusProgress() override;
+    void DrawStatusProgress();
+    // Cells that fit a first pane of that width: what the text (130) or its absence (30)
+    // leaves, in cells of 4 pixels, at most 100.
+    static int ProgressCellCount(int paneWidth, BOOL hasText);
+
+    // ---- the second instance's command line
+    // The text of a finished hand-over: the librarian folder or the open routine.
+    void OnCommandLineText(CString text);
+
+    // Status layout in force (-1 before creation).
+    int m_nStatusLayout = -1;
+    // Progress state.
+    int m_nProgressCells = 0;
+    int m_nLastDrawnCells = -1;
+    BOOL m_bProgressActive = FALSE;
+    BOOL m_bProgressAvailable = FALSE;
+    int m_nProgressPercent = 0;
+    int m_nProgressCellCount = 0;
+    CString m_strProgressText;
+    CString m_strProgressSaved;
+    int m_nProgressDraws = 0;   // drawings since the start (for the status bar's owner)
+
+    HWND m_hWndMdiClientHooked = nullptr;
+    UINT_PTR m_nTimerId = 0;
+    UINT m_nTick = 0;
+    int m_nTrimStarts = 0;
+    int m_nUpdateStarts = 0;
+    BOOL m_bInIdleUpdate = FALSE;
+
+    CStatusBarEx m_wndStatusBar;
+    CDrawTools m_wndDrawTools;
+    CToolBarApercu m_wndPreviewBar;
+    CControlBar* m_pColorBar = nullptr;
+    CControlBar* m_pLibrarianBar = nullptr;
+    HWND m_hWndWelcome = nullptr;
+    CColorBarCommands m_colorCommands;
+
+    // The hand-over buffer: up to 32,767 units (the longest command line); a longer text is
+    // dropped whole.
+    std::u16string m_commandLine;
+    BOOL m_bCommandLineOverflow = FALSE;
+
+protected:
+    // Seconds since the C run-time's epoch; tests put in their own clock.
+    virtual time_t Now() const;
+    // The two worker threads of the timer; FALSE when the thread could not be made.
+    virtual BOOL StartTrimThread();
+    virtual BOOL StartUpdateCheckThread();
+    // The views and bars as the idle update sees them.
+    virtual IMainFrameView* GetIdleView(CView* pView) const;
+    virtual ILibrarianBarIdle* GetLibrarianIdle() const;
+
+    afx_msg int OnCreate(LPCREATESTRUCTW lpcs);
+    afx_msg void OnDestroy();
+    afx_msg void OnClose();
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    afx_msg void OnSysColorChange();
+    afx_msg LRESULT OnCommandLineChar(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnUpdateStatusPane(CCmdUI* pCmdUI);
+    afx_msg void OnViewWelcome();
+    afx_msg void OnUpdateViewWelcome(CCmdUI* pCmdUI);
+    afx_msg BOOL OnBarToggle(UINT nID);
+    afx_msg void OnUpdateBarToggle(CCmdUI* pCmdUI);
+    afx_msg void OnNewVersionNotice();
+    afx_msg void OnInstallPhotoshopPlugin();
+    afx_msg void OnInstallIllustratorPlugin();
+    afx_msg void OnUpdateInstallPlugin(CCmdUI* pCmdUI);
+    afx_msg void OnPreviewFloatingOnly();
+    afx_msg void OnUpdatePreviewFloatingOnly(CCmdUI* pCmdUI);
+    afx_msg void OnPreview128();
+    afx_msg void OnUpdatePreview128(CCmdUI* pCmdUI);
+    afx_msg void OnPreview256();
+    afx_msg void OnUpdatePreview256(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
+    std::map<HWND, int> m_creationIndex;
+    int m_nNextCreationIndex = 0;
+    friend LRESULT CALLBACK MdiClientWndProc(HWND, UINT, WPARAM, LPARAM);
+
+private:
+    BOOL CreateBars();
+    // Floats the preview bar near the main window's bottom right corner.
+    void FloatPreviewBar();
+    void LayOutDrawToolsRows();
+    void UpdateStatusForFocus();
+};
+
+extern CMainFrame* g_mainFrame;
+extern time_t g_startTime;
+
+// The update check's shared state: the newest version found (handed over under a lock) and the
+// flags of the thread.
+CString GetNewVersionText();
+void SetNewVersionText(const CString& text);
+extern std::atomic<LONG> g_updateCheckRunning;
+extern std::atomic<LONG> g_newVersionNoticePending;
+// The update-check thread: asks the online update for the newest version and leaves its text.
+DWORD WINAPI UpdateCheckThreadProc(LPVOID);
