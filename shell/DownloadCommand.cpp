@@ -1,12 +1,9 @@
 #include "shell/DownloadCommand.h"
 #include "common/FileKinds.h"
+#include "resources/docframes_ids.h"
 #include "shell/App.h"
 #include "shell/dialogs/DownloadPrompts.h"
 #include "ui/MessageBox.h"
-
-namespace {
-const UINT IDS_FILE_TYPE_NOT_SUPPORTED = 55296;
-}
 
 void RunDownloadCommand(OpenAddressFunction open)
 {
@@ -20,8 +17,7 @@ void RunDownloadCommand(OpenAddressFunction open)
         return;
     }
     CString format, text;
-    if (!format.LoadString(IDS_FILE_TYPE_NOT_SUPPORTED))
-        format = u"File \"%s\" cannot be opened.\nThis file type is not supported by Quelvar Orvanta.";
+    format.LoadString(IDS_FILE_NOT_SUPPORTED);
     text.Format(format, address.GetString());
     AppMessageBoxText(text, MB_OK | MB_ICONERROR);
 }

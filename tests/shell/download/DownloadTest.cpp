@@ -5,6 +5,7 @@
 #include "globals/AppSettings.h"
 #include "resources/download_ids.h"
 #include "shell/DownloadChannel.h"
+#include "shell/DownloadCommand.h"
 #include "shell/DownloadTexts.h"
 #include "shell/dialogs/DownloadDialog.h"
 #include "shell/dialogs/DownloadPrompts.h"
@@ -303,4 +304,52 @@ TEST(DownloadFile, TheAddressDialogHandsBackTheAddress)
         CancelModalDialog);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(u16(dialog.m_address.GetString()), u"www.example.com/a.ico");
+}
+
+namespace {
+std::vector<u16> g_opened;
+void RecordOpen(const CString& address) { g_opened.push_back(address.GetString()); }
+}  // namespace
+
+TEST(DownloadCommand, OpensSupportedAddressesAndRefusesOthers)
+{
+    PrepareDialogLook();
+    struct Case {
+        const char16_t* typed;
+        const char16_t* opened;   // null: refused with the message
+    } cases[] = {
+        {u"  www.example.com/icons/a.ico  ", u"www.example.com/icons/a.ico"},
+        {u"https://example.com/notes.xyz", nullptr},
+        {u"   ", nullptr},
+    };
+    for (const Case& c : cases) {
+        g_opened.clear();
+        MessageBoxAnswers boxes(1);
+        ModalScript script(
+            {
+                [] {},
+                [&] {
+                    HWND d = FindModalDialog();
+                    SetDlgItemTextW(d, IDC_DOWNLOAD_ADDRESS, c.typed);
+                    SendDlgItemMessageW(d, IDOK, BM_CLICK, 0, 0);
+                },
+            },
+            CancelModalDialog);
+        RunDownloadCommand(RecordOpen);
+        const bool blank = u16(c.typed).find_first_not_of(u' ') == u16::npos;
+        if (c.opened) {
+            ASSERT_EQ(g_opened.size(), 1u);
+            EXPECT_EQ(g_opened[0], c.opened);
+            EXPECT_TRUE(boxes.Texts().empty());
+        } else {
+            EXPECT_TRUE(g_opened.empty()) << Narrow(c.typed);
+            if (blank) {
+                EXPECT_TRUE(boxes.Texts().empty());
+            } else {
+                ASSERT_EQ(boxes.Texts().size(), 1u);
+                EXPECT_EQ(boxes.Texts()[0], u"File \"https://example.com/notes.xyz\" cannot be opened.\nThis file type is not "
+                                            u"supported by Quelvar Orvanta.");
+            }
+        }
+    }
 }
