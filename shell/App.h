@@ -38,8 +38,9 @@ public:
 protected:
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
-    afx_msg void OnFileDownload();   // File > Download: asks for an address and opens it
     afx_msg void OnFilePrintSetup();
+    afx_msg void OnFileDownload();
+    afx_msg void OnUpdateFileDownload(CCmdUI* pCmdUI);
     afx_msg void OnAppAbout();   // the about box; "Check for Update..." runs the update check
     DECLARE_MESSAGE_MAP()
 

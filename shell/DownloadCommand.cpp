@@ -1,7 +1,6 @@
 #include "shell/DownloadCommand.h"
 #include "common/FileKinds.h"
 #include "resources/docframes_ids.h"
-#include "shell/App.h"
 #include "shell/dialogs/DownloadPrompts.h"
 #include "ui/MessageBox.h"
 
@@ -20,11 +19,4 @@ void RunDownloadCommand(OpenAddressFunction open)
     format.LoadString(IDS_FILE_NOT_SUPPORTED);
     text.Format(format, address.GetString());
     AppMessageBoxText(text, MB_OK | MB_ICONERROR);
-}
-
-void CQvApp::OnFileDownload()
-{
-    RunDownloadCommand([](const CString& address) {
-        if (CWinApp* app = AfxGetApp()) app->OpenDocumentFile(address);
-    });
 }

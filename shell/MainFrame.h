@@ -171,6 +171,9 @@ protected:
     afx_msg void OnInstallPhotoshopPlugin();
     afx_msg void OnInstallIllustratorPlugin();
     afx_msg void OnUpdateInstallPlugin(CCmdUI* pCmdUI);
+    afx_msg void OnCheckForUpdates();
+    afx_msg void OnPreferences();
+    afx_msg void OnUpdateHookedCommand(CCmdUI* pCmdUI);
     afx_msg void OnPreviewFloatingOnly();
     afx_msg void OnUpdatePreviewFloatingOnly(CCmdUI* pCmdUI);
     afx_msg void OnPreview128();
