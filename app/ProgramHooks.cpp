@@ -3,6 +3,7 @@
 #include "colors/ToolBarColors.h"
 #include "fx/View.h"
 #include "shell/AppHooks.h"
+#include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
 #include "shell/Splash.h"
 #include "shell/Welcome.h"
@@ -55,6 +56,7 @@ void InstallProgramHooks()
     g_shellHooks.colorBarFollowView = ColorBarFollowView;
     g_shellHooks.colorBarLeaveView = ColorBarLeaveView;
     InstallDocumentShell();
+    InstallDownloadHooks();
     InstallSplashHooks();
     InstallWelcomeHooks();
     InstallReplaceDialogs();
