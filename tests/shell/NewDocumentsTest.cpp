@@ -2,7 +2,7 @@
 // changes, the first-format runners, project templates, icons of a library, Close All and Save
 // All, and icons or strips from several files.
 #include "tests/shell/DocumentsFixture.h"
-#include "tests/shell/ModalScript.h"
+#include "tests/shell/DialogScript.h"
 #include "globals/AppSettings.h"
 #include "iconmodel/templates/ZvTemplate.h"
 #include "image/PackedDib.h"
@@ -77,14 +77,14 @@ struct SettingsScope {
     ~SettingsScope() { AppSettings = saved; }
 };
 
-ModalScript::Step ClickControl(int id)
+DialogScript::Step ClickControl(int id)
 {
     return [id](HWND dialog) {
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
     };
 }
 
-ModalScript::Step Check(int id)
+DialogScript::Step Check(int id)
 {
     return [id](HWND dialog) { ::CheckDlgButton(dialog, id, BST_CHECKED); };
 }
@@ -144,7 +144,7 @@ TEST(NewDocuments, TheRunsProjectTypeDecidesUnaskedAndAnAnswerChangesItForTheRun
     AppSettings.newIconType = 0;
     g_currentProjectType = 0;
     {
-        ModalScript script({Check(IDC_NEWPROJECT_NOPROMPT), ClickControl(IDC_NEWPROJECT_IMAGE)});
+        DialogScript script({Check(IDC_NEWPROJECT_NOPROMPT), ClickControl(IDC_NEWPROJECT_IMAGE)});
         OnFileNewCommand();
         EXPECT_EQ(script.StepsDone(), 2u);
     }
@@ -420,7 +420,7 @@ TEST(NewDocuments, SeveralImagesAnsweredStripMakeOneStripOfThem)
     AppSettings.currentImportDirectory = folder;
     AppSettings.chooseInitialIconSystem = 1;
     {
-        ModalScript script({TypeFileName(u"\"s1.bmp\" \"s2.bmp\" \"s3.bmp\""), PressButton(IDOK),
+        DialogScript script({TypeFileName(u"\"s1.bmp\" \"s2.bmp\" \"s3.bmp\""), PressButton(IDOK),
                             ClickControl(IDC_NEWPROJECT_STRIP)});
         OnNewIconFromSeveralImages();
     }
@@ -436,7 +436,7 @@ TEST(NewDocuments, SeveralImagesAnsweredStripMakeOneStripOfThem)
 
     // cancelling the type question keeps nothing for the next File > New
     {
-        ModalScript script({TypeFileName(u"\"s1.bmp\" \"s2.bmp\""), PressButton(IDOK), PressButton(IDCANCEL)});
+        DialogScript script({TypeFileName(u"\"s1.bmp\" \"s2.bmp\""), PressButton(IDOK), PressButton(IDCANCEL)});
         OnNewIconFromSeveralImages();
     }
     EXPECT_EQ(NewDocumentRequest.imageFiles.GetSize(), 0);
@@ -453,7 +453,7 @@ TEST(NewProjectDialog, TheDefaultKindIsTheDefaultLinkAndANewDefaultSurvivesCance
         CDialNewIcon_Vista dialog;
         dialog.m_kind = AppSettings.newIconType;
         bool defaultIsImage = false;
-        ModalScript script({[&](HWND d) {
+        DialogScript script({[&](HWND d) {
                                 const LONG_PTR style = ::GetWindowLongPtrW(::GetDlgItem(d, IDC_NEWPROJECT_IMAGE), GWL_STYLE);
                                 defaultIsImage = (style & BS_TYPEMASK) == BS_DEFCOMMANDLINK &&
                                                  ::GetFocus() == ::GetDlgItem(d, IDC_NEWPROJECT_IMAGE);
