@@ -217,6 +217,12 @@ CQvStartupDialog::CQvStartupDialog() : CQvDialog(IDD_WELCOME, nullptr)
     m_excludedIds.push_back(IDC_WELCOME_TIP);
 }
 
+CQvStartupDialog::~CQvStartupDialog()
+{
+    // the file-kind pictures are only borrowed
+    m_fileKindImages.FxDetachTemp();
+}
+
 BOOL CQvStartupDialog::CreateInClient(CWnd* mdiClient)
 {
     return Create(IDD_WELCOME, mdiClient);
@@ -521,6 +527,11 @@ HWND CreateWelcomeWindow(HWND mdiClient)
 void HideWelcomeWindow()
 {
     if (HWND welcome = g_startupDialog.GetSafeHwnd()) ::ShowWindow(welcome, SW_HIDE);
+}
+
+void RebuildWelcomeRecentButtons()
+{
+    if (g_startupDialog.GetSafeHwnd()) g_startupDialog.RebuildRecentButtons();
 }
 
 void InstallWelcomeHooks()

@@ -68,6 +68,7 @@ void BuildStartupIcons();
 class CQvStartupDialog : public CQvDialog {
 public:
     CQvStartupDialog();
+    ~CQvStartupDialog() override;
 
     CDIB m_logo;
     std::vector<CQvFlyoverButton*> m_recentButtons;
@@ -117,6 +118,8 @@ extern CQvStartupDialog g_startupDialog;
 HWND CreateWelcomeWindow(HWND mdiClient);
 // Hides the welcome window (before a new document is made or a file opened).
 void HideWelcomeWindow();
+// The recently-used list changed: the welcome window builds its recent-files column anew.
+void RebuildWelcomeRecentButtons();
 
 // Puts the welcome window, its pictures and the what's-new page into the application's start-up
 // and the main window (g_shellHooks).
