@@ -1,5 +1,6 @@
 // CQvApp: construction, start-up, the message filter and exit of the application.
 #include "shell/App.h"
+#include "shell/NewDocumentCommands.h"
 #include "common/DarkMode.h"
 #include "common/PathUtils.h"
 #include "common/ProductInfo.h"
@@ -18,6 +19,7 @@
 #include "shell/AppHooks.h"
 #include "shell/FileAssociations.h"
 #include "shell/LanguageModules.h"
+#include "shell/NewDocumentRequest.h"
 #include "shell/MainFrame.h"
 #include "shell/SettingsStore.h"
 #include "shell/Splash.h"
@@ -142,9 +144,10 @@ BEGIN_MESSAGE_MAP(CQvApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
-CQvApp::CQvApp() : m_recentFiles(this)
+CQvApp::CQvApp(BOOL bPrepare) : m_recentFiles(this)
 {
     g_qvApp = this;
+    if (!bPrepare) return;
     SetLightThemeColors();
     const OSVERSIONINFOW version = ReadWindowsVersion();
     g_windowsVistaOrLater = IsWindowsVersionAtLeast(0);
@@ -189,6 +192,9 @@ void CQvApp::OnFilePrintSetup()
 BOOL CQvApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (nID >= 33900 && nID <= 33999 && m_recentFiles.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    // the File commands that make, open and close documents
+    static CNewDocumentCommands documentCommands;
+    if (documentCommands.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     return CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -216,16 +222,7 @@ BOOL CQvApp::InitInstance()
     if (HandOverToRunningInstance(m_lpCmdLine ? m_lpCmdLine : u"")) return FALSE;
 
     InitProgramFolder();
-    WNDCLASSW wc = {};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = AfxGetInstanceHandle();
-    wc.hIcon = LoadIconW(AfxFindResourceHandle(MAKEINTRESOURCEW(IDI_ORVANTA_APP), RT_GROUP_ICON),
-                         MAKEINTRESOURCEW(IDI_ORVANTA_APP));
-    if (!wc.hIcon) wc.hIcon = LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDI_ORVANTA_APP));
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kMainWindowClass;
-    if (!RegisterClassW(&wc)) return FALSE;
+    if (!RegisterMainWindowClass()) return FALSE;
     m_bClassRegistered = TRUE;
     m_bComInitialized = SUCCEEDED(CoInitialize(nullptr));
 
@@ -273,9 +270,8 @@ BOOL CQvApp::InitInstance()
     const CString commandLine = m_lpCmdLine ? CString(m_lpCmdLine) : CString();
     StartupCommand command;
     if (!commandLine.IsEmpty()) command = ParseStartupCommand(commandLine);
-    if (command.kind == kStartupLibrarian) {
+    if (command.kind == kStartupLibrarian)
         g_librarianModeFolder = IsSafeLibrarianFolder(command.argument) ? command.argument : CString();
-    }
 
     auto* pMainFrame = new CMainFrame;
     if (!pMainFrame->LoadFrame(IDR_MAINFRAME_MENU, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) return FALSE;
@@ -308,6 +304,17 @@ BOOL CQvApp::InitInstance()
     CheckFileAssociations();
     if (AppSettings.reorganiseAuto) g_arrangePending = TRUE;
 
+    OpenCommandLine(commandLine);
+    g_startupDone = TRUE;
+    return TRUE;
+}
+
+void CQvApp::OpenCommandLine(const CString& commandLine)
+{
+    StartupCommand command;
+    if (!commandLine.IsEmpty()) command = ParseStartupCommand(commandLine);
+    if (command.kind == kStartupLibrarian)
+        g_librarianModeFolder = IsSafeLibrarianFolder(command.argument) ? command.argument : CString();
     if (commandLine.IsEmpty()) {
         OpenStartupDocuments();
     } else if (command.kind == kStartupOpen) {
@@ -320,12 +327,11 @@ BOOL CQvApp::InitInstance()
 
     if (g_shellHooks.showWhatsNew) g_shellHooks.showWhatsNew();
 
+    // librarian mode: the folder's read-me once start-up is through
     if (command.kind == kStartupLibrarian && !g_librarianModeFolder.IsEmpty()) {
         const CString readme = LibrarianReadmePath(g_librarianModeFolder);
         if (GetFileAttributesW(readme) != INVALID_FILE_ATTRIBUTES) OpenDocumentFile(readme);
     }
-    g_startupDone = TRUE;
-    return TRUE;
 }
 
 void CQvApp::OpenStartupDocuments()
@@ -385,6 +391,20 @@ int CQvApp::ExitInstance()
 }
 
 // ------------------------------------------------------------------------------------------ helpers
+
+BOOL RegisterMainWindowClass()
+{
+    WNDCLASSW wc = {};
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.hIcon = LoadIconW(AfxFindResourceHandle(MAKEINTRESOURCEW(IDI_ORVANTA_APP), RT_GROUP_ICON),
+                         MAKEINTRESOURCEW(IDI_ORVANTA_APP));
+    if (!wc.hIcon) wc.hIcon = LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDI_ORVANTA_APP));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kMainWindowClass;
+    return RegisterClassW(&wc) != 0;
+}
 
 BOOL HandOverToRunningInstance(LPCWSTR commandLine)
 {

@@ -6,8 +6,22 @@
 #include <cstdint>
 #include "fx/FxString.h"
 #include "fx/Collections.h"
+#include "fx/FileDialog.h"
 
 class CWnd;
+
+// The save dialog of every Save As and export: accepts every name the user gives, and on
+// systems before Vista puts the newly selected filter's extension on the name in the box.
+class CQvFileDialog : public CFileDialog {
+    DECLARE_DYNAMIC(CQvFileDialog)
+public:
+    using CFileDialog::CFileDialog;
+
+protected:
+    BOOL OnFileNameOK() override;
+    void OnTypeChange() override;
+    DECLARE_MESSAGE_MAP()
+};
 
 // The filter that File > Open selected last; 1 at start, not saved.
 extern int32_t g_openFilterIndex;
@@ -38,3 +52,13 @@ BOOL PromptOpenFileNames(CStringArray& files, CString& folder, UINT titleId, int
 // and a missing or over-long extension gets defaultExt. TRUE when a name was chosen.
 BOOL PromptFileNameWithPreview(CString& path, UINT titleId, int filterType, LPCWSTR defaultExt,
                                int32_t* filterIndex = nullptr);
+
+// File > Open: the open dialog for several files of every supported kind, starting in
+// "CurrentOpenDirectory" with the filter chosen last; each file picked is opened in the
+// dialog's order through the application's OpenDocumentFile, and "CurrentOpenDirectory" follows
+// it.
+void RunFileOpenCommand();
+
+// Makes the load-error dialog's "Browse.." use PromptOpenFileName (the application calls it at
+// start).
+void InstallShellFilePrompts();
