@@ -4,6 +4,8 @@
 #include "fx/View.h"
 #include "shell/AppHooks.h"
 #include "shell/OpenDocument.h"
+#include "shell/Splash.h"
+#include "shell/Welcome.h"
 
 namespace {
 
@@ -43,8 +45,6 @@ void ColorBarLeaveView(CControlBar* colorBar)
 }
 
 }  // namespace
-#include "shell/Splash.h"
-#include "shell/Welcome.h"
 
 void InstallProgramHooks()
 {
