@@ -16,6 +16,7 @@
 #include "shell/App.h"
 #include "shell/AppHooks.h"
 #include "shell/CacheTrim.h"
+#include "shell/Welcome.h"
 #include <algorithm>
 #include <vector>
 
@@ -329,7 +330,8 @@ void CMainFrame::RepaintAllViews()
 
 void CMainFrame::RefreshRecentLists()
 {
-    // the recently-used combo and the welcome window's recent files come with their bars
+    // the recently-used combo comes with its bar
+    RebuildWelcomeRecentButtons();
 }
 
 void CMainFrame::UpdateAddressCombo(BOOL)
