@@ -18,7 +18,6 @@
 #include "fx/FxString.h"
 #include "fx/Collections.h"
 #include "image/Dib.h"
-#include "globals/StartupState.h"
 
 class CWnd;
 class CZvTemplate;
