@@ -1,10 +1,59 @@
 #include "app/ProgramHooks.h"
 #include "app/DocTemplates.h"
+#include "colors/ToolBarColors.h"
+#include "fx/View.h"
 #include "shell/AppHooks.h"
 #include "shell/OpenDocument.h"
+
+namespace {
+
+CControlBar* CreateColorBar(CFrameWnd* frame)
+{
+    auto* bar = new CToolBarColors;
+    if (!bar->Create(frame)) {
+        delete bar;
+        return nullptr;
+    }
+    return bar;
+}
+
+void DeleteBar(CControlBar* bar)
+{
+    if (bar && bar->m_hWnd) bar->DestroyWindow();
+    delete bar;
+}
+
+void ColorBarFollowView(CControlBar* colorBar, CView* view)
+{
+    auto* bar = dynamic_cast<CToolBarColors*>(colorBar);
+    if (auto* iconView = dynamic_cast<IColorBarIconView*>(view)) {
+        if (bar) bar->SyncWithIconView(iconView);
+    }
+}
+
+void ColorBarLeaveView(CControlBar* colorBar)
+{
+    auto* bar = dynamic_cast<CToolBarColors*>(colorBar);
+    if (!bar) return;
+    bar->SyncWithIconView(nullptr);
+    if (bar->m_nMode != 32) {
+        bar->SetColorMode(32, nullptr);
+        bar->RedrawNow();
+    }
+}
+
+}  // namespace
+#include "shell/Splash.h"
+#include "shell/Welcome.h"
 
 void InstallProgramHooks()
 {
     g_shellHooks.registerDocTemplates = RegisterDocTemplates;
+    g_shellHooks.createColorBar = CreateColorBar;
+    g_shellHooks.deleteBar = DeleteBar;
+    g_shellHooks.colorBarFollowView = ColorBarFollowView;
+    g_shellHooks.colorBarLeaveView = ColorBarLeaveView;
     InstallDocumentShell();
+    InstallSplashHooks();
+    InstallWelcomeHooks();
 }

@@ -152,6 +152,13 @@ const SettingDef kSettings[] = {
     I(P, u"ImageEditionWindowType", M(imageEditionWindowType), 0),
     I(P, u"DefaultSaveBitmapPPI", M(defaultSaveBitmapPPI), 96),
     T(P, u"HelpPageAddress", M(helpPageAddress)),
+    T(P, u"WebSiteAddress", M(webSiteAddress)),
+    T(P, u"CompanionProductAddress", M(companionProductAddress)),
+    T(P, u"TutorialsAddress", M(tutorialsAddress)),
+    T(P, u"FaqAddress", M(faqAddress)),
+    T(P, u"TwitterAddress", M(twitterAddress)),
+    T(P, u"FacebookAddress", M(facebookAddress)),
+    T(P, u"InstagramAddress", M(instagramAddress)),
 
     I(S, u"ItemListViewStyle", M(itemListViewStyle), 0),
     I(S, u"RenameAddZeros", M(renameAddZeros), 1),

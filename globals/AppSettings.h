@@ -105,6 +105,15 @@ struct AppSettingsValues {
     int imageEditionWindowType;
     int defaultSaveBitmapPPI;     // dpi written into images without one
     CString helpPageAddress;      // the online help page (none by default)
+    // The maker's web pages that the welcome window and the about box link to; a link opens its
+    // page only when the address is an "https://" address (none by default).
+    CString webSiteAddress;       // the maker's site ("/objects" is its icon-pack page)
+    CString companionProductAddress;
+    CString tutorialsAddress;
+    CString faqAddress;
+    CString twitterAddress;
+    CString facebookAddress;
+    CString instagramAddress;
 
     // ---- section "specs"
     int librarianUpgradeDone;     // written as 1 at load when 0; never saved

@@ -20,7 +20,6 @@ void RegisterClipboardFormats()
 CString g_appDataFolder;
 CString g_librarianModeFolder;
 BOOL g_splashVisible = FALSE;
-BOOL g_askNewDocumentOptions = TRUE;
 BOOL g_mainWindowReady = FALSE;
 BOOL g_windowsVistaOrLater = FALSE;
 BOOL g_windows10OrLater = FALSE;

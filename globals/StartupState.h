@@ -18,7 +18,6 @@ void RegisterClipboardFormats();
 extern CString g_appDataFolder;          // the user's application-data folder + "Quelvar\Orvanta\"
 extern CString g_librarianModeFolder;    // folder named after "/librarian:", relative to the librarian root
 extern BOOL g_splashVisible;             // the splash window is on screen
-extern BOOL g_askNewDocumentOptions;     // File > New may show its option dialogs
 extern BOOL g_mainWindowReady;           // the main window exists
 extern BOOL g_windowsVistaOrLater;
 extern BOOL g_windows10OrLater;

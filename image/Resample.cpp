@@ -47,14 +47,6 @@ std::vector<Span> AreaSpans(int sourceCount, double step)
     return spans;
 }
 
-// The source of a shrink, read one stored row at a time as 32-bit pixels: read returns the row,
-// either in place or filled into the scratch row of width × 4 bytes it is given.
-struct RowSource {
-    int width = 0;
-    int height = 0;
-    std::function<const BYTE*(int storedRow, BYTE* scratch)> read;
-};
-
 // The total share each target column (or row) receives.
 std::vector<unsigned long long> SpanWeights(const std::vector<Span>& spans, int targetCount)
 {
@@ -66,75 +58,116 @@ std::vector<unsigned long long> SpanWeights(const std::vector<Span>& spans, int 
     return weights;
 }
 
-// Box filter: every target pixel is the area-weighted mean of the source pixels it covers, on all
-// four channels, colours not premultiplied. The weights of a source pixel are the product of its
-// column share and its row share, so each source row is first summed across into target columns
-// and then added into two rows of accumulators (the row being completed and the next one).
-// Each target pixel is divided by the weight it really received, so a uniform area keeps its
-// exact value (an opaque image stays opaque).
-void AreaAverage(const RowSource& src, Surface32& dst, double sx, double sy)
+// What each target column takes from a source row: the run of source columns it holds whole
+// (share 1000 each) and the pixels its boundaries cross with their shares. Shares that fall past
+// the last column (a boundary rounding beyond the edge) are dropped, as no target pixel shows them.
+class ColumnPlan {
+public:
+    ColumnPlan(const std::vector<Span>& spans, int targetCount)
+        : m_runFirst(targetCount, 0), m_runEnd(targetCount, 0), m_partsFirst(static_cast<size_t>(targetCount) + 1, 0)
+    {
+        std::vector<std::vector<std::pair<int, int>>> parts(targetCount);
+        auto add = [&](int column, int x, int share) {
+            if (column >= targetCount || share <= 0) return;
+            if (share == 1000 && (m_runFirst[column] == m_runEnd[column] || m_runEnd[column] == x)) {
+                if (m_runFirst[column] == m_runEnd[column]) m_runFirst[column] = x;
+                m_runEnd[column] = x + 1;
+            } else {
+                parts[column].emplace_back(x, share);
+            }
+        };
+        for (int x = 0; x < static_cast<int>(spans.size()); ++x) {
+            add(spans[x].first, x, spans[x].share0);
+            add(spans[x].first + 1, x, spans[x].share1);
+        }
+        for (int c = 0; c < targetCount; ++c) {
+            m_partsFirst[c + 1] = m_partsFirst[c] + parts[c].size();
+            m_parts.insert(m_parts.end(), parts[c].begin(), parts[c].end());
+        }
+    }
+
+    // Sums the first channels of each pixel of row (pixelBytes apart) into across: channels
+    // values per target column, each the sum of value × share.
+    template <int pixelBytes, int channels>
+    void SumRow(const BYTE* row, unsigned long long* across) const
+    {
+        const int columns = static_cast<int>(m_runFirst.size());
+        for (int c = 0; c < columns; ++c, across += channels) {
+            uint32_t whole[channels] = {};
+            const BYTE* s = row + static_cast<size_t>(m_runFirst[c]) * pixelBytes;
+            for (int x = m_runFirst[c]; x < m_runEnd[c]; ++x, s += pixelBytes)
+                for (int ch = 0; ch < channels; ++ch) whole[ch] += s[ch];
+            for (int ch = 0; ch < channels; ++ch) across[ch] = whole[ch] * 1000ull;
+            for (size_t i = m_partsFirst[c]; i < m_partsFirst[c + 1]; ++i) {
+                const BYTE* p = row + static_cast<size_t>(m_parts[i].first) * pixelBytes;
+                const unsigned long long share = static_cast<unsigned long long>(m_parts[i].second);
+                for (int ch = 0; ch < channels; ++ch) across[ch] += p[ch] * share;
+            }
+        }
+    }
+
+private:
+    std::vector<int> m_runFirst, m_runEnd;
+    std::vector<size_t> m_partsFirst;
+    std::vector<std::pair<int, int>> m_parts;
+};
+
+// Box filter: every target pixel is the area-weighted mean of the source pixels it covers,
+// colours not premultiplied. The weights of a source pixel are the product of its column share
+// and its row share, so each source row is first summed across into target columns and then
+// added into two rows of accumulators (the row being completed and the next one). Each target
+// pixel is divided by the weight it really received, so a uniform area keeps its exact value
+// (an opaque image stays opaque).
+// readRow(r) gives stored source row r (pixels of sourceBytes: 3, or 4 with alpha) and
+// targetRow(r) stored target row r (pixels of targetBytes). A 3-byte source gives opaque pixels;
+// a 3-byte target drops the alpha, so neither works on that channel.
+template <int sourceBytes, int targetBytes, class ReadRow, class TargetRow>
+void AreaAverage(int sw, int sh, int tw, int th, double sx, double sy, ReadRow readRow, TargetRow targetRow)
 {
-    const int tw = dst.width, th = dst.height;
-    const std::vector<Span> columns = AreaSpans(src.width, sx);
-    const std::vector<Span> rows = AreaSpans(src.height, sy);
-    std::vector<BYTE> scratch(static_cast<size_t>(src.width) * 4);
+    constexpr int channels = sourceBytes == 4 && targetBytes == 4 ? 4 : 3;
+    const std::vector<Span> columns = AreaSpans(sw, sx);
+    const std::vector<Span> rows = AreaSpans(sh, sy);
+    const ColumnPlan plan(columns, tw);
     const std::vector<unsigned long long> columnWeight = SpanWeights(columns, tw), rowWeight = SpanWeights(rows, th);
-    // One spare column takes the share of a boundary that rounds past the last one.
-    const size_t slots = (static_cast<size_t>(tw) + 1) * 4;
-    std::vector<uint32_t> whole(slots);              // sums of pixels wholly inside a column
-    std::vector<unsigned long long> split(slots);    // shares × values of pixels a boundary crosses
-    std::vector<unsigned long long> current(slots, 0), next(slots, 0);
+    const size_t slots = static_cast<size_t>(tw) * channels;
+    std::vector<unsigned long long> across(slots), current(slots, 0), next(slots, 0);
     int row = 0;
     auto flush = [&]() {
         if (row < th) {
-            BYTE* d = dst.Row(row);
-            for (int c = 0; c < tw; ++c, d += 4) {
+            BYTE* d = targetRow(row);
+            const unsigned long long* sums = current.data();
+            for (int c = 0; c < tw; ++c, d += targetBytes, sums += channels) {
                 const unsigned long long weight = columnWeight[c] * rowWeight[row];
                 if (!weight) {
-                    memset(d, 0, 4);
+                    memset(d, 0, targetBytes);
                     continue;
                 }
                 // sum / weight through the reciprocal, corrected to the exact truncated quotient
                 const double inverse = 1.0 / static_cast<double>(weight);
-                for (int ch = 0; ch < 4; ++ch) {
-                    const unsigned long long sum = current[c * 4 + ch];
+                for (int ch = 0; ch < channels; ++ch) {
+                    const unsigned long long sum = sums[ch];
                     unsigned long long q = static_cast<unsigned long long>(static_cast<double>(sum) * inverse);
                     if (q > 255) q = 256;
                     while (q && q * weight > sum) --q;
                     while (q < 255 && (q + 1) * weight <= sum) ++q;
                     d[ch] = static_cast<BYTE>(q);
                 }
+                if (targetBytes == 4 && channels == 3) d[3] = 255;
             }
         }
         current.swap(next);
         std::fill(next.begin(), next.end(), 0);
         ++row;
     };
-    for (int r = 0; r < src.height; ++r) {
-        std::fill(whole.begin(), whole.end(), 0);
-        std::fill(split.begin(), split.end(), 0);
-        const BYTE* s = src.read(r, scratch.data());
-        for (int x = 0; x < src.width; ++x, s += 4) {
-            const Span& hc = columns[x];
-            const size_t at = static_cast<size_t>(std::min(hc.first, tw)) * 4;
-            if (hc.share0 == 1000 && !hc.share1) {
-                whole[at] += s[0];
-                whole[at + 1] += s[1];
-                whole[at + 2] += s[2];
-                whole[at + 3] += s[3];
-            } else {
-                for (int ch = 0; ch < 4; ++ch) split[at + ch] += static_cast<unsigned long long>(s[ch]) * hc.share0;
-                if (hc.share1 && at + 4 < slots)
-                    for (int ch = 0; ch < 4; ++ch) split[at + 4 + ch] += static_cast<unsigned long long>(s[ch]) * hc.share1;
-            }
-        }
+    for (int r = 0; r < sh; ++r) {
+        plan.SumRow<sourceBytes, channels>(readRow(r), across.data());
         const Span& vr = rows[r];
         while (row < vr.first) flush();
-        for (size_t i = 0; i < slots; ++i) {
-            const unsigned long long across = whole[i] * 1000ull + split[i];
-            current[i] += across * vr.share0;
-            if (vr.share1) next[i] += across * vr.share1;
-        }
+        const unsigned long long share0 = static_cast<unsigned long long>(vr.share0);
+        const unsigned long long share1 = static_cast<unsigned long long>(vr.share1);
+        for (size_t i = 0; i < slots; ++i) current[i] += across[i] * share0;
+        if (share1)
+            for (size_t i = 0; i < slots; ++i) next[i] += across[i] * share1;
     }
     while (row < th) flush();
 }
@@ -302,38 +335,36 @@ HGLOBAL ResampleDib(HGLOBAL dib, int width, int height)
     if (tw == sw && th == sh) return CopyDibBlock(dib);
     const double sx = static_cast<double>(sw) / tw, sy = static_cast<double>(sh) / th;
 
-    Surface32 target;
-    if (!target.Allocate(tw, th)) return nullptr;
     if (tw < sw && th < sh) {
-        // Shrinking reads the rows straight from the block.
+        // Shrinking reads the rows straight from the block and writes the new block's rows.
         DibLock lock(dib);
         if (!lock.IsValidInfo()) return nullptr;
+        NewDib out(tw, th, bits);
+        if (!out) return nullptr;
         const BYTE* pixels = lock.Pixels();
         const DWORD stride = DibStride(sw, static_cast<WORD>(bits));
+        const DWORD outStride = DibStride(tw, static_cast<WORD>(bits));
+        BYTE* outPixels = out.Pixels();
         auto storedRow = [pixels, stride](int r) { return pixels + static_cast<size_t>(r) * stride; };
-        RowSource rows{sw, sh, nullptr};
-        std::unique_ptr<ColorSpreader> spreader;
+        auto targetRow = [outPixels, outStride](int r) { return outPixels + static_cast<size_t>(r) * outStride; };
         if (bits == 32) {
-            spreader.reset(new ColorSpreader(sw, sh, storedRow));
-            rows.read = [&](int r, BYTE* scratch) {
-                memcpy(scratch, storedRow(r), static_cast<size_t>(sw) * 4);
-                spreader->Spread(r, scratch);
-                return static_cast<const BYTE*>(scratch);
+            ColorSpreader spreader(sw, sh, storedRow);
+            std::vector<BYTE> scratch(static_cast<size_t>(sw) * 4);
+            auto spreadRow = [&](int r) {
+                memcpy(scratch.data(), storedRow(r), scratch.size());
+                spreader.Spread(r, scratch.data());
+                return static_cast<const BYTE*>(scratch.data());
             };
+            AreaAverage<4, 4>(sw, sh, tw, th, sx, sy, spreadRow, targetRow);
         } else {
-            rows.read = [&](int r, BYTE* scratch) {
-                const BYTE* s = storedRow(r);
-                BYTE* d = scratch;
-                for (int x = 0; x < sw; ++x, s += 3, d += 4) d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
-                return static_cast<const BYTE*>(scratch);
-            };
+            AreaAverage<3, 3>(sw, sh, tw, th, sx, sy, storedRow, targetRow);
         }
-        AreaAverage(rows, target, sx, sy);
-    } else {
-        Surface32 source;
-        if (!ReadDibPixels32(dib, source, &bits)) return nullptr;
-        Interpolate(source, target, sx, sy, bits == 32, false);
+        return out.Release();
     }
+    Surface32 source, target;
+    if (!target.Allocate(tw, th)) return nullptr;
+    if (!ReadDibPixels32(dib, source, &bits)) return nullptr;
+    Interpolate(source, target, sx, sy, bits == 32, false);
     HGLOBAL result = MakeDibFromSurface(target, bits);
     if (result && (ex || ey)) {
         HGLOBAL cropped = CropDib(result, 0, ey, width - 1, th - 1);
@@ -355,7 +386,8 @@ HBITMAP ResampleBitmap(HBITMAP bitmap, int width, int height)
     if (!target.Allocate(width, height)) return nullptr;
     const double sx = static_cast<double>(source.width) / width, sy = static_cast<double>(source.height) / height;
     if (width < source.width && height < source.height)
-        AreaAverage(RowSource{source.width, source.height, [&](int r, BYTE*) { return source.Row(r); }}, target, sx, sy);
+        AreaAverage<4, 4>(source.width, source.height, width, height, sx, sy, [&](int r) { return source.Row(r); },
+                          [&](int r) { return target.Row(r); });
     else
         Interpolate(source, target, sx, sy, false, true);
     return MakeScreenBitmapFromSurface(target);

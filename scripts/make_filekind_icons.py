@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Draws the file-kind pictures of the program's lists and document windows into
-resources/images/mainwin/: icons 101 to 119, 121 and 122, each at 16 x 16 and 32 x 32 with
+resources/images/mainwin/: icons 101 to 119 (115, the folder, is drawn elsewhere), 121 and 122, each at 16 x 16 and 32 x 32 with
 alpha. A picture is a sheet of paper with a folded corner and a coloured band carrying a mark
 of the kind, so that the kinds are told apart in lists.
 
@@ -19,7 +19,7 @@ KINDS = {
     101: (0.58, 'square'), 102: (0.08, 'arrow'), 103: (0.12, 'arrows'), 104: (0.33, 'grid'),
     105: (0.0, 'gear'), 106: (0.75, 'gear'), 107: (0.9, 'gear'), 108: (0.45, 'screen'),
     109: (0.52, 'mountain'), 110: (0.14, 'folder'), 111: (0.62, 'lens'), 112: (0.02, 'globe'),
-    113: (0.0, 'apple'), 114: (0.66, 'square'), 115: (0.8, 'box'), 116: (0.28, 'curve'),
+    113: (0.0, 'apple'), 114: (0.66, 'square'), 116: (0.28, 'curve'),
     117: (0.4, 'lines'), 118: (0.95, 'dots'), 119: (0.55, 'box'), 121: (0.36, 'strip'),
     122: (0.28, 'curve'),
 }

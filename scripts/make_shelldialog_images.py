@@ -99,11 +99,51 @@ def format_frames(cw, ch, stride, dark, name):
     img.resize((stride * 2, ch), Image.LANCZOS).save(os.path.join(OUT, name + '.png'))
 
 
+def draw_printer(d, x, y, k):
+    box(d, x + 8 * k, y + 2 * k, x + 24 * k, y + 12 * k, (255, 255, 255, 255), (90, 90, 90, 255), 1)
+    box(d, x + 2 * k, y + 11 * k, x + 30 * k, y + 24 * k, (120, 130, 145, 255), (70, 78, 90, 255), 1, 3)
+    box(d, x + 8 * k, y + 20 * k, x + 24 * k, y + 30 * k, (255, 255, 255, 255), (90, 90, 90, 255), 1)
+
+
+def picture(name, w, h, draw):
+    img, d = canvas(w, h)
+    draw(d)
+    img.resize((w, h), Image.LANCZOS).save(os.path.join(OUT, name + '.png'))
+
+
+def draw_print_sizes(d):
+    # four frames, 40 x 40 each: a page with thumbnails of growing size
+    for i in range(4):
+        x = i * 40
+        box(d, x + 6, 2, x + 34, 38, (255, 255, 255, 255), (120, 120, 120, 255), 1)
+        n = 4 - i
+        cell = 24 / n
+        for r in range(n):
+            for c in range(n):
+                box(d, x + 8 + c * cell + 1, 6 + r * cell + 1, x + 8 + (c + 1) * cell - 1, 6 + (r + 1) * cell - 1,
+                    (90, 150, 220, 255))
+
+
+def draw_select(d, plus):
+    for r in range(2):
+        for c in range(2):
+            box(d, 2 + c * 14, 2 + r * 14, 13 + c * 14, 13 + r * 14, (90, 150, 220, 255) if (r + c) % 2 == 0 else (200, 200, 200, 255))
+    color = (40, 140, 60, 255) if plus else (190, 50, 40, 255)
+    d.ellipse([s(20), s(20), s(31), s(31)], fill=color)
+    d.line([(s(22.5), s(25.5)), (s(28.5), s(25.5))], fill=(255, 255, 255, 255), width=s(2))
+    if plus:
+        d.line([(s(25.5), s(22.5)), (s(25.5), s(28.5))], fill=(255, 255, 255, 255), width=s(2))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     save_ico('replace_file.ico', draw_replace_file)
     save_ico('replace_folder.ico', draw_replace_folder)
     save_ico('folder.ico', draw_folder)
+    picture('print', 32, 32, lambda d: draw_printer(d, 0, 0, 1))
+    picture('printsize', 160, 40, draw_print_sizes)
+    picture('select', 32, 32, lambda d: draw_select(d, True))
+    picture('unselect', 32, 32, lambda d: draw_select(d, False))
     for dark in (False, True):
         suffix = '_dark' if dark else ''
         format_frames(90, 70, 90, dark, 'newiconformatsel' + suffix)

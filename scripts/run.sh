@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the program. Without a display it runs under Xvfb, takes a screenshot of the
-# screen into build/screenshots/orvanta.png after a few seconds, and closes the program.
+# screen into build/screenshots/orvanta.png after a few seconds (a key press first closes the
+# splash window), and closes the program.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${ORV_BUILD_DIR:-$ROOT/build}
@@ -23,6 +24,9 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   wineserver -w
   wine "$build/Orvanta.exe.so" "$@" & pid=$!
   sleep "${ORV_SCREENSHOT_DELAY:-6}"
+  # a key press closes the splash window, as a user would, before the picture is taken
+  python3 "$root/scripts/press_key.py" Shift_L || true
+  sleep 1
   import -window root "$build/screenshots/orvanta.png"
   echo "screenshot: $build/screenshots/orvanta.png"
   wineserver -k; wait $pid 2>/dev/null; exit 0' sh "$BUILD" "$ROOT" "$@"

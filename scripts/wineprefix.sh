@@ -13,7 +13,7 @@ orv_prefix_ready() {
 # to standard error and the status is 1. A folder that holds files but is no Wine prefix is never
 # removed (status 1).
 orv_make_prefix() {
-  orv_prefix_ready "$WINEPREFIX" && return 0
+  if orv_prefix_ready "$WINEPREFIX"; then orv_prefix_fonts; return 0; fi
   if [ -d "$WINEPREFIX" ] && [ ! -f "$WINEPREFIX/system.reg" ] && [ -n "$(ls -A "$WINEPREFIX" 2>/dev/null)" ]; then
     echo "error: $WINEPREFIX holds files but is no Wine prefix; it is left as it is." >&2
     echo "       Remove it or set WINEPREFIX to another folder." >&2
@@ -29,6 +29,7 @@ orv_make_prefix() {
     wineserver -w >> "$orv_log" 2>&1
     if orv_prefix_ready "$WINEPREFIX"; then
       rm -f "$orv_log"
+      orv_prefix_fonts
       return 0
     fi
   done
@@ -36,4 +37,19 @@ orv_make_prefix() {
   echo "error: could not make the Wine prefix $WINEPREFIX: after two runs of \"wineboot -i\" its" >&2
   echo "       system folder holds no kernel32.dll (wineboot's output is above, kept in $orv_log)." >&2
   return 1
+}
+
+# orv_prefix_fonts: puts Wine's own TrueType fonts (Marlett draws the caption buttons; Tahoma,
+# Symbol, ...) into the prefix's Fonts folder when they are missing there, as on Windows. Debian's
+# Wine computes its data folder from the multiarch library folder (/usr/lib/share/wine), so it
+# never loads /usr/share/wine/fonts, and fontconfig does not list that folder either: without
+# the copy every caption shows the letters "0", "1", "2" and "r" in a substitute font.
+orv_prefix_fonts() {
+  orv_fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  [ -d "$orv_fonts" ] || return 0
+  for orv_font in /usr/share/wine/fonts/*.ttf; do
+    [ -f "$orv_font" ] || continue
+    [ -f "$orv_fonts/$(basename "$orv_font")" ] || cp "$orv_font" "$orv_fonts/" 2>/dev/null || true
+  done
+  return 0
 }

@@ -19,8 +19,11 @@
 #include "shell/AppHooks.h"
 #include "shell/FileAssociations.h"
 #include "shell/LanguageModules.h"
+#include "shell/NewDocumentRequest.h"
 #include "shell/MainFrame.h"
 #include "shell/SettingsStore.h"
+#include "shell/Splash.h"
+#include "shell/dialogs/AboutDialog.h"
 #include "shell/WindowPlacement.h"
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -138,11 +141,13 @@ BEGIN_MESSAGE_MAP(CQvApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
-CQvApp::CQvApp() : m_recentFiles(this)
+CQvApp::CQvApp(BOOL bPrepare) : m_recentFiles(this)
 {
     g_qvApp = this;
+    if (!bPrepare) return;
     SetLightThemeColors();
     const OSVERSIONINFOW version = ReadWindowsVersion();
     g_windowsVistaOrLater = IsWindowsVersionAtLeast(0);
@@ -167,6 +172,11 @@ CQvApp::~CQvApp()
 void CQvApp::OnFileNew()
 {
     CWinApp::OnFileNew();
+}
+
+void CQvApp::OnAppAbout()
+{
+    RunAboutBox(m_pMainWnd);
 }
 
 void CQvApp::OnFileOpen()
@@ -195,6 +205,10 @@ void CQvApp::AddToRecentFileList(LPCWSTR lpszPathName)
 
 CDocument* CQvApp::OpenDocumentFile(LPCWSTR lpszFileName)
 {
+    // the first document of the run takes the splash's place
+    if (CloseSplashOnFirstOpen()) {
+        if (auto* pMain = dynamic_cast<CMainFrame*>(m_pMainWnd)) pMain->RepaintAllViews();
+    }
     if (g_shellHooks.openDocumentFile) return g_shellHooks.openDocumentFile(lpszFileName);
     return CWinApp::OpenDocumentFile(lpszFileName);
 }
@@ -208,16 +222,7 @@ BOOL CQvApp::InitInstance()
     if (HandOverToRunningInstance(m_lpCmdLine ? m_lpCmdLine : u"")) return FALSE;
 
     InitProgramFolder();
-    WNDCLASSW wc = {};
-    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = AfxGetInstanceHandle();
-    wc.hIcon = LoadIconW(AfxFindResourceHandle(MAKEINTRESOURCEW(IDI_ORVANTA_APP), RT_GROUP_ICON),
-                         MAKEINTRESOURCEW(IDI_ORVANTA_APP));
-    if (!wc.hIcon) wc.hIcon = LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDI_ORVANTA_APP));
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kMainWindowClass;
-    if (!RegisterClassW(&wc)) return FALSE;
+    if (!RegisterMainWindowClass()) return FALSE;
     m_bClassRegistered = TRUE;
     m_bComInitialized = SUCCEEDED(CoInitialize(nullptr));
 
@@ -265,9 +270,8 @@ BOOL CQvApp::InitInstance()
     const CString commandLine = m_lpCmdLine ? CString(m_lpCmdLine) : CString();
     StartupCommand command;
     if (!commandLine.IsEmpty()) command = ParseStartupCommand(commandLine);
-    if (command.kind == kStartupLibrarian) {
+    if (command.kind == kStartupLibrarian)
         g_librarianModeFolder = IsSafeLibrarianFolder(command.argument) ? command.argument : CString();
-    }
 
     auto* pMainFrame = new CMainFrame;
     if (!pMainFrame->LoadFrame(IDR_MAINFRAME_MENU, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) return FALSE;
@@ -300,6 +304,17 @@ BOOL CQvApp::InitInstance()
     CheckFileAssociations();
     if (AppSettings.reorganiseAuto) g_arrangePending = TRUE;
 
+    OpenCommandLine(commandLine);
+    g_startupDone = TRUE;
+    return TRUE;
+}
+
+void CQvApp::OpenCommandLine(const CString& commandLine)
+{
+    StartupCommand command;
+    if (!commandLine.IsEmpty()) command = ParseStartupCommand(commandLine);
+    if (command.kind == kStartupLibrarian)
+        g_librarianModeFolder = IsSafeLibrarianFolder(command.argument) ? command.argument : CString();
     if (commandLine.IsEmpty()) {
         OpenStartupDocuments();
     } else if (command.kind == kStartupOpen) {
@@ -312,12 +327,11 @@ BOOL CQvApp::InitInstance()
 
     if (g_shellHooks.showWhatsNew) g_shellHooks.showWhatsNew();
 
+    // librarian mode: the folder's read-me once start-up is through
     if (command.kind == kStartupLibrarian && !g_librarianModeFolder.IsEmpty()) {
         const CString readme = LibrarianReadmePath(g_librarianModeFolder);
         if (GetFileAttributesW(readme) != INVALID_FILE_ATTRIBUTES) OpenDocumentFile(readme);
     }
-    g_startupDone = TRUE;
-    return TRUE;
 }
 
 void CQvApp::OpenStartupDocuments()
@@ -377,6 +391,20 @@ int CQvApp::ExitInstance()
 }
 
 // ------------------------------------------------------------------------------------------ helpers
+
+BOOL RegisterMainWindowClass()
+{
+    WNDCLASSW wc = {};
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.hIcon = LoadIconW(AfxFindResourceHandle(MAKEINTRESOURCEW(IDI_ORVANTA_APP), RT_GROUP_ICON),
+                         MAKEINTRESOURCEW(IDI_ORVANTA_APP));
+    if (!wc.hIcon) wc.hIcon = LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDI_ORVANTA_APP));
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kMainWindowClass;
+    return RegisterClassW(&wc) != 0;
+}
 
 BOOL HandOverToRunningInstance(LPCWSTR commandLine)
 {

@@ -13,7 +13,8 @@
 
 class CQvApp : public CWinApp {
 public:
-    CQvApp();
+    // bPrepare FALSE leaves the work folder, display metrics and fonts as they are (tests).
+    explicit CQvApp(BOOL bPrepare = TRUE);
     ~CQvApp() override;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -23,8 +24,13 @@ public:
     CDocument* OpenDocumentFile(LPCWSTR lpszFileName) override;
     void AddToRecentFileList(LPCWSTR lpszPathName) override;
 
+    // What the command line asks at start-up: "/delpatch:" deletes the updater's file and opens
+    // the start-up documents, "/librarian:" notes the folder (librarian mode: no start-up
+    // documents, the folder's "_Readme.html" after start-up), anything else is opened; an
+    // empty line opens the start-up documents.
+    void OpenCommandLine(const CString& commandLine);
     // Opens "NewFileBrowserAtStartup" and "NewIcoDocAtStartup" documents.
-    void OpenStartupDocuments();
+    virtual void OpenStartupDocuments();
 
     CMruFileManager m_recentFiles;
     CPalette m_palette;   // the fixed 256-colour palette
@@ -33,6 +39,7 @@ protected:
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
     afx_msg void OnFilePrintSetup();
+    afx_msg void OnAppAbout();   // the about box; "Check for Update..." runs the update check
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -42,6 +49,9 @@ private:
 
 // The application object, or null outside the program.
 CQvApp* GetQvApp();
+
+// Registers the main window's class ("QVOrvantaClass"); FALSE on failure.
+BOOL RegisterMainWindowClass();
 
 // ---- single instance
 // When a window of the main window's class exists: brings its last active pop-up forward

@@ -44,6 +44,8 @@ struct ShellHooks {
     // true colour.
     void (*colorBarFollowView)(CControlBar* colorBar, CView* iconView) = nullptr;
     void (*colorBarLeaveView)(CControlBar* colorBar) = nullptr;
+    // The colour bar's side of the swatch, palette and colour commands the main window routes.
+    class IColorBarCommandSink* (*colorBarCommandSink)(CControlBar* colorBar) = nullptr;
     // The librarian bar shows a folder given relative to the librarian root.
     void (*librarianGoToFolder)(const CString& folder) = nullptr;
     // The online update: the newest version's text, or empty (runs on the update-check thread).

@@ -116,6 +116,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW, OnUpdateBarToggle)
     ON_UPDATE_COMMAND_UI(ID_VIEW_COLORS, OnUpdateBarToggle)
     ON_COMMAND(ID_NEW_VERSION_NOTICE, OnNewVersionNotice)
+    ON_COMMAND(ID_VIEW_PREVIEW_FLOATING, OnPreviewFloatingOnly)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW_FLOATING, OnUpdatePreviewFloatingOnly)
+    ON_COMMAND(ID_VIEW_PREVIEW_128, OnPreview128)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW_128, OnUpdatePreview128)
+    ON_COMMAND(ID_VIEW_PREVIEW_256, OnPreview256)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW_256, OnUpdatePreview256)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -138,6 +144,16 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
 {
     cs.lpszClass = kMainWindowClass;
     return CMDIFrameWnd::PreCreateWindow(cs);
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (m_colorCommands.GetBar() && m_colorCommands.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    // the preview bar's background commands, from its context menu or the main menu
+    if ((nID == ID_PREVIEW_RESET_COLOR || nID == ID_PREVIEW_SPECIFY_COLOR) && m_wndPreviewBar.m_hWnd &&
+        m_wndPreviewBar.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CMainFrame::RecalcLayout(BOOL bNotify)
@@ -185,6 +201,7 @@ BOOL CMainFrame::CreateBars()
         title.LoadString(IDS_BAR_COLORS_TITLE);
         m_pColorBar->SetWindowText(title);
         m_pColorBar->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+        if (g_shellHooks.colorBarCommandSink) m_colorCommands.SetBar(g_shellHooks.colorBarCommandSink(m_pColorBar));
     }
 
     // status bar
@@ -518,6 +535,80 @@ void CMainFrame::OnUpdateViewWelcome(CCmdUI* pCmdUI)
 void CMainFrame::OnUpdateStatusPane(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(MDIGetActive() != nullptr);
+}
+
+void CMainFrame::FloatPreviewBar()
+{
+    CRect rc;
+    GetWindowRect(&rc);
+    const CPoint pt(rc.right - m_wndPreviewBar.m_nBoxWidth - 35, rc.bottom - m_wndPreviewBar.m_nBoxHeight - 75);
+    FloatControlBar(&m_wndPreviewBar, pt);
+}
+
+void CMainFrame::OnPreviewFloatingOnly()
+{
+    CToolBarApercu& bar = m_wndPreviewBar;
+    bar.m_bFloatingOnly = !bar.m_bFloatingOnly;
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(u"specs", u"PreviewWindowIsFloatingOnly", bar.m_bFloatingOnly);
+    if (bar.m_bFloatingOnly) {
+        bar.EnableDocking(0);
+        if (!bar.IsFloating()) FloatPreviewBar();
+    } else {
+        bar.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+    }
+    bar.Invalidate();
+}
+
+void CMainFrame::OnUpdatePreviewFloatingOnly(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_wndPreviewBar.m_bFloatingOnly);
+}
+
+void CMainFrame::OnPreview128()
+{
+    CToolBarApercu& bar = m_wndPreviewBar;
+    if (!bar.m_b256) return;
+    bar.SetBoxMode(FALSE);
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileInt(u"specs", u"PreviewWindowIs256x256", 0);
+    if (bar.IsFloating()) {
+        CRect rc;
+        ::GetWindowRect(::GetParent(bar.m_hWnd), &rc);
+        FloatControlBar(&bar, rc.TopLeft());
+    } else {
+        RecalcLayout();
+    }
+    bar.Invalidate();
+}
+
+void CMainFrame::OnUpdatePreview128(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(!m_wndPreviewBar.m_b256);
+}
+
+void CMainFrame::OnPreview256()
+{
+    CToolBarApercu& bar = m_wndPreviewBar;
+    if (bar.m_b256) return;
+    bar.SetBoxMode(TRUE);
+    CWinApp* app = AfxGetApp();
+    if (app) app->WriteProfileInt(u"specs", u"PreviewWindowIs256x256", 1);
+    if (bar.IsFloating()) {
+        CRect rc;
+        ::GetWindowRect(::GetParent(bar.m_hWnd), &rc);
+        FloatControlBar(&bar, rc.TopLeft());
+    } else {
+        // too large to dock: the bar floats from now on
+        bar.m_bFloatingOnly = TRUE;
+        if (app) app->WriteProfileInt(u"specs", u"PreviewWindowIsFloatingOnly", 1);
+        bar.EnableDocking(0);
+        FloatPreviewBar();
+    }
+    bar.Invalidate();
+}
+
+void CMainFrame::OnUpdatePreview256(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_wndPreviewBar.m_b256);
 }
 
 void CMainFrame::OnNewVersionNotice()

@@ -12,6 +12,7 @@
 #include <map>
 #include "common/StatusProgress.h"
 #include "fx/MDIFrameWnd.h"
+#include "shell/frame/ColorBarCommands.h"
 #include "shell/frame/DrawTools.h"
 #include "shell/frame/PreviewBar.h"
 #include "shell/frame/StatusBarEx.h"
@@ -60,6 +61,8 @@ public:
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void RecalcLayout(BOOL bNotify = TRUE) override;
+    // The colour bar's commands go to the colour-bar command target first.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // ---- geometry of the document windows
     // Document windows (MDI children with an active view) not minimised; pMinimized receives
@@ -100,6 +103,9 @@ public:
     void StepStatusProgress(UINT done, UINT total) override;
     void EndStatusProgress() override;
     void DrawStatusProgress();
+    // Cells that fit a first pane of that width: what the text (130) or its absence (30)
+    // leaves, in cells of 4 pixels, at most 100.
+    static int ProgressCellCount(int paneWidth, BOOL hasText);
 
     // ---- the second instance's command line
     // The text of a finished hand-over: the librarian folder or the open routine.
@@ -131,6 +137,7 @@ public:
     CControlBar* m_pColorBar = nullptr;
     CControlBar* m_pLibrarianBar = nullptr;
     HWND m_hWndWelcome = nullptr;
+    CColorBarCommands m_colorCommands;
 
     // The hand-over buffer: up to 32,767 units (the longest command line); a longer text is
     // dropped whole.
@@ -161,6 +168,12 @@ protected:
     afx_msg BOOL OnBarToggle(UINT nID);
     afx_msg void OnUpdateBarToggle(CCmdUI* pCmdUI);
     afx_msg void OnNewVersionNotice();
+    afx_msg void OnPreviewFloatingOnly();
+    afx_msg void OnUpdatePreviewFloatingOnly(CCmdUI* pCmdUI);
+    afx_msg void OnPreview128();
+    afx_msg void OnUpdatePreview128(CCmdUI* pCmdUI);
+    afx_msg void OnPreview256();
+    afx_msg void OnUpdatePreview256(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
     std::map<HWND, int> m_creationIndex;
@@ -169,6 +182,8 @@ protected:
 
 private:
     BOOL CreateBars();
+    // Floats the preview bar near the main window's bottom right corner.
+    void FloatPreviewBar();
     void LayOutDrawToolsRows();
     void UpdateStatusForFocus();
 };

@@ -21,10 +21,15 @@ void CMainFrame::BeginStatusProgress(LPCWSTR text)
     m_nLastDrawnCells = -1;
     m_nProgressDraws = 0;
     m_bProgressActive = TRUE;
-    const int room = rc.Width() - (m_strProgressText.IsEmpty() ? 30 : 130);
-    m_nProgressCellCount = std::min(std::max(room, 0) / 4, 100);
+    m_nProgressCellCount = ProgressCellCount(rc.Width(), !m_strProgressText.IsEmpty());
     m_wndStatusBar.UpdateWindow();
     DrawStatusProgress();
+}
+
+int CMainFrame::ProgressCellCount(int paneWidth, BOOL hasText)
+{
+    const int room = paneWidth - (hasText ? 130 : 30);
+    return std::min(std::max(room, 0) / 4, 100);
 }
 
 void CMainFrame::StepStatusProgress(UINT done, UINT total)

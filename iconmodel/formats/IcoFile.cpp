@@ -87,6 +87,24 @@ void DropRepeatedEntries(std::vector<IcoEntry>& entries)
     entries.swap(kept);
 }
 
+}  // namespace
+
+BOOL ReadIcoImages(CFile& file, CObArray& images)
+{
+    std::vector<IcoEntry> entries;
+    if (!ReadIcoDirectory(file, entries)) return FALSE;
+    DropRepeatedEntries(entries);
+    const CReadBudget budget(file.GetLength());
+    for (const IcoEntry& entry : entries) {
+        std::unique_ptr<CQvIcon> image = ReadEntryImage(file, entry);
+        if (!image) return FALSE;
+        images.Add(image.release());
+    }
+    return TRUE;
+}
+
+namespace {
+
 // Reads an ICO or CUR file as one icon, or as one icon per image (the images read before the
 // first unreadable one stay in the list). The images of the file share one read budget.
 void ReadIcoOrCur(const CString& path, CObArray& icons, bool separate)
@@ -207,43 +225,57 @@ bool WriteImageData(CFile& file, const CQvIcon& image, DWORD& bytes)
 
 }  // namespace
 
+BOOL WriteIcoImages(CFile& file, const CQvIcon* const* images, int count)
+{
+    if (count < 0 || count > 0xFFFF) return FALSE;
+    // Cursors are written as icons: type 1, planes and bit counts in place of the hotspots.
+    BYTE header[kIcoHeaderSize] = {};
+    PutU16(header + 2, kTypeIcon);
+    PutU16(header + 4, static_cast<WORD>(count));
+    file.Write(header, kIcoHeaderSize);
+    // the directory is written zeroed first and again, filled, once the records are written
+    const ULONGLONG directoryPos = file.GetPosition();
+    std::vector<BYTE> directory(static_cast<size_t>(count) * kIcoEntrySize, 0);
+    if (count) file.Write(directory.data(), static_cast<UINT>(directory.size()));
+    for (int i = 0; i < count; ++i) {
+        const CQvIcon* image = images[i];
+        if (!image) return FALSE;
+        BYTE* entry = directory.data() + static_cast<size_t>(i) * kIcoEntrySize;
+        entry[0] = static_cast<BYTE>(image->m_nWidth);    // 256 is written as 0
+        entry[1] = static_cast<BYTE>(image->m_nHeight);
+        entry[2] = static_cast<BYTE>(image->m_nColors);   // 256 and 0 both give 0
+        entry[3] = 0;
+        PutU16(entry + 4, 1);
+        PutU16(entry + 6, static_cast<WORD>(image->GetBitDepth()));
+        const ULONGLONG offset = file.GetPosition();
+        if (offset > 0xFFFFFFFFull) return FALSE;
+        PutU32(entry + 12, static_cast<DWORD>(offset));
+        DWORD bytes = 0;
+        // an image that cannot be written (no record, no PNG form) fails the file: an entry of
+        // 0 bytes would make the file unreadable
+        if (!WriteImageData(file, *image, bytes) || bytes == 0) return FALSE;
+        PutU32(entry + 8, bytes);
+    }
+    const ULONGLONG end = file.GetPosition();
+    file.Seek(static_cast<LONGLONG>(directoryPos), CFile::begin);
+    if (count) file.Write(directory.data(), static_cast<UINT>(directory.size()));
+    file.Seek(static_cast<LONGLONG>(end), CFile::begin);
+    return TRUE;
+}
+
 BOOL CIconGroup::SaveAsIco(CString path)
 {
     const int count = GetImageCount();
     if (count > 0xFFFF) return FALSE;
+    std::vector<const CQvIcon*> images;
+    for (int i = 0; i < count; ++i) images.push_back(GetImage(i));
     // The file is written beside the target and replaces it only when complete, so a failed
     // write leaves the previous file as it was.
     CAtomicFileWriter writer;
     if (!writer.Begin(path)) return FALSE;
     try {
         CFile file(writer.Handle());
-        // Cursors are written as icons: type 1, planes and bit counts in place of the hotspots.
-        BYTE header[kIcoHeaderSize] = {};
-        PutU16(header + 2, kTypeIcon);
-        PutU16(header + 4, static_cast<WORD>(count));
-        file.Write(header, kIcoHeaderSize);
-        const ULONGLONG directoryPos = file.GetPosition();
-        std::vector<BYTE> directory(static_cast<size_t>(count) * kIcoEntrySize, 0);
-        if (count) file.Write(directory.data(), static_cast<UINT>(directory.size()));
-        for (int i = 0; i < count; ++i) {
-            const CQvIcon* image = GetImage(i);
-            if (!image) return FALSE;
-            BYTE* entry = directory.data() + static_cast<size_t>(i) * kIcoEntrySize;
-            entry[0] = static_cast<BYTE>(image->m_nWidth);    // 256 is written as 0
-            entry[1] = static_cast<BYTE>(image->m_nHeight);
-            entry[2] = static_cast<BYTE>(image->m_nColors);   // 256 and 0 both give 0
-            entry[3] = 0;
-            PutU16(entry + 4, 1);
-            PutU16(entry + 6, static_cast<WORD>(image->GetBitDepth()));
-            const ULONGLONG offset = file.GetPosition();
-            if (offset > 0xFFFFFFFFull) return FALSE;
-            PutU32(entry + 12, static_cast<DWORD>(offset));
-            DWORD bytes = 0;
-            if (!WriteImageData(file, *image, bytes)) return FALSE;
-            PutU32(entry + 8, bytes);
-        }
-        file.Seek(static_cast<LONGLONG>(directoryPos), CFile::begin);
-        if (count) file.Write(directory.data(), static_cast<UINT>(directory.size()));
+        if (!WriteIcoImages(file, images.data(), count)) return FALSE;
     } catch (CException* e) {
         e->Delete();
         RestoreSlotCursor();

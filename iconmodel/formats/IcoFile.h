@@ -24,3 +24,19 @@ void LoadIcoFile(CString path, CObArray& icons);
 void LoadCurFile(CString path, CObArray& icons);
 // One icon per image of an ICO or CUR file; the first unreadable image ends the list.
 void LoadIcoFileAsSeparateIcons(CString path, CObArray& icons);
+
+class CFile;
+class CQvIcon;
+
+// The images of the ICO or CUR file open in file, read from its start: each image a new CQvIcon
+// appended to images (the caller owns them). Offsets, byte counts and the entry count are bound
+// by the file's size, entries naming an earlier entry's data are read once, and all images share
+// one read budget. FALSE for a header that is not type 1 or 2 or announces no image, a directory
+// the file does not hold, or an image that cannot be read (the images read before it stay).
+BOOL ReadIcoImages(CFile& file, CObArray& images);
+// Writes the images as an ICO file at the file's current position (the file's start: offsets are
+// counted from it): header, the directory written zeroed, the records back to back (PNG data for
+// PNG-compressed images), then the filled directory; the file is left at the end of the data.
+// File errors raise the file's exceptions; FALSE when there are more than 65535 images or an
+// image has no record or no PNG form (nothing is then complete).
+BOOL WriteIcoImages(CFile& file, const CQvIcon* const* images, int count);

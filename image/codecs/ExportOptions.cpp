@@ -99,8 +99,16 @@ double Jp2RateFromOptions(int lossy, int compression) { return lossy ? 52.0 - Cl
 
 BOOL SaveDibWithExportOptions(CDIB& image, LPCWSTR path)
 {
+    return SaveDibForDocument(image, path, 0, TRUE, nullptr);
+}
+
+BOOL SaveDibForDocument(CDIB& image, LPCWSTR path, int kind, BOOL optionsConfirmed, BOOL* converted)
+{
+    if (converted) *converted = FALSE;
     if (image.IsEmpty() || !path || !*path) return FALSE;
-    switch (GetFileKind(path)) {
+    if (kind == 0) kind = GetFileKind(path);
+    BOOL changed = FALSE;
+    switch (kind) {
     case FILEKIND_GIF: {
         int transparency, colors, palette, dither, threshold;
         COLORREF matte;
@@ -112,6 +120,7 @@ BOOL SaveDibWithExportOptions(CDIB& image, LPCWSTR path)
     case FILEKIND_PSD:
         return SaveDibAsPsd(image.m_hDib, path) == 0;
     case FILEKIND_JPEG: {
+        if (!optionsConfirmed) break;
         int quality;
         COLORREF background;
         LoadJpegExportOptions(quality, background);
@@ -120,6 +129,7 @@ BOOL SaveDibWithExportOptions(CDIB& image, LPCWSTR path)
         break;
     }
     case FILEKIND_JPEG2000: {
+        if (!optionsConfirmed) break;
         // the rate the options dialog previews, whatever the image was loaded with
         int lossy, compression;
         LoadJp2ExportOptions(lossy, compression);
@@ -129,12 +139,13 @@ BOOL SaveDibWithExportOptions(CDIB& image, LPCWSTR path)
     case FILEKIND_HDR:
     case FILEKIND_PFM:
     case FILEKIND_XPM: {
+        if (image.GetBitCount() == 24) break;
         COLORREF background;
-        const int kind = GetFileKind(path);
         if (kind == FILEKIND_HDR) LoadHdrExportOptions(background);
         else if (kind == FILEKIND_PFM) LoadPfmExportOptions(background);
         else LoadXpmExportOptions(background);
         image.ConvertTo24Bits(background);
+        changed = TRUE;
         break;
     }
     case FILEKIND_PNM: {
@@ -148,9 +159,11 @@ BOOL SaveDibWithExportOptions(CDIB& image, LPCWSTR path)
             ConvertThroughLibrary(image, [&](native::FiBitmap* b) { return native::FiDither(b, DitherAlgorithm(dithering)); });
         else if (mode == 1)
             ConvertThroughLibrary(image, [](native::FiBitmap* b) { return native::FiConvertToGreyscale(b); });
+        changed = TRUE;
         break;
     }
     case FILEKIND_WBMP: {
+        if (image.GetBitCount() == 1) break;
         image.ConvertTo24Bits(0xFFFFFF);
         const int algorithm = DitherAlgorithm(LoadWbmpConversionType());
         ConvertThroughLibrary(image, [&](native::FiBitmap* b) { return native::FiDither(b, algorithm); });
@@ -159,5 +172,9 @@ BOOL SaveDibWithExportOptions(CDIB& image, LPCWSTR path)
     default:
         break;
     }
-    return image.Save(path, nullptr);
+    if (converted) *converted = changed;
+    // the writer goes by the kind's own extension when the path has none it knows
+    CString typeName;
+    if (GetFileKind(path) != kind) typeName = CString(u"x") + GetDefaultExtensionOfKind(kind);
+    return image.Save(path, typeName.IsEmpty() ? nullptr : static_cast<LPCWSTR>(typeName));
 }

@@ -32,3 +32,11 @@ double Jp2RateFromOptions(int lossy, int compression);
 // conversion over the background, dithering to 1 bit, greyscale, save hints), then saves it.
 // Callers pass a copy when the unchanged image must stay.
 BOOL SaveDibWithExportOptions(CDIB& image, LPCWSTR path);
+
+// A document's save of its image. kind is the format written (0 takes the path's); JPEG and
+// JPEG 2000 take their stored options only when optionsConfirmed (the user confirmed them in
+// this save), otherwise the image's own quality and rate hints are written; HDR, PFM and XPM
+// images that already have 24 bits and WBMP images that already have 1 bit are written as they
+// are. converted (optional) tells whether the image was changed to fit the format, so that the
+// written file no longer shows what it held. GIF and PSD are written as by the form above.
+BOOL SaveDibForDocument(CDIB& image, LPCWSTR path, int kind, BOOL optionsConfirmed, BOOL* converted);

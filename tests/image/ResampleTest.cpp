@@ -176,3 +176,64 @@ TEST(ResampleBitmapTest, AveragesWhenShrinkingAndInterpolatesOtherwise)
     EXPECT_EQ(ResampleBitmap(src.get(), 0, 4), nullptr);
     EXPECT_EQ(ResampleBitmap(reinterpret_cast<HBITMAP>(GetStockObject(WHITE_BRUSH)), 2, 2), nullptr);
 }
+
+namespace {
+
+// FNV-1a over the pixel bytes of every stored row (padding left out).
+uint64_t HashDibPixels(HGLOBAL dib)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    const BYTE* base = static_cast<const BYTE*>(GlobalLock(dib));
+    if (!base) return 0;
+    const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(base);
+    const DWORD stride = DibStride(info->biWidth, info->biBitCount);
+    const size_t used = static_cast<size_t>(info->biWidth) * (info->biBitCount / 8);
+    for (LONG y = 0; y < info->biHeight; ++y) {
+        const BYTE* p = base + info->biSize + static_cast<size_t>(y) * stride;
+        for (size_t i = 0; i < used; ++i) {
+            hash ^= p[i];
+            hash *= 0x100000001b3ull;
+        }
+    }
+    GlobalUnlock(dib);
+    return hash;
+}
+
+// Noise in every channel over areas of every kind of alpha: opaque, half-visible, nearly clear
+// (kept below the threshold where a pixel counts as showing no colour) and fully clear with
+// colour hidden under it, so that averaging, boundary splitting and colour spreading all work.
+DWORD NoisyPixel(int x, int y)
+{
+    uint32_t v = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
+    v ^= v >> 13;
+    v *= 0x5bd1e995u;
+    v ^= v >> 15;
+    const int band = (x / 37 + y / 23) % 4;
+    const int alpha = band == 0 ? 255 : band == 1 ? 96 + static_cast<int>(v >> 28) : band == 2 ? static_cast<int>(v >> 29) : 0;
+    return Argb(alpha, (v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+}  // namespace
+
+TEST(ResampleDibTest, ShrinkingGivesThePinnedPixels)
+{
+    // Whole and fractional steps, square and not, both depths: any change of the arithmetic
+    // (weights at boundaries, rounding, the colour spreading) changes these results.
+    struct Case {
+        int fromW, fromH, toW, toH, bits;
+        uint64_t hash;
+    } cases[] = {
+        {1024, 1024, 256, 256, 32, 0x4893573cc6916e2aull}, {1024, 1024, 48, 48, 32, 0xc4936fac12f0608aull},
+        {256, 256, 48, 48, 32, 0x1400147a67c70ddeull},     {300, 200, 37, 23, 32, 0x4c42ca8b6f31642eull},
+        {17, 17, 5, 5, 32, 0x3468d93bb444aac0ull},         {33, 20, 32, 19, 32, 0x4be9fd4b5f4e43fdull},
+        {1024, 1024, 48, 48, 24, 0x40aedd7e8820ae6bull},   {300, 200, 37, 23, 24, 0xd07d41115ced607dull},
+        {255, 129, 254, 3, 24, 0x1c8f4c203f6371a0ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromW << "x" << c.fromH << " to " << c.toW << "x" << c.toH << " at " << c.bits);
+        DibPtr src(MakeDib(c.fromW, c.fromH, c.bits, NoisyPixel));
+        DibPtr out(ResampleDib(src.get(), c.toW, c.toH));
+        ASSERT_TRUE(out);
+        EXPECT_EQ(HashDibPixels(out.get()), c.hash);
+    }
+}

@@ -76,6 +76,12 @@ if command -v wineboot >/dev/null 2>&1 && [ "${ORV_SKIP_REAL_PREFIX:-0}" != 1 ];
   if orv_make_prefix; then
     orv_prefix_ready "$WINEPREFIX" || fail "real: not ready after wineboot"
     wine cmd /c exit 7 </dev/null >/dev/null 2>&1; [ $? = 7 ] || fail "real: a program does not run in the new prefix"
+    # the caption buttons' font is in the prefix's Fonts folder, also for a prefix made earlier
+    if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+      [ -f "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf" ] || fail "real: Marlett is not in the prefix's fonts"
+      rm -f "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf"
+      orv_make_prefix; [ -f "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf" ] || fail "real: Marlett not put back"
+    fi
     wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
   else
     fail "real: orv_make_prefix failed"

@@ -68,7 +68,13 @@ TEST(DrawTools, ButtonsInOrder)
         if (expected[i]) EXPECT_EQ(iImage, image++) << "own image of button " << i;
     }
     EXPECT_TRUE(w.bar.m_bRowSeparators);
-    SaveWindowScreenshot(w.frame->m_hWnd, "drawtools");
+    // from the screen: Wine's window printing leaves the child windows out
+    w.frame->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    w.bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
+    PumpMessages(50);
+    CRect rcShot;
+    w.frame->GetWindowRect(&rcShot);
+    SaveScreenScreenshot(rcShot, "drawtools");
 }
 
 TEST(DrawTools, RightClickMenuOpensAwayFromTheScreenEdge)
@@ -102,8 +108,7 @@ TEST(DrawTools, RightClickMenuOpensAwayFromTheScreenEdge)
     }
 }
 
-// Not yet passing: the border lines are not found at the window edges in the read-back pixels.
-TEST(DrawTools, DISABLED_BorderLinesOnlyWithBorderBits)
+TEST(DrawTools, BorderLinesOnlyWithBorderBits)
 {
     struct Case {
         DWORD style;
@@ -118,11 +123,12 @@ TEST(DrawTools, DISABLED_BorderLinesOnlyWithBorderBits)
         ASSERT_TRUE(w.Make(c.style));
         w.bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
         PumpMessages(20);
-        // the lines lie on the edges of the bar's window
+        // the lines lie on the edges of the bar's window; the probe stays inside the frame (the
+        // bar's 39 buttons reach past the frame's right edge, where nothing can be read)
         CRect rc;
         w.bar.GetWindowRect(&rc);
         HDC dc = GetWindowDC(w.bar.m_hWnd);
-        const int x = rc.Width() - 3;
+        const int x = 10;
         const COLORREF top = GetPixel(dc, x, 0), bottom = GetPixel(dc, x, rc.Height() - 1);
         ReleaseDC(w.bar.m_hWnd, dc);
         EXPECT_EQ(top == ThemeColors.clrSeparator, c.top) << c.style;

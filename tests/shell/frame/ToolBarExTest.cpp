@@ -5,6 +5,7 @@
 #include "tests/support/TestSupport.h"
 #include "shell/frame/CommandImages.h"
 #include "shell/frame/ToolBarEx.h"
+#include "shell/frame/DlgToolBar.h"
 #include "common/DisplayScale.h"
 #include "fx/CmdUI.h"
 #include "fx/FrameWnd.h"
@@ -122,8 +123,11 @@ struct BarWindow {
 };
 
 // What one button should look like: the erased face, the button face of its kind (or none),
-// and its image from the set, as a separate drawing of the button's size.
-std::vector<DWORD> ReferenceButton(const CToolBarEx& bar, CSize size, int kind, HGLOBAL set, int cell, int shift)
+// and its image from the set, as a separate drawing of the button's size. The image is centred
+// across the button's own width (the toolbar control may make a button wider than the size
+// asked for) and placed down by the bar's vertical image offset.
+std::vector<DWORD> ReferenceButton(const CToolBarEx& bar, CSize size, int imageWidth, int kind, HGLOBAL set, int cell,
+                                   int shift)
 {
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
@@ -137,7 +141,7 @@ std::vector<DWORD> ReferenceButton(const CToolBarEx& bar, CSize size, int kind, 
     FillRect(mem, &rc, brush);
     DeleteObject(brush);
     if (kind >= 0) DrawToolbarButtonFace(mem, rc, kind);
-    DrawCommandImageCell(mem, set, cell, bar.m_nImageOffsetX + shift - 1, bar.m_nImageOffsetY + shift - 1);
+    DrawCommandImageCell(mem, set, cell, (size.cx - imageWidth) / 2 + shift - 1, bar.m_nImageOffsetY + shift - 1);
     GdiFlush();
     std::vector<DWORD> px(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + size.cx * size.cy);
     for (DWORD& p : px) p &= 0xFFFFFF;
@@ -255,9 +259,7 @@ TEST(ToolbarButtonFace, FillAndFramePerKindAndTheme)
     ReleaseDC(nullptr, screen);
 }
 
-// Not yet passing: the pixels read back through the bar's DC do not match what the screen shows
-// (the screenshot shows the expected look); to be finished.
-TEST(ToolBarEx, DISABLED_ButtonsPaintedLikeTheReferenceInBothThemes)
+TEST(ToolBarEx, ButtonsPaintedLikeTheReferenceInBothThemes)
 {
     for (BOOL dark : {FALSE, TRUE}) {
         ThemeScope theme(dark);
@@ -289,12 +291,12 @@ TEST(ToolBarEx, DISABLED_ButtonsPaintedLikeTheReferenceInBothThemes)
             const CRect rc = w.ItemRect(c.index);
             ASSERT_LE(rc.right, cw);
             ASSERT_LE(rc.bottom, ch);
-            EXPECT_EQ(CountDifferences(px, cw, rc, ReferenceButton(w.bar, rc.Size(), c.kind, c.set, c.cell, c.shift)), 0)
+            EXPECT_EQ(CountDifferences(px, cw, rc, ReferenceButton(w.bar, rc.Size(), w.image.cx, c.kind, c.set, c.cell, c.shift)), 0)
                 << "button " << c.index << (dark ? " dark" : " light");
         }
         // the own image: one pixel further right and down than a table image would be
         const CRect own = w.ItemRect(4);
-        const int x = own.left + w.bar.m_nImageOffsetX, y = own.top + w.bar.m_nImageOffsetY;
+        const int x = own.left + (own.Width() - w.image.cx) / 2, y = own.top + w.bar.m_nImageOffsetY;
         EXPECT_EQ(px[static_cast<size_t>(y) * cw + x], Px(kOwnImageColor));
         EXPECT_NE(px[static_cast<size_t>(y - 1) * cw + x - 1], Px(kOwnImageColor));
         CRect rcShot;
@@ -426,4 +428,32 @@ TEST(DockBarEx, FlatBarsTouchOtherBarsOverlapByTwo)
         first.DestroyWindow();
         frame->DestroyWindow();
     }
+}
+
+TEST(DlgToolBar, ThemedToolbarInsideAnotherWindow)
+{
+    BarWindow w;
+    ASSERT_TRUE(w.Make());
+    CDlgToolBar inner;
+    ASSERT_TRUE(inner.Create(w.frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS));
+    EXPECT_TRUE(inner.IsKindOf(RUNTIME_CLASS(CToolBarEx)));
+    const UINT ids[] = {kCmdNormal, kCmdChecked, kCmdDisabled};
+    ASSERT_TRUE(inner.SetButtons(ids, 3));
+    inner.SetSizes(w.button, w.image);
+    inner.SetWindowPos(nullptr, 10, 80, 200, 30, SWP_NOZORDER);
+    // the buttons follow the main window's handlers
+    inner.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_TRUE(inner.IsButtonEnabled(kCmdNormal));
+    EXPECT_TRUE(inner.IsButtonChecked(kCmdChecked));
+    EXPECT_FALSE(inner.IsButtonEnabled(kCmdDisabled));
+    EXPECT_EQ(inner.m_cyTopBorder, 2);
+    EXPECT_EQ(inner.m_cyBottomBorder, 0);
+    EXPECT_EQ(inner.m_cxLeftBorder, 0);
+    // drawn by the program: the face colour behind the buttons
+    inner.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    PumpMessages(20);
+    HDC dc = GetDC(inner.m_hWnd);
+    EXPECT_EQ(GetPixel(dc, 195, 25), inner.m_clrFace);
+    ReleaseDC(inner.m_hWnd, dc);
+    inner.DestroyWindow();
 }

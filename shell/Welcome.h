@@ -1,0 +1,123 @@
+// The welcome window: while no document is open, the main window shows it inside its MDI client
+// area. It holds buttons that create the common kinds of project and start the creation
+// assistants, the recently opened files, the icon packs of the Librarian, a tip of the day and
+// links to help pages. Its actions that create or open documents go to the main window as
+// commands or through the actions the shell installs (WelcomeActions).
+#pragma once
+#include "ui/QvDialog.h"
+#include "ui/QvPicture.h"
+#include <vector>
+
+// What the welcome window asks of the rest of the program. Each member may stay null: the
+// action is then not available and the button does nothing (the path-picture member falls back
+// to WelcomeDefaultKindImage).
+struct WelcomeActions {
+    // The picture of a path's file kind in g_imageList16, -1 for addresses and kinds without one.
+    int (*kindImageIndex)(LPCWSTR path) = nullptr;
+    // Opens a path as a document (the application's open routine).
+    void (*openDocument)(LPCWSTR path) = nullptr;
+    // The "icon from an image" assistant: 0 Windows, 1 Mac.
+    void (*newIconFromImageFile)(int system) = nullptr;
+    // The multi-select open dialog (PromptOpenFileNames): appends the chosen files, TRUE on OK.
+    BOOL (*promptOpenFileNames)(CStringArray& files, CString& folder, UINT titleId, int filterType,
+                                LPCWSTR defaultExt, CWnd* owner) = nullptr;
+};
+extern WelcomeActions g_welcomeActions;
+
+// Without an installed picture lookup: -1 for an address ("scheme://"), else 0.
+int WelcomeDefaultKindImage(LPCWSTR path);
+
+// The tips of the day: 63 string-table texts in a fixed order.
+constexpr int kTipCount = 63;
+// The string id of tip index (0..62).
+UINT TipStringId(int index);
+// A stored tip index brought into the table's range (anything outside 0..62 starts at 0).
+int NormalizeTipIndex(int stored);
+// The text of the tip shown.
+extern CString g_tipText;
+
+// One entry of the icon-pack column: "label;address" (a web page) or "label;x;folder" (a folder
+// below "Objects\" of the Librarian).
+struct IconPackEntry {
+    CString label;
+    BOOL web = TRUE;
+    CString address;   // a web entry's address; opened only when it is an "https://" address
+    CString folder;    // a Librarian entry's folder name
+};
+IconPackEntry ParseIconPackEntry(const CString& text);
+// An entry's folder name that stays below "Objects\" of the Librarian: not empty, relative and
+// without ".." parts.
+BOOL IsIconPackFolderSafe(const CString& folder);
+// The icon-pack list, read once per run from section "image-objects", keys "1".."8", with the
+// string-table defaults.
+extern CStringArray g_iconPacks;
+void LoadIconPackList();
+
+// Opens an address of the maker's web pages with the shell when it is an "https://" address;
+// FALSE (and nothing happens) otherwise.
+BOOL OpenHttpsAddress(const CString& address);
+
+// The template names' pop-up of button 1005: at most 30 names, commands 50200 + index.
+HMENU BuildTemplateMenu();
+
+// The welcome window's pictures: squares of g_uiIconSize cut from "STARTUPWINDOWICONS" (with
+// the display-scale suffix), their lightness inverted in dark mode. Start-up builds them once.
+extern CImageList g_startupIcons;
+void BuildStartupIcons();
+
+class CQvStartupDialog : public CQvDialog {
+public:
+    CQvStartupDialog();
+
+    CDIB m_logo;
+    std::vector<CQvFlyoverButton*> m_recentButtons;
+    CQvFlyoverButton* m_openFilesButton = nullptr;
+    std::vector<CQvFlyoverButton*> m_packButtons;
+
+    // Creates the window (hidden) as a child of the MDI client.
+    BOOL CreateInClient(CWnd* mdiClient);
+    // Destroys the recent-file buttons and "Open Files..." and builds the column anew from
+    // g_recentAddresses.
+    void RebuildRecentButtons();
+    // The main window that receives the window's commands: the top-level window it lives in,
+    // else the application's main window.
+    CWnd* CommandWindow() const;
+
+    BOOL OnInitDialog() override;
+
+protected:
+    void OnOK() override {}
+    void OnCancel() override {}
+    CQvFlyoverButton* AddButton(int id, const CString& text, CImageList* images, int image, const CRect& rect);
+    void BuildColumn(int anchorId, int firstId, const UINT* stringIds, const int* pictures, int count);
+    void BuildIconPackColumn();
+    void RunAction(int id);
+    void RunIconPack(int index);
+    void RunSeveralImages(int system);
+
+    afx_msg LRESULT OnFlyoverClick(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRunAction(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnNextTip();
+    afx_msg void OnClearList();
+    afx_msg void OnHideWindow();
+    afx_msg void OnMakerLink(UINT id);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CImageList m_fileKindImages;   // borrows g_imageList16
+};
+
+// The one welcome window of the run.
+extern CQvStartupDialog g_startupDialog;
+
+// The main window's MDI client takes the welcome window: creates it (hidden); its window, or
+// null when it could not be created.
+HWND CreateWelcomeWindow(HWND mdiClient);
+// Hides the welcome window (before a new document is made or a file opened).
+void HideWelcomeWindow();
+
+// Puts the welcome window, its pictures and the what's-new page into the application's start-up
+// and the main window (g_shellHooks).
+void InstallWelcomeHooks();

@@ -1,0 +1,74 @@
+// The application object and main window of the start-up and main-window tests: an application
+// whose profile is a key of this test process and which records what it is asked to open, and a
+// main window with an injected clock and worker threads.
+#pragma once
+#include "tests/support/TestSupport.h"
+#include "shell/App.h"
+#include "shell/MainFrame.h"
+#include "resources/mainwin_ids.h"
+#include <vector>
+
+class CTestQvApp : public CQvApp {
+public:
+    CTestQvApp() : CQvApp(FALSE)
+    {
+        m_company.Format(u"OrvantaAppTest%lu", GetCurrentProcessId());
+        SetRegistryKey(m_company);
+    }
+    ~CTestQvApp() override { RegDeleteTreeW(HKEY_CURRENT_USER, (CString(u"Software\\") + m_company).GetString()); }
+    CDocument* OpenDocumentFile(LPCWSTR path) override
+    {
+        m_opened.push_back(path ? path : u"");
+        return nullptr;
+    }
+    void OpenStartupDocuments() override { ++m_startupDocuments; }
+    std::vector<u16> m_opened;
+    int m_startupDocuments = 0;
+    CString m_company;
+};
+
+class CTestMainFrame : public CMainFrame {
+public:
+    time_t m_now = 1000;
+    std::vector<UINT> m_trimStarts, m_updateStarts;
+    IMainFrameView* m_idleView = nullptr;   // the view kind of every view when set
+    ILibrarianBarIdle* m_librarian = nullptr;
+
+protected:
+    time_t Now() const override { return m_now; }
+    BOOL StartTrimThread() override
+    {
+        m_trimStarts.push_back(m_nTick);
+        return TRUE;
+    }
+    BOOL StartUpdateCheckThread() override
+    {
+        m_updateStarts.push_back(m_nTick);
+        return TRUE;
+    }
+    ILibrarianBarIdle* GetLibrarianIdle() const override { return m_librarian; }
+};
+
+// The application and its main window (menu 1, the bars), shown; the main window is taken
+// down without ending the test program's message loop.
+struct MainWindowFixture {
+    CTestQvApp app;
+    CTestMainFrame* frame = new CTestMainFrame;
+    BOOL Make()
+    {
+        RegisterMainWindowClass();
+        if (!frame->LoadFrame(IDR_MAINFRAME_MENU, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
+        app.m_pMainWnd = frame;
+        frame->SetWindowPos(nullptr, 20, 20, 800, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+        frame->ShowWindow(SW_SHOW);
+        frame->UpdateWindow();
+        PumpMessages(30);
+        return TRUE;
+    }
+    ~MainWindowFixture()
+    {
+        app.m_pMainWnd = nullptr;
+        if (frame && ::IsWindow(frame->m_hWnd)) frame->DestroyWindow();
+        PumpMessages(10);
+    }
+};

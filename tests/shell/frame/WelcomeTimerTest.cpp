@@ -1,0 +1,59 @@
+// The main window's timer shows the welcome window while no document window is open.
+#include "tests/support/TestSupport.h"
+#include "tests/support/TestProfile.h"
+#include "tests/ui/DialogTestSupport.h"
+#include "common/ProductInfo.h"
+#include "globals/AppSettings.h"
+#include "resources/mainwin_ids.h"
+#include "resources/splash_ids.h"
+#include "shell/AppHooks.h"
+#include "shell/MainFrame.h"
+#include "shell/Welcome.h"
+
+
+TEST(WelcomeTimer, LastDocumentClosedShowsItWithinOneTickAndADocumentHidesIt)
+{
+    TestProfileApp profile(u"WelcomeTimer");
+    PrepareDialogLook();
+    BuildStartupIcons();
+    const ShellHooks savedHooks = g_shellHooks;
+    InstallWelcomeHooks();
+    AppSettings.showStartupWindow = 1;
+    // the main window's class, as start-up registers it
+    WNDCLASSW mainClass = {};
+    mainClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    mainClass.lpfnWndProc = DefWindowProcW;
+    mainClass.hInstance = GetModuleHandleW(nullptr);
+    mainClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    mainClass.lpszClassName = kMainWindowClass;
+    RegisterClassW(&mainClass);
+    auto* frame = new CMainFrame;
+    ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME_MENU, WS_OVERLAPPEDWINDOW, nullptr, nullptr));
+    HWND welcome = frame->m_hWndWelcome;
+    ASSERT_TRUE(welcome);
+    EXPECT_EQ(welcome, g_startupDialog.m_hWnd);
+    EXPECT_FALSE(IsWindowVisible(welcome));   // created hidden: the timer shows it
+    frame->ShowWindow(SW_SHOWNA);
+    frame->RunTimerJobs();
+    EXPECT_TRUE(IsWindowVisible(welcome));
+
+    // a document window opens
+    auto* child = new CMDIChildWnd;
+    ASSERT_TRUE(child->Create(nullptr, u"doc", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, frame));
+    frame->RunTimerJobs();
+    EXPECT_FALSE(IsWindowVisible(welcome));
+    child->MDIDestroy();
+    frame->RunTimerJobs();
+    EXPECT_TRUE(IsWindowVisible(welcome));
+
+    // with the window turned off the timer leaves it hidden
+    SendDlgItemMessageW(welcome, IDC_WELCOME_HIDE, BM_CLICK, 0, 0);
+    PumpMessages(20);
+    EXPECT_FALSE(IsWindowVisible(welcome));
+    frame->RunTimerJobs();
+    EXPECT_FALSE(IsWindowVisible(welcome));
+    AppSettings.showStartupWindow = 1;
+
+    frame->DestroyWindow();
+    g_shellHooks = savedHooks;
+}
