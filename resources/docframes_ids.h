@@ -42,7 +42,6 @@
 #define IDS_NEWPROJECT_NOTE_MAC 55982
 #define IDS_NEWPROJECT_NOTE_IMAGE 56102
 #define IDS_NEWPROJECT_NOTE_STRIP 56103
-#define IDS_NEW_DEFAULTS_SAVED 55795          // "New default settings saved."
 
 // The open routine.
 #define IDS_FILE_NOT_SUPPORTED 55296          // "File "%s" cannot be opened.\n..."

@@ -5,6 +5,7 @@
 CNewDocumentRequest NewDocumentRequest;
 int32_t g_projectCounter = 1;
 int32_t g_currentProjectType = 0;
+BOOL g_askNewDocumentOptions = TRUE;
 
 CNewDocumentRequest::~CNewDocumentRequest()
 {

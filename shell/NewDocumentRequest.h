@@ -12,12 +12,12 @@
 // same storage. Take care with two crossed names: `presetImage` is the CDIB an icon is made
 // from, and `image` is the packed bitmap that a new image or bitmap document takes over.
 #pragma once
-#include "globals/StartupState.h"
 #include <windows.h>
 #include <cstdint>
 #include "fx/FxString.h"
 #include "fx/Collections.h"
 #include "image/Dib.h"
+#include "globals/StartupState.h"
 
 class CWnd;
 class CZvTemplate;
@@ -131,5 +131,6 @@ void TakeNextProjectName();
 // and changed by the project-type question, never saved.
 extern int32_t g_currentProjectType;
 
-// g_askNewDocumentOptions (globals/StartupState.h): when 0 no new-project question is shown and
-// the remembered choices are used (start-up clears it while it makes the start-up icon document).
+// When 0 no new-project question is shown and the remembered choices are used (start-up clears
+// it while it makes the start-up icon document).
+extern BOOL g_askNewDocumentOptions;
