@@ -58,8 +58,8 @@
 #define IDS_MAC_FILE_FORMATS 56196        // the Mac file formats, ";"-separated
 #define IDS_IMAGE_FILE_FORMATS 56213      // the image file formats, two texts
 #define IDS_MERGE_OUTPUT_FORMATS 56215    // the merge output formats
-#define IDS_ALL_FILES_FILTER 55027        // "All Files (*.*)|*.*||" (with the file dialogs' filters)
-#define IDS_FILES_WITH_ICONS 55293        // "Files Containing Icons|<patterns>|"
+#define IDS_ALL_FILES_FILTER 55027        // "All Files (*.*)|*.*||" (the file dialogs author it)
+#define IDS_FILES_WITH_ICONS 55293        // "Files Containing Icons"
 #define IDS_CHANGE_FOLDER_ICON_TITLE 55341
 #define IDS_RESTORE_FOLDER_ICON 55759
 #define IDS_CHOOSE_BACKGROUND_IMAGE 55944

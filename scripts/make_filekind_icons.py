@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Draws the file-kind pictures of the program's lists and document windows into
-resources/images/mainwin/: icons 101 to 119 (115, the folder, is drawn elsewhere), 121 and 122, each at 16 x 16 and 32 x 32 with
+resources/images/mainwin/: icons 101 to 119, 121 and 122, each at 16 x 16 and 32 x 32 with
 alpha. A picture is a sheet of paper with a folded corner and a coloured band carrying a mark
-of the kind, so that the kinds are told apart in lists.
+of the kind, so that the kinds are told apart in lists; 115, the picture of a folder, is a
+folder.
 
 Run from the project root: /usr/bin/python3 scripts/make_filekind_icons.py
 """
@@ -19,13 +20,26 @@ KINDS = {
     101: (0.58, 'square'), 102: (0.08, 'arrow'), 103: (0.12, 'arrows'), 104: (0.33, 'grid'),
     105: (0.0, 'gear'), 106: (0.75, 'gear'), 107: (0.9, 'gear'), 108: (0.45, 'screen'),
     109: (0.52, 'mountain'), 110: (0.14, 'folder'), 111: (0.62, 'lens'), 112: (0.02, 'globe'),
-    113: (0.0, 'apple'), 114: (0.66, 'square'), 116: (0.28, 'curve'),
+    113: (0.0, 'apple'), 114: (0.66, 'square'), 115: (None, 'folder'), 116: (0.28, 'curve'),
     117: (0.4, 'lines'), 118: (0.95, 'dots'), 119: (0.55, 'box'), 121: (0.36, 'strip'),
     122: (0.28, 'curve'),
 }
 
 
+def draw_folder(size):
+    s = size * SS
+    img = Image.new('RGBA', (s, s), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    edge = (150, 110, 20, 255)
+    d.rectangle([s * 0.06, s * 0.18, s * 0.45, s * 0.34], fill=(230, 180, 60, 255), outline=edge)
+    d.rectangle([s * 0.06, s * 0.28, s * 0.94, s * 0.86], fill=(245, 200, 80, 255), outline=edge)
+    d.rectangle([s * 0.06, s * 0.40, s * 0.94, s * 0.86], fill=(252, 215, 100, 255), outline=edge)
+    return img.resize((size, size), Image.LANCZOS)
+
+
 def draw(size, hue, mark):
+    if mark == 'folder' and hue is None:
+        return draw_folder(size)
     s = size * SS
     img = Image.new('RGBA', (s, s), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)

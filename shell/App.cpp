@@ -141,10 +141,12 @@ BEGIN_MESSAGE_MAP(CQvApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+    ON_COMMAND(ID_FILE_DOWNLOAD, OnFileDownload)
+    ON_UPDATE_COMMAND_UI(ID_FILE_DOWNLOAD, OnUpdateFileDownload)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
-CQvApp::CQvApp(BOOL bPrepare) : m_recentFiles(this)
+CQvApp::CQvApp(BOOL bPrepare) : CWinApp(u"Orvanta"), m_recentFiles(this)
 {
     g_qvApp = this;
     if (!bPrepare) return;
@@ -189,6 +191,16 @@ void CQvApp::OnFilePrintSetup()
     CWinApp::OnFilePrintSetup();
 }
 
+void CQvApp::OnFileDownload()
+{
+    if (g_shellHooks.downloadDocument) g_shellHooks.downloadDocument();
+}
+
+void CQvApp::OnUpdateFileDownload(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(g_shellHooks.downloadDocument != nullptr);
+}
+
 BOOL CQvApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (nID >= 33900 && nID <= 33999 && m_recentFiles.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
@@ -227,16 +239,8 @@ BOOL CQvApp::InitInstance()
     m_bComInitialized = SUCCEEDED(CoInitialize(nullptr));
 
     g_appDataFolder = SpecialFolder(CSIDL_APPDATA) + u"Quelvar\\Orvanta\\";
+    // the profile: HKEY_CURRENT_USER\Software\Quelvar\Orvanta (the application's name)
     SetRegistryKey(u"Quelvar");
-    m_pszProfileName = nullptr;
-    {
-        // the profile's name is the product's short name
-        CString name;
-        if (!name.LoadString(IDS_PROFILE_NAME)) name = u"Orvanta";
-        static CString s_profileName;
-        s_profileName = name;
-        m_pszProfileName = s_profileName;
-    }
 
     AppSettings.appLanguage = static_cast<int>(GetProfileInt(u"prefs", u"AppLanguage", 0));
     LoadLanguageDll(AppSettings.appLanguage, GetUserDefaultUILanguage());

@@ -39,6 +39,8 @@ protected:
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
     afx_msg void OnFilePrintSetup();
+    afx_msg void OnFileDownload();
+    afx_msg void OnUpdateFileDownload(CCmdUI* pCmdUI);
     afx_msg void OnAppAbout();   // the about box; "Check for Update..." runs the update check
     DECLARE_MESSAGE_MAP()
 

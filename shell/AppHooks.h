@@ -50,5 +50,13 @@ struct ShellHooks {
     void (*librarianGoToFolder)(const CString& folder) = nullptr;
     // The online update: the newest version's text, or empty (runs on the update-check thread).
     CString (*checkForNewVersion)() = nullptr;
+    // The update flow: 0 from the new-version notice, 1 from "Check for Updates...".
+    void (*runUpdate)(int interactive) = nullptr;
+    // The new-version notice (its question, then the update flow on Yes).
+    void (*showNewVersionNotice)() = nullptr;
+    // File > Download...: the document download dialog.
+    void (*downloadDocument)() = nullptr;
+    // The preferences sheet, with the main window as its parent.
+    void (*showPreferences)(CFrameWnd* mainWindow) = nullptr;
 };
 extern ShellHooks g_shellHooks;

@@ -11,6 +11,7 @@
 #include "globals/StartupState.h"
 #include "common/ProductInfo.h"
 #include "resources/mainwin_ids.h"
+#include "resources/prefs_ids.h"
 #include "shell/App.h"
 #include "shell/AppHooks.h"
 #include "shell/CacheTrim.h"
@@ -116,12 +117,17 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW, OnUpdateBarToggle)
     ON_UPDATE_COMMAND_UI(ID_VIEW_COLORS, OnUpdateBarToggle)
     ON_COMMAND(ID_NEW_VERSION_NOTICE, OnNewVersionNotice)
+    ON_COMMAND(ID_HELP_CHECK_UPDATES, OnCheckForUpdates)
+    ON_UPDATE_COMMAND_UI(ID_HELP_CHECK_UPDATES, OnUpdateHookedCommand)
+    ON_COMMAND(ID_TOOLS_PREFERENCES, OnPreferences)
+    ON_UPDATE_COMMAND_UI(ID_TOOLS_PREFERENCES, OnUpdateHookedCommand)
     ON_COMMAND(ID_VIEW_PREVIEW_FLOATING, OnPreviewFloatingOnly)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW_FLOATING, OnUpdatePreviewFloatingOnly)
     ON_COMMAND(ID_VIEW_PREVIEW_128, OnPreview128)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW_128, OnUpdatePreview128)
     ON_COMMAND(ID_VIEW_PREVIEW_256, OnPreview256)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW_256, OnUpdatePreview256)
+    ON_COMMAND(ID_PREFERENCES, OnPreferences)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -613,5 +619,24 @@ void CMainFrame::OnUpdatePreview256(CCmdUI* pCmdUI)
 
 void CMainFrame::OnNewVersionNotice()
 {
-    // the notice's dialog and the update flow come with the online update
+    if (g_shellHooks.showNewVersionNotice) g_shellHooks.showNewVersionNotice();
+}
+
+void CMainFrame::OnCheckForUpdates()
+{
+    if (g_shellHooks.runUpdate) g_shellHooks.runUpdate(1);
+}
+
+void CMainFrame::OnPreferences()
+{
+    if (g_shellHooks.showPreferences) g_shellHooks.showPreferences(this);
+}
+
+void CMainFrame::OnUpdateHookedCommand(CCmdUI* pCmdUI)
+{
+    // a command whose piece is not part of the program yet stays greyed
+    BOOL available = FALSE;
+    if (pCmdUI->m_nID == ID_HELP_CHECK_UPDATES) available = g_shellHooks.runUpdate != nullptr;
+    else if (pCmdUI->m_nID == ID_TOOLS_PREFERENCES) available = g_shellHooks.showPreferences != nullptr;
+    pCmdUI->Enable(available);
 }

@@ -168,12 +168,16 @@ protected:
     afx_msg BOOL OnBarToggle(UINT nID);
     afx_msg void OnUpdateBarToggle(CCmdUI* pCmdUI);
     afx_msg void OnNewVersionNotice();
+    afx_msg void OnCheckForUpdates();
+    afx_msg void OnPreferences();
+    afx_msg void OnUpdateHookedCommand(CCmdUI* pCmdUI);
     afx_msg void OnPreviewFloatingOnly();
     afx_msg void OnUpdatePreviewFloatingOnly(CCmdUI* pCmdUI);
     afx_msg void OnPreview128();
     afx_msg void OnUpdatePreview128(CCmdUI* pCmdUI);
     afx_msg void OnPreview256();
     afx_msg void OnUpdatePreview256(CCmdUI* pCmdUI);
+    afx_msg void OnPreferences();
     DECLARE_MESSAGE_MAP()
 
     std::map<HWND, int> m_creationIndex;

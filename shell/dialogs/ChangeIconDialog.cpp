@@ -1,5 +1,4 @@
 #include "shell/dialogs/ChangeIconDialog.h"
-#include "shell/FileDialogs.h"
 #include "common/PathUtils.h"
 #include "globals/AppGlobals.h"
 #include "iconmodel/IconGroup.h"
@@ -82,12 +81,17 @@ void CDialChangeIcon::OnPathChanged()
 
 void CDialChangeIcon::OnBrowse()
 {
+    CString filter;
+    CString text;
+    text.LoadString(IDS_FILES_WITH_ICONS);
+    filter = text + u"|*.exe;*.dll;*.icl;*.ico;*.icns;*.cpl;*.ocx;*.scr|";
+    text.LoadString(IDS_ALL_FILES_FILTER);   // "All Files (*.*)|*.*||", the closing pair of filters
+    filter += text;
+    CString title;
+    title.LoadString(IDS_CHANGE_FOLDER_ICON_TITLE);
     UpdateData(TRUE);
     CString path = m_path;
-    CString folder = path.IsEmpty() ? CString(u"C:\\") : CString();
-    // the files that hold icons, then every file
-    if (!PromptOpenFileName(path, folder, IDS_CHANGE_FOLDER_ICON_TITLE, 100000 + IDS_FILES_WITH_ICONS, u"exe", this))
-        return;
+    if (!PromptOpenFileForDialog(m_hWnd, title, filter, u"exe", u"C:\\", path)) return;
     m_path = path;
     m_iconIndex = 0;
     UpdateData(FALSE);

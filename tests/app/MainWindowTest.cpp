@@ -453,3 +453,74 @@ TEST(MainWindow, PreviewBarModesFromTheContextMenu)
     w.frame->SendMessage(WM_COMMAND, ID_PREVIEW_RESET_COLOR);
     EXPECT_EQ(bar.m_nGrayLevel, -1);
 }
+
+namespace {
+HWND g_welcome = nullptr;
+HWND MakeWelcome(HWND client)
+{
+    g_welcome = CreateWindowExW(0, u"STATIC", u"welcome", WS_CHILD, 0, 0, 200, 120, client, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    return g_welcome;
+}
+}  // namespace
+
+TEST(MainWindow, WelcomeWindowShowsWhileNoDocumentIsOpen)
+{
+    const int savedShow = AppSettings.showStartupWindow;
+    AppSettings.showStartupWindow = 1;
+    g_shellHooks.createWelcomeWindow = MakeWelcome;
+    {
+        MainWindowFixture w;
+        ASSERT_TRUE(w.Make());
+        ASSERT_EQ(w.frame->m_hWndWelcome, g_welcome);
+        EXPECT_EQ(::GetParent(g_welcome), w.frame->m_hWndMDIClient);
+        EXPECT_FALSE(IsWindowVisible(g_welcome));
+        w.frame->RunTimerJobs();
+        EXPECT_TRUE(IsWindowVisible(g_welcome));
+        // centred in the MDI client
+        CRect client, welcome;
+        ::GetClientRect(w.frame->m_hWndMDIClient, &client);
+        ::GetWindowRect(g_welcome, &welcome);
+        ::MapWindowPoints(nullptr, w.frame->m_hWndMDIClient, reinterpret_cast<POINT*>(&welcome), 2);
+        EXPECT_EQ(welcome.left, (client.Width() - 200) / 2);
+        EXPECT_EQ(welcome.top, (client.Height() - 120) / 2);
+        CFrameWnd* doc = NewDocumentWindow(AddTemplate(w.app, RUNTIME_CLASS(CKindView)));
+        ASSERT_NE(doc, nullptr);
+        w.frame->RunTimerJobs();
+        EXPECT_FALSE(IsWindowVisible(g_welcome));
+        doc->DestroyWindow();
+        PumpMessages(20);
+        w.frame->RunTimerJobs();
+        EXPECT_TRUE(IsWindowVisible(g_welcome));
+        // the menu command turns it off at once
+        w.frame->SendMessage(WM_COMMAND, ID_VIEW_WELCOME);
+        EXPECT_FALSE(IsWindowVisible(g_welcome));
+        EXPECT_EQ(AppSettings.showStartupWindow, 0);
+    }
+    g_shellHooks.createWelcomeWindow = nullptr;
+    AppSettings.showStartupWindow = savedShow;
+}
+
+TEST(MainWindow, DarkLookScreenshot)
+{
+    g_darkMode = TRUE;
+    SetDarkThemeColors();
+    {
+        MainWindowFixture w;
+        ASSERT_TRUE(w.Make());
+        w.frame->SetWindowPos(&CWnd::wndTop, 0, 0, 900, 640, SWP_NOACTIVATE);
+        w.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpMessages(100);
+        // the MDI client's background is the window colour of the dark theme
+        CRect client;
+        ::GetClientRect(w.frame->m_hWndMDIClient, &client);
+        HDC dc = ::GetDC(w.frame->m_hWndMDIClient);
+        EXPECT_EQ(GetPixel(dc, client.Width() / 2, client.Height() / 2), ThemeColors.clrWindowBack);
+        ::ReleaseDC(w.frame->m_hWndMDIClient, dc);
+        CRect rc;
+        w.frame->GetWindowRect(&rc);
+        SaveScreenScreenshot(rc, "mainwindow_dark");
+    }
+    g_darkMode = FALSE;
+    SetLightThemeColors();
+}
