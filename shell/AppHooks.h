@@ -56,7 +56,5 @@ struct ShellHooks {
     void (*showNewVersionNotice)() = nullptr;
     // File > Download...: the document download dialog.
     void (*downloadDocument)() = nullptr;
-    // The preferences sheet, with the main window as its parent.
-    void (*showPreferences)(CFrameWnd* mainWindow) = nullptr;
 };
 extern ShellHooks g_shellHooks;

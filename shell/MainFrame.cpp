@@ -127,7 +127,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW_128, OnUpdatePreview128)
     ON_COMMAND(ID_VIEW_PREVIEW_256, OnPreview256)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW_256, OnUpdatePreview256)
-    ON_COMMAND(ID_PREFERENCES, OnPreferences)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -627,16 +626,11 @@ void CMainFrame::OnCheckForUpdates()
     if (g_shellHooks.runUpdate) g_shellHooks.runUpdate(1);
 }
 
-void CMainFrame::OnPreferences()
-{
-    if (g_shellHooks.showPreferences) g_shellHooks.showPreferences(this);
-}
-
 void CMainFrame::OnUpdateHookedCommand(CCmdUI* pCmdUI)
 {
     // a command whose piece is not part of the program yet stays greyed
     BOOL available = FALSE;
     if (pCmdUI->m_nID == ID_HELP_CHECK_UPDATES) available = g_shellHooks.runUpdate != nullptr;
-    else if (pCmdUI->m_nID == ID_TOOLS_PREFERENCES) available = g_shellHooks.showPreferences != nullptr;
+    else if (pCmdUI->m_nID == ID_TOOLS_PREFERENCES) available = TRUE;   // the sheet is part of the shell
     pCmdUI->Enable(available);
 }

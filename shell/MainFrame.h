@@ -177,7 +177,6 @@ protected:
     afx_msg void OnUpdatePreview128(CCmdUI* pCmdUI);
     afx_msg void OnPreview256();
     afx_msg void OnUpdatePreview256(CCmdUI* pCmdUI);
-    afx_msg void OnPreferences();
     DECLARE_MESSAGE_MAP()
 
     std::map<HWND, int> m_creationIndex;
