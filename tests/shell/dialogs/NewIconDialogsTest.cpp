@@ -2,7 +2,7 @@
 // enabling of the PNG option, storing the defaults, confirming by double click, and the proposed
 // source format of a new format.
 #include "tests/support/TestSupport.h"
-#include "tests/ui/MessageBoxTestSupport.h"
+#include "tests/shell/dialogs/DialogTestSteps.h"
 #include "globals/AppSettings.h"
 #include "iconmodel/IconObject.h"
 #include "resources/shelldialogs_ids.h"
@@ -10,21 +10,6 @@
 #include <memory>
 
 namespace {
-
-u16 TextOf(HWND dialog, int id)
-{
-    WCHAR text[512] = {};
-    GetDlgItemTextW(dialog, id, text, 512);
-    return text;
-}
-
-INT_PTR RunDialog(CDialog& dialog, const std::function<void(HWND)>& step)
-{
-    ModalScript script({[] {}, [&] { step(FindModalDialog()); }}, CancelModalDialog);
-    return dialog.DoModal();
-}
-
-void Press(HWND dialog, int id) { SendDlgItemMessageW(dialog, id, BM_CLICK, 0, 0); }
 
 // A double click on a control as the mouse gives it.
 void DoubleClick(HWND control)

@@ -1,27 +1,12 @@
 // The new-image and new-strip dialogs: presets following the size and setting it, separators,
 // the remembered colours of the depths, and the enabling of the strip's custom size and count.
 #include "tests/support/TestSupport.h"
-#include "tests/ui/MessageBoxTestSupport.h"
+#include "tests/shell/dialogs/DialogTestSteps.h"
 #include "resources/shelldialogs_ids.h"
 #include "shell/dialogs/NewImageDialogs.h"
 #include "ui/ColorButton.h"
 
 namespace {
-
-u16 TextOf(HWND dialog, int id)
-{
-    WCHAR text[512] = {};
-    GetDlgItemTextW(dialog, id, text, 512);
-    return text;
-}
-
-INT_PTR RunDialog(CDialog& dialog, const std::function<void(HWND)>& step)
-{
-    ModalScript script({[] {}, [&] { step(FindModalDialog()); }}, CancelModalDialog);
-    return dialog.DoModal();
-}
-
-void Press(HWND dialog, int id) { SendDlgItemMessageW(dialog, id, BM_CLICK, 0, 0); }
 
 // Selects a combo item as the user does: the selection, then the notification.
 void Choose(HWND dialog, int id, int item)

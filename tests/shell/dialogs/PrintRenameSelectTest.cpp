@@ -1,7 +1,7 @@
 // The print options (kept proportions of a poster, enabling by mode, preview caption), the
 // rename limits, the selection patterns and the cursor-file question.
 #include "tests/support/TestSupport.h"
-#include "tests/ui/MessageBoxTestSupport.h"
+#include "tests/shell/dialogs/DialogTestSteps.h"
 #include "globals/AppSettings.h"
 #include "resources/shelldialogs_ids.h"
 #include "shell/dialogs/PrintOptionDialogs.h"
@@ -9,21 +9,6 @@
 #include <memory>
 
 namespace {
-
-u16 TextOf(HWND dialog, int id)
-{
-    WCHAR text[512] = {};
-    GetDlgItemTextW(dialog, id, text, 512);
-    return text;
-}
-
-INT_PTR RunDialog(CDialog& dialog, const std::function<void(HWND)>& step)
-{
-    ModalScript script({[] {}, [&] { step(FindModalDialog()); }}, CancelModalDialog);
-    return dialog.DoModal();
-}
-
-void Press(HWND dialog, int id) { SendDlgItemMessageW(dialog, id, BM_CLICK, 0, 0); }
 
 // Types a value into an edit that has the focus and leaves it for the other edit.
 void TypeAndLeave(HWND d, int id, const char16_t* value, int next)
