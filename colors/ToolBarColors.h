@@ -39,6 +39,9 @@ class IColorBarIconView {
 public:
     // The format being edited, or null.
     virtual CIconObject* GetColorBarFormat() = 0;
+    // The bar changed palette entries (formatChanged: the format took them): the view marks its
+    // document modified and repaints.
+    virtual void OnColorBarPaletteChanged(BOOL formatChanged) { (void)formatChanged; }
 
 protected:
     ~IColorBarIconView() = default;
@@ -95,6 +98,17 @@ public:
     void UpdateSliders();
     void SetSliderValuesFromColor(COLORREF rgb);
     void SetReadout(int kind, COLORREF rgb, int opacity, int item);
+
+    // Colour editing.
+    void ApplySliderValues();
+    void ApplyColorToSelection(COLORREF rgb);
+    void EditSelectedColor();
+    COLORREF RunColorPicker(COLORREF color);
+    // Zones of the controls and the sliders; testOnly reports without acting.
+    BOOL HandleControlClick(BOOL testOnly, BOOL doubleClick, int x, int y);
+    BOOL HandleSliderMouse(BOOL testOnly, int* knob, int x, int y);
+    // Palette entries changed in an indexed mode: written into the icon view's format.
+    void WritePaletteBack();
 
     // Layout and drawing.
     ColorBarLayout GetLayout() const;
@@ -159,9 +173,23 @@ protected:
     afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnThemeChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Makes the item the foreground or background item and the edited colour.
+    void SelectItem(BOOL background, int item);
+    void DoubleClickItem(BOOL background, UINT nFlags, CPoint point);
+    // Runs a knob drag or a track repeat until the button is released or the capture is lost.
+    void TrackSlider(int row, BOOL knob, int step, int pressX);
+    WORD& SliderValueOfRow(int row);
+    int SliderMaxOfRow(int row) const;
+    void ScrollButtonPress(BOOL bottom);
     void PaintInto(CDC* pDC);
     void LoadSwatches();
     void SetColorButtons(BOOL palette);
@@ -189,6 +217,7 @@ private:
     BOOL m_bSliderImagesLoaded = FALSE;
     BOOL m_bResized = FALSE;
     BOOL m_bCreated = FALSE;
+    POINT m_lastMouse = {-1, -1};
 };
 
 // The background draw colour the colour bar holds for a depth: 0 the current one; 1, 4 and 8 the

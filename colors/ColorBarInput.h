@@ -1,0 +1,21 @@
+// Seams of the colour bar's input: the mouse button state the drag loops watch, the slider-value
+// question, the colour picker and the context menu. Tests replace them; null restores the
+// program's own.
+#pragma once
+#include <windows.h>
+#include "fx/FxString.h"
+
+struct ColorBarInputHooks {
+    // TRUE while the left button is held (the drag and repeat loops end when it is not).
+    BOOL (*isLeftButtonDown)() = nullptr;
+    // Asks for a slider value with the label; FALSE when cancelled.
+    BOOL (*askSliderValue)(HWND owner, LPCWSTR label, int& value) = nullptr;
+    // The colour picker on a colour: the chosen colour, or the given one when cancelled.
+    COLORREF (*pickColor)(HWND owner, COLORREF color) = nullptr;
+    // Asks for a swatch's new name; FALSE when cancelled.
+    BOOL (*askSwatchName)(HWND owner, CString& name) = nullptr;
+    // Shows context menu n (28 swatches, 29 palette) at a screen point.
+    void (*showContextMenu)(int menuNumber, POINT screen) = nullptr;
+};
+
+void SetColorBarInputHooks(const ColorBarInputHooks* hooks);
