@@ -403,22 +403,7 @@ void CToolBarColors::OnRButtonDown(UINT nFlags, CPoint point)
         const int number = (m_nMode == 4 || m_nMode == 8) ? 29 : 28;
         POINT screen = point;
         ClientToScreen(&screen);
-        if (g_hooks.showContextMenu) {
-            g_hooks.showContextMenu(number, screen);
-        } else {
-            HMENU menu = nullptr;
-            HMENU popup = LoadContextMenu(menu, number);
-            if (popup) {
-                HDC screenDc = ::GetDC(nullptr);
-                const int half = GetDeviceCaps(screenDc, HORZRES) / 2;
-                ::ReleaseDC(nullptr, screenDc);
-                CWnd* owner = AfxGetMainWnd();
-                const UINT align = screen.x > half ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
-                TrackPopupMenu(popup, align | TPM_RIGHTBUTTON, screen.x, screen.y, 0,
-                               owner ? owner->m_hWnd : m_hWnd, nullptr);
-            }
-            if (menu) DestroyMenu(menu);
-        }
+        ShowContextMenuAt(number, screen, FALSE);
     }
     CControlBar::OnRButtonDown(nFlags, point);
 }
@@ -455,7 +440,7 @@ void CToolBarColors::DoubleClickItem(BOOL background, UINT nFlags, CPoint point)
         if (!swatch) return;
         if (nFlags & (MK_SHIFT | MK_CONTROL)) {
             CString name = swatch->name;
-            if (g_hooks.askSwatchName && g_hooks.askSwatchName(m_hWnd, name)) swatch->name = name;
+            if (AskSwatchName(name)) swatch->name = name;
             return;
         }
         const COLORREF old = swatch->GetColor();
@@ -511,4 +496,43 @@ BOOL CToolBarColors::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
         cursor = itemCursor;
     ::SetCursor(cursor ? cursor : LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
     return TRUE;
+}
+
+void CToolBarColors::ShowContextMenuAt(int number, POINT screen, BOOL offset)
+{
+    if (g_hooks.showContextMenu) {
+        g_hooks.showContextMenu(number, screen);
+        return;
+    }
+    HMENU menu = nullptr;
+    HMENU popup = LoadContextMenu(menu, number);
+    if (popup) {
+        HDC screenDc = ::GetDC(nullptr);
+        const int half = GetDeviceCaps(screenDc, HORZRES) / 2;
+        ::ReleaseDC(nullptr, screenDc);
+        const bool right = screen.x > half;
+        POINT at = screen;
+        if (offset) at = right ? POINT{screen.x + 10, screen.y + 10} : POINT{screen.x - 10, screen.y + 10};
+        CWnd* owner = AfxGetMainWnd();
+        TrackPopupMenu(popup, (right ? TPM_RIGHTALIGN : TPM_LEFTALIGN) | TPM_RIGHTBUTTON, at.x, at.y, 0,
+                       owner ? owner->m_hWnd : m_hWnd, nullptr);
+    }
+    if (menu) DestroyMenu(menu);
+}
+
+// The dialogs of the commands are answered through the hooks; without one the command is not
+// available and changes nothing.
+BOOL CToolBarColors::AskSwatchName(CString& name)
+{
+    return g_hooks.askSwatchName && g_hooks.askSwatchName(m_hWnd, name);
+}
+
+BOOL CToolBarColors::AskSwatchGradient(int& count, COLORREF& from, COLORREF& to, BOOL& insert)
+{
+    return g_hooks.askSwatchGradient && g_hooks.askSwatchGradient(m_hWnd, count, from, to, insert);
+}
+
+BOOL CToolBarColors::AskPaletteGradient(int lo, int hi, COLORREF& from, COLORREF& to)
+{
+    return g_hooks.askPaletteGradient && g_hooks.askPaletteGradient(m_hWnd, lo, hi, from, to);
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include "fx/FxString.h"
+#include <vector>
 
 struct ColorBarInputHooks {
     // TRUE while the left button is held (the drag and repeat loops end when it is not).
@@ -14,8 +15,15 @@ struct ColorBarInputHooks {
     COLORREF (*pickColor)(HWND owner, COLORREF color) = nullptr;
     // Asks for a swatch's new name; FALSE when cancelled.
     BOOL (*askSwatchName)(HWND owner, CString& name) = nullptr;
+    // The gradient dialogs: count (swatches only), the two colours and whether to insert at the
+    // current place (swatches only); FALSE when cancelled.
+    BOOL (*askSwatchGradient)(HWND owner, int& count, COLORREF& from, COLORREF& to, BOOL& insert) = nullptr;
+    BOOL (*askPaletteGradient)(HWND owner, int fromIndex, int toIndex, COLORREF& from, COLORREF& to) = nullptr;
     // Shows context menu n (28 swatches, 29 palette) at a screen point.
     void (*showContextMenu)(int menuNumber, POINT screen) = nullptr;
 };
 
 void SetColorBarInputHooks(const ColorBarInputHooks* hooks);
+
+// n colours from one colour to another: channel (i * to + (n - 1 - i) * from) / (n - 1).
+std::vector<COLORREF> MakeColorGradient(int n, COLORREF from, COLORREF to);

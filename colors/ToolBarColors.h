@@ -22,6 +22,8 @@
 #include "fx/ControlBar.h"
 #include "fx/Controls.h"
 #include "fx/Gdi.h"
+#include "iconmodel/IconObject.h"   // before the command ids, which name its draw colours too
+#include "shell/frame/ColorBarCommands.h"
 #include "shell/frame/DlgToolBar.h"
 
 class CIconObject;
@@ -64,7 +66,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CToolBarColors : public CControlBar {
+class CToolBarColors : public CControlBar, public IColorBarCommandSink {
     DECLARE_DYNAMIC(CToolBarColors)
 public:
     // Loads the swatches and the settings; the bar starts in mode 32.
@@ -95,9 +97,33 @@ public:
     // The colour picked by the drawing tools' colour picker; opacity -1 keeps the opacity.
     void SetForegroundColor(DWORD drawColor, int opacity);
     void SetBackgroundColor(DWORD drawColor, int opacity);
-    void UpdateSliders();
+    void UpdateSliders() override;
     void SetSliderValuesFromColor(COLORREF rgb);
     void SetReadout(int kind, COLORREF rgb, int opacity, int item);
+
+    // The menu commands (IColorBarCommandSink).
+    int GetColorMode() const override { return m_nMode; }
+    int GetActiveSide() const override { return m_nSelColor; }
+    UINT GetItemIndex(int side) const override { return static_cast<UINT>(side ? m_nBkItem : m_nFgItem); }
+    DWORD GetDrawColor(int side) const override { return side ? m_bkDraw : m_fgDraw; }
+    int GetSliderModel() const override { return m_nSliderModel; }
+    void SetSliderModel(int model) override { m_nSliderModel = model ? 1 : 0; }
+    void SetSliderMaxima(WORD max0, WORD max1, WORD max2) override;
+    void Repaint() override;
+    void Run(Operation op) override;
+    BOOL CanRun(Operation op) const override;
+    void OnDeleteSwatch();
+    void OnModifySwatchColor();
+    void OnModifyPaletteColor();
+    void OnRenameSwatch();
+    void OnCreateSwatchGradient();
+    void OnCreatePaletteGradient();
+    void OnCopyHtmlColor();
+    void OnPasteHtmlColor();
+    // The pasted or typed text as the edited colour (grey in mode 1); FALSE for text that is not
+    // a colour.
+    BOOL ApplyHtmlText(LPCWSTR text);
+    void ShowBarMenu();
 
     // Colour editing.
     void ApplySliderValues();
@@ -184,6 +210,12 @@ protected:
 private:
     // Makes the item the foreground or background item and the edited colour.
     void SelectItem(BOOL background, int item);
+    BOOL InIndexedMode() const;
+    BOOL AskSwatchName(CString& name);
+    BOOL AskSwatchGradient(int& count, COLORREF& from, COLORREF& to, BOOL& insert);
+    BOOL AskPaletteGradient(int lo, int hi, COLORREF& from, COLORREF& to);
+    // The swatch (28) or palette (29) menu at a screen point, owned by the main window.
+    void ShowContextMenuAt(int number, POINT screen, BOOL offset);
     void DoubleClickItem(BOOL background, UINT nFlags, CPoint point);
     // Runs a knob drag or a track repeat until the button is released or the capture is lost.
     void TrackSlider(int row, BOOL knob, int step, int pressX);

@@ -1,0 +1,286 @@
+// CToolBarColors: the swatch, palette, HTML-colour and slider-model commands.
+#include "colors/ColorBarInput.h"
+#include "colors/ToolBarColors.h"
+#include "common/ColorConv.h"
+#include "common/SystemInfo.h"
+#include "fx/WinApp.h"
+#include "iconmodel/IconObject.h"
+#include "resources/colorinput_ids.h"
+#include "ui/MessageBox.h"
+#include <algorithm>
+
+namespace {
+
+bool IsMarkerItem(int item) { return item == kColorItemTransparent || item == kColorItemInverse; }
+bool IsMarkerColor(DWORD c) { return c == DRAWCOLOR_TRANSPARENT || c == DRAWCOLOR_INVERSE; }
+
+// The swatch-gradient dialog's values for the run of the program.
+struct GradientMemory {
+    int count = 16;
+    BOOL insert = TRUE;
+    COLORREF from = 0, to = 0xFFFFFF;
+} g_gradient;
+
+}  // namespace
+
+std::vector<COLORREF> MakeColorGradient(int n, COLORREF from, COLORREF to)
+{
+    std::vector<COLORREF> out;
+    if (n < 2) return out;
+    auto mix = [&](int i, BYTE a, BYTE b) { return static_cast<BYTE>((i * b + (n - 1 - i) * a) / (n - 1)); };
+    for (int i = 0; i < n; ++i)
+        out.push_back(RGB(mix(i, GetRValue(from), GetRValue(to)), mix(i, GetGValue(from), GetGValue(to)),
+                          mix(i, GetBValue(from), GetBValue(to))));
+    return out;
+}
+
+void CToolBarColors::SetSliderMaxima(WORD max0, WORD max1, WORD max2)
+{
+    m_sliderMax[0] = max0;
+    m_sliderMax[1] = max1;
+    m_sliderMax[2] = max2;
+}
+
+void CToolBarColors::Repaint()
+{
+    if (m_hWnd) Invalidate();
+}
+
+BOOL CToolBarColors::CanRun(Operation op) const
+{
+    const int item = m_nSelColor ? m_nBkItem : m_nFgItem;
+    switch (op) {
+    case kDeleteSwatch:
+        return !InIndexedMode() && !IsMarkerItem(item) && m_swatches.GetSize() > 1;
+    case kPaletteGradient:
+        return (m_nMode == 4 || m_nMode == 8) && !IsMarkerItem(m_nFgItem) && !IsMarkerItem(m_nBkItem);
+    case kPasteHtmlColor:
+        return !IsMarkerColor(m_nSelColor ? m_bkDraw : m_fgDraw) && IsClipboardFormatAvailable(CF_UNICODETEXT);
+    default:
+        return TRUE;
+    }
+}
+
+BOOL CToolBarColors::InIndexedMode() const { return m_nMode == 1 || m_nMode == 4 || m_nMode == 8; }
+
+void CToolBarColors::Run(Operation op)
+{
+    switch (op) {
+    case kShowMenu: ShowBarMenu(); break;
+    case kModifySwatchColor: OnModifySwatchColor(); break;
+    case kModifyPaletteColor: OnModifyPaletteColor(); break;
+    case kRenameSwatch: OnRenameSwatch(); break;
+    case kDeleteSwatch: OnDeleteSwatch(); break;
+    case kPaletteGradient: OnCreatePaletteGradient(); break;
+    case kSwatchGradient: OnCreateSwatchGradient(); break;
+    case kCopyColorAsHtml: OnCopyHtmlColor(); break;
+    case kPasteHtmlColor: OnPasteHtmlColor(); break;
+    default: break;   // the dialogs of the other operations are not part of the bar yet
+    }
+}
+
+void CToolBarColors::OnDeleteSwatch()
+{
+    const int item = m_nSelColor ? m_nBkItem : m_nFgItem;
+    if (InIndexedMode() || m_swatches.GetSize() <= 1) return;
+    CSwatch* swatch = m_swatches.GetSwatch(item);
+    if (!swatch) return;
+    CString format, question;
+    format.LoadString(IDS_SWATCH_DELETE_QUESTION);
+    question.Format(format, item + 1, static_cast<LPCWSTR>(FormatHtmlColor(*swatch)));
+    if (AppMessageBoxText(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    m_swatches.RemoveAt(item);
+    delete swatch;
+    const int last = static_cast<int>(m_swatches.GetSize()) - 1;
+    if (!IsMarkerItem(m_nFgItem) && m_nFgItem > last) {
+        m_nFgItem = last;
+        GetRgbOfItem(last, &m_fgRgb);
+        GetDrawColorOfItem(last, &m_fgDraw);
+    }
+    if (!IsMarkerItem(m_nBkItem) && m_nBkItem > last) {
+        m_nBkItem = last;
+        GetRgbOfItem(last, &m_bkRgb);
+        GetDrawColorOfItem(last, &m_bkDraw);
+    }
+    UpdateSliders();
+    RedrawNow();
+    SaveDepthSelection();
+}
+
+void CToolBarColors::OnModifySwatchColor()
+{
+    if (InIndexedMode()) {
+        if (m_nMode != 1) OnModifyPaletteColor();
+        return;
+    }
+    const int item = m_nSelColor ? m_nBkItem : m_nFgItem;
+    CSwatch* swatch = m_swatches.GetSwatch(item);
+    if (!swatch) return;
+    const COLORREF old = swatch->GetColor();
+    const COLORREF picked = RunColorPicker(old);
+    if (picked == old) return;
+    swatch->red = GetRValue(picked);
+    swatch->green = GetGValue(picked);
+    swatch->blue = GetBValue(picked);
+    (m_nSelColor ? m_bkRgb : m_fgRgb) = picked;
+    (m_nSelColor ? m_bkDraw : m_fgDraw) = picked;
+    UpdateSliders();
+    RedrawNow();
+}
+
+void CToolBarColors::OnModifyPaletteColor()
+{
+    if (m_nMode != 4 && m_nMode != 8) return;
+    const int item = m_nSelColor ? m_nBkItem : m_nFgItem;
+    if (item < 0 || item > 255) return;
+    PALETTEENTRY& e = m_palette[item];
+    const COLORREF old = RGB(e.peRed, e.peGreen, e.peBlue);
+    const COLORREF picked = RunColorPicker(old);
+    if (picked == old) return;
+    e.peRed = GetRValue(picked);
+    e.peGreen = GetGValue(picked);
+    e.peBlue = GetBValue(picked);
+    GetRgbOfItem(m_nFgItem, &m_fgRgb);
+    GetDrawColorOfItem(m_nFgItem, &m_fgDraw);
+    GetRgbOfItem(m_nBkItem, &m_bkRgb);
+    GetDrawColorOfItem(m_nBkItem, &m_bkDraw);
+    UpdateSliders();
+    RedrawNow();
+    SaveDepthSelection();
+    WritePaletteBack();
+}
+
+void CToolBarColors::OnRenameSwatch()
+{
+    if (InIndexedMode()) return;
+    CSwatch* swatch = m_swatches.GetSwatch(m_nSelColor ? m_nBkItem : m_nFgItem);
+    if (!swatch) return;
+    CString name = swatch->name;
+    if (AskSwatchName(name)) swatch->name = name;
+}
+
+void CToolBarColors::OnCreateSwatchGradient()
+{
+    if (InIndexedMode()) {
+        if (m_nMode != 1) OnCreatePaletteGradient();
+        return;
+    }
+    COLORREF a = g_gradient.from;
+    if (CSwatch* s = m_swatches.GetSwatch(IsMarkerItem(m_nFgItem) ? 0 : m_nFgItem)) a = s->GetColor();
+    COLORREF b = a;
+    if (CSwatch* s = m_swatches.GetSwatch(m_nBkItem)) b = s->GetColor();
+    int count = g_gradient.count;
+    BOOL insert = g_gradient.insert;
+    if (!AskSwatchGradient(count, a, b, insert)) return;
+    g_gradient = {count, insert, a, b};
+    const int n = std::clamp(count, 2, 256);
+    const std::vector<COLORREF> colors = MakeColorGradient(n, a, b);
+    const int first = insert ? (IsMarkerItem(m_nFgItem) ? 0 : std::min<int>(m_nFgItem, m_swatches.GetSize()))
+                             : static_cast<int>(m_swatches.GetSize());
+    int added = 0;
+    for (COLORREF c : colors) {
+        // the swatch file counts its swatches in 16 bits: the list stops there
+        if (m_swatches.IsFull()) {
+            MessageBeep(0xFFFFFFFF);
+            break;
+        }
+        m_swatches.InsertSwatch(first + added, new CSwatch(GetRValue(c), GetGValue(c), GetBValue(c)));
+        ++added;
+    }
+    if (added) ScrollSwatchesToShow(first, first + added - 1);
+    UpdateSliders();
+    RedrawNow();
+    SaveDepthSelection();
+}
+
+void CToolBarColors::OnCreatePaletteGradient()
+{
+    if (m_nMode != 4 && m_nMode != 8) return;
+    if (IsMarkerItem(m_nFgItem) || IsMarkerItem(m_nBkItem)) return;
+    const int lo = std::min(m_nFgItem, m_nBkItem), hi = std::max(m_nFgItem, m_nBkItem);
+    if (lo < 0 || hi > 255 || lo + 1 >= hi) return;
+    COLORREF a = 0, b = 0;
+    GetRgbOfItem(lo, &a);
+    GetRgbOfItem(hi, &b);
+    if (!AskPaletteGradient(lo, hi, a, b)) return;
+    const std::vector<COLORREF> colors = MakeColorGradient(hi - lo + 1, a, b);
+    for (int g = 0; g <= hi - lo; ++g) {
+        m_palette[lo + g].peRed = GetRValue(colors[g]);
+        m_palette[lo + g].peGreen = GetGValue(colors[g]);
+        m_palette[lo + g].peBlue = GetBValue(colors[g]);
+    }
+    GetRgbOfItem(m_nFgItem, &m_fgRgb);
+    GetDrawColorOfItem(m_nFgItem, &m_fgDraw);
+    GetRgbOfItem(m_nBkItem, &m_bkRgb);
+    GetDrawColorOfItem(m_nBkItem, &m_bkDraw);
+    UpdateSliders();
+    RedrawNow();
+    SaveDepthSelection();
+    WritePaletteBack();
+}
+
+void CToolBarColors::OnCopyHtmlColor()
+{
+    const COLORREF rgb = m_nSelColor ? m_bkRgb : m_fgRgb;
+    if (IsMarkerColor(rgb)) return;
+    const CString text = ColorToHexString(rgb);
+    HCURSOR old = ::SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));
+    if (::OpenClipboard(m_hWnd)) {
+        EmptyClipboard();
+        const size_t bytes = (static_cast<size_t>(text.GetLength()) + 1) * sizeof(WCHAR);
+        if (HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+            if (void* p = GlobalLock(mem)) {
+                memcpy(p, static_cast<LPCWSTR>(text), bytes);
+                GlobalUnlock(mem);
+                if (!SetClipboardData(CF_UNICODETEXT, mem)) GlobalFree(mem);
+            } else {
+                GlobalFree(mem);
+            }
+        }
+        CloseClipboard();
+    }
+    ::SetCursor(old);
+}
+
+BOOL CToolBarColors::ApplyHtmlText(LPCWSTR text)
+{
+    CString trimmed = text ? text : u"";
+    trimmed.Trim();
+    COLORREF color = 0;
+    if (trimmed.IsEmpty() || !ParseHexColor(trimmed, &color)) return FALSE;
+    if (m_nMode == 1) {
+        const int grey = (GetRValue(color) + GetGValue(color) + GetBValue(color)) / 3;
+        color = RGB(grey, grey, grey);
+    }
+    ApplyColorToSelection(color);
+    SaveDepthSelection();
+    RedrawNow();
+    return TRUE;
+}
+
+void CToolBarColors::OnPasteHtmlColor()
+{
+    if (IsMarkerColor(m_nSelColor ? m_bkDraw : m_fgDraw)) return;
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(m_hWnd)) return;
+    CString text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        const size_t size = GlobalSize(data) / sizeof(WCHAR);
+        if (const WCHAR* p = static_cast<const WCHAR*>(GlobalLock(data))) {
+            size_t n = 0;
+            while (n < size && p[n]) ++n;   // the text may lack its terminating zero
+            text = CString(p, static_cast<int>(n));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    ApplyHtmlText(text);
+}
+
+void CToolBarColors::ShowBarMenu()
+{
+    SetFocus();
+    POINT pt;
+    GetCursorPos(&pt);
+    const int number = (m_nMode == 4 || m_nMode == 8) ? 29 : 28;
+    ShowContextMenuAt(number, pt, TRUE);
+}
