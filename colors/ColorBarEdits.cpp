@@ -5,7 +5,10 @@
 #include "common/SystemInfo.h"
 #include "fx/WinApp.h"
 #include "iconmodel/IconObject.h"
+#include "resources/colorbar_ids.h"
 #include "resources/colorinput_ids.h"
+#include "common/AtomicFile.h"
+#include <commdlg.h>
 #include "ui/MessageBox.h"
 #include <algorithm>
 
@@ -75,6 +78,11 @@ void CToolBarColors::Run(Operation op)
     case kSwatchGradient: OnCreateSwatchGradient(); break;
     case kCopyColorAsHtml: OnCopyHtmlColor(); break;
     case kPasteHtmlColor: OnPasteHtmlColor(); break;
+    case kLoadSwatches: OnLoadSwatches(); break;
+    case kSaveSwatches: OnSaveSwatches(); break;
+    case kResetSwatches: OnResetSwatches(); break;
+    case kLoadPalette: OnLoadPalette(); break;
+    case kSavePalette: OnSavePalette(); break;
     default: break;   // the dialogs of the other operations are not part of the bar yet
     }
 }
@@ -283,4 +291,198 @@ void CToolBarColors::ShowBarMenu()
     GetCursorPos(&pt);
     const int number = (m_nMode == 4 || m_nMode == 8) ? 29 : 28;
     ShowContextMenuAt(number, pt, TRUE);
+}
+
+// ------------------------------------------------------------------------------ colour files
+
+namespace {
+
+constexpr int kReplaceAppend = 7;
+
+// The file dialog of a command. The remembered folder (section "folders") is the dialog's
+// starting folder and the current directory while it is open; the folder it ends in is
+// remembered, confirmed or not, and the previous current directory comes back.
+BOOL AskColorFile(HWND owner, BOOL save, LPCWSTR key, LPCWSTR defaultSub, UINT titleId, UINT filterId,
+                  LPCWSTR defaultExt, CString& path, const ColorBarInputHooks& hooks)
+{
+    CWinApp* app = AfxGetApp();
+    CString folder = app ? app->GetProfileString(u"folders", key, u"") : CString();
+    if (folder.IsEmpty()) folder = GetColorBarDataFolder() + defaultSub;
+    WCHAR previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    SetCurrentDirectoryW(folder);
+    CString title;
+    title.LoadString(titleId);
+    BOOL ok = FALSE;
+    if (hooks.askFileName) {
+        ok = hooks.askFileName(owner, save, title, folder, path);
+    } else {
+        CString filter;
+        filter.LoadString(filterId);
+        std::u16string f(static_cast<LPCWSTR>(filter));
+        for (auto& ch : f)
+            if (ch == u'|') ch = 0;
+        WCHAR file[MAX_PATH] = {};
+        OPENFILENAMEW ofn = {};
+        ofn.lStructSize = sizeof(ofn);
+        ofn.hwndOwner = owner;
+        ofn.lpstrFilter = f.c_str();
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = MAX_PATH;
+        ofn.lpstrInitialDir = folder;
+        ofn.lpstrTitle = title;
+        ofn.lpstrDefExt = defaultExt;
+        ofn.Flags = OFN_HIDEREADONLY | OFN_EXPLORER | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+        ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+        WCHAR now[MAX_PATH] = {};
+        if (GetCurrentDirectoryW(MAX_PATH, now)) folder = now;
+        if (ok) path = file;
+    }
+    if (app) app->WriteProfileString(u"folders", key, folder);
+    SetCurrentDirectoryW(previous);
+    return ok;
+}
+
+int AskReplace(HWND owner, LPCWSTR text, const ColorBarInputHooks& hooks)
+{
+    if (hooks.askReplaceSwatches) return hooks.askReplaceSwatches(owner, text);
+    return IDCANCEL;   // the question's dialog is not part of the bar yet
+}
+
+}  // namespace
+
+BOOL CToolBarColors::LoadPaletteFromFile(LPCWSTR path)
+{
+    CSwatches read;
+    if (!read.LoadFromFile(path) || read.GetSize() == 0) {
+        AppMessageBox(IDS_COLORBAR_LOAD_FAILED, MB_ICONERROR);
+        return FALSE;
+    }
+    const int n = std::min<int>(static_cast<int>(read.GetSize()), 256);
+    for (int i = 0; i < n; ++i) {
+        const CSwatch* s = read.GetSwatch(i);
+        m_palette[i].peRed = static_cast<BYTE>(s->red);
+        m_palette[i].peGreen = static_cast<BYTE>(s->green);
+        m_palette[i].peBlue = static_cast<BYTE>(s->blue);
+    }
+    GetRgbOfItem(m_nFgItem, &m_fgRgb);
+    GetDrawColorOfItem(m_nFgItem, &m_fgDraw);
+    GetRgbOfItem(m_nBkItem, &m_bkRgb);
+    GetDrawColorOfItem(m_nBkItem, &m_bkDraw);
+    UpdateSliders();
+    RedrawNow();
+    SaveDepthSelection();
+    WritePaletteBack();
+    return TRUE;
+}
+
+BOOL CToolBarColors::SavePaletteToFile(LPCWSTR path)
+{
+    BYTE bytes[256 * 3];
+    for (int i = 0; i < 256; ++i) {
+        bytes[i * 3] = m_palette[i].peRed;
+        bytes[i * 3 + 1] = m_palette[i].peGreen;
+        bytes[i * 3 + 2] = m_palette[i].peBlue;
+    }
+    if (path && *path && WriteFileAtomically(path, bytes, sizeof(bytes))) return TRUE;
+    AppMessageBox(IDS_COLOR_FILE_SAVE_FAILED, MB_ICONERROR);
+    return FALSE;
+}
+
+BOOL CToolBarColors::SaveSwatchesToFile(LPCWSTR path)
+{
+    if (m_swatches.SaveToFile(path)) return TRUE;
+    AppMessageBox(IDS_COLOR_FILE_SAVE_FAILED, MB_ICONERROR);
+    return FALSE;
+}
+
+BOOL CToolBarColors::LoadSwatchesFromFile(LPCWSTR path, int choice)
+{
+    CSwatches read;
+    if (!read.LoadFromFile(path) || read.GetSize() == 0) {
+        AppMessageBox(IDS_COLORBAR_LOAD_FAILED, MB_ICONERROR);
+        return FALSE;
+    }
+    if (choice == IDYES) {
+        m_swatches.RemoveAllSwatches();
+        m_swatches.AppendCopies(&read);
+        ResetColors();
+    } else {
+        if (m_swatches.GetSize() + read.GetSize() > CSwatches::kMaxSwatches) MessageBeep(0xFFFFFFFF);
+        m_swatches.AppendCopies(&read);   // stops at the limit of the swatch file
+    }
+    SaveDepthSelection();
+    UpdateSliders();
+    RedrawNow();
+    return TRUE;
+}
+
+void CToolBarColors::OnLoadSwatches()
+{
+    if (m_nMode == 4 || m_nMode == 8) {
+        OnLoadPalette();
+        return;
+    }
+    if (m_nMode == 1) return;
+    CString path;
+    if (!AskColorFile(m_hWnd, FALSE, u"CurrentOpenSwatchesDirectory", u"Color Swatches\\", IDS_SWATCHES_LOAD_TITLE,
+                      IDS_SWATCHES_FILTER_OPEN, u"qvco", path, CurrentInputHooks()))
+        return;
+    const int choice = AskReplace(m_hWnd, path, CurrentInputHooks());
+    if (choice != IDYES && choice != kReplaceAppend) return;
+    LoadSwatchesFromFile(path, choice);
+}
+
+void CToolBarColors::OnSaveSwatches()
+{
+    if (m_nMode == 4 || m_nMode == 8) {
+        OnSavePalette();
+        return;
+    }
+    CString path;
+    if (!AskColorFile(m_hWnd, TRUE, u"CurrentSaveSwatchesDirectory", u"Color Swatches\\", IDS_SWATCHES_SAVE_TITLE,
+                      IDS_SWATCHES_FILTER_SAVE, u"qvco", path, CurrentInputHooks()))
+        return;
+    SaveSwatchesToFile(path);
+}
+
+void CToolBarColors::OnResetSwatches()
+{
+    CString text;
+    text.LoadString(IDS_SWATCHES_DEFAULT_NAME);
+    const int choice = AskReplace(m_hWnd, text, CurrentInputHooks());
+    if (choice != IDYES && choice != kReplaceAppend) return;
+    CSwatches defaults;
+    defaults.LoadDefaultSwatches();
+    if (choice == IDYES) {
+        m_swatches.RemoveAllSwatches();
+        m_swatches.AppendCopies(&defaults);
+        ResetColors();
+    } else {
+        if (m_swatches.GetSize() + defaults.GetSize() > CSwatches::kMaxSwatches) MessageBeep(0xFFFFFFFF);
+        m_swatches.AppendCopies(&defaults);
+    }
+    SaveDepthSelection();
+    UpdateSliders();
+    RedrawNow();
+}
+
+void CToolBarColors::OnLoadPalette()
+{
+    if (m_nMode != 4 && m_nMode != 8) return;
+    CString path;
+    if (!AskColorFile(m_hWnd, FALSE, u"CurrentOpenColorTablesDirectory", u"Color Tables\\",
+                      IDS_COLOR_TABLE_LOAD_TITLE, IDS_COLOR_TABLE_FILTER_OPEN, u"qvct", path, CurrentInputHooks()))
+        return;
+    LoadPaletteFromFile(path);
+}
+
+void CToolBarColors::OnSavePalette()
+{
+    if (m_nMode != 4 && m_nMode != 8) return;
+    CString path;
+    if (!AskColorFile(m_hWnd, TRUE, u"CurrentSaveColorTablesDirectory", u"Color Tables\\",
+                      IDS_COLOR_TABLE_SAVE_TITLE, IDS_COLOR_TABLE_FILTER_SAVE, u"qvct", path, CurrentInputHooks()))
+        return;
+    SavePaletteToFile(path);
 }

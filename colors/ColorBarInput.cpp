@@ -47,6 +47,8 @@ int DragValue(int dx, int maximum, int width, int pressValue, BOOL coarse)
 
 void SetColorBarInputHooks(const ColorBarInputHooks* hooks) { g_hooks = hooks ? *hooks : ColorBarInputHooks{}; }
 
+const ColorBarInputHooks& CurrentInputHooks() { return g_hooks; }
+
 // ------------------------------------------------------------------------------ colour editing
 
 void CToolBarColors::WritePaletteBack()

@@ -19,11 +19,17 @@ struct ColorBarInputHooks {
     // current place (swatches only); FALSE when cancelled.
     BOOL (*askSwatchGradient)(HWND owner, int& count, COLORREF& from, COLORREF& to, BOOL& insert) = nullptr;
     BOOL (*askPaletteGradient)(HWND owner, int fromIndex, int toIndex, COLORREF& from, COLORREF& to) = nullptr;
+    // The file dialogs: save or open, with the initial folder; FALSE when cancelled, the
+    // folder then holds the folder to remember (also when cancelled).
+    BOOL (*askFileName)(HWND owner, BOOL save, LPCWSTR title, CString& folder, CString& path) = nullptr;
+    // The replace question on a file's path or a text: IDYES replace, 7 append, IDCANCEL.
+    int (*askReplaceSwatches)(HWND owner, LPCWSTR text) = nullptr;
     // Shows context menu n (28 swatches, 29 palette) at a screen point.
     void (*showContextMenu)(int menuNumber, POINT screen) = nullptr;
 };
 
 void SetColorBarInputHooks(const ColorBarInputHooks* hooks);
+const ColorBarInputHooks& CurrentInputHooks();
 
 // n colours from one colour to another: channel (i * to + (n - 1 - i) * from) / (n - 1).
 std::vector<COLORREF> MakeColorGradient(int n, COLORREF from, COLORREF to);

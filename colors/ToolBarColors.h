@@ -124,6 +124,21 @@ public:
     // a colour.
     BOOL ApplyHtmlText(LPCWSTR text);
     void ShowBarMenu();
+    // The file commands: the file dialog (folders remembered in the profile), then the file.
+    void OnLoadSwatches();
+    void OnSaveSwatches();
+    void OnResetSwatches();
+    void OnLoadPalette();
+    void OnSavePalette();
+    // The colours of a colour file over palette entries 0 onward; a file without colours gives
+    // a message and changes nothing.
+    BOOL LoadPaletteFromFile(LPCWSTR path);
+    // The 256 entries as a colour table, through a sibling temporary file; a failure is reported
+    // and the old file kept.
+    BOOL SavePaletteToFile(LPCWSTR path);
+    // The swatches of a colour file, replacing (choice IDYES) or appended (7).
+    BOOL LoadSwatchesFromFile(LPCWSTR path, int choice);
+    BOOL SaveSwatchesToFile(LPCWSTR path);
 
     // Colour editing.
     void ApplySliderValues();

@@ -186,3 +186,162 @@ TEST(ColorBarEdits, HtmlColourTextByMode)
         EXPECT_EQ(bar.m_fgDraw, c.taken ? c.expected : before);
     }
 }
+
+namespace {
+
+std::vector<CString> g_boxes;
+int RecordBox(LPCWSTR text, int)
+{
+    g_boxes.push_back(text);
+    return 1;
+}
+
+CString g_title, g_answerPath, g_endFolder;
+BOOL g_fileOk = TRUE;
+BOOL AnswerFile(HWND, BOOL, LPCWSTR title, CString& folder, CString& path)
+{
+    g_title = title;
+    folder = g_endFolder;
+    path = g_answerPath;
+    return g_fileOk;
+}
+int g_replaceAsked = 0;
+int CancelReplace(HWND, LPCWSTR)
+{
+    ++g_replaceAsked;
+    return IDCANCEL;
+}
+
+void Write(const u16& path, const std::string& text) { ASSERT_TRUE(WriteFileBytes(path, text.data(), text.size())); }
+
+}  // namespace
+
+TEST(ColorBarEdits, ColourFilesOverThePaletteAndDamagedOnesRefused)
+{
+    ColorBarEnv env(u"edits-files");
+    CToolBarColors bar;
+    SetMessageBoxTestHook(RecordBox);
+    HookScope scope{ColorBarInputHooks{}};
+    g_boxes.clear();
+    bar.SetColorMode(8, MakeTestPalette());
+    PALETTEENTRY before[256];
+    memcpy(before, bar.m_palette, sizeof before);
+
+    std::string jasc = "JASC-PAL\r\n0100\r\n16\r\n";
+    for (int i = 0; i < 16; ++i) jasc += "200 100 50\r\n";
+    const u16 good = env.folder + u"\\sixteen.pal";
+    Write(good, jasc);
+    EXPECT_TRUE(bar.LoadPaletteFromFile(good.c_str()));
+    for (int i = 0; i < 256; ++i) {
+        const PALETTEENTRY& e = bar.m_palette[i];
+        const COLORREF expected = i < 16 ? RGB(200, 100, 50) : RGB(before[i].peRed, before[i].peGreen, before[i].peBlue);
+        ASSERT_EQ(RGB(e.peRed, e.peGreen, e.peBlue), expected) << i;
+    }
+    EXPECT_TRUE(g_boxes.empty());
+
+    memcpy(before, bar.m_palette, sizeof before);
+    const struct {
+        const char16_t* name;
+        std::string bytes;
+    } damaged[] = {
+        {u"\\garbage.pal", "not a palette at all"},
+        {u"\\short.qvct", std::string(30, '\x7f')},
+        {u"\\empty.qvco", ""},
+    };
+    for (const auto& d : damaged) {
+        const u16 path = env.folder + d.name;
+        Write(path, d.bytes);
+        g_boxes.clear();
+        EXPECT_FALSE(bar.LoadPaletteFromFile(path.c_str()));
+        ASSERT_EQ(g_boxes.size(), 1u);
+        EXPECT_EQ(g_boxes[0].Find(u"Unable to load color swatches"), 0);
+        EXPECT_EQ(memcmp(before, bar.m_palette, sizeof before), 0);
+        const INT_PTR count = bar.m_swatches.GetSize();
+        g_boxes.clear();
+        EXPECT_FALSE(bar.LoadSwatchesFromFile(path.c_str(), IDYES));
+        EXPECT_EQ(g_boxes.size(), 1u);
+        EXPECT_EQ(bar.m_swatches.GetSize(), count);
+    }
+}
+
+TEST(ColorBarEdits, FileCommandsByModeRememberTheirFolders)
+{
+    ColorBarEnv env(u"edits-dialogs");
+    CToolBarColors bar;
+    ColorBarInputHooks hooks;
+    hooks.askFileName = AnswerFile;
+    hooks.askReplaceSwatches = CancelReplace;
+    HookScope scope(hooks);
+    const u16 file = env.folder + u"\\some.pal";
+    Write(file, "JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n");
+    g_answerPath = file.c_str();
+    g_endFolder = env.folder.c_str();
+
+    // in mode 8 the swatch commands open the palette dialogs
+    bar.SetColorMode(8, MakeTestPalette());
+    g_fileOk = FALSE;
+    bar.OnLoadSwatches();
+    EXPECT_EQ(g_title, CString(u"Load 256 Color Table..."));
+    bar.OnSaveSwatches();
+    EXPECT_EQ(g_title, CString(u"Save 256 Color Table..."));
+
+    // true colour: cancelling the replace question changes nothing but keeps the folder
+    bar.SetColorMode(32, nullptr);
+    const INT_PTR count = bar.m_swatches.GetSize();
+    g_fileOk = TRUE;
+    g_replaceAsked = 0;
+    bar.OnLoadSwatches();
+    EXPECT_EQ(g_title, CString(u"Load Color Swatches..."));
+    EXPECT_EQ(g_replaceAsked, 1);
+    EXPECT_EQ(bar.m_swatches.GetSize(), count);
+    EXPECT_EQ(AfxGetApp()->GetProfileString(u"folders", u"CurrentOpenSwatchesDirectory", u""), CString(env.folder.c_str()));
+    // a cancelled file dialog remembers its folder too
+    g_fileOk = FALSE;
+    bar.OnSaveSwatches();
+    EXPECT_EQ(g_title, CString(u"Save Color Swatches..."));
+    EXPECT_EQ(AfxGetApp()->GetProfileString(u"folders", u"CurrentSaveSwatchesDirectory", u""), CString(env.folder.c_str()));
+}
+
+TEST(ColorBarEdits, FailedWritesAreReportedAndKeepTheOldFile)
+{
+    ColorBarEnv env(u"edits-writes");
+    CToolBarColors bar;
+    SetMessageBoxTestHook(RecordBox);
+    HookScope scope{ColorBarInputHooks{}};
+    bar.SetColorMode(8, MakeTestPalette());
+    const u16 table = env.folder + u"\\table.qvct";
+    const std::string old = "old contents";
+    Write(table, old);
+    // the target is held open without sharing, so it cannot be replaced
+    HANDLE held = CreateFileW(table.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    g_boxes.clear();
+    EXPECT_FALSE(bar.SavePaletteToFile(table.c_str()));
+    CloseHandle(held);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].Find(u"Unable to save the color file"), 0);
+    std::vector<BYTE> bytes;
+    ASSERT_TRUE(ReadFileBytes(table, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), old);
+
+    // and once free, the whole table is written
+    g_boxes.clear();
+    EXPECT_TRUE(bar.SavePaletteToFile(table.c_str()));
+    ASSERT_TRUE(ReadFileBytes(table, bytes));
+    ASSERT_EQ(bytes.size(), 768u);
+    EXPECT_EQ(bytes[3 * 5 + 1], 250);   // entry 5 is (5, 250, 2)
+    EXPECT_TRUE(g_boxes.empty());
+
+    // a swatch list that cannot be written: reported, the old file kept
+    const u16 swatches = env.folder + u"\\list.qvco";
+    Write(swatches, old);
+    bar.SetColorMode(32, nullptr);
+    bar.m_swatches.AddSwatch(new CSwatch(9, 9, 9, u"", 7));   // a kind without a record form
+    g_boxes.clear();
+    EXPECT_FALSE(bar.SaveSwatchesToFile(swatches.c_str()));
+    EXPECT_EQ(g_boxes.size(), 1u);
+    ASSERT_TRUE(ReadFileBytes(swatches, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), old);
+    delete bar.m_swatches.GetSwatch(bar.m_swatches.GetSize() - 1);
+    bar.m_swatches.RemoveAt(bar.m_swatches.GetSize() - 1);
+}
