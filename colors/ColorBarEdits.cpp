@@ -1,6 +1,7 @@
 // CToolBarColors: the swatch, palette, HTML-colour and slider-model commands.
 #include "colors/ColorBarInput.h"
 #include "colors/ToolBarColors.h"
+#include "colors/ColorBarDialogs.h"
 #include "common/ColorConv.h"
 #include "common/SystemInfo.h"
 #include "fx/WinApp.h"
@@ -78,6 +79,7 @@ void CToolBarColors::Run(Operation op)
     case kSwatchGradient: OnCreateSwatchGradient(); break;
     case kCopyColorAsHtml: OnCopyHtmlColor(); break;
     case kPasteHtmlColor: OnPasteHtmlColor(); break;
+    case kSpecifyHtmlColor: OnSpecifyHtmlColor(); break;
     case kLoadSwatches: OnLoadSwatches(); break;
     case kSaveSwatches: OnSaveSwatches(); break;
     case kResetSwatches: OnResetSwatches(); break;
@@ -284,6 +286,14 @@ void CToolBarColors::OnPasteHtmlColor()
     ApplyHtmlText(text);
 }
 
+void CToolBarColors::OnSpecifyHtmlColor()
+{
+    const COLORREF rgb = m_nSelColor ? m_bkRgb : m_fgRgb;
+    if (IsMarkerColor(rgb)) return;
+    CString text = ColorToHexString(rgb);
+    if (AskHtmlValue(text)) ApplyHtmlText(text);
+}
+
 void CToolBarColors::ShowBarMenu()
 {
     SetFocus();
@@ -346,7 +356,9 @@ BOOL AskColorFile(HWND owner, BOOL save, LPCWSTR key, LPCWSTR defaultSub, UINT t
 int AskReplace(HWND owner, LPCWSTR text, const ColorBarInputHooks& hooks)
 {
     if (hooks.askReplaceSwatches) return hooks.askReplaceSwatches(owner, text);
-    return IDCANCEL;   // the question's dialog is not part of the bar yet
+    CDialAskReplaceSwatches dlg;
+    dlg.m_strText = text;
+    return static_cast<int>(dlg.DoModal());
 }
 
 }  // namespace

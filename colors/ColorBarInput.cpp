@@ -11,6 +11,7 @@
 #include "iconmodel/IconObject.h"
 #include "resources/colorinput_ids.h"
 #include "ui/ColorPickerDialog.h"
+#include "colors/ColorBarDialogs.h"
 #include <algorithm>
 
 namespace {
@@ -265,7 +266,15 @@ BOOL CToolBarColors::HandleSliderMouse(BOOL testOnly, int* knob, int x, int y)
             CString label;
             label.LoadString(m_nSliderModel ? kHsbLabels[r] : kRgbLabels[r]);
             int typed = value;
-            if (!g_hooks.askSliderValue || !g_hooks.askSliderValue(m_hWnd, label, typed)) return TRUE;
+            if (g_hooks.askSliderValue) {
+                if (!g_hooks.askSliderValue(m_hWnd, label, typed)) return TRUE;
+            } else {
+                CDialSliderValue dlg;
+                dlg.m_strLabel = label;
+                dlg.m_nValue = typed;
+                if (dlg.DoModal() != IDOK) return TRUE;
+                typed = dlg.m_nValue;
+            }
             // read as an unsigned 16-bit number: negative values are out of range too
             if (static_cast<WORD>(typed) > maximum || typed < 0 || typed > 0xFFFF) {
                 MessageBeep(0xFFFFFFFF);
@@ -522,11 +531,26 @@ void CToolBarColors::ShowContextMenuAt(int number, POINT screen, BOOL offset)
     if (menu) DestroyMenu(menu);
 }
 
-// The dialogs of the commands are answered through the hooks; without one the command is not
-// available and changes nothing.
+// The dialogs of the commands; tests answer them through the hooks. The gradient dialogs are
+// not part of the bar yet: without a hook those commands change nothing.
 BOOL CToolBarColors::AskSwatchName(CString& name)
 {
-    return g_hooks.askSwatchName && g_hooks.askSwatchName(m_hWnd, name);
+    if (g_hooks.askSwatchName) return g_hooks.askSwatchName(m_hWnd, name);
+    CDialSwatchName dlg;
+    dlg.m_strName = name;
+    if (dlg.DoModal() != IDOK) return FALSE;
+    name = dlg.m_strName;
+    return TRUE;
+}
+
+BOOL CToolBarColors::AskHtmlValue(CString& text)
+{
+    if (g_hooks.askHtmlValue) return g_hooks.askHtmlValue(m_hWnd, text);
+    CDialHtmlValue dlg;
+    dlg.m_strValue = text;
+    if (dlg.DoModal() != IDOK) return FALSE;
+    text = dlg.m_strValue;
+    return TRUE;
 }
 
 BOOL CToolBarColors::AskSwatchGradient(int& count, COLORREF& from, COLORREF& to, BOOL& insert)

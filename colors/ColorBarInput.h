@@ -24,6 +24,8 @@ struct ColorBarInputHooks {
     BOOL (*askFileName)(HWND owner, BOOL save, LPCWSTR title, CString& folder, CString& path) = nullptr;
     // The replace question on a file's path or a text: IDYES replace, 7 append, IDCANCEL.
     int (*askReplaceSwatches)(HWND owner, LPCWSTR text) = nullptr;
+    // The HTML colour dialog; FALSE when cancelled.
+    BOOL (*askHtmlValue)(HWND owner, CString& text) = nullptr;
     // Shows context menu n (28 swatches, 29 palette) at a screen point.
     void (*showContextMenu)(int menuNumber, POINT screen) = nullptr;
 };

@@ -120,6 +120,7 @@ public:
     void OnCreatePaletteGradient();
     void OnCopyHtmlColor();
     void OnPasteHtmlColor();
+    void OnSpecifyHtmlColor();
     // The pasted or typed text as the edited colour (grey in mode 1); FALSE for text that is not
     // a colour.
     BOOL ApplyHtmlText(LPCWSTR text);
@@ -227,6 +228,7 @@ private:
     void SelectItem(BOOL background, int item);
     BOOL InIndexedMode() const;
     BOOL AskSwatchName(CString& name);
+    BOOL AskHtmlValue(CString& text);
     BOOL AskSwatchGradient(int& count, COLORREF& from, COLORREF& to, BOOL& insert);
     BOOL AskPaletteGradient(int lo, int hi, COLORREF& from, COLORREF& to);
     // The swatch (28) or palette (29) menu at a screen point, owned by the main window.
