@@ -80,6 +80,16 @@ void CToolBarColors::Run(Operation op)
     case kCopyColorAsHtml: OnCopyHtmlColor(); break;
     case kPasteHtmlColor: OnPasteHtmlColor(); break;
     case kSpecifyHtmlColor: OnSpecifyHtmlColor(); break;
+    case kSwitchSliderModel:
+        m_nSliderModel = m_nSliderModel ? 0 : 1;
+        if (m_nSliderModel)
+            SetSliderMaxima(360, 100, 100);
+        else
+            SetSliderMaxima(255, 255, 255);
+        UpdateSliders();
+        UpdateSliders();
+        Repaint();
+        break;
     case kLoadSwatches: OnLoadSwatches(); break;
     case kSaveSwatches: OnSaveSwatches(); break;
     case kResetSwatches: OnResetSwatches(); break;
@@ -497,4 +507,10 @@ void CToolBarColors::OnSavePalette()
                       IDS_COLOR_TABLE_SAVE_TITLE, IDS_COLOR_TABLE_FILTER_SAVE, u"qvct", path, CurrentInputHooks()))
         return;
     SavePaletteToFile(path);
+}
+
+BOOL CToolBarColors::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (lParam == 0 && m_commands.OnCmdMsg(LOWORD(wParam), CN_COMMAND, nullptr, nullptr)) return TRUE;
+    return CControlBar::OnCommand(wParam, lParam);
 }

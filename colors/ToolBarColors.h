@@ -80,6 +80,9 @@ public:
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Colour commands that reach the bar itself (its zones, its toolbar's menu button) run
+    // through the same command target as the main window's.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // Modes and the per-depth choices.
     void SetColorMode(int depth, HPALETTE palette);
@@ -267,6 +270,7 @@ private:
     BOOL m_bResized = FALSE;
     BOOL m_bCreated = FALSE;
     POINT m_lastMouse = {-1, -1};
+    CColorBarCommands m_commands{this};
 };
 
 // The background draw colour the colour bar holds for a depth: 0 the current one; 1, 4 and 8 the

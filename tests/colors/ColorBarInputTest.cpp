@@ -292,3 +292,71 @@ TEST(ColorBarInput, EmptySpaceMenusAndSwatchDoubleClicks)
     EXPECT_EQ(w.bar->m_nFgItem, 2);
     EXPECT_EQ(w.bar->m_fgDraw, static_cast<DWORD>(RGB(1, 2, 3)));
 }
+
+namespace {
+CString g_shownHtml;
+BOOL AnswerHtml(HWND, CString& text)
+{
+    g_shownHtml = text;
+    text = u" 00ff00 ";
+    return TRUE;
+}
+void PutOnClipboard(HWND owner, const char16_t* text)
+{
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    const size_t bytes = (std::char_traits<char16_t>::length(text) + 1) * 2;
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    memcpy(GlobalLock(mem), text, bytes);
+    GlobalUnlock(mem);
+    SetClipboardData(CF_UNICODETEXT, mem);
+    CloseClipboard();
+}
+}  // namespace
+
+TEST(ColorBarInput, HtmlZonesAndTheSliderModelCommandReachTheBar)
+{
+    ColorBarEnv env(u"input-html");
+    BarWindow w;
+    ASSERT_TRUE(w.Make());
+    ColorBarInputHooks hooks;
+    hooks.askHtmlValue = AnswerHtml;
+    SetColorBarInputHooks(&hooks);
+    w.bar->SetForegroundColor(0x123456, 255);
+    const ColorBarLayout l = w.bar->GetLayout();
+
+    // the paste button takes the clipboard's text; text that is no colour changes nothing
+    const struct {
+        const char16_t* text;
+        DWORD expected;
+    } pastes[] = {{u"#ff8000", 0x000080FF}, {u"ff80", 0x000080FF}, {u"\t#0000FF\r\n", 0x00FF0000}};
+    for (const auto& p : pastes) {
+        PutOnClipboard(w.bar->m_hWnd, p.text);
+        w.Send(WM_LBUTTONDOWN, Centre(l.ToolRect(kToolPasteHtml)), MK_LBUTTON);
+        EXPECT_EQ(w.bar->m_fgDraw, p.expected) << Narrow(p.text);
+    }
+    // the copy button puts the six digits on the clipboard
+    w.Send(WM_LBUTTONDOWN, Centre(l.ToolRect(kToolCopyHtml)), MK_LBUTTON);
+    ASSERT_TRUE(OpenClipboard(w.bar->m_hWnd));
+    HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(u16(static_cast<const char16_t*>(GlobalLock(data))), u"0000FF");
+    GlobalUnlock(data);
+    CloseClipboard();
+
+    // the value zone asks for a colour (posted, so it runs from the queue)
+    w.Send(WM_LBUTTONDOWN, Centre(l.ToolRect(kToolHtmlValue)), MK_LBUTTON);
+    PumpMessages(30);
+    EXPECT_EQ(g_shownHtml, CString(u"0000FF"));
+    EXPECT_EQ(w.bar->m_fgDraw, 0x0000FF00u);
+
+    // the toolbar's slider button switches the model and its maxima
+    w.bar->SendMessage(WM_COMMAND, 33162, 0);
+    EXPECT_EQ(w.bar->m_nSliderModel, 1);
+    EXPECT_EQ(w.bar->m_sliderMax[0], 360);
+    EXPECT_EQ(w.bar->m_sliderValue[0], 120);   // green's hue
+    w.bar->SendMessage(WM_COMMAND, 33162, 0);
+    EXPECT_EQ(w.bar->m_nSliderModel, 0);
+    EXPECT_EQ(w.bar->m_sliderMax[0], 255);
+    EXPECT_EQ(w.bar->m_sliderValue[1], 255);
+}
