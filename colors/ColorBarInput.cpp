@@ -562,3 +562,40 @@ BOOL CToolBarColors::AskPaletteGradient(int lo, int hi, COLORREF& from, COLORREF
 {
     return g_hooks.askPaletteGradient && g_hooks.askPaletteGradient(m_hWnd, lo, hi, from, to);
 }
+
+void CToolBarColors::UpdateHoverReadout(const POINT* clientPoint)
+{
+    const int byMode = m_nMode == 32 ? 1 : m_nMode == 8 ? 2 : 0;
+    const int item = clientPoint ? HitTestItem(clientPoint->x, clientPoint->y) : -1;
+    if (item != -1) {
+        COLORREF rgb = 0;
+        const BOOL hasColor = GetRgbOfItem(item, &rgb);
+        const int kind = IsMarkerItem(item) || !hasColor ? 3 : byMode;
+        SetReadout(kind, rgb, m_opacityValue, item);
+        return;
+    }
+    const bool background = m_nSelColor == 1;
+    const int edited = background ? m_nBkItem : m_nFgItem;
+    const int kind = IsMarkerItem(edited) || m_nMode == 1 ? 3 : byMode;
+    SetReadout(kind, kind == 3 ? 0 : (background ? m_bkRgb : m_fgRgb), background ? m_nBkOpacity : m_nFgOpacity,
+               edited);
+}
+
+void CToolBarColors::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != 1) {
+        CControlBar::OnTimer(nIDEvent);
+        return;
+    }
+    if (!m_bHoverTracking) return;
+    POINT pt;
+    if (!GetCursorPos(&pt)) return;
+    HWND under = ::WindowFromPoint(pt);
+    if (!under) return;
+    if (under == m_hWnd) {
+        ScreenToClient(&pt);
+        UpdateHoverReadout(&pt);
+    } else {
+        UpdateHoverReadout(nullptr);
+    }
+}

@@ -223,6 +223,7 @@ protected:
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     DECLARE_MESSAGE_MAP()
 
@@ -237,6 +238,11 @@ private:
     // The swatch (28) or palette (29) menu at a screen point, owned by the main window.
     void ShowContextMenuAt(int number, POINT screen, BOOL offset);
     void DoubleClickItem(BOOL background, UINT nFlags, CPoint point);
+public:
+    // The read-out for the cursor at a client point of the bar (null: the cursor is elsewhere):
+    // the item under it, or the edited colour.
+    void UpdateHoverReadout(const POINT* clientPoint);
+private:
     // Runs a knob drag or a track repeat until the button is released or the capture is lost.
     void TrackSlider(int row, BOOL knob, int step, int pressX);
     WORD& SliderValueOfRow(int row);

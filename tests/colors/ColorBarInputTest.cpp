@@ -360,3 +360,29 @@ TEST(ColorBarInput, HtmlZonesAndTheSliderModelCommandReachTheBar)
     EXPECT_EQ(w.bar->m_sliderMax[0], 255);
     EXPECT_EQ(w.bar->m_sliderValue[1], 255);
 }
+
+TEST(ColorBarInput, HoverReadoutShowsTheItemUnderTheCursorOrTheEditedColour)
+{
+    ColorBarEnv env(u"input-hover");
+    BarWindow w;
+    ASSERT_TRUE(w.Make());
+    w.bar->SetColorMode(8, MakeTestPalette());
+    w.bar->SetForegroundColor(0x01000000 | 7, -1);
+    const ColorBarLayout l = w.bar->GetLayout();
+    const struct {
+        bool over;
+        POINT pt;
+        int kind, item;
+        COLORREF rgb;
+    } cases[] = {
+        {true, CellCentre(l, 20), 2, 20, RGB(20, 235, 10)},
+        {true, Centre(l.ToolRect(kToolInverseBox)), 3, 0xFFFE, DRAWCOLOR_INVERSE},
+        {false, {0, 0}, 2, w.bar->m_nFgItem, w.bar->m_fgRgb},
+    };
+    for (const auto& c : cases) {
+        w.bar->UpdateHoverReadout(c.over ? &c.pt : nullptr);
+        EXPECT_EQ(w.bar->m_nReadoutKind, c.kind);
+        EXPECT_EQ(w.bar->m_nReadoutItem, c.item);
+        EXPECT_EQ(w.bar->m_readoutRgb, c.rgb);
+    }
+}
