@@ -11,6 +11,7 @@
 #include "globals/StartupState.h"
 #include "common/ProductInfo.h"
 #include "resources/mainwin_ids.h"
+#include "resources/download_ids.h"
 #include "resources/prefs_ids.h"
 #include "shell/App.h"
 #include "shell/AppHooks.h"
@@ -117,6 +118,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW, OnUpdateBarToggle)
     ON_UPDATE_COMMAND_UI(ID_VIEW_COLORS, OnUpdateBarToggle)
     ON_COMMAND(ID_NEW_VERSION_NOTICE, OnNewVersionNotice)
+    ON_COMMAND(ID_INSTALL_PHOTOSHOP_PLUGIN, OnInstallPhotoshopPlugin)
+    ON_COMMAND(ID_INSTALL_ILLUSTRATOR_PLUGIN, OnInstallIllustratorPlugin)
+    ON_UPDATE_COMMAND_UI(ID_INSTALL_PHOTOSHOP_PLUGIN, OnUpdateInstallPlugin)
+    ON_UPDATE_COMMAND_UI(ID_INSTALL_ILLUSTRATOR_PLUGIN, OnUpdateInstallPlugin)
     ON_COMMAND(ID_HELP_CHECK_UPDATES, OnCheckForUpdates)
     ON_UPDATE_COMMAND_UI(ID_HELP_CHECK_UPDATES, OnUpdateHookedCommand)
     ON_COMMAND(ID_TOOLS_PREFERENCES, OnPreferences)

@@ -168,6 +168,9 @@ protected:
     afx_msg BOOL OnBarToggle(UINT nID);
     afx_msg void OnUpdateBarToggle(CCmdUI* pCmdUI);
     afx_msg void OnNewVersionNotice();
+    afx_msg void OnInstallPhotoshopPlugin();
+    afx_msg void OnInstallIllustratorPlugin();
+    afx_msg void OnUpdateInstallPlugin(CCmdUI* pCmdUI);
     afx_msg void OnCheckForUpdates();
     afx_msg void OnPreferences();
     afx_msg void OnUpdateHookedCommand(CCmdUI* pCmdUI);
