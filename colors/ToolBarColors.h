@@ -22,6 +22,8 @@
 #include "fx/ControlBar.h"
 #include "fx/Controls.h"
 #include "fx/Gdi.h"
+#include "iconmodel/IconObject.h"   // before the command ids, which name its draw colours too
+#include "shell/frame/ColorBarCommands.h"
 #include "shell/frame/DlgToolBar.h"
 
 class CIconObject;
@@ -39,6 +41,9 @@ class IColorBarIconView {
 public:
     // The format being edited, or null.
     virtual CIconObject* GetColorBarFormat() = 0;
+    // The bar changed palette entries (formatChanged: the format took them): the view marks its
+    // document modified and repaints.
+    virtual void OnColorBarPaletteChanged(BOOL formatChanged) { (void)formatChanged; }
 
 protected:
     ~IColorBarIconView() = default;
@@ -61,7 +66,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-class CToolBarColors : public CControlBar {
+class CToolBarColors : public CControlBar, public IColorBarCommandSink {
     DECLARE_DYNAMIC(CToolBarColors)
 public:
     // Loads the swatches and the settings; the bar starts in mode 32.
@@ -75,6 +80,9 @@ public:
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Colour commands that reach the bar itself (its zones, its toolbar's menu button) run
+    // through the same command target as the main window's.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // Modes and the per-depth choices.
     void SetColorMode(int depth, HPALETTE palette);
@@ -92,9 +100,60 @@ public:
     // The colour picked by the drawing tools' colour picker; opacity -1 keeps the opacity.
     void SetForegroundColor(DWORD drawColor, int opacity);
     void SetBackgroundColor(DWORD drawColor, int opacity);
-    void UpdateSliders();
+    void UpdateSliders() override;
     void SetSliderValuesFromColor(COLORREF rgb);
     void SetReadout(int kind, COLORREF rgb, int opacity, int item);
+
+    // The menu commands (IColorBarCommandSink).
+    int GetColorMode() const override { return m_nMode; }
+    int GetActiveSide() const override { return m_nSelColor; }
+    UINT GetItemIndex(int side) const override { return static_cast<UINT>(side ? m_nBkItem : m_nFgItem); }
+    DWORD GetDrawColor(int side) const override { return side ? m_bkDraw : m_fgDraw; }
+    int GetSliderModel() const override { return m_nSliderModel; }
+    void SetSliderModel(int model) override { m_nSliderModel = model ? 1 : 0; }
+    void SetSliderMaxima(WORD max0, WORD max1, WORD max2) override;
+    void Repaint() override;
+    void Run(Operation op) override;
+    BOOL CanRun(Operation op) const override;
+    void OnDeleteSwatch();
+    void OnModifySwatchColor();
+    void OnModifyPaletteColor();
+    void OnRenameSwatch();
+    void OnCreateSwatchGradient();
+    void OnCreatePaletteGradient();
+    void OnCopyHtmlColor();
+    void OnPasteHtmlColor();
+    void OnSpecifyHtmlColor();
+    // The pasted or typed text as the edited colour (grey in mode 1); FALSE for text that is not
+    // a colour.
+    BOOL ApplyHtmlText(LPCWSTR text);
+    void ShowBarMenu();
+    // The file commands: the file dialog (folders remembered in the profile), then the file.
+    void OnLoadSwatches();
+    void OnSaveSwatches();
+    void OnResetSwatches();
+    void OnLoadPalette();
+    void OnSavePalette();
+    // The colours of a colour file over palette entries 0 onward; a file without colours gives
+    // a message and changes nothing.
+    BOOL LoadPaletteFromFile(LPCWSTR path);
+    // The 256 entries as a colour table, through a sibling temporary file; a failure is reported
+    // and the old file kept.
+    BOOL SavePaletteToFile(LPCWSTR path);
+    // The swatches of a colour file, replacing (choice IDYES) or appended (7).
+    BOOL LoadSwatchesFromFile(LPCWSTR path, int choice);
+    BOOL SaveSwatchesToFile(LPCWSTR path);
+
+    // Colour editing.
+    void ApplySliderValues();
+    void ApplyColorToSelection(COLORREF rgb);
+    void EditSelectedColor();
+    COLORREF RunColorPicker(COLORREF color);
+    // Zones of the controls and the sliders; testOnly reports without acting.
+    BOOL HandleControlClick(BOOL testOnly, BOOL doubleClick, int x, int y);
+    BOOL HandleSliderMouse(BOOL testOnly, int* knob, int x, int y);
+    // Palette entries changed in an indexed mode: written into the icon view's format.
+    void WritePaletteBack();
 
     // Layout and drawing.
     ColorBarLayout GetLayout() const;
@@ -159,9 +218,36 @@ protected:
     afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg LRESULT OnThemeChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Makes the item the foreground or background item and the edited colour.
+    void SelectItem(BOOL background, int item);
+    BOOL InIndexedMode() const;
+    BOOL AskSwatchName(CString& name);
+    BOOL AskHtmlValue(CString& text);
+    BOOL AskSwatchGradient(int& count, COLORREF& from, COLORREF& to, BOOL& insert);
+    BOOL AskPaletteGradient(int lo, int hi, COLORREF& from, COLORREF& to);
+    // The swatch (28) or palette (29) menu at a screen point, owned by the main window.
+    void ShowContextMenuAt(int number, POINT screen, BOOL offset);
+    void DoubleClickItem(BOOL background, UINT nFlags, CPoint point);
+public:
+    // The read-out for the cursor at a client point of the bar (null: the cursor is elsewhere):
+    // the item under it, or the edited colour.
+    void UpdateHoverReadout(const POINT* clientPoint);
+private:
+    // Runs a knob drag or a track repeat until the button is released or the capture is lost.
+    void TrackSlider(int row, BOOL knob, int step, int pressX);
+    WORD& SliderValueOfRow(int row);
+    int SliderMaxOfRow(int row) const;
+    void ScrollButtonPress(BOOL bottom);
     void PaintInto(CDC* pDC);
     void LoadSwatches();
     void SetColorButtons(BOOL palette);
@@ -189,6 +275,8 @@ private:
     BOOL m_bSliderImagesLoaded = FALSE;
     BOOL m_bResized = FALSE;
     BOOL m_bCreated = FALSE;
+    POINT m_lastMouse = {-1, -1};
+    CColorBarCommands m_commands{this};
 };
 
 // The background draw colour the colour bar holds for a depth: 0 the current one; 1, 4 and 8 the
