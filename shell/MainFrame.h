@@ -13,6 +13,7 @@
 #include "common/StatusProgress.h"
 #include "fx/MDIFrameWnd.h"
 #include "shell/frame/ColorBarCommands.h"
+#include "shell/frame/CoolBarMain.h"
 #include "shell/frame/DrawTools.h"
 #include "shell/frame/PreviewBar.h"
 #include "shell/frame/StatusBarEx.h"
@@ -131,6 +132,8 @@ public:
     int m_nUpdateStarts = 0;
     BOOL m_bInIdleUpdate = FALSE;
 
+    CMyCoolBar m_wndCoolBar;
+    CString m_strShownAddress;   // the address the recently-used combo last showed
     CStatusBarEx m_wndStatusBar;
     CDrawTools m_wndDrawTools;
     CToolBarApercu m_wndPreviewBar;
