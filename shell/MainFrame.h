@@ -174,6 +174,12 @@ protected:
     afx_msg void OnCheckForUpdates();
     afx_msg void OnPreferences();
     afx_msg void OnUpdateHookedCommand(CCmdUI* pCmdUI);
+    afx_msg void OnCoolBarBand(UINT nID);
+    afx_msg void OnUpdateCoolBarBand(CCmdUI* pCmdUI);
+    afx_msg void OnToolbarLabels(UINT nID);
+    afx_msg void OnUpdateToolbarLabels(CCmdUI* pCmdUI);
+    afx_msg void OnCustomizeToolbar(UINT nID);
+    afx_msg void OnUpdateCustomizeToolbar(CCmdUI* pCmdUI);
     afx_msg void OnPreviewFloatingOnly();
     afx_msg void OnUpdatePreviewFloatingOnly(CCmdUI* pCmdUI);
     afx_msg void OnPreview128();

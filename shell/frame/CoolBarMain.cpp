@@ -321,3 +321,49 @@ int CMyCoolBar::CreateRebarBands()
     }
     return 0;
 }
+
+// ------------------------------------------------------------------------ bar commands
+
+int FindCoolBarBand(UINT bandId)
+{
+    if (!g_mainRebar || !::IsWindow(g_mainRebar)) return -1;
+    for (int i = 0; i < 4; ++i) {
+        REBARBANDINFOW info{};
+        info.cbSize = sizeof(info);
+        info.fMask = RBBIM_ID;
+        if (::SendMessageW(g_mainRebar, RB_GETBANDINFOW, i, reinterpret_cast<LPARAM>(&info)) && info.wID == bandId)
+            return i;
+    }
+    return -1;
+}
+
+static int* BandSetting(UINT bandId)
+{
+    if (bandId == ID_COOLBAR_BAND_TOOLBAR) return &AppSettings.showCoolBarToolbar;
+    if (bandId == ID_COOLBAR_BAND_RECENTS) return &AppSettings.showCoolBarRecents;
+    return nullptr;
+}
+
+BOOL IsCoolBarBandOn(UINT bandId)
+{
+    const int* setting = BandSetting(bandId);
+    return setting && *setting != 0;
+}
+
+void ToggleCoolBarBand(UINT bandId)
+{
+    const int position = FindCoolBarBand(bandId);
+    int* setting = BandSetting(bandId);
+    if (position < 0 || !setting) return;
+    *setting = *setting ? 0 : 1;
+    ::SendMessageW(g_mainRebar, RB_SHOWBAND, position, *setting ? TRUE : FALSE);
+    g_arrangePending = TRUE;
+}
+
+void SetToolbarLabelModeCommand(int mode)
+{
+    if (!AppSettings.showCoolBarToolbar) return;
+    const int old = AppSettings.coolBarText;
+    AppSettings.coolBarText = mode;
+    if (g_mainRebar && old != mode) ApplyToolbarLabelMode();
+}

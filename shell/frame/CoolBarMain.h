@@ -62,3 +62,14 @@ BOOL IsAddressText(const CString& text);
 
 // The open routine the bar uses (the application's open routine when null); tests put in theirs.
 extern CDocument* (*g_recentlyUsedOpenHook)(LPCWSTR path);
+
+// The bar commands of the main window on the cool bar (g_mainRebar):
+// The position (0 to 3) of the band with that id, or -1.
+int FindCoolBarBand(UINT bandId);
+// Inverts the band's setting ("ShowCoolBarToolbar" for 1001, "ShowCoolBarRecents" for 1002),
+// shows or hides the band and asks for a new arrangement; nothing when the band is not there.
+void ToggleCoolBarBand(UINT bandId);
+// The band's setting is on.
+BOOL IsCoolBarBandOn(UINT bandId);
+// Sets "CoolBarText" while the main toolbar is shown, applying it when it changed.
+void SetToolbarLabelModeCommand(int mode);

@@ -225,6 +225,35 @@ TEST(MainCoolBar, BandsFollowTheirSettings)
     AppSettings.showCoolBarRecents = recents;
 }
 
+TEST(MainCoolBar, BarCommandsShowBandsAndSetLabels)
+{
+    AppSettings.coolBarText = 1;
+    AppSettings.showCoolBarToolbar = 1;
+    AppSettings.showCoolBarRecents = 1;
+    CoolBarWindow w;
+    ASSERT_TRUE(w.Make());
+    g_arrangePending = FALSE;
+    ToggleCoolBarBand(1002);
+    EXPECT_EQ(AppSettings.showCoolBarRecents, 0);
+    EXPECT_EQ(w.VisibleBandIds(), (std::vector<UINT>{1001}));
+    EXPECT_TRUE(g_arrangePending);
+    ToggleCoolBarBand(1002);
+    EXPECT_EQ(AppSettings.showCoolBarRecents, 1);
+    EXPECT_EQ(w.VisibleBandIds(), (std::vector<UINT>{1001, 1002}));
+
+    SetToolbarLabelModeCommand(2);
+    EXPECT_EQ(AppSettings.coolBarText, 2);
+    EXPECT_TRUE(SendMessageW(g_mainToolbar, TB_GETSTYLE, 0, 0) & TBSTYLE_LIST);
+
+    // with the main toolbar hidden the label commands change nothing
+    ToggleCoolBarBand(1001);
+    EXPECT_EQ(w.VisibleBandIds(), (std::vector<UINT>{1002}));
+    SetToolbarLabelModeCommand(0);
+    EXPECT_EQ(AppSettings.coolBarText, 2);
+    ToggleCoolBarBand(1001);
+    AppSettings.coolBarText = 1;
+}
+
 std::vector<CString> g_opened;
 CDocument* RecordOpen(LPCWSTR path)
 {
