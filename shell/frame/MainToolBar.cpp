@@ -361,6 +361,8 @@ LRESULT CWndToolbarContainer::OnToolbarNotify(NMHDR* pHdr, BOOL& handled)
     case TBN_DROPDOWN:
         OnDropDown(reinterpret_cast<NMTOOLBARW*>(pHdr));
         return TBDDRET_DEFAULT;
+    case NM_CUSTOMDRAW:
+        return OnCustomDraw(reinterpret_cast<NMTBCUSTOMDRAW*>(pHdr));
     default:
         handled = FALSE;
         return 0;
@@ -384,4 +386,55 @@ void CWndToolbarContainer::OnDropDown(NMTOOLBARW* pTb)
                            &params);
     }
     if (menu) ::DestroyMenu(menu);
+}
+
+LRESULT CWndToolbarContainer::OnCustomDraw(NMTBCUSTOMDRAW* pDraw)
+{
+    HDC dc = pDraw->nmcd.hdc;
+    switch (pDraw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+        return CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
+    case CDDS_ITEMPREPAINT:
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+        pDraw->clrText = ThemeColors.clrText;
+        pDraw->clrTextHighlight = ThemeColors.clrTitleText;
+        pDraw->clrHighlightHotTrack = ThemeColors.clrSelection;
+        if (pDraw->nmcd.uItemState & (CDIS_HOT | CDIS_CHECKED)) {
+            HBRUSH brush = ::CreateSolidBrush(ThemeColors.clrSelection);
+            HPEN pen = ::CreatePen(PS_SOLID, 1, ThemeColors.clrSelection);
+            HGDIOBJ oldBrush = ::SelectObject(dc, brush), oldPen = ::SelectObject(dc, pen);
+            const RECT& rc = pDraw->nmcd.rc;
+            const int corner = ScaleByDpi(7);
+            ::RoundRect(dc, rc.left, rc.top, rc.right, rc.bottom, corner, corner);
+            ::SelectObject(dc, oldBrush);
+            ::SelectObject(dc, oldPen);
+            ::DeleteObject(brush);
+            ::DeleteObject(pen);
+            return TBCDRF_USECDCOLORS | TBCDRF_HILITEHOTTRACK | TBCDRF_NOBACKGROUND;
+        }
+        return TBCDRF_USECDCOLORS | TBCDRF_HILITEHOTTRACK;
+    }
+    case CDDS_POSTPAINT: {
+        const int count = static_cast<int>(::SendMessageW(g_mainToolbar, TB_BUTTONCOUNT, 0, 0));
+        const int width = ScaleByDpi(1);
+        HBRUSH back = ::CreateSolidBrush(ThemeColors.clrCoolBarBack);
+        HBRUSH line = ::CreateSolidBrush(ThemeColors.clrControlBack);
+        for (int i = 0; i < count; ++i) {
+            TBBUTTON b{};
+            if (!::SendMessageW(g_mainToolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&b)) || !(b.fsStyle & BTNS_SEP))
+                continue;
+            RECT rc{};
+            ::SendMessageW(g_mainToolbar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rc));
+            ::FillRect(dc, &rc, back);
+            const int x = (rc.left + rc.right) / 2;
+            RECT bar = {x, rc.top + width, x + width, rc.bottom - width};
+            ::FillRect(dc, &bar, line);
+        }
+        ::DeleteObject(back);
+        ::DeleteObject(line);
+        return CDRF_SKIPDEFAULT;
+    }
+    default:
+        return CDRF_DODEFAULT;
+    }
 }

@@ -53,6 +53,7 @@ protected:
 private:
     LRESULT OnToolbarNotify(NMHDR* pHdr, BOOL& handled);
     void OnDropDown(NMTOOLBARW* pTb);
+    LRESULT OnCustomDraw(NMTBCUSTOMDRAW* pDraw);
 };
 
 // Shows the bars' right-click menu (context menu 7) at a screen point, owned by the main window.

@@ -202,6 +202,41 @@ TEST(MainToolbar, LabelModes)
     AppSettings.coolBarText = 1;
 }
 
+TEST(MainToolbar, SeparatorsAreThinLinesOnTheBarBackgroundInEveryLabelMode)
+{
+    static const char* const kShots[] = {"main_coolbar_labels_0", "main_coolbar_labels_1", "main_coolbar_labels_2"};
+    // marked colours, so that the separator's line and its background tell apart
+    SetLightThemeColors();
+    ThemeColors.clrControlBack = RGB(200, 30, 30);
+    ThemeColors.clrCoolBarBack = RGB(30, 30, 200);
+    for (int mode = 0; mode < 3; ++mode) {
+        AppSettings.coolBarText = mode;
+        CoolBarWindow w(u"02000600");
+        ASSERT_TRUE(w.Make());
+        RedrawWindow(g_mainToolbar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        PumpMessages(30);
+        RECT rc{};
+        SendMessageW(g_mainToolbar, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&rc));
+        HDC dc = GetDC(g_mainToolbar);
+        const int x = (rc.left + rc.right) / 2, y = (rc.top + rc.bottom) / 2;
+        EXPECT_EQ(GetPixel(dc, x, y), ThemeColors.clrControlBack) << mode;
+        EXPECT_EQ(GetPixel(dc, x - 2, y), ThemeColors.clrCoolBarBack) << mode;
+        EXPECT_EQ(GetPixel(dc, x + 2, y), ThemeColors.clrCoolBarBack) << mode;
+        ReleaseDC(g_mainToolbar, dc);
+    }
+    SetLightThemeColors();
+    // the main window's top in the three label modes, in the program's colours
+    for (int mode = 0; mode < 3; ++mode) {
+        AppSettings.coolBarText = mode;
+        CoolBarWindow w;
+        ASSERT_TRUE(w.Make());
+        CRect frameRect;
+        w.frame->GetWindowRect(&frameRect);
+        SaveScreenScreenshot(frameRect, kShots[mode]);
+    }
+    AppSettings.coolBarText = 1;
+}
+
 TEST(MainCoolBar, BandsFollowTheirSettings)
 {
     AppSettings.coolBarText = 1;
@@ -213,7 +248,6 @@ TEST(MainCoolBar, BandsFollowTheirSettings)
         ASSERT_TRUE(w.Make());
         EXPECT_EQ(w.VisibleBandIds(), (std::vector<UINT>{1001, 1002}));
         EXPECT_EQ(g_mainRebar, w.bar.m_hWnd);
-        SaveWindowScreenshot(w.frame->m_hWnd, "main_coolbar_labels_1");
     }
     {
         AppSettings.showCoolBarToolbar = 0;
