@@ -10,6 +10,7 @@
 #include "resources/docframes_ids.h"
 #include "resources/mainbar_ids.h"
 #include "shell/MainFrame.h"
+#include "shell/frame/DocumentFrames.h"
 #include "ui/MessageBox.h"
 #include <shellapi.h>
 #include <windowsx.h>
@@ -73,6 +74,40 @@ LRESULT CALLBACK RecentEditProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return ::CallWindowProcW(g_oldEditProc, window, message, wParam, lParam);
 }
 
+// One row of the drop-down list: the selected row on the selection colour, the others on the
+// field colour; the picture of the entry's file kind, then its text.
+void DrawRecentItem(HWND comboEx, const DRAWITEMSTRUCT& draw)
+{
+    WCHAR text[256] = {};
+    COMBOBOXEXITEMW item{};
+    item.mask = CBEIF_TEXT;
+    item.iItem = static_cast<INT_PTR>(draw.itemID);
+    item.pszText = text;
+    item.cchTextMax = 256;
+    ::SendMessageW(comboEx, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    HDC dc = draw.hDC;
+    const RECT& rc = draw.rcItem;
+    const BOOL selected = (draw.itemState & ODS_SELECTED) && text[0];
+    HBRUSH brush = ::CreateSolidBrush(selected ? ThemeColors.clrSelection : ThemeColors.clrWindowBack);
+    ::FillRect(dc, &rc, brush);
+    ::DeleteObject(brush);
+    if (!text[0]) return;
+    const int iconSize = g_uiIconSize > 0 ? g_uiIconSize : 16;
+    const int image = GetFileKindImageIndex(text);
+    if (image >= 0 && g_imageList16)
+        ImageList_Draw(g_imageList16, image, dc, rc.left + ScaleByDpi(4), rc.top + (rc.bottom - rc.top - iconSize) / 2,
+                       ILD_TRANSPARENT);
+    RECT textRect = rc;
+    textRect.left += ScaleByDpi(8) + ScaleByDpi(5) + iconSize;
+    textRect.top += 1;
+    textRect.bottom += 1;
+    HGDIOBJ old = ::SelectObject(dc, g_uiFont09);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, selected ? ThemeColors.clrTitleText : ThemeColors.clrText);
+    ::DrawTextW(dc, text, -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+}
+
 LRESULT CALLBACK RecentComboExProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_RBUTTONDOWN) {
@@ -80,6 +115,14 @@ LRESULT CALLBACK RecentComboExProc(HWND window, UINT message, WPARAM wParam, LPA
         ::ClientToScreen(window, &pt);
         ShowCoolBarContextMenu(pt);
         return 0;
+    }
+    if (message == WM_DRAWITEM) {
+        auto* pDraw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        if (pDraw && pDraw->CtlType == ODT_COMBOBOX && pDraw->itemID != static_cast<UINT>(-1) &&
+            !(pDraw->itemState & ODS_COMBOBOXEDIT)) {
+            DrawRecentItem(window, *pDraw);
+            return TRUE;
+        }
     }
     if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX) {
         HDC dc = reinterpret_cast<HDC>(wParam);
@@ -199,12 +242,13 @@ int CWndRecentlyUsed::OnCreate(LPCREATESTRUCTW lpcs)
     }
     HWND combo = ::CreateWindowExW(0, WC_COMBOBOXEXW, nullptr,
                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_VSCROLL |
-                                       CBS_AUTOHSCROLL | CBS_DROPDOWN,
+                                       CBS_AUTOHSCROLL | CBS_OWNERDRAWFIXED | CBS_DROPDOWN,
                                    0, 1, 18, 20 * ScaleByDpi(22) - ScaleByDpi(12), m_hWnd,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_RECENT_COMBO)),
                                    AfxGetInstanceHandle(), nullptr);
     if (!combo) return -1;
     ::SendMessageW(combo, WM_SETFONT, reinterpret_cast<WPARAM>(g_uiFont09), FALSE);
+    ::SendMessageW(combo, CB_SETITEMHEIGHT, 0, ScaleByDpi(25));
     if (g_imageList16) ::SendMessageW(combo, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(g_imageList16));
     g_recentCombo = combo;
     g_oldComboExProc = reinterpret_cast<WNDPROC>(

@@ -288,6 +288,50 @@ TEST(MainCoolBar, BarCommandsShowBandsAndSetLabels)
     AppSettings.coolBarText = 1;
 }
 
+TEST(RecentlyUsedBar, ListRowsOnTheSelectionOrFieldColour)
+{
+    SetLightThemeColors();
+    ThemeColors.clrSelection = RGB(10, 200, 10);
+    ThemeColors.clrWindowBack = RGB(250, 250, 240);
+    CoolBarWindow w;
+    ASSERT_TRUE(w.Make());
+    COMBOBOXEXITEMW item{};
+    item.mask = CBEIF_TEXT;
+    item.iItem = -1;
+    item.pszText = const_cast<LPWSTR>(u"C:\\x\\a.ico");
+    SendMessageW(g_recentCombo, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    item.pszText = const_cast<LPWSTR>(u"");
+    SendMessageW(g_recentCombo, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 200, 30);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    struct Case {
+        UINT row, state;
+        COLORREF corner;
+    } cases[] = {
+        {0, ODS_SELECTED, RGB(10, 200, 10)},
+        {0, 0, RGB(250, 250, 240)},
+        {1, ODS_SELECTED, RGB(250, 250, 240)},   // an empty row is only the field colour
+    };
+    for (const Case& c : cases) {
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_COMBOBOX;
+        draw.itemID = c.row;
+        draw.itemState = c.state;
+        draw.hDC = dc;
+        draw.rcItem = {0, 0, 200, 30};
+        EXPECT_TRUE(SendMessageW(g_recentCombo, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)));
+        EXPECT_EQ(GetPixel(dc, 199, 0), c.corner) << c.row << " " << c.state;
+    }
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    SetLightThemeColors();
+}
+
 std::vector<CString> g_opened;
 CDocument* RecordOpen(LPCWSTR path)
 {
