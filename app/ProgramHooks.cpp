@@ -3,7 +3,11 @@
 #include "colors/ToolBarColors.h"
 #include "fx/View.h"
 #include "shell/AppHooks.h"
+#include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
+#include "shell/Splash.h"
+#include "shell/Welcome.h"
+#include "shell/dialogs/ReplaceDialogs.h"
 
 namespace {
 
@@ -43,8 +47,6 @@ void ColorBarLeaveView(CControlBar* colorBar)
 }
 
 }  // namespace
-#include "shell/Splash.h"
-#include "shell/Welcome.h"
 
 void InstallProgramHooks()
 {
@@ -54,6 +56,8 @@ void InstallProgramHooks()
     g_shellHooks.colorBarFollowView = ColorBarFollowView;
     g_shellHooks.colorBarLeaveView = ColorBarLeaveView;
     InstallDocumentShell();
+    InstallDownloadHooks();
     InstallSplashHooks();
     InstallWelcomeHooks();
+    InstallReplaceDialogs();
 }

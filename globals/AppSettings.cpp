@@ -159,6 +159,7 @@ const SettingDef kSettings[] = {
     T(P, u"TwitterAddress", M(twitterAddress)),
     T(P, u"FacebookAddress", M(facebookAddress)),
     T(P, u"InstagramAddress", M(instagramAddress)),
+    T(P, u"UpdateServer", M(updateServer)),
 
     I(S, u"ItemListViewStyle", M(itemListViewStyle), 0),
     I(S, u"RenameAddZeros", M(renameAddZeros), 1),

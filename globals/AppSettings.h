@@ -114,6 +114,7 @@ struct AppSettingsValues {
     CString twitterAddress;
     CString facebookAddress;
     CString instagramAddress;
+    CString updateServer;         // the update server, "host[:port]" over HTTPS (none by default)
 
     // ---- section "specs"
     int librarianUpgradeDone;     // written as 1 at load when 0; never saved

@@ -77,10 +77,13 @@ void CIconDoc::SetNewTitle(const CString& title, const CString& path)
 
 BOOL CIconDoc::FillFromImage(CIconObject* format, HGLOBAL dib, COLORREF* key, BOOL keyedDither)
 {
-    const int width = DibWidth(GlobalLock(dib));
-    GlobalUnlock(dib);
-    const int height = std::abs(static_cast<int>(DibHeight(GlobalLock(dib))));
-    GlobalUnlock(dib);
+    int width = 0, height = 0;
+    {
+        DibLock lock(dib);
+        if (!lock) return FALSE;
+        width = DibWidth(lock.Header());
+        height = std::abs(static_cast<int>(DibHeight(lock.Header())));
+    }
     if (BitCountOf(dib) == 32) {
         format->SetFromDib(dib, FALSE, keyedDither ? TRUE : AppSettings.applyDitheringToCreateIconFromImage, -1);
         return TRUE;

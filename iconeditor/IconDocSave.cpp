@@ -25,6 +25,7 @@
 #include "image/codecs/PsdFile.h"
 #include "imagedialogs/ExportDialogs.h"
 #include "imageeditor/DocumentSave.h"
+#include "shell/FileDialogs.h"
 #include "shell/dialogs/AskSaveChangesDialog.h"
 #include "resources/iconeditor_ids.h"
 #include "resources/iconmodel_ids.h"
@@ -172,14 +173,11 @@ BOOL CIconDoc::SaveModified()
 BOOL CIconDoc::PromptSaveName(CString& name, UINT titleId, UINT filterId, LPCWSTR extension, int& position,
                               BOOL imageFilters)
 {
-    (void)titleId;
-    (void)filterId;
-    (void)extension;
-    (void)imageFilters;
-    // TODO(icondoc): the shell's save dialog with preview (PromptFileNameWithPreview with the
-    // title, filter type 2 for images or the filter list's string id, the extension and the
-    // position) once it is built; until then the framework's save dialog
-    if (!PromptSaveAsName(name)) return FALSE;
+    int32_t index = position;
+    // filter type 2: the image kinds the program writes; otherwise the filter list of the string
+    if (!PromptFileNameWithPreview(name, titleId, imageFilters ? 2 : static_cast<int>(filterId), extension, &index))
+        return FALSE;
+    position = index;
     return TRUE;
 }
 
@@ -306,7 +304,7 @@ BOOL CIconDoc::DoSaveImage(LPCWSTR lpszPathName, BOOL replace)
     if (!pathGiven) {
         for (;;) {
             int position = ImageKindPosition(g_lastImageSaveKind);
-            if (!PromptSaveName(name, g_saveAsInProgress ? IDS_SAVE_IMAGE_AS : IDS_SAVE_IMAGE, 0, u"bmp", position, TRUE))
+            if (!PromptSaveName(name, g_saveAsInProgress ? IDS_SAVE_IMAGE_AS_TITLE : IDS_SAVE_IMAGE_TITLE, 0, u"bmp", position, TRUE))
                 return FALSE;
             if (position < 1 || position > static_cast<int>(std::size(kImageSaveKinds))) position = 1;
             g_lastImageSaveKind = kImageSaveKinds[position - 1];
@@ -375,6 +373,8 @@ BOOL CIconDoc::OnSaveDocument(LPCWSTR lpszPathName)
     }
     if (m_sourceWindow && !g_saveAsInProgress) return SaveToSource();
     const BOOL wasLinked = m_sourceWindow != nullptr;
+    // the name decides what Serialize writes
+    m_savePath = lpszPathName;
     if (!CDocument::OnSaveDocument(lpszPathName)) return FALSE;
     if (wasLinked) {
         m_sourceName.Empty();

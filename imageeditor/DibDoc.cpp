@@ -57,8 +57,7 @@ RecentAddressHook s_recentHook = nullptr;
 BOOL PromptImageSaveName(CString& path, UINT titleId, int32_t& filterIndex)
 {
     if (s_prompt) return s_prompt(path, titleId, 2, u"bmp", &filterIndex);
-    // the shell's save dialog with preview is not part of the program yet: no name is chosen
-    return FALSE;
+    return PromptFileNameWithPreview(path, titleId, 2, u"bmp", &filterIndex);
 }
 
 // Kinds that can be opened but not written back under their own name.

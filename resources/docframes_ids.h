@@ -20,7 +20,7 @@
 #define IDS_PHOTOSHOP_NOT_FOUND 55986         // "Unable to locate Adobe Photoshop program file. ..."
 #define IDS_TEMPLATE_IMAGE_MISSING 55992      // "Unable to locate the template image ... "%s" ..."
 #define IDS_NEW_ICON_FROM_IMAGE_TITLE 56174   // "New Icon From Image - Select the source image file"
-#define IDS_NEW_ICON_FROM_SEVERAL_TITLE 56175 // "New Icon From Several Images - Select the source image files"
+#define IDS_NEW_ICON_FROM_SEVERAL_TITLE 56175 // "New Icon From Several Images - Select the source image files" (the welcome window's resources hold it)
 #define IDS_NEW_STRIP_FROM_SEVERAL_TITLE 56176 // "New Image Strip From Several Files - Select the source image files"
 #define IDS_MAC_128_NEEDS_RGBA 55316
 #define IDS_MAC_MINI_NO_RGBA 55318
@@ -42,7 +42,6 @@
 #define IDS_NEWPROJECT_NOTE_MAC 55982
 #define IDS_NEWPROJECT_NOTE_IMAGE 56102
 #define IDS_NEWPROJECT_NOTE_STRIP 56103
-#define IDS_NEW_DEFAULTS_SAVED 55795          // "New default settings saved."
 
 // The open routine.
 #define IDS_FILE_NOT_SUPPORTED 55296          // "File "%s" cannot be opened.\n..."

@@ -31,12 +31,6 @@
 // the source an icon was taken from cannot take it back
 #define IDS_SOURCE_SAVE_FAILED 59049
 
-// texts used here that other parts of the program author
-#define IDS_IMAGE_SAVE_ERROR 55237
-#define IDS_FOLDER_MISSING_CREATE 55135
-#define IDS_UNABLE_TO_SAVE_DOCUMENT 55911
-#define IDS_UNABLE_TO_CREATE_FOLDER 55912
-#define IDS_SAVE_IMAGE 55777
-#define IDS_SAVE_IMAGE_AS 55778
-#define IDS_SIZE_LABEL 55996
-#define IDS_DATE_MODIFIED_LABEL 56022
+// texts of the image editor used here too: IDS_IMAGE_SAVE_ERROR, IDS_SAVE_IMAGE_TITLE,
+// IDS_SAVE_IMAGE_AS_TITLE, IDS_SIZE_LABEL, IDS_DATE_MODIFIED_LABEL
+#include "imageeditor_ids.h"

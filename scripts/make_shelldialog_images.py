@@ -139,7 +139,6 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     save_ico('replace_file.ico', draw_replace_file)
     save_ico('replace_folder.ico', draw_replace_folder)
-    save_ico('folder.ico', draw_folder)
     picture('print', 32, 32, lambda d: draw_printer(d, 0, 0, 1))
     picture('printsize', 160, 40, draw_print_sizes)
     picture('select', 32, 32, lambda d: draw_select(d, True))

@@ -22,7 +22,6 @@
 #include "shell/NewDocumentRequest.h"
 #include "shell/MainFrame.h"
 #include "shell/SettingsStore.h"
-#include "shell/Splash.h"
 #include "shell/dialogs/AboutDialog.h"
 #include "shell/WindowPlacement.h"
 #include <shlobj.h>
@@ -217,10 +216,6 @@ void CQvApp::AddToRecentFileList(LPCWSTR lpszPathName)
 
 CDocument* CQvApp::OpenDocumentFile(LPCWSTR lpszFileName)
 {
-    // the first document of the run takes the splash's place
-    if (CloseSplashOnFirstOpen()) {
-        if (auto* pMain = dynamic_cast<CMainFrame*>(m_pMainWnd)) pMain->RepaintAllViews();
-    }
     if (g_shellHooks.openDocumentFile) return g_shellHooks.openDocumentFile(lpszFileName);
     return CWinApp::OpenDocumentFile(lpszFileName);
 }

@@ -11,6 +11,7 @@
 #include "globals/StartupState.h"
 #include "common/ProductInfo.h"
 #include "resources/mainwin_ids.h"
+#include "resources/download_ids.h"
 #include "resources/prefs_ids.h"
 #include "resources/mainbar_ids.h"
 #include "shell/App.h"
@@ -19,6 +20,7 @@
 #include "shell/FileTypePictures.h"
 #include "shell/dialogs/Preferences.h"
 #include "common/PathUtils.h"
+#include "shell/Welcome.h"
 #include <algorithm>
 #include <vector>
 
@@ -135,6 +137,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW, OnUpdateBarToggle)
     ON_UPDATE_COMMAND_UI(ID_VIEW_COLORS, OnUpdateBarToggle)
     ON_COMMAND(ID_NEW_VERSION_NOTICE, OnNewVersionNotice)
+    ON_COMMAND(ID_INSTALL_PHOTOSHOP_PLUGIN, OnInstallPhotoshopPlugin)
+    ON_COMMAND(ID_INSTALL_ILLUSTRATOR_PLUGIN, OnInstallIllustratorPlugin)
+    ON_UPDATE_COMMAND_UI(ID_INSTALL_PHOTOSHOP_PLUGIN, OnUpdateInstallPlugin)
+    ON_UPDATE_COMMAND_UI(ID_INSTALL_ILLUSTRATOR_PLUGIN, OnUpdateInstallPlugin)
     ON_COMMAND(ID_HELP_CHECK_UPDATES, OnCheckForUpdates)
     ON_UPDATE_COMMAND_UI(ID_HELP_CHECK_UPDATES, OnUpdateHookedCommand)
     ON_COMMAND(ID_TOOLS_PREFERENCES, OnPreferences)
@@ -348,7 +354,12 @@ void CMainFrame::RepaintAllViews()
 
 void CMainFrame::RefreshRecentLists()
 {
-    if (!g_recentCombo || !::IsWindow(g_recentCombo)) return;
+    if (g_recentCombo && ::IsWindow(g_recentCombo)) FillRecentCombo();
+    RebuildWelcomeRecentButtons();
+}
+
+void CMainFrame::FillRecentCombo()
+{
     ::SendMessageW(g_recentCombo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     if (g_recentComboEdit) ::SetWindowTextW(g_recentComboEdit, u"");
     ::SendMessageW(g_recentCombo, CB_RESETCONTENT, 0, 0);

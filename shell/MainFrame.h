@@ -77,6 +77,8 @@ public:
     void SubclassMdiClient();
     void RepaintAllViews();
     void RefreshRecentLists();
+    // Refills the recently-used combo from the recently-used list.
+    void FillRecentCombo();
     void UpdateAddressCombo(BOOL bForce);
     // Order in which the MDI client created the window (-1 when not known).
     int GetCreationIndex(HWND hWndChild) const;
@@ -171,6 +173,9 @@ protected:
     afx_msg BOOL OnBarToggle(UINT nID);
     afx_msg void OnUpdateBarToggle(CCmdUI* pCmdUI);
     afx_msg void OnNewVersionNotice();
+    afx_msg void OnInstallPhotoshopPlugin();
+    afx_msg void OnInstallIllustratorPlugin();
+    afx_msg void OnUpdateInstallPlugin(CCmdUI* pCmdUI);
     afx_msg void OnCheckForUpdates();
     afx_msg void OnPreferences();
     afx_msg void OnUpdateHookedCommand(CCmdUI* pCmdUI);

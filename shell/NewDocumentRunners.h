@@ -74,3 +74,7 @@ BOOL RunNewWindowsIconDialog(BOOL show);
 BOOL RunNewMacIconDialog(BOOL show);
 BOOL RunNewImageDialog();
 BOOL RunNewImageStripDialog();
+
+// Makes the runners show the program's dialogs (the first-format dialogs of new Windows and Mac
+// icons, the new-image and new-strip dialogs).
+void InstallNewDocumentDialogs();

@@ -5,6 +5,12 @@
 #include "shell/FileDialogs.h"
 #include "shell/MainFrame.h"
 #include "shell/NewDocumentCommands.h"
+#include "shell/NewDocumentRunners.h"
+#include "shell/Welcome.h"
+#include "shell/dialogs/IconDialogs.h"
+#include "shell/dialogs/RenameSelectDialogs.h"
+#include "shell/frame/DocumentFrames.h"
+#include "fx/WinApp.h"
 #include "shell/dialogs/AskSaveChangesDialog.h"
 #include "fx/Document.h"
 #include "globals/StartupState.h"
@@ -27,6 +33,23 @@ int AskSaveChangesOf(CDocument* doc, LPCWSTR path)
     return static_cast<int>(dialog.DoModal());
 }
 
+BOOL AskCursorEdition(int& type, BOOL& doNotPrompt)
+{
+    CDialAskForCursorEdition dialog;
+    dialog.m_choice = type;
+    dialog.m_doNotPrompt = doNotPrompt;
+    if (dialog.DoModal() != IDOK) return FALSE;
+    type = dialog.m_choice;
+    doNotPrompt = dialog.m_doNotPrompt;
+    return TRUE;
+}
+
+int AskCreateIconLibrary(LPCWSTR path)
+{
+    CDialAskToCreateIcl dialog(path);
+    return static_cast<int>(dialog.DoModal());
+}
+
 }  // namespace
 
 void InstallDocumentShell()
@@ -44,5 +67,19 @@ void InstallDocumentShell()
         if (CQvApp* app = GetQvApp()) app->AddToRecentFileList(path);
     };
     g_shellDocumentHooks.appDataFolder = [] { return g_appDataFolder; };
+    g_shellDocumentHooks.hideWelcomeWindow = HideWelcomeWindow;
+    g_openRoutineHooks.askCursorEdition = AskCursorEdition;
+    g_openRoutineHooks.askCreateIconLibrary = AskCreateIconLibrary;
+    InstallNewDocumentDialogs();
     InstallShellFilePrompts();
+    // the welcome window's entries
+    g_welcomeActions.kindImageIndex = [](LPCWSTR path) {
+        // addresses have no picture
+        return CString(path).Find(u"://") >= 0 ? -1 : GetFileKindImageIndex(path);
+    };
+    g_welcomeActions.openDocument = [](LPCWSTR path) {
+        if (CWinApp* app = AfxGetApp()) app->OpenDocumentFile(path);
+    };
+    g_welcomeActions.newIconFromImageFile = NewIconFromImageFile;
+    g_welcomeActions.promptOpenFileNames = PromptOpenFileNames;
 }

@@ -13,7 +13,6 @@ namespace {
 
 // The class name, registered once per run; empty until the first creation.
 CString g_splashClassName;
-BOOL g_openedOnce = FALSE;
 
 }  // namespace
 
@@ -99,19 +98,6 @@ BOOL ShowSplashWindow()
 void DestroySplashWindow()
 {
     if (g_logoWnd.GetSafeHwnd()) g_logoWnd.DestroyWindow();
-}
-
-BOOL CloseSplashOnFirstOpen()
-{
-    if (g_openedOnce) return FALSE;
-    g_openedOnce = TRUE;
-    if (g_logoWnd.GetSafeHwnd()) g_logoWnd.DestroyWindow();
-    return TRUE;
-}
-
-void ResetSplashFirstOpen()
-{
-    g_openedOnce = FALSE;
 }
 
 void InstallSplashHooks()

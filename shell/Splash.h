@@ -40,12 +40,6 @@ BOOL ShowSplashWindow();
 // Destroys the splash window; nothing when there is none.
 void DestroySplashWindow();
 
-// The document-opening routine's step: on its first call of the run it destroys the splash
-// window whatever g_splashVisible says (the flag is left for the message filter); TRUE on that
-// first call.
-BOOL CloseSplashOnFirstOpen();
-// Lets a test start the run's first opening again.
-void ResetSplashFirstOpen();
-
-// Puts the splash into the application's start-up and message filter (g_shellHooks).
+// Puts the splash into the application's start-up and message filter (g_shellHooks); the
+// document-opening routine's first call of the run destroys it through the same hook.
 void InstallSplashHooks();

@@ -15,7 +15,10 @@
 #include "shell/App.h"
 #include "shell/AppHooks.h"
 #include "shell/MainFrame.h"
+#include "shell/FileDialogs.h"
+#include "shell/NewDocumentCommands.h"
 #include "shell/NewDocumentRequest.h"
+#include "shell/frame/DocumentFrames.h"
 #include "shell/WelcomeWhatsNew.h"
 #include "ui/MessageBox.h"
 #include <shellapi.h>
@@ -103,11 +106,6 @@ HFONT SmallInterfaceFont()
 }
 
 }  // namespace
-
-int WelcomeDefaultKindImage(LPCWSTR path)
-{
-    return path && CString(path).Find(u"://") >= 0 ? -1 : 0;
-}
 
 UINT TipStringId(int index)
 {
@@ -217,6 +215,12 @@ CQvStartupDialog::CQvStartupDialog() : CQvDialog(IDD_WELCOME, nullptr)
     m_excludedIds.push_back(IDC_WELCOME_TIP);
 }
 
+CQvStartupDialog::~CQvStartupDialog()
+{
+    // the file-kind pictures are only borrowed
+    m_fileKindImages.FxDetachTemp();
+}
+
 BOOL CQvStartupDialog::CreateInClient(CWnd* mdiClient)
 {
     return Create(IDD_WELCOME, mdiClient);
@@ -300,7 +304,7 @@ void CQvStartupDialog::RebuildRecentButtons()
     for (INT_PTR i = 0; i < g_recentAddresses.GetSize() && static_cast<int>(m_recentButtons.size()) < kMaxRecentButtons; ++i) {
         const CString& path = g_recentAddresses[i];
         const int picture = g_welcomeActions.kindImageIndex ? g_welcomeActions.kindImageIndex(path)
-                                                            : WelcomeDefaultKindImage(path);
+                                                            : GetFileKindImageIndex(path);
         if (picture == -1) continue;
         const int id = IDC_WELCOME_RECENT_FIRST + static_cast<int>(m_recentButtons.size());
         if (CQvFlyoverButton* button = AddButton(id, NamePart(path) + u"|" + path, &m_fileKindImages, picture, row))
@@ -376,7 +380,10 @@ void CQvStartupDialog::RunAction(int id)
     }
     case IDC_WELCOME_ASSIST_FIRST + 0:
     case IDC_WELCOME_ASSIST_FIRST + 1:
-        if (g_welcomeActions.newIconFromImageFile) g_welcomeActions.newIconFromImageFile(id - IDC_WELCOME_ASSIST_FIRST);
+        if (g_welcomeActions.newIconFromImageFile)
+            g_welcomeActions.newIconFromImageFile(id - IDC_WELCOME_ASSIST_FIRST);
+        else
+            NewIconFromImageFile(id - IDC_WELCOME_ASSIST_FIRST);
         return;
     case IDC_WELCOME_ASSIST_FIRST + 2: RunSeveralImages(0); return;
     case IDC_WELCOME_ASSIST_FIRST + 3: RunSeveralImages(1); return;
@@ -406,12 +413,11 @@ void CQvStartupDialog::RunAction(int id)
 
 void CQvStartupDialog::RunSeveralImages(int system)
 {
-    if (!g_welcomeActions.promptOpenFileNames) return;   // the open dialog is not available
+    auto prompt = g_welcomeActions.promptOpenFileNames ? g_welcomeActions.promptOpenFileNames : PromptOpenFileNames;
     NewDocumentRequest.imageFiles.RemoveAll();
     CString folder;
     CWnd* main = CommandWindow();
-    if (!g_welcomeActions.promptOpenFileNames(NewDocumentRequest.imageFiles, folder, IDS_SEVERAL_IMAGES_TITLE, 1, u"bmp",
-                                              main) ||
+    if (!prompt(NewDocumentRequest.imageFiles, folder, IDS_SEVERAL_IMAGES_TITLE, 1, u"bmp", main) ||
         NewDocumentRequest.imageFiles.GetSize() == 0)
         return;
     NewDocumentRequest.kind = system;
@@ -523,9 +529,15 @@ void HideWelcomeWindow()
     if (HWND welcome = g_startupDialog.GetSafeHwnd()) ::ShowWindow(welcome, SW_HIDE);
 }
 
+void RebuildWelcomeRecentButtons()
+{
+    if (g_startupDialog.GetSafeHwnd()) g_startupDialog.RebuildRecentButtons();
+}
+
 void InstallWelcomeHooks()
 {
     g_shellHooks.buildStartupIcons = BuildStartupIcons;
     g_shellHooks.createWelcomeWindow = CreateWelcomeWindow;
     g_shellHooks.showWhatsNew = [] { ShowWhatsNewOnce(g_appDataFolder); };
+    g_shellDocumentHooks.hideWelcomeWindow = HideWelcomeWindow;
 }

@@ -8,24 +8,20 @@
 #include "ui/QvPicture.h"
 #include <vector>
 
-// What the welcome window asks of the rest of the program. Each member may stay null: the
-// action is then not available and the button does nothing (the path-picture member falls back
-// to WelcomeDefaultKindImage).
+// Stand-ins for the program's own routines that the welcome window calls (tests record the
+// calls through them); a member left null calls the program's routine named beside it.
 struct WelcomeActions {
-    // The picture of a path's file kind in g_imageList16, -1 for addresses and kinds without one.
+    // GetFileKindImageIndex: a path's picture in g_imageList16, -1 for none.
     int (*kindImageIndex)(LPCWSTR path) = nullptr;
-    // Opens a path as a document (the application's open routine).
+    // The application's OpenDocumentFile.
     void (*openDocument)(LPCWSTR path) = nullptr;
-    // The "icon from an image" assistant: 0 Windows, 1 Mac.
+    // NewIconFromImageFile: 0 Windows, 1 Mac.
     void (*newIconFromImageFile)(int system) = nullptr;
-    // The multi-select open dialog (PromptOpenFileNames): appends the chosen files, TRUE on OK.
+    // PromptOpenFileNames, the multi-select open dialog.
     BOOL (*promptOpenFileNames)(CStringArray& files, CString& folder, UINT titleId, int filterType,
                                 LPCWSTR defaultExt, CWnd* owner) = nullptr;
 };
 extern WelcomeActions g_welcomeActions;
-
-// Without an installed picture lookup: -1 for an address ("scheme://"), else 0.
-int WelcomeDefaultKindImage(LPCWSTR path);
 
 // The tips of the day: 63 string-table texts in a fixed order.
 constexpr int kTipCount = 63;
@@ -68,6 +64,7 @@ void BuildStartupIcons();
 class CQvStartupDialog : public CQvDialog {
 public:
     CQvStartupDialog();
+    ~CQvStartupDialog() override;
 
     CDIB m_logo;
     std::vector<CQvFlyoverButton*> m_recentButtons;
@@ -117,7 +114,9 @@ extern CQvStartupDialog g_startupDialog;
 HWND CreateWelcomeWindow(HWND mdiClient);
 // Hides the welcome window (before a new document is made or a file opened).
 void HideWelcomeWindow();
+// The recently-used list changed: the welcome window builds its recent-files column anew.
+void RebuildWelcomeRecentButtons();
 
-// Puts the welcome window, its pictures and the what's-new page into the application's start-up
-// and the main window (g_shellHooks).
+// Puts the welcome window, its pictures and the what's-new page into the application's start-up,
+// the main window and the new-document commands (g_shellHooks, g_shellDocumentHooks).
 void InstallWelcomeHooks();

@@ -1,4 +1,5 @@
 #include "shell/dialogs/BatchMergeDialog.h"
+#include "shell/FileDialogs.h"
 #include "globals/AppGlobals.h"
 #include "resources/shelldialogs_ids.h"
 
@@ -84,16 +85,15 @@ void CDialBatchMergeImages::OnHeightChanged()
 
 void CDialBatchMergeImages::OnBrowse()
 {
-    CString title;
-    title.LoadString(IDS_CHOOSE_BACKGROUND_IMAGE);
-    const CString filter = u"Images|*.png;*.bmp;*.jpg;*.jpeg;*.gif;*.tif;*.tiff;*.psd;*.tga;*.jp2;*.ico|All Files|*.*||";
     CString path;
     {
         WCHAR text[MAX_PATH * 2] = {};
         ::GetDlgItemTextW(m_hWnd, IDC_MERGE_FIXED_PATH, text, MAX_PATH * 2);
         path = text;
     }
-    if (!PromptOpenFileForDialog(m_hWnd, title, filter, u"png", g_librarianRoot, path)) return;
+    // the folder of the current picture, else the librarian's root
+    CString folder = g_librarianRoot;
+    if (!PromptOpenFileName(path, folder, IDS_CHOOSE_BACKGROUND_IMAGE, 1, u"png", this)) return;
     HWND edit = ::GetDlgItem(m_hWnd, IDC_MERGE_FIXED_PATH);
     ::SetWindowTextW(edit, path);
     ::SetFocus(edit);

@@ -3,6 +3,7 @@
 #include "image/codecs/ResourceImages.h"
 #include "ui/MessageBox.h"
 #include "resources/docframes_ids.h"
+#include "resources/shelldialogs_ids.h"
 
 namespace {
 

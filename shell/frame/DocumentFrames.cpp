@@ -15,7 +15,7 @@
 #include "resources/iconmodel_ids.h"
 #include <windowsx.h>
 
-FrameSideBarFactory g_frameSideBarFactory = nullptr;
+FrameSideBarFactory g_frameSideBarFactories[kFrameKindCount] = {};
 BOOL g_openingForPrint = FALSE;
 int32_t g_frameCounter = 0;
 
@@ -204,7 +204,8 @@ int CQuelvarMDI::OnCreateFrame()
     default:
         return 0;
     }
-    if (g_frameSideBarFactory && !g_frameSideBarFactory(this, GetFrameKind())) return -1;
+    const FrameSideBarFactory factory = g_frameSideBarFactories[GetFrameKind()];
+    if (factory && !factory(this, GetFrameKind())) return -1;
     return 0;
 }
 
@@ -382,6 +383,12 @@ LRESULT CQuelvarMDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             g_arrangePending = TRUE;
             if (mainWindow) ::PostMessageW(mainWindow, WM_QV_CHILDCLOSED, 0, 0);
             if (g_shellDocumentHooks.clearWindowCycleReturn) g_shellDocumentHooks.clearWindowCycleReturn();
+            return result;
+        }
+        case WM_ACTIVATE: {
+            const LRESULT result = CMDIChildWnd::WindowProc(message, wParam, lParam);
+            if (LOWORD(wParam) != WA_INACTIVE)
+                if (CView* view = GetActiveView()) SetActiveView(view, TRUE);
             return result;
         }
         case WM_QV_FORMATCHANGED:

@@ -64,13 +64,15 @@ enum FrameKind : int {
     kFrameExplorer,
     kFrameDibDoc,
     kFrameVectorDoc,
+    kFrameKindCount
 };
 
 class CQuelvarMDI;
 // Creates the side bars of a frame kind (format bar, layers bar, strip bar) into the frame's
-// bar members; FALSE fails the frame's creation. Installed by the editors; null: no side bars.
+// bar members, docked on the sides the frame's on-the-left flags give; FALSE fails the frame's
+// creation. The editors install one per frame kind they own; null: no side bars.
 typedef BOOL (*FrameSideBarFactory)(CQuelvarMDI* frame, FrameKind kind);
-extern FrameSideBarFactory g_frameSideBarFactory;
+extern FrameSideBarFactory g_frameSideBarFactories[kFrameKindCount];
 
 // Set while a document is opened only to print it: its frame stays hidden.
 extern BOOL g_openingForPrint;

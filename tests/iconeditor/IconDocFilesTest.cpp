@@ -3,6 +3,7 @@
 #include "tests/iconeditor/IconDocTestSupport.h"
 #include "globals/AppSettings.h"
 #include "iconmodel/formats/IcoFile.h"
+#include "common/PathUtils.h"
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
 #include "resources/iconeditor_ids.h"
@@ -310,4 +311,60 @@ TEST(IconDocPaths, EmptyPathOpensNothingAndLibrarianFilesAreMarked)
         EXPECT_EQ(named.GetTitle(), CString(u"star.ico"));
     }
     g_librarianRoot = savedRoot;
+}
+
+TEST(IconDocGif, AnimatedGifOpensItsFirstFrameOnce)
+{
+    struct Case {
+        const char* file;
+        BOOL strip;
+        BOOL animated;
+        int width, height;
+    } cases[] = {
+        {"gif/python-pillow_Pillow__dispose_none_load_end.gif", FALSE, TRUE, 200, 150},
+        {"gif/python-pillow_Pillow__dispose_none_load_end.gif", TRUE, TRUE, 200, 150},
+        {"gif/python-pillow_Pillow__hopper.gif", FALSE, FALSE, 128, 128},
+    };
+    for (const Case& c : cases) {
+        TestIconDoc doc;
+        MessageLog log;
+        g_openAsStrip = c.strip;
+        g_openingInEditor = !c.strip;
+        ASSERT_TRUE(doc.OnOpenDocument(CorpusFile(c.file).c_str())) << c.file;
+        EXPECT_TRUE(log.All().empty());
+        EXPECT_FALSE(g_openAsStrip);
+        EXPECT_FALSE(g_openingInEditor);
+        EXPECT_TRUE(g_preloadedImage.IsEmpty());   // taken by the strip reading
+        EXPECT_TRUE(doc.m_gifFile);
+        EXPECT_EQ(doc.m_animatedGif, c.animated) << c.file;
+        EXPECT_EQ(doc.m_imageStrip, c.strip);
+        EXPECT_EQ(doc.m_imageProject, !c.strip);
+        ASSERT_EQ(doc.GetFormatCount(), 1) << c.file;   // one image: no strip layout in it
+        EXPECT_EQ(doc.GetFormat(0)->m_nWidth, c.width);
+        EXPECT_EQ(doc.GetFormat(0)->m_nHeight, c.height);
+        EXPECT_EQ(doc.m_shortName, StripExtension(GetFileNamePart(CorpusFile(c.file).c_str())));
+    }
+}
+
+TEST(IconDocMac, MacIconFilesOpenAsMacProjects)
+{
+    TestIconDoc doc;
+    MessageLog log;
+    ASSERT_TRUE(doc.OnOpenDocument(CorpusFile("icns/python-pillow_Pillow__pillow2.icns").c_str()));
+    EXPECT_TRUE(log.All().empty());
+    EXPECT_TRUE(doc.m_macIcon);
+    ASSERT_GE(doc.GetFormatCount(), 3);
+    for (int i = 0; i < doc.GetFormatCount(); ++i) EXPECT_TRUE(doc.GetFormat(i)->m_bMac);
+    // display order: depth, then width descending
+    for (int i = 1; i < doc.GetFormatCount(); ++i) {
+        const CIconObject* a = doc.GetFormat(i - 1);
+        const CIconObject* b = doc.GetFormat(i);
+        EXPECT_TRUE(a->m_nBitCount > b->m_nBitCount || (a->m_nBitCount == b->m_nBitCount && a->m_nWidth >= b->m_nWidth));
+    }
+    // a file without an icns block
+    const u16 bad = DocTempPath(u"empty.icns");
+    ASSERT_TRUE(WriteFileBytes(bad, "not an icon file at all", 23));
+    TestIconDoc broken;
+    EXPECT_FALSE(broken.OnOpenDocument(bad.c_str()));
+    EXPECT_EQ(log.Ids(), (std::vector<UINT>{IDS_ICON_READ_ERROR}));
 }

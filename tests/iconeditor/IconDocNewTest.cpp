@@ -277,3 +277,33 @@ TEST(IconDocNew, IconsFromSourceViews)
     }
     g_pfnIconSourceView = oldHook;
 }
+
+TEST(IconDocNew, TemplateFormatsOfOneColourAreMadeFromAnotherFormat)
+{
+    RequestScope scope;
+    auto* projectTemplate = new CZvTemplate;
+    projectTemplate->m_nType = kTemplateTypeProject;
+    // color 1 stands for the patterned picture
+    auto add = [&](int size, int bpp, uint32_t color, int compression) {
+        auto* format = new CZvTemplateFormat;
+        format->m_nWidth = format->m_nHeight = size;
+        format->m_nBpp = bpp;
+        format->m_nCompression = compression;
+        format->m_hImage = MakeDib32(size, size, [color](int x, int y) { return color == 1 ? Pattern(x, y) : color; });
+        projectTemplate->m_formats.Add(format);
+    };
+    add(256, 32, 1, kZvCompressPng);            // a real picture
+    add(16, 32, 0xFF808080u, kZvCompressNone);  // one colour: made from the picture
+    add(48, 32, 0x00000000u, kZvCompressNone);  // fully transparent: left out
+    NewDocumentRequest.pendingTemplate = projectTemplate;
+    TestIconDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_FALSE(doc.m_macIcon);
+    EXPECT_EQ(FormatList(doc), (std::vector<std::string>{"256x256/32", "16x16/32"}));
+    EXPECT_EQ(doc.GetFormat(0)->m_icon.m_bPngCompressed, 1);
+    EXPECT_TRUE(doc.IsModified());
+    // the small format shows the picture, not the template's grey
+    HGLOBAL tiny = doc.GetFormat(1)->ToDib32();
+    EXPECT_NE(Dib32Pixel(tiny, 8, 8), 0xFF808080u);
+    GlobalFree(tiny);
+}

@@ -149,6 +149,20 @@ TEST_F(DibDocSaveTest, SaveAsGifOfAnImageNotReadFromAGifAsksTheGifOptions)
     EXPECT_FALSE(FileExists(path));
     EXPECT_FALSE(g_exportOptionsShown);
     {
+        // options confirmed, then the save dialog (asked for a read-only file) cancelled: the
+        // confirmed options do not reach the next save
+        ASSERT_TRUE(WriteFileBytes(u16(path.GetString()), "old", 3));
+        SetFileAttributesW(path, FILE_ATTRIBUTE_READONLY);
+        SavePrompt prompt{CString()};
+        DialogAnswers dialogs({Press(IDOK)});
+        doc.OnFileSave();
+        EXPECT_EQ(dialogs.Count(), 1u);
+        EXPECT_EQ(SavePrompt::titles.size(), 1u);
+        EXPECT_FALSE(g_exportOptionsShown);
+        SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path);
+    }
+    {
         DialogAnswers dialogs({Press(IDOK)});
         doc.OnFileSave();
         EXPECT_EQ(dialogs.Count(), 1u);
@@ -376,6 +390,13 @@ TEST_F(DibDocSaveTest, AGifSavedAgainKeepsItsColourTableAndTransparentIndex)
     const CString source = CorpusPath(u"gif\\python-pillow_Pillow__transparent.gif").c_str();
     const CString copy = TempPath(u"again.gif");
     ASSERT_TRUE(CopyFileW(source, copy, FALSE));
+    SetFileAttributesW(copy, FILE_ATTRIBUTE_NORMAL);   // the corpus is read-only
+    const std::vector<BYTE> before = [&] {
+        std::vector<BYTE> bytes;
+        ReadFileBytes(u16(copy.GetString()), bytes);
+        return bytes;
+    }();
+    SavePrompt prompt{CString()};
     int sourceIndex = -1;
     HGLOBAL original = ReadGifFile(source, &sourceIndex);
     ASSERT_NE(original, nullptr);
@@ -387,6 +408,8 @@ TEST_F(DibDocSaveTest, AGifSavedAgainKeepsItsColourTableAndTransparentIndex)
     ASSERT_EQ(doc.m_nBitCount, 32);   // the transparent index became alpha
     doc.OnFileSave();                 // no options asked: the image is in GIF form
     EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_TRUE(SavePrompt::titles.empty());
+    EXPECT_FALSE(SameBytes(copy, before));   // written anew
 
     int writtenIndex = -1;
     HGLOBAL written = ReadGifFile(copy, &writtenIndex);

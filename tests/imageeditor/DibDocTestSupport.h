@@ -69,6 +69,27 @@ struct SavePrompt {
     ImageSaveNamePrompt m_old;
 };
 
+// Outside a SavePrompt or LocateAnswers no test may reach the real save or Load Error dialog
+// (it would wait for a user).
+struct NoRealSaveDialog : ::testing::Environment {
+    static BOOL Refuse(CString&, UINT, int, LPCWSTR, int32_t*)
+    {
+        ADD_FAILURE() << "the save dialog was shown";
+        return FALSE;
+    }
+    static BOOL RefuseLocate(CString&)
+    {
+        ADD_FAILURE() << "the Load Error dialog was shown";
+        return FALSE;
+    }
+    void SetUp() override
+    {
+        SetImageSaveNamePrompt(Refuse);
+        SetLocateFileTestHook(RefuseLocate);
+    }
+};
+inline const bool g_noRealSaveDialog = (::testing::AddGlobalTestEnvironment(new NoRealSaveDialog), true);
+
 // Answers the Load Error dialog: a new path (TRUE) or Cancel (empty path); counts the calls.
 struct LocateAnswers {
     static inline CString next;

@@ -192,7 +192,7 @@ TEST(DocumentFrames, TheLayersBarSideFollowsItsSetting)
 {
     FrameLook look;
     DocumentsFixture fx;
-    g_frameSideBarFactory = RecordSideBars;
+    for (FrameSideBarFactory& factory : g_frameSideBarFactories) factory = RecordSideBars;
     for (int setting : {1, 0}) {
         AppSettings.posIcoLayerBar = setting;
         g_sideBarCalls.clear();
@@ -205,7 +205,7 @@ TEST(DocumentFrames, TheLayersBarSideFollowsItsSetting)
     g_sideBarCalls.clear();
     NewDoc(4, u"pic");
     EXPECT_TRUE(g_sideBarCalls.empty());
-    g_frameSideBarFactory = nullptr;
+    for (FrameSideBarFactory& factory : g_frameSideBarFactories) factory = nullptr;
 
     EXPECT_EQ(CQuelvarMDI::SideBarStyle(FALSE, FALSE), DWORD(CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT));
     EXPECT_EQ(CQuelvarMDI::SideBarStyle(FALSE, TRUE), DWORD(CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT | CBRS_SIZE_DYNAMIC));

@@ -1,6 +1,6 @@
 // The program's file dialogs: the filters by file kind, the names the save dialog offers and
 // returns, several files picked in order, and File > Open.
-#include "tests/shell/ModalScript.h"
+#include "tests/shell/DialogScript.h"
 #include "common/StringTools.h"
 #include "fx/Document.h"
 #include "fx/WinApp.h"
@@ -189,7 +189,7 @@ TEST(FileDialogs, TheSaveDialogOffersTheFiltersExtensionInPlaceOfAKnownOne)
         if (!*c.start) AppSettings.currentOpenDirectory = folder;
         CString shown;
         {
-            ModalScript script({[&](HWND dialog) {
+            DialogScript script({[&](HWND dialog) {
                                     WCHAR text[MAX_PATH] = {};
                                     ::GetDlgItemTextW(dialog, 0x47C, text, MAX_PATH);
                                     if (!*text) ::GetDlgItemTextW(dialog, 0x480, text, MAX_PATH);
@@ -222,7 +222,7 @@ TEST(FileDialogs, TheSavedNameGetsTheChosenFiltersOrTheDefaultExtension)
         int32_t index = c.index;
         BOOL ok;
         {
-            ModalScript script({TypeFileName(c.typed), PressButton(IDOK)});
+            DialogScript script({TypeFileName(c.typed), PressButton(IDOK)});
             ok = PromptFileNameWithPreview(path, 0, 2, c.defaultExt, &index);
         }
         ASSERT_TRUE(ok) << Narrow(c.typed);
@@ -242,7 +242,7 @@ TEST(FileDialogs, SeveralFilesComeInTheDialogsOrderAndTheImportFolderFollows)
     CString unused;
     BOOL ok;
     {
-        ModalScript script({TypeFileName(u"\"c.png\" \"a.png\" \"b.png\""), PressButton(IDOK)});
+        DialogScript script({TypeFileName(u"\"c.png\" \"a.png\" \"b.png\""), PressButton(IDOK)});
         ok = PromptOpenFileNames(files, unused, 0, 1, u"bmp", nullptr);
     }
     ASSERT_TRUE(ok);
@@ -254,7 +254,7 @@ TEST(FileDialogs, SeveralFilesComeInTheDialogsOrderAndTheImportFolderFollows)
 
     // Cancel changes nothing
     {
-        ModalScript script({PressButton(IDCANCEL)});
+        DialogScript script({PressButton(IDCANCEL)});
         EXPECT_FALSE(PromptOpenFileNames(files, unused, 0, 1, u"bmp", nullptr));
     }
     EXPECT_EQ(files.GetSize(), 4);
@@ -268,7 +268,7 @@ TEST(FileDialogs, OneFileOpenedTakesItsFolderAndStartsInThePathsFolder)
     CString lastFolder = u"C:\\elsewhere";
     BOOL ok;
     {
-        ModalScript script({TypeFileName(u"one.bmp"), PressButton(IDOK)});
+        DialogScript script({TypeFileName(u"one.bmp"), PressButton(IDOK)});
         ok = PromptOpenFileName(path, lastFolder, 0, 1, u"bmp", nullptr);
     }
     ASSERT_TRUE(ok);
@@ -300,7 +300,7 @@ TEST(FileDialogs, FileOpenOpensEveryPickedFileInOrderAndKeepsTheLastFolder)
     g_openFilterIndex = 2;
     OpeningApp app;
     {
-        ModalScript script({PickFilter(1), [](HWND d) { SaveDialogScreenshot(d, "dialog_file_open"); },
+        DialogScript script({PickFilter(1), [](HWND d) { SaveDialogScreenshot(d, "dialog_file_open"); },
                             TypeFileName(u"\"y.ico\" \"z.ico\" \"x.ico\""), PressButton(IDOK)});
         RunFileOpenCommand();
     }
@@ -312,7 +312,7 @@ TEST(FileDialogs, FileOpenOpensEveryPickedFileInOrderAndKeepsTheLastFolder)
 
     // the filter picked is remembered also when the dialog is cancelled
     {
-        ModalScript script({PickFilter(5), PressButton(IDCANCEL)});
+        DialogScript script({PickFilter(5), PressButton(IDCANCEL)});
         RunFileOpenCommand();
     }
     EXPECT_EQ(g_openFilterIndex, 5);

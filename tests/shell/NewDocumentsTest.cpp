@@ -2,7 +2,7 @@
 // changes, the first-format runners, project templates, icons of a library, Close All and Save
 // All, and icons or strips from several files.
 #include "tests/shell/DocumentsFixture.h"
-#include "tests/shell/ModalScript.h"
+#include "tests/shell/DialogScript.h"
 #include "globals/AppSettings.h"
 #include "iconmodel/templates/ZvTemplate.h"
 #include "image/PackedDib.h"
@@ -77,14 +77,14 @@ struct SettingsScope {
     ~SettingsScope() { AppSettings = saved; }
 };
 
-ModalScript::Step ClickControl(int id)
+DialogScript::Step ClickControl(int id)
 {
     return [id](HWND dialog) {
         ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
     };
 }
 
-ModalScript::Step Check(int id)
+DialogScript::Step Check(int id)
 {
     return [id](HWND dialog) { ::CheckDlgButton(dialog, id, BST_CHECKED); };
 }
@@ -144,7 +144,7 @@ TEST(NewDocuments, TheRunsProjectTypeDecidesUnaskedAndAnAnswerChangesItForTheRun
     AppSettings.newIconType = 0;
     g_currentProjectType = 0;
     {
-        ModalScript script({Check(IDC_NEWPROJECT_NOPROMPT), ClickControl(IDC_NEWPROJECT_IMAGE)});
+        DialogScript script({Check(IDC_NEWPROJECT_NOPROMPT), ClickControl(IDC_NEWPROJECT_IMAGE)});
         OnFileNewCommand();
         EXPECT_EQ(script.StepsDone(), 2u);
     }
@@ -420,7 +420,7 @@ TEST(NewDocuments, SeveralImagesAnsweredStripMakeOneStripOfThem)
     AppSettings.currentImportDirectory = folder;
     AppSettings.chooseInitialIconSystem = 1;
     {
-        ModalScript script({TypeFileName(u"\"s1.bmp\" \"s2.bmp\" \"s3.bmp\""), PressButton(IDOK),
+        DialogScript script({TypeFileName(u"\"s1.bmp\" \"s2.bmp\" \"s3.bmp\""), PressButton(IDOK),
                             ClickControl(IDC_NEWPROJECT_STRIP)});
         OnNewIconFromSeveralImages();
     }
@@ -436,7 +436,7 @@ TEST(NewDocuments, SeveralImagesAnsweredStripMakeOneStripOfThem)
 
     // cancelling the type question keeps nothing for the next File > New
     {
-        ModalScript script({TypeFileName(u"\"s1.bmp\" \"s2.bmp\""), PressButton(IDOK), PressButton(IDCANCEL)});
+        DialogScript script({TypeFileName(u"\"s1.bmp\" \"s2.bmp\""), PressButton(IDOK), PressButton(IDCANCEL)});
         OnNewIconFromSeveralImages();
     }
     EXPECT_EQ(NewDocumentRequest.imageFiles.GetSize(), 0);
@@ -453,7 +453,7 @@ TEST(NewProjectDialog, TheDefaultKindIsTheDefaultLinkAndANewDefaultSurvivesCance
         CDialNewIcon_Vista dialog;
         dialog.m_kind = AppSettings.newIconType;
         bool defaultIsImage = false;
-        ModalScript script({[&](HWND d) {
+        DialogScript script({[&](HWND d) {
                                 const LONG_PTR style = ::GetWindowLongPtrW(::GetDlgItem(d, IDC_NEWPROJECT_IMAGE), GWL_STYLE);
                                 defaultIsImage = (style & BS_TYPEMASK) == BS_DEFCOMMANDLINK &&
                                                  ::GetFocus() == ::GetDlgItem(d, IDC_NEWPROJECT_IMAGE);
@@ -469,4 +469,99 @@ TEST(NewProjectDialog, TheDefaultKindIsTheDefaultLinkAndANewDefaultSurvivesCance
     EXPECT_EQ(AppSettings.newIconType, 3);
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(Narrow(g_messages[0]), "New default settings saved.");
+}
+
+namespace {
+
+int g_fromImageAnswer = 1;
+
+void SetPresetImage(int width, int height)
+{
+    NewDocumentRequest.SetPresetImage(CreateDib(width, height, 32));
+}
+
+}  // namespace
+
+TEST(NewDocuments, AnImageInTheRequestBecomesTheKindOfProjectAsked)
+{
+    SettingsScope settings;
+    NewDocumentState state;
+    DocumentsFixture fx;
+    g_shellDocumentHooks.showNewIconFromImageDialog = [](BOOL) { return g_fromImageAnswer; };
+    g_askNewDocumentOptions = FALSE;
+    const struct {
+        int fromImageKind;
+        int answer;   // of the from-image dialog: 1 OK, 0 Cancel, 3 other formats
+        int templateNumber;   // 0: none made
+        bool customFormats;
+    } cases[] = {
+        {0, 1, 1, false},
+        {1, 1, 2, false},
+        {0, 3, 1, true},
+        {0, 0, 0, false},
+        {2, 1, 8, false},   // an image project made of the picture itself
+        {3, 1, 8, false},
+    };
+    for (const auto& c : cases) {
+        CPlaceholderDoc::s_events.clear();
+        SetPresetImage(20, 10);
+        NewDocumentRequest.fromImageKind = c.fromImageKind;
+        g_fromImageAnswer = c.answer;
+        OnFileNewCommand();
+        EXPECT_TRUE(NewDocumentRequest.presetImage.IsEmpty()) << c.fromImageKind << "," << c.answer;
+        EXPECT_FALSE(NewDocumentRequest.creating);
+        if (!c.templateNumber) {
+            EXPECT_TRUE(fx.Events().empty());
+            continue;
+        }
+        ASSERT_EQ(fx.Events().size(), 1u) << c.fromImageKind << "," << c.answer;
+        EXPECT_EQ(fx.Events()[0].templateNumber, c.templateNumber);
+        EXPECT_EQ(fx.Events()[0].customFormats, c.customFormats);
+        if (c.templateNumber == 8) {
+            EXPECT_TRUE(fx.Events()[0].image);
+        } else {
+            EXPECT_EQ(fx.Events()[0].presetWidth, 20);
+        }
+    }
+    g_shellDocumentHooks.showNewIconFromImageDialog = nullptr;
+}
+
+TEST(NewDocuments, APhotoshopTemplateWritesTheScriptForItsPicture)
+{
+    MessageRecorder messages;
+    static CString s_data, s_hostProgram;
+    s_data = CString(TestTempDir().c_str()) + u"\\appdata\\";
+    ::CreateDirectoryW(s_data, nullptr);
+    ::CreateDirectoryW(s_data + u"Templates", nullptr);
+    g_shellDocumentHooks.appDataFolder = [] { return s_data; };
+    g_shellDocumentHooks.findPhotoshopProgram = [] { return s_hostProgram; };
+    const CString templatePath = s_data + u"Templates\\Toolbar \u00e9.xml";
+
+    s_hostProgram.Empty();
+    EXPECT_FALSE(OpenPhotoshopTemplate(templatePath));
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_NE(g_messages[0].find(u"Unable to locate Adobe Photoshop"), u16::npos);
+
+    s_hostProgram = u"C:\\nonexistent\\host.exe";
+    g_messages.clear();
+    EXPECT_FALSE(OpenPhotoshopTemplate(templatePath));
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_NE(g_messages[0].find(u"Unable to locate the template image"), u16::npos);
+
+    // the PNG is taken when there is no PSD; the script is UTF-8 with a byte-order mark
+    WriteFileBytes((s_data + u"Templates\\Toolbar \u00e9.png").Str(), "png", 3);
+    WriteFileBytes((s_data + u"Templates\\Toolbar \u00e9.bmp").Str(), "bmp", 3);
+    EXPECT_TRUE(OpenPhotoshopTemplate(templatePath));
+    std::vector<BYTE> script;
+    ASSERT_TRUE(ReadFileBytes((s_data + u"Templates\\OpenTemplate.jsx").Str(), script));
+    const std::string text(script.begin(), script.end());
+    const std::string forward = (s_data + u"Templates/Toolbar \u00e9.png").ToUtf8();
+    std::string expectedPath = forward;
+    for (char& ch : expectedPath)
+        if (ch == '\\') ch = '/';
+    EXPECT_EQ(text, "\xEF\xBB\xBF#target photoshop\napp.bringToFront();\nvar fileRef = new File(\"" + expectedPath +
+                        "\");\nvar theDoc = open (fileRef);\nfileRef = null;\nvar newDoc = theDoc.duplicate();\n"
+                        "theDoc.close();\nnewDoc.info.caption = \"Icon Project for Quelvar Orvanta\";\n");
+    g_shellDocumentHooks.appDataFolder = nullptr;
+    g_shellDocumentHooks.findPhotoshopProgram = nullptr;
 }

@@ -1,11 +1,11 @@
 // The open routine's questions: what each starts with, what it gives back, and how it looks.
-#include "tests/shell/ModalScript.h"
+#include "tests/shell/DialogScript.h"
 #include "shell/OpenDocumentQuestions.h"
 #include "resources/docframes_ids.h"
 
 namespace {
 
-ModalScript::Step Screenshot(const char* name)
+DialogScript::Step Screenshot(const char* name)
 {
     return [name](HWND dialog) { EXPECT_TRUE(SaveDialogScreenshot(dialog, name)); };
 }
@@ -18,7 +18,7 @@ TEST(OpenDocumentQuestions, TransferOptionsWithoutPastingStartOnTheNewIcon)
     dialog.m_choice = 2;
     dialog.m_pastePossible = FALSE;
     bool pasteDisabled = false, focusOnNewIcon = false;
-    ModalScript script({[&](HWND d) {
+    DialogScript script({[&](HWND d) {
                             pasteDisabled = !::IsWindowEnabled(::GetDlgItem(d, IDC_TRANSFER_PASTE));
                             focusOnNewIcon = ::GetFocus() == ::GetDlgItem(d, IDC_TRANSFER_NEW_ICON);
                         },
@@ -41,7 +41,7 @@ TEST(OpenDocumentQuestions, RadioQuestionsFocusThePresetAnswer)
         CDialAskTransferFromPhotoshopIconType dialog;
         dialog.m_type = 1;
         bool focusOnMac = false;
-        ModalScript script({[&](HWND d) { focusOnMac = ::GetFocus() == ::GetDlgItem(d, IDC_TRANSFER_TYPE_MAC); },
+        DialogScript script({[&](HWND d) { focusOnMac = ::GetFocus() == ::GetDlgItem(d, IDC_TRANSFER_TYPE_MAC); },
                             Screenshot("dialog_transfer_icon_type"), PressButton(IDOK)});
         ASSERT_EQ(dialog.DoModal(), IDOK);
         EXPECT_TRUE(focusOnMac);
@@ -51,7 +51,7 @@ TEST(OpenDocumentQuestions, RadioQuestionsFocusThePresetAnswer)
         CDialAskOpenBitmapWindowType dialog;
         dialog.m_type = 0;
         bool focusOnEditor = false;
-        ModalScript script({[&](HWND d) { focusOnEditor = ::GetFocus() == ::GetDlgItem(d, IDC_WINDOW_TYPE_EDITOR); },
+        DialogScript script({[&](HWND d) { focusOnEditor = ::GetFocus() == ::GetDlgItem(d, IDC_WINDOW_TYPE_EDITOR); },
                             Screenshot("dialog_window_type"),
                             [](HWND d) {
                                 ::CheckRadioButton(d, IDC_WINDOW_TYPE_EDITOR, IDC_WINDOW_TYPE_VIEWER, IDC_WINDOW_TYPE_VIEWER);
@@ -69,7 +69,7 @@ TEST(OpenDocumentQuestions, YesNoQuestionsShowThePathAndKeepTheirCheckBox)
         DialAskOpenImageStrip dialog;
         dialog.m_path = u"C:\\images\\bar.png";
         u16 shown;
-        ModalScript script({[&](HWND d) {
+        DialogScript script({[&](HWND d) {
                                 WCHAR text[MAX_PATH] = {};
                                 ::GetDlgItemTextW(d, IDC_ASK_PATH, text, MAX_PATH);
                                 shown = text;
@@ -83,12 +83,12 @@ TEST(OpenDocumentQuestions, YesNoQuestionsShowThePathAndKeepTheirCheckBox)
     {
         CDialAskToCreateDoc dialog;
         dialog.m_path = u"C:\\icons\\new.ico";
-        ModalScript script({Screenshot("dialog_create_doc"), PressButton(IDC_ASK_NO)});
+        DialogScript script({Screenshot("dialog_create_doc"), PressButton(IDC_ASK_NO)});
         EXPECT_EQ(dialog.DoModal(), IDC_ASK_NO);
     }
     {
         CDialAskForCulEdition dialog;
-        ModalScript script({Screenshot("dialog_cul_edition"), [](HWND d) { ::CheckDlgButton(d, IDC_ASK_NOPROMPT, BST_CHECKED); },
+        DialogScript script({Screenshot("dialog_cul_edition"), [](HWND d) { ::CheckDlgButton(d, IDC_ASK_NOPROMPT, BST_CHECKED); },
                             PressButton(IDOK)});
         EXPECT_EQ(dialog.DoModal(), IDOK);
         EXPECT_TRUE(dialog.m_doNotPrompt);

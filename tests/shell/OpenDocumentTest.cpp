@@ -2,7 +2,7 @@
 // markers, large images, missing files, files it ignores, documents already open, addresses,
 // and every file of the shared corpus.
 #include "tests/shell/DocumentsFixture.h"
-#include "tests/shell/ModalScript.h"
+#include "tests/shell/DialogScript.h"
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
 #include "common/TempFiles.h"
@@ -255,7 +255,7 @@ TEST(OpenDocument, AMissingIconFileCanBeCreatedUnderItsName)
     const CString path = Folder(u"missing") + u"\\new icon.ico";
     CDocument* doc;
     {
-        ModalScript script({[](HWND d) { SaveDialogScreenshot(d, "dialog_ask_create_doc"); }, PressButton(IDOK)});
+        DialogScript script({[](HWND d) { SaveDialogScreenshot(d, "dialog_ask_create_doc"); }, PressButton(IDOK)});
         doc = OpenDocumentRoutine(path);
     }
     ASSERT_TRUE(doc);
@@ -273,7 +273,7 @@ TEST(OpenDocument, AMissingIconFileCanBeCreatedUnderItsName)
     const CString other = Folder(u"missing") + u"\\gone.ico";
     g_recentAddresses.Add(other);
     {
-        ModalScript script({PressButton(IDC_ASK_NO)});
+        DialogScript script({PressButton(IDC_ASK_NO)});
         EXPECT_EQ(OpenDocumentRoutine(other), nullptr);
     }
     EXPECT_EQ(g_recentAddresses.GetSize(), 1);   // only the created one
@@ -285,7 +285,7 @@ TEST(OpenDocument, AMissingMacBinaryFileIsReportedAfterYes)
     DocumentsFixture fx;
     const CString path = Folder(u"missing") + u"\\icons.bin";
     {
-        ModalScript script({PressButton(IDOK)});
+        DialogScript script({PressButton(IDOK)});
         EXPECT_EQ(OpenDocumentRoutine(path), nullptr);
     }
     ASSERT_EQ(g_messages.size(), 1u);

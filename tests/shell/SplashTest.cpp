@@ -125,34 +125,19 @@ TEST(Splash, KeyPressClosesItAndStillReachesTheProgram)
         EXPECT_EQ(GetWindowLongPtrW(target, GWLP_USERDATA), VK_SPACE);
         DestroyWindow(target);
 
-        // the first document opened closes a splash the filter has not seen yet
-        ResetSplashFirstOpen();
-        ShowSplashWindow();
-        splash = g_logoWnd.m_hWnd;
-        app.OpenDocumentFile(u"Z:\no\such\file.ico");
-        EXPECT_FALSE(IsWindow(splash));
         g_shellHooks = savedHooks;
     }
     ChooseWorkFolder(&work, 1);
 }
 
-TEST(Splash, FirstOpeningDestroysItOnceAndLeavesTheFlagToTheFilter)
+TEST(Splash, DestroyingItTwiceIsHarmless)
 {
     SplashScope scope;
     g_dpiScale = 1.0;
-    ResetSplashFirstOpen();
-    ShowSplashWindow();
-    g_splashVisible = TRUE;
-    HWND splash = g_logoWnd.m_hWnd;
-    EXPECT_TRUE(CloseSplashOnFirstOpen());
-    EXPECT_FALSE(IsWindow(splash));
-    EXPECT_TRUE(g_splashVisible);
-    // the next opening of the run does nothing, even to a new splash
-    ShowSplashWindow();
-    EXPECT_FALSE(CloseSplashOnFirstOpen());
-    EXPECT_TRUE(IsWindow(g_logoWnd.m_hWnd));
-    // destroying it twice is harmless
-    DestroySplashWindow();
+    ASSERT_TRUE(ShowSplashWindow());
     DestroySplashWindow();
     EXPECT_FALSE(g_logoWnd.GetSafeHwnd());
+    DestroySplashWindow();
+    // and a new one can be made in the same run
+    EXPECT_TRUE(ShowSplashWindow());
 }

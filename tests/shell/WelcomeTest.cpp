@@ -222,11 +222,6 @@ TEST_F(Welcome, ButtonsReachTheirCommandsAndAssistants)
             EXPECT_EQ(NewDocumentRequest.kind, c.button - 1012);
         }
     }
-    // without the open dialog the several-images assistants do nothing
-    g_record = Record();
-    g_welcomeActions.promptOpenFileNames = nullptr;
-    Click(1012);
-    EXPECT_TRUE(g_record.commands.empty());
 }
 
 TEST_F(Welcome, TemplateButtonPopsUpAtMostThirtyNames)

@@ -73,6 +73,7 @@ TEST(PrintOptions, OkAppliesTheProportionOfTheEditWithTheCaret)
         dialog.m_constrain = constrained;
         EXPECT_EQ(RunDialog(dialog,
                             [&](HWND d) {
+                                if (constrained) SaveDialogScreenshot(d, "print_image_1338");
                                 SetFocus(GetDlgItem(d, IDC_PRINT_WIDTH));
                                 SetDlgItemTextW(d, IDC_PRINT_WIDTH, u"8");
                                 // Enter in the edit: the dialog's OK without leaving the field

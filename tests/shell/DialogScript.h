@@ -7,21 +7,21 @@
 #include <functional>
 #include <vector>
 
-class ModalScript {
+class DialogScript {
 public:
     using Step = std::function<void(HWND dialog)>;
-    explicit ModalScript(std::vector<Step> steps) : m_steps(std::move(steps))
+    explicit DialogScript(std::vector<Step> steps) : m_steps(std::move(steps))
     {
         s_active = this;
         m_timer = ::SetTimer(nullptr, 0, 40, Tick);
     }
-    ~ModalScript()
+    ~DialogScript()
     {
         ::KillTimer(nullptr, m_timer);
         s_active = nullptr;
     }
-    ModalScript(const ModalScript&) = delete;
-    ModalScript& operator=(const ModalScript&) = delete;
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
 
     // Captions of the dialogs the steps acted on, in order.
     std::vector<u16> m_seen;
@@ -55,7 +55,7 @@ public:
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
     {
-        ModalScript* self = s_active;
+        DialogScript* self = s_active;
         if (!self) return;
         HWND dialog = FindModalDialog();
         if (!dialog) return;
@@ -76,23 +76,23 @@ private:
     HWND m_lastDialog = nullptr;
     int m_sameDialogTicks = 0;
     UINT_PTR m_timer = 0;
-    static inline ModalScript* s_active = nullptr;
+    static inline DialogScript* s_active = nullptr;
 };
 
 // Steps for the system's file dialogs.
-inline ModalScript::Step TypeFileName(const u16& name)
+inline DialogScript::Step TypeFileName(const u16& name)
 {
     return [name](HWND dialog) {
         ::SetDlgItemTextW(dialog, 0x47C, name.c_str());   // the name combo (cmb13)
         ::SetDlgItemTextW(dialog, 0x480, name.c_str());   // the name edit (edt1)
     };
 }
-inline ModalScript::Step PressButton(int id)
+inline DialogScript::Step PressButton(int id)
 {
     return [id](HWND dialog) { ::PostMessageW(dialog, WM_COMMAND, id, 0); };
 }
 // Picks filter n (from 1) in a file dialog's type list.
-inline ModalScript::Step PickFilter(int n)
+inline DialogScript::Step PickFilter(int n)
 {
     return [n](HWND dialog) {
         HWND combo = ::GetDlgItem(dialog, 0x470);

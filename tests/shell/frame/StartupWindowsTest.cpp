@@ -1,17 +1,23 @@
-// The main window's timer shows the welcome window while no document window is open.
+// The windows of start-up in the program: the main window's timer shows the welcome window while
+// no document window is open, and the first document opened closes the splash.
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestProfile.h"
-#include "tests/ui/DialogTestSupport.h"
+#include "tests/ui/MessageBoxTestSupport.h"
 #include "common/ProductInfo.h"
 #include "globals/AppSettings.h"
-#include "resources/mainwin_ids.h"
-#include "resources/splash_ids.h"
+#include "globals/StartupState.h"
 #include "shell/AppHooks.h"
+#include "shell/NewDocumentCommands.h"
+#include "shell/OpenDocument.h"
+#include "shell/Splash.h"
 #include "shell/MainFrame.h"
 #include "shell/Welcome.h"
+// after the shell's headers: its command ids are macros
+#include "resources/mainwin_ids.h"
+#include "resources/splash_ids.h"
 
 
-TEST(WelcomeTimer, LastDocumentClosedShowsItWithinOneTickAndADocumentHidesIt)
+TEST(StartupWindows, LastDocumentClosedShowsTheWelcomeWindowWithinOneTickAndADocumentHidesIt)
 {
     TestProfileApp profile(u"WelcomeTimer");
     PrepareDialogLook();
@@ -56,4 +62,35 @@ TEST(WelcomeTimer, LastDocumentClosedShowsItWithinOneTickAndADocumentHidesIt)
 
     frame->DestroyWindow();
     g_shellHooks = savedHooks;
+}
+
+TEST(StartupWindows, FirstDocumentOpenedClosesTheSplashAndLeavesTheFlagToTheFilter)
+{
+    const ShellHooks savedHooks = g_shellHooks;
+    const ShellDocumentHooks savedDocumentHooks = g_shellDocumentHooks;
+    InstallDocumentShell();
+    InstallSplashHooks();
+    MessageBoxAnswers answers(1);
+    const u16 macro = TestTempDir() + u"\\empty.zvxml";
+    ASSERT_TRUE(WriteFileBytes(macro, "", 0));
+    auto open = [&] {
+        ModalScript script({[] {}, [] { CancelModalDialog(); }}, CancelModalDialog);
+        OpenDocumentRoutine(macro.c_str());
+    };
+
+    ASSERT_TRUE(ShowSplashWindow());
+    g_splashVisible = TRUE;
+    HWND splash = g_logoWnd.m_hWnd;
+    open();
+    EXPECT_FALSE(IsWindow(splash));
+    EXPECT_TRUE(g_splashVisible);   // the message filter's next key or click clears it
+    // later openings of the run leave a splash alone
+    ASSERT_TRUE(ShowSplashWindow());
+    splash = g_logoWnd.m_hWnd;
+    open();
+    EXPECT_TRUE(IsWindow(splash));
+    DestroySplashWindow();
+    g_splashVisible = FALSE;
+    g_shellHooks = savedHooks;
+    g_shellDocumentHooks = savedDocumentHooks;
 }

@@ -1,0 +1,10 @@
+# The plug-in enabler "Lumbrel.exe" (64-bit, like the host plug-ins it installs).
+if(NOT ORV_PE_BITS EQUAL 64)
+  return()
+endif()
+find_package(ZLIB REQUIRED)
+add_executable(Lumbrel WIN32 ${ORV_SOURCE_ROOT}/plugins/enabler/Lumbrel.cpp)
+target_compile_definitions(Lumbrel PRIVATE UNICODE _UNICODE)
+target_compile_options(Lumbrel PRIVATE -Wall -Wextra)
+target_link_options(Lumbrel PRIVATE -municode ${ORV_PE_STATIC} -s)
+target_link_libraries(Lumbrel PRIVATE ZLIB::ZLIB user32)
