@@ -13,9 +13,13 @@
 #include "resources/mainwin_ids.h"
 #include "resources/download_ids.h"
 #include "resources/prefs_ids.h"
+#include "resources/mainbar_ids.h"
 #include "shell/App.h"
 #include "shell/AppHooks.h"
 #include "shell/CacheTrim.h"
+#include "shell/FileTypePictures.h"
+#include "shell/dialogs/Preferences.h"
+#include "common/PathUtils.h"
 #include "shell/Welcome.h"
 #include <algorithm>
 #include <vector>
@@ -112,6 +116,20 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_STATUS_PANE, OnUpdateStatusPane)
     ON_COMMAND(ID_VIEW_WELCOME, OnViewWelcome)
     ON_UPDATE_COMMAND_UI(ID_VIEW_WELCOME, OnUpdateViewWelcome)
+    ON_COMMAND_RANGE(ID_VIEW_MAIN_TOOLBAR, ID_VIEW_MAIN_TOOLBAR, OnCoolBarBand)
+    ON_COMMAND_RANGE(ID_VIEW_STANDARD_BUTTONS, ID_VIEW_STANDARD_BUTTONS, OnCoolBarBand)
+    ON_COMMAND_RANGE(ID_VIEW_RECENTS_BAR, ID_VIEW_RECENTS_BAR, OnCoolBarBand)
+    ON_COMMAND_RANGE(ID_VIEW_RECENTS_BAR_MENU, ID_VIEW_RECENTS_BAR_MENU, OnCoolBarBand)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_MAIN_TOOLBAR, OnUpdateCoolBarBand)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STANDARD_BUTTONS, OnUpdateCoolBarBand)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_RECENTS_BAR, OnUpdateCoolBarBand)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_RECENTS_BAR_MENU, OnUpdateCoolBarBand)
+    ON_COMMAND_RANGE(ID_TOOLBAR_NO_LABELS, ID_TOOLBAR_SELECTIVE_LABELS, OnToolbarLabels)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOLBAR_NO_LABELS, ID_TOOLBAR_SELECTIVE_LABELS, OnUpdateToolbarLabels)
+    ON_COMMAND_RANGE(ID_TOOLBAR_CUSTOMIZE, ID_TOOLBAR_CUSTOMIZE, OnCustomizeToolbar)
+    ON_COMMAND_RANGE(ID_CUSTOMIZE_MAIN_TOOLBAR, ID_CUSTOMIZE_MAIN_TOOLBAR, OnCustomizeToolbar)
+    ON_UPDATE_COMMAND_UI(ID_TOOLBAR_CUSTOMIZE, OnUpdateCustomizeToolbar)
+    ON_UPDATE_COMMAND_UI(ID_CUSTOMIZE_MAIN_TOOLBAR, OnUpdateCustomizeToolbar)
     ON_COMMAND_EX(ID_VIEW_DRAW_TOOLS, OnBarToggle)
     ON_COMMAND_EX(ID_VIEW_PREVIEW, OnBarToggle)
     ON_COMMAND_EX(ID_VIEW_COLORS, OnBarToggle)
@@ -186,8 +204,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCTW lpcs)
 
 BOOL CMainFrame::CreateBars()
 {
-    // the cool bar with the menu bar and the main toolbar comes with the main toolbar's work;
-    // until then the frame shows its own menu
+    // the cool bar: the main toolbar and the recently-used bar (the frame keeps its own menu)
+    if (!m_wndCoolBar.Create(this,
+                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | RBS_BANDBORDERS |
+                                 RBS_VARHEIGHT | RBS_TOOLTIPS | CCS_NODIVIDER | CCS_NOPARENTALIGN,
+                             CBRS_ALIGN_TOP, 0xE80E))
+        return FALSE;
+    g_preferencesCoolBarWindow = [] { return g_mainRebar; };
+    g_preferencesApplyToolbarLabelMode = ApplyToolbarLabelMode;
 
     // drawing tools
     const DWORD toolStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_BORDER_BOTTOM | CBRS_FLYBY | CBRS_TOOLTIPS | CBRS_SIZE_FIXED;
@@ -330,13 +354,59 @@ void CMainFrame::RepaintAllViews()
 
 void CMainFrame::RefreshRecentLists()
 {
-    // the recently-used combo comes with its bar
+    if (g_recentCombo && ::IsWindow(g_recentCombo)) FillRecentCombo();
     RebuildWelcomeRecentButtons();
 }
 
-void CMainFrame::UpdateAddressCombo(BOOL)
+void CMainFrame::FillRecentCombo()
 {
-    // the address combo comes with the recently-used bar
+    ::SendMessageW(g_recentCombo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    if (g_recentComboEdit) ::SetWindowTextW(g_recentComboEdit, u"");
+    ::SendMessageW(g_recentCombo, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < g_recentAddresses.GetSize(); ++i) {
+        const CString entry = g_recentAddresses[i];
+        // drive A: is never probed
+        const BOOL noProbe = (entry.GetLength() >= 2 && (entry[0] == u'A' || entry[0] == u'a') && entry[1] == u':') ||
+                             entry.Left(2) == u"\\\\";
+        int image;
+        if (noProbe || !FolderExists(entry)) {
+            const int slash = entry.ReverseFind(u'\\');
+            image = entry.Mid(slash + 1).Find(u'.') < 0 ? 1 : GetFileKindIcon(entry, nullptr);
+        } else {
+            image = 16;
+        }
+        COMBOBOXEXITEMW item{};
+        item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
+        item.iItem = -1;
+        item.pszText = const_cast<LPWSTR>(entry.GetString());
+        item.iImage = item.iSelectedImage = image;
+        ::SendMessageW(g_recentCombo, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    g_recentComboTemporaryItem = FALSE;
+    UpdateAddressCombo(TRUE);
+}
+
+void CMainFrame::UpdateAddressCombo(BOOL bForce)
+{
+    if (!g_recentCombo || !::IsWindow(g_recentCombo)) return;
+    CString address;
+    if (CMDIChildWnd* pChild = MDIGetActive())
+        if (CDocument* pDoc = pChild->GetActiveDocument()) address = pDoc->GetPathName();
+    if (!bForce && address == m_strShownAddress) return;
+    if (g_recentComboTemporaryItem) {
+        ::SendMessageW(g_recentCombo, CBEM_DELETEITEM, 0, 0);
+        g_recentComboTemporaryItem = FALSE;
+    }
+    m_strShownAddress = address;
+    int found = -1;
+    if (!address.IsEmpty())
+        for (int i = 0; i < g_recentAddresses.GetSize(); ++i)
+            if (g_recentAddresses[i] == address) {
+                found = i;
+                break;
+            }
+    ::SendMessageW(g_recentCombo, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    if (found < 0 && g_recentComboEdit) ::SetWindowTextW(g_recentComboEdit, u"");
 }
 
 // ------------------------------------------------------------------------------------------ geometry
@@ -481,6 +551,8 @@ void CMainFrame::OnDestroy()
 {
     if (m_hWndMdiClientHooked && g_savedMdiClientProc)
         SetWindowLongPtrW(m_hWndMdiClientHooked, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_savedMdiClientProc));
+    g_preferencesCoolBarWindow = nullptr;
+    g_preferencesApplyToolbarLabelMode = nullptr;
     // a running trim ends before the placement is saved
     if (g_cacheTrimRunning.load()) StopCacheTrim();
     WINDOWPLACEMENT wp = {};

@@ -13,6 +13,7 @@
 #include "common/StatusProgress.h"
 #include "fx/MDIFrameWnd.h"
 #include "shell/frame/ColorBarCommands.h"
+#include "shell/frame/CoolBarMain.h"
 #include "shell/frame/DrawTools.h"
 #include "shell/frame/PreviewBar.h"
 #include "shell/frame/StatusBarEx.h"
@@ -76,6 +77,8 @@ public:
     void SubclassMdiClient();
     void RepaintAllViews();
     void RefreshRecentLists();
+    // Refills the recently-used combo from the recently-used list.
+    void FillRecentCombo();
     void UpdateAddressCombo(BOOL bForce);
     // Order in which the MDI client created the window (-1 when not known).
     int GetCreationIndex(HWND hWndChild) const;
@@ -131,6 +134,8 @@ public:
     int m_nUpdateStarts = 0;
     BOOL m_bInIdleUpdate = FALSE;
 
+    CMyCoolBar m_wndCoolBar;
+    CString m_strShownAddress;   // the address the recently-used combo last showed
     CStatusBarEx m_wndStatusBar;
     CDrawTools m_wndDrawTools;
     CToolBarApercu m_wndPreviewBar;
@@ -174,6 +179,12 @@ protected:
     afx_msg void OnCheckForUpdates();
     afx_msg void OnPreferences();
     afx_msg void OnUpdateHookedCommand(CCmdUI* pCmdUI);
+    afx_msg void OnCoolBarBand(UINT nID);
+    afx_msg void OnUpdateCoolBarBand(CCmdUI* pCmdUI);
+    afx_msg void OnToolbarLabels(UINT nID);
+    afx_msg void OnUpdateToolbarLabels(CCmdUI* pCmdUI);
+    afx_msg void OnCustomizeToolbar(UINT nID);
+    afx_msg void OnUpdateCustomizeToolbar(CCmdUI* pCmdUI);
     afx_msg void OnPreviewFloatingOnly();
     afx_msg void OnUpdatePreviewFloatingOnly(CCmdUI* pCmdUI);
     afx_msg void OnPreview128();
