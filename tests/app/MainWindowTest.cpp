@@ -158,9 +158,9 @@ TEST(MainWindow, HandOverOfTheLibrarianSwitch)
     g_librarianRoot = savedRoot;
 }
 
-// Disabled: run as the first main window of a fresh prefix, this test ends in a stack overflow
-// while the client is made 100 pixels wide (it passes when the prefix holds a stored bar
-// layout). The fault is in the program's layout of its docked bars at that width and is open.
+// Disabled: run on its own in a fresh prefix this test ends in a stack overflow, early, around
+// the creation of its document windows (it passes when its program runs whole, or when the
+// prefix already holds a stored bar layout). The fault is in the program and still open.
 TEST(MainWindow, DISABLED_ArrangeAreaAndChildRank)
 {
     MainWindowFixture w;
