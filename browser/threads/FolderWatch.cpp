@@ -78,7 +78,7 @@ void CFolderWatcher::StopFolderWatch()
 {
     if (!m_hThread) return;
     SetEvent(m_shared->stopEvent);
-    if (WaitForSingleObject(m_hThread, kStopWaitMs) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(m_hThread, m_stopWaitMs) != WAIT_OBJECT_0) {
         // The thread is still inside one folder listing; it ends by itself when that is done
         // (it sees the stop event) and keeps its own reference to what it shares. The owner
         // goes on with a fresh change list and snapshot.

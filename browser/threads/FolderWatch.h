@@ -54,6 +54,7 @@ class CFolderWatcher {
 public:
     // How long a stop waits for the thread before leaving it to end on its own.
     static const DWORD kStopWaitMs = 15000;
+    DWORD m_stopWaitMs = kStopWaitMs;
 
     CFolderWatcher();
     ~CFolderWatcher();
@@ -64,8 +65,9 @@ public:
     // takes the snapshot of folder and starts a watch thread for it at idle priority. FALSE
     // when the thread could not be started (the snapshot is still taken).
     BOOL StartFolderWatch(LPCWSTR folder, HWND owner);
-    // When a thread runs: signals it to stop and waits for it (at most kStopWaitMs; a thread
-    // still scanning a huge folder then ends by itself) and forgets it.
+    // When a thread runs: signals it to stop and waits for it (at most m_stopWaitMs; a thread
+    // still busy then, with a huge folder or a slow drive, ends by itself later without
+    // touching the owner's new change list and snapshot) and forgets it.
     void StopFolderWatch();
     BOOL IsWatching() const { return m_hThread != nullptr; }
     // The running thread's handle (valid until the stop), or null.

@@ -188,3 +188,38 @@ TEST(FolderWatch, WatchingAnotherFolderDropsTheLinesStillPending)
     EXPECT_EQ(lines.GetSize(), 0) << Join(ToVector(lines));
     EXPECT_FALSE(SnapshotHolds(watcher, u"same.ico"));
 }
+
+TEST(FolderWatch, AStopDoesNotWaitWithoutEndForABusyThread)
+{
+    const u16 dir = NewFolder(u"busy");
+    ChangeReceiver receiver;
+    CFolderWatcher watcher;
+    watcher.m_stopWaitMs = 300;
+    ASSERT_TRUE(watcher.StartFolderWatch(dir.c_str(), receiver.m_hWnd));
+    HANDLE thread = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), watcher.GetThreadHandle(), GetCurrentProcess(), &thread, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS));
+    {
+        // the owner holds the lock (as while it edits the snapshot) when a change comes: the
+        // thread waits for the lock, and the stop cannot end it in time
+        CCriticalSection& lock = watcher.GetLock();
+        CSingleLock hold(&lock, TRUE);
+        ASSERT_TRUE(WriteFromOtherProcess(dir + u"\\late.ico"));
+        ASSERT_TRUE(PumpUntil([&] { return lock.m_sect.LockCount > 0; }, kWaitMs)) << "the thread never waited";
+        const DWORD start = GetTickCount();
+        watcher.StopFolderWatch();
+        EXPECT_LT(GetTickCount() - start, 10000u);
+        EXPECT_FALSE(watcher.IsWatching());
+    }
+    // released, the old thread finishes with what it still holds and ends without waking the owner
+    ASSERT_EQ(WaitForSingleObject(thread, kWaitMs), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(thread);
+    PumpMessages();
+    EXPECT_EQ(receiver.m_messages, 0);
+    CStringArray lines;
+    watcher.TakeChanges(lines);
+    EXPECT_EQ(lines.GetSize(), 0) << Join(ToVector(lines));
+    // the watcher starts again as usual
+    ASSERT_TRUE(watcher.StartFolderWatch(dir.c_str(), receiver.m_hWnd));
+    EXPECT_TRUE(SnapshotHolds(watcher, u"late.ico"));
+}
