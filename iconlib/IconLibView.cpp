@@ -153,8 +153,19 @@ void CFileIclView::OnInitialUpdate()
         const CString path = doc ? doc->GetPathName() : CString();
         if (!path.IsEmpty()) {
             CObArray icons;
-            if (g_macBlockList && g_macBlockList->GetSize() >= 2 && doc) doc->m_bMacOrigin = TRUE;
-            LoadIconFileGroups(path, icons, g_macBlockList);
+            if (g_macBlockList && g_macBlockList->GetSize() >= 2) {
+                // a Mac icon file of several icons: its blocks, as Mac icons named after the file
+                if (doc) doc->m_bMacOrigin = TRUE;
+                LoadIconFileGroups(path, icons, g_macBlockList);
+                const CString title = LibraryFileTitle(path);
+                for (INT_PTR i = 0; i < icons.GetSize(); ++i) {
+                    auto* icon = static_cast<CIconGroup*>(icons[i]);
+                    icon->m_nKind = 1;
+                    if (icon->m_strName.IsEmpty()) icon->m_strName.Format(u"%s %d", title.GetString(), static_cast<int>(i) + 1);
+                }
+            } else {
+                ReadLibraryFileIcons(path, icons);
+            }
             m_list.SetGroups(icons);
         }
         if (doc) doc->SetModifiedFlag(FALSE);
