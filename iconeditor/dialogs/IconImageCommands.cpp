@@ -11,7 +11,9 @@
 #include "image/Surface32.h"
 #include "native/NativeFreeImage.h"
 #include "resources/icondialogs_ids.h"
+#include "shell/dialogs/InsertTextDialog.h"
 #include "ui/MessageBox.h"
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -443,4 +445,159 @@ int RepeatLastIconFilter(CIconObject& format)
 {
     if (!CanRepeatIconFilter()) return kIconCommandFailed;
     return RunIconFilterCommand(format, g_lastFilter);
+}
+
+// ----- Add Text
+
+namespace {
+
+CString g_lastIconText;   // the text entered last since the program started
+
+HFONT CreateIconTextFont(const IconTextRequest& request, int factor)
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    LOGFONTW lf = {};
+    lf.lfHeight = -MulDiv(factor * request.size, dpi, 72);
+    lf.lfWeight = request.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = request.italic ? TRUE : FALSE;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfQuality = NONANTIALIASED_QUALITY;
+    lstrcpynW(lf.lfFaceName, request.face, LF_FACESIZE);
+    return CreateFontIndirectW(&lf);
+}
+
+int RoundUp(int value, int multiple) { return (value + multiple - 1) / multiple * multiple; }
+
+// The picture's size for the font, or false when it cannot be measured.
+bool MeasureWithFont(HFONT font, const IconTextRequest& request, int factor, bool alphaFormat, int& width, int& height)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return false;
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT r = {0, 0, 0, 0};
+    const int measured = DrawTextW(dc, request.text, request.text.GetLength(), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    if (!measured) return false;
+    // italic glyphs lean past the measured box by about half the size
+    const long long italicExtra = request.italic ? static_cast<long long>(factor) * request.size / 2 : 0;
+    long long w = static_cast<long long>(r.right - r.left) + italicExtra;
+    long long h = r.bottom - r.top;
+    if (alphaFormat) {
+        w = RoundUp(static_cast<int>(std::min<long long>(w, 1LL << 28)), factor);
+        h = RoundUp(static_cast<int>(std::min<long long>(h, 1LL << 28)), factor);
+    }
+    width = static_cast<int>(std::min<long long>(w, 1LL << 28));
+    height = static_cast<int>(std::min<long long>(h, 1LL << 28));
+    return width > 0 && height > 0;
+}
+
+}  // namespace
+
+BOOL MeasureIconText(const IconTextRequest& request, BOOL alphaFormat, int* width, int* height, int* factor)
+{
+    const int f = alphaFormat && request.smoothEdges ? 3 : 1;
+    HFONT font = CreateIconTextFont(request, f);
+    if (!font) return FALSE;
+    int w = 0, h = 0;
+    const bool ok = MeasureWithFont(font, request, f, alphaFormat != FALSE, w, h);
+    DeleteObject(font);
+    if (!ok) return FALSE;
+    if (width) *width = w;
+    if (height) *height = h;
+    if (factor) *factor = f;
+    return TRUE;
+}
+
+int AddTextToIcon(CIconObject& format, const IconTextRequest& request, IconTextFill fill, void* context)
+{
+    if (request.face.IsEmpty() || request.text.IsEmpty() || request.size <= 0) {
+        MessageBeep(MB_OK);
+        return kIconCommandRefused;
+    }
+    if (!fill || !format.m_bmColor.m_hObject) return kIconCommandFailed;
+    const bool alphaFormat = format.m_bAlpha != 0;
+    const int factor = alphaFormat && request.smoothEdges ? 3 : 1;
+    HFONT font = CreateIconTextFont(request, factor);
+    if (!font) return kIconCommandFailed;
+    int width = 0, height = 0;
+    if (!MeasureWithFont(font, request, factor, alphaFormat, width, height)) {
+        DeleteObject(font);
+        return kIconCommandFailed;
+    }
+    // a long text in a large font would ask for gigabytes: refused before anything changes
+    if (width > kMaxIconTextSide * factor || height > kMaxIconTextSide * factor) {
+        DeleteObject(font);
+        MessageBeep(MB_OK);
+        return kIconCommandRefused;
+    }
+
+    SlotWaitCursor wait;
+    HBITMAP picture = nullptr;
+    {
+        HDC screen = GetDC(nullptr);
+        picture = screen ? CreateCompatibleBitmap(screen, width, height) : nullptr;
+        if (screen) ReleaseDC(nullptr, screen);
+    }
+    HDC dc = picture ? CreateCompatibleDC(nullptr) : nullptr;
+    if (!dc) {
+        if (picture) DeleteObject(picture);
+        DeleteObject(font);
+        return kIconCommandFailed;
+    }
+    HGDIOBJ oldBitmap = SelectObject(dc, picture);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT all = {0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    DrawTextW(dc, request.text, request.text.GetLength(), &all, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteDC(dc);
+    DeleteObject(font);
+
+    if (format.m_pFloatColor || format.m_pFloatMask) format.DropSelection();
+    format.PushUndo(0);
+    HBITMAP color = nullptr, mask = nullptr;
+    const BOOL filled = fill(picture, factor, format, context, &color, &mask);
+    DeleteObject(picture);
+    int resultWidth = 0, resultHeight = 0;
+    if (!filled || !color || !mask || !BitmapSize(color, resultWidth, resultHeight)) {
+        if (color) DeleteObject(color);
+        if (mask) DeleteObject(mask);
+        return kIconCommandFailed;
+    }
+    if (!format.m_pFloatColor) format.m_pFloatColor = new CBitmap;
+    if (!format.m_pFloatMask) format.m_pFloatMask = new CBitmap;
+    ReplaceBitmap(*format.m_pFloatColor, color);
+    ReplaceBitmap(*format.m_pFloatMask, mask);
+    format.m_rcSelection = {0, 0, resultWidth - 1, resultHeight - 1};
+    format.m_bSelection = 1;
+    return kIconCommandDone;
+}
+
+BOOL AskIconText(CWnd* parent, IconTextRequest& request)
+{
+    AddTextStyle style;
+    style.bold = AppSettings.addTextBold;
+    style.italic = AppSettings.addTextItalic;
+    CDialInsertText dialog(&style, parent);
+    dialog.m_fontName = AppSettings.addTextFont;
+    dialog.m_size = AppSettings.addTextSize;
+    dialog.m_text = g_lastIconText;
+    if (dialog.DoModal() != IDOK) return FALSE;
+    AppSettings.addTextFont = dialog.m_fontName;
+    AppSettings.addTextSize = dialog.m_size;
+    AppSettings.addTextBold = style.bold;
+    AppSettings.addTextItalic = style.italic;
+    g_lastIconText = dialog.m_text;
+    request.text = dialog.m_text;
+    request.face = dialog.m_fontName;
+    request.size = dialog.m_size;
+    request.bold = style.bold;
+    request.italic = style.italic;
+    return TRUE;
 }

@@ -9,6 +9,9 @@
 // the whole picture.
 #pragma once
 #include <windows.h>
+#include "fx/FxString.h"
+
+class CWnd;
 
 class CIconObject;
 
@@ -77,3 +80,39 @@ int RunIconToneCommand(CIconObject& format, int command);
 // remembered radius).
 BOOL CanRepeatIconFilter();
 int RepeatLastIconFilter(CIconObject& format);
+
+// ----- Add Text
+
+// What the text command draws: the text on one line in the font, and whether the view draws
+// with smooth edges (alpha formats then draw at three times the size and reduce the picture).
+struct IconTextRequest {
+    CString text;
+    CString face;
+    int size = 8;        // points
+    BOOL bold = FALSE;
+    BOOL italic = FALSE;
+    BOOL smoothEdges = FALSE;
+};
+
+// Turns the white-on-black text picture, drawn at factor times the format's pixels, into new
+// colour and mask bitmaps of the format's kind (reduced by the factor); the view supplies its
+// shape fill (alpha formats: the colour bar's colours and the fill mode) or its text-colour fill
+// (other formats). FALSE on failure.
+using IconTextFill = BOOL (*)(HBITMAP textPicture, int factor, const CIconObject& format, void* context,
+                              HBITMAP* color, HBITMAP* mask);
+
+// A text picture is refused when a side would pass this many pixels times the factor.
+constexpr int kMaxIconTextSide = 1024;
+
+// The text as a new floating selection at the top-left corner of the format (a floating
+// selection there before is dropped first; one undo step). An empty face or text, or a text too
+// large for kMaxIconTextSide, beeps and changes nothing (kIconCommandRefused).
+constexpr int kIconCommandRefused = 3;
+int AddTextToIcon(CIconObject& format, const IconTextRequest& request, IconTextFill fill, void* context);
+// The picture size AddTextToIcon would draw (factor included); FALSE when the font cannot be made.
+BOOL MeasureIconText(const IconTextRequest& request, BOOL alphaFormat, int* width, int* height, int* factor);
+
+// The add-text dialog opened with the text settings and the text entered last in this run; on
+// OK the settings and the text take its values and the request is filled (smoothEdges is left to
+// the caller). FALSE on Cancel.
+BOOL AskIconText(CWnd* parent, IconTextRequest& request);

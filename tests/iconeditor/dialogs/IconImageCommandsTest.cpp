@@ -298,3 +298,94 @@ TEST(IconImageCommands, FlipsInvertAndTonesWorkOnTheTarget)
         EXPECT_EQ(Grey(f->m_bmMask, 1, 1), 255);   // the alpha is untouched
     }
 }
+
+namespace {
+
+// A stand-in for the view's fills: records what it was given and returns bitmaps of the picture
+// reduced by the factor.
+struct FillRecord {
+    int calls = 0;
+    int factor = 0;
+    int width = 0, height = 0;
+};
+
+BOOL RecordingFill(HBITMAP picture, int factor, const CIconObject& format, void* context, HBITMAP* color, HBITMAP* mask)
+{
+    auto* record = static_cast<FillRecord*>(context);
+    ++record->calls;
+    record->factor = factor;
+    BitmapSize(picture, record->width, record->height);
+    const int w = record->width / factor, h = record->height / factor;
+    HDC screen = GetDC(nullptr);
+    *color = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    *mask = NewMaskBitmap(w, h, format.m_bAlpha);
+    return *color && *mask;
+}
+
+IconTextRequest TextRequest(const char16_t* text, int size, BOOL smooth)
+{
+    IconTextRequest r;
+    r.text = text;
+    r.face = u"MS Sans Serif";
+    r.size = size;
+    r.smoothEdges = smooth;
+    return r;
+}
+
+}  // namespace
+
+TEST(IconImageCommands, AddTextWithSmoothEdgesDrawsThreeTimesLargerAndFloatsAtTheTopLeft)
+{
+    auto format = FlatFormat(32, 32, 32, {0, 0, 0});
+    MakeFloating(*format, {4, 4, 7, 7}, {255, 255, 255});   // dropped before the text comes
+    FillRecord record;
+    ASSERT_EQ(AddTextToIcon(*format, TextRequest(u"Ab", 8, TRUE), RecordingFill, &record), kIconCommandDone);
+    EXPECT_EQ(record.calls, 1);
+    EXPECT_EQ(record.factor, 3);
+    EXPECT_EQ(record.width % 3, 0);
+    EXPECT_EQ(record.height % 3, 0);
+    int plainWidth = 0, plainHeight = 0, plainFactor = 0;
+    ASSERT_TRUE(MeasureIconText(TextRequest(u"Ab", 8, FALSE), TRUE, &plainWidth, &plainHeight, &plainFactor));
+    EXPECT_EQ(plainFactor, 1);
+    EXPECT_GT(record.height, 2 * plainHeight);   // the font itself is three times as large
+    EXPECT_EQ(format->m_rcSelection.left, 0);
+    EXPECT_EQ(format->m_rcSelection.top, 0);
+    EXPECT_EQ(format->m_rcSelection.right, record.width / 3 - 1);
+    EXPECT_EQ(format->m_rcSelection.bottom, record.height / 3 - 1);
+    EXPECT_EQ(Grey(format->m_bmColor, 5, 5), 255);   // the old floating selection was dropped
+    EXPECT_TRUE(format->CanUndo());
+
+    // formats without alpha draw at their own size
+    auto plain = FlatFormat(24, 32, 32, {0, 0, 0});
+    FillRecord plainRecord;
+    ASSERT_EQ(AddTextToIcon(*plain, TextRequest(u"Ab", 8, TRUE), RecordingFill, &plainRecord), kIconCommandDone);
+    EXPECT_EQ(plainRecord.factor, 1);
+}
+
+TEST(IconImageCommands, AddTextRefusesAnEmptyOrHugeTextAndChangesNothing)
+{
+    u16 longText(200, u'W');
+    struct Case {
+        IconTextRequest request;
+    } const cases[] = {
+        {TextRequest(u"", 8, FALSE)},
+        {[] {
+             auto r = TextRequest(u"x", 8, FALSE);
+             r.face.Empty();
+             return r;
+         }()},
+        {TextRequest(longText.c_str(), 512, TRUE)},
+    };
+    for (const Case& c : cases) {
+        auto format = FlatFormat(32, 16, 16, {10, 10, 10});
+        FillRecord record;
+        const DWORD start = GetTickCount();
+        EXPECT_EQ(AddTextToIcon(*format, c.request, RecordingFill, &record), kIconCommandRefused);
+        EXPECT_LT(GetTickCount() - start, 5000u);
+        EXPECT_EQ(record.calls, 0);
+        EXPECT_FALSE(format->CanUndo());
+        EXPECT_EQ(format->m_pFloatColor, nullptr);
+        EXPECT_EQ(format->m_rcSelection.left, -1);
+    }
+}
