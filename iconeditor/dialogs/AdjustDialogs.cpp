@@ -359,7 +359,7 @@ BOOL CDialIconDropShadow::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, L
 
 IMPLEMENT_DYNAMIC(CDialIconRotate, CQvDialog)
 
-CDialIconRotate::CDialIconRotate() : CQvDialog(IDD_ICON_ROTATE) {}
+CDialIconRotate::CDialIconRotate(CWnd* parent) : CQvDialog(IDD_ICON_ROTATE, parent) {}
 
 int CDialIconRotate::CounterClockwiseAngle() const
 {

@@ -196,7 +196,7 @@ protected:
 class CDialIconRotate : public CQvDialog {
     DECLARE_DYNAMIC(CDialIconRotate)
 public:
-    CDialIconRotate();
+    explicit CDialIconRotate(CWnd* parent = nullptr);
     int m_nDirection = 0;
     int m_nChoice = 0;
     int m_nFreeAngle = 45;

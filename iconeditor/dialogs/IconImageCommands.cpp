@@ -1,4 +1,5 @@
 #include "iconeditor/dialogs/IconImageCommands.h"
+#include "iconeditor/dialogs/AdjustDialogs.h"
 #include "fx/WaitCursor.h"
 #include "globals/AppSettings.h"
 #include "iconmodel/IconObject.h"
@@ -600,4 +601,17 @@ BOOL AskIconText(CWnd* parent, IconTextRequest& request)
     request.bold = style.bold;
     request.italic = style.italic;
     return TRUE;
+}
+
+int AskIconRotation(CWnd* parent)
+{
+    CDialIconRotate dialog(parent);
+    dialog.m_nDirection = g_rotateDirection;
+    dialog.m_nChoice = g_rotateChoice;
+    dialog.m_nFreeAngle = g_rotateFreeAngle;
+    if (dialog.DoModal() != IDOK) return 0;
+    g_rotateDirection = dialog.m_nDirection;
+    g_rotateChoice = dialog.m_nChoice;
+    g_rotateFreeAngle = dialog.m_nFreeAngle;
+    return dialog.CounterClockwiseAngle();
 }

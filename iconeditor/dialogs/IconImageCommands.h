@@ -116,3 +116,7 @@ BOOL MeasureIconText(const IconTextRequest& request, BOOL alphaFormat, int* widt
 // OK the settings and the text take its values and the request is filled (smoothEdges is left to
 // the caller). FALSE on Cancel.
 BOOL AskIconText(CWnd* parent, IconTextRequest& request);
+
+// The rotate dialog opened with the remembered direction, choice and free angle; on OK they are
+// remembered and the angle counter-clockwise is returned (Right turns 360 - a), on Cancel 0.
+int AskIconRotation(CWnd* parent);

@@ -4,6 +4,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/ui/MessageBoxTestSupport.h"
 #include "iconeditor/dialogs/AdjustDialogs.h"
+#include "iconeditor/dialogs/IconImageCommands.h"
 #include "resources/icondialogs_ids.h"
 #include <commctrl.h>
 #include <functional>
@@ -392,4 +393,38 @@ TEST_F(AdjustDialogsTest, RotateDoubleClickOnRightIsOkAndTheFreeAngleFollowsItsR
         dialog.m_nFreeAngle = c.free;
         EXPECT_EQ(dialog.CounterClockwiseAngle(), c.angle) << c.direction << " " << c.choice;
     }
+}
+
+TEST_F(AdjustDialogsTest, TheRotateCommandRemembersTheChoicesOfAnOk)
+{
+    g_rotateDirection = 0;
+    g_rotateChoice = 0;
+    g_rotateFreeAngle = 45;
+    struct Case {
+        int direction, choice;   // radio buttons double-clicked last
+        int angle;
+    } const cases[] = {{IDC_ROTATE_RIGHT, IDC_ROTATE_180, 180}, {IDC_ROTATE_LEFT, IDC_ROTATE_270, 270}};
+    for (const Case& c : cases) {
+        ModalScript script({[] {}, [&] {
+                                HWND d = FindModalDialog();
+                                Click(d, c.choice);
+                                SendMessageW(d, WM_COMMAND, MAKEWPARAM(c.direction, BN_DOUBLECLICKED),
+                                             reinterpret_cast<LPARAM>(GetDlgItem(d, c.direction)));
+                            }},
+                           CancelModalDialog);
+        EXPECT_EQ(AskIconRotation(nullptr), c.angle);
+    }
+    EXPECT_EQ(g_rotateDirection, 0);
+    EXPECT_EQ(g_rotateChoice, 2);
+    // the next dialog opens with them, and Cancel changes nothing
+    int shownChoice = -1;
+    ModalScript script({[] {}, [&] {
+                            HWND d = FindModalDialog();
+                            shownChoice = IsDlgButtonChecked(d, IDC_ROTATE_270) == BST_CHECKED ? 2 : 0;
+                            PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+                        }},
+                       CancelModalDialog);
+    EXPECT_EQ(AskIconRotation(nullptr), 0);
+    EXPECT_EQ(shownChoice, 2);
+    EXPECT_EQ(g_rotateChoice, 2);
 }
