@@ -19,7 +19,7 @@
 
 // strings
 #define IDS_ICON_PROPERTIES 55366          // "Icon Properties"
-#define IDS_ICON_FORMAT_COUNT 55684        // "%d Formats:"
+#define IDS_ICON_FORMAT_COUNT 55684        // "%d Formats:" (the text stands with the icon view's strings)
 #define IDS_FILTER_NEEDS_RGB 56183         // filters on 24- and 32-bit images only
 #define IDS_FILTER_NEEDS_RGBA 56184        // opacity on 32-bit images only
 
