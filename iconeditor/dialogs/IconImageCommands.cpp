@@ -615,3 +615,12 @@ int AskIconRotation(CWnd* parent)
     g_rotateFreeAngle = dialog.m_nFreeAngle;
     return dialog.CounterClockwiseAngle();
 }
+
+int IconFilterForCommand(UINT commandId)
+{
+    // the menu commands in the order of the filter numbers
+    static const UINT commands[] = {32965, 32964, 32957, 32956, 32962, 32963, 32959, 32961, 32954, 32955, 32958, 32960};
+    for (int i = 0; i < 12; ++i)
+        if (commands[i] == commandId) return i + 1;
+    return 0;
+}

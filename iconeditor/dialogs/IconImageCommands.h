@@ -120,3 +120,7 @@ BOOL AskIconText(CWnd* parent, IconTextRequest& request);
 // The rotate dialog opened with the remembered direction, choice and free angle; on OK they are
 // remembered and the angle counter-clockwise is returned (Right turns 360 - a), on Cancel 0.
 int AskIconRotation(CWnd* parent);
+
+// The filter number (1 Smooth .. 12 Emboss) of a filter command of the icon menus, 0 for other
+// commands.
+int IconFilterForCommand(UINT commandId);

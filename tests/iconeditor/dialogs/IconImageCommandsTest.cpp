@@ -161,6 +161,25 @@ TEST(IconImageCommands, TransparentPixelsOfA24BitFormatStayBlack)
     // the tones lighten black, but not under transparent pixels
     ASSERT_EQ(ApplyIconTone(*format, kToneDisabled), kIconCommandDone);
     EXPECT_EQ(Grey(format->m_bmColor, 6, 3), 0);
+    // inverting would turn them white, that is into inverse pixels
+    ASSERT_EQ(InvertIconColors(*format), kIconCommandDone);
+    EXPECT_EQ(Grey(format->m_bmColor, 6, 3), 0);
+    EXPECT_EQ(Grey(format->m_bmColor, 1, 3), 0);
+}
+
+TEST(IconImageCommands, TheGaussianBlurOfAnAlphaFormatBlursColoursAndAlphaTogether)
+{
+    auto format = FlatFormat(32, 16, 16, {0, 0, 0}, 0);
+    for (int y = 6; y < 10; ++y)
+        for (int x = 6; x < 10; ++x) {
+            SetPixelAt(format->m_bmColor, x, y, {255, 255, 255});
+            SetPixelAt(format->m_bmMask, x, y, {255, 255, 255});
+        }
+    ASSERT_EQ(ApplyIconGaussianBlur(*format, 3), kIconCommandDone);
+    EXPECT_LT(Grey(format->m_bmMask, 7, 7), 255);
+    EXPECT_GT(Grey(format->m_bmMask, 4, 7), 0);
+    EXPECT_EQ(Grey(format->m_bmMask, 0, 0), 0);
+    EXPECT_GT(Grey(format->m_bmColor, 7, 7), 0);
 }
 
 TEST(IconImageCommands, AnIndexedFormatIsRefusedWithTheMessageAndUnchanged)
