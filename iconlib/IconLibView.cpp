@@ -16,6 +16,7 @@
 #include "iconmodel/formats/IcoFile.h"
 #include "resources/iconlib_ids.h"
 #include "shell/OpenOptions.h"
+#include "shell/ViewFramePlacement.h"
 #include "ui/MessageBox.h"
 #include <algorithm>
 #include <vector>
@@ -146,7 +147,7 @@ void CFileIclView::OnInitialUpdate()
     }
     if (AppSettings.reorganiseAuto) {
         m_arranging = TRUE;
-        g_arrangePending = TRUE;
+        ArrangeViewFrame(this);
         m_arranging = FALSE;
     }
     if (g_newLibrarySources.GetSize() == 0) {

@@ -95,10 +95,15 @@ TEST(LibraryDrop, DraggedIconsAreMovedOrCopiedToTheDropIndex)
     EXPECT_EQ(ListNames(list), (std::vector<u16>{u"b", u"c", u"a", u"d"}));
     EXPECT_EQ(list.GetSelectedIndexes(), (std::vector<int>{0, 1}));
     EXPECT_TRUE(doc->IsModified());
+    // moved further down: the drop index counts the items before it that leave ("before a")
+    Drag(&list, {0}, 2, FALSE);
+    view->DropDraggedIcons();
+    EXPECT_EQ(ListNames(list), (std::vector<u16>{u"c", u"b", u"a", u"d"}));
+    EXPECT_EQ(list.GetSelectedIndexes(), std::vector<int>{1});
     // a copy to the end (-1)
     Drag(&list, {3}, -1, TRUE);
     view->DropDraggedIcons();
-    EXPECT_EQ(ListNames(list), (std::vector<u16>{u"b", u"c", u"a", u"d", u"d"}));
+    EXPECT_EQ(ListNames(list), (std::vector<u16>{u"c", u"b", u"a", u"d", u"d"}));
     EXPECT_EQ(list.GetSelectedIndexes(), std::vector<int>{4});
     // from another library: moved out of it, which is marked modified
     const u16 otherPath = Temp(u"drop-other.icl");

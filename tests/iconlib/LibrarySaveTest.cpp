@@ -3,6 +3,7 @@
 // the linked editors and of the changes, and exporting the selected icons.
 #include "tests/iconlib/LibraryViewSupport.h"
 #include "globals/AppGlobals.h"
+#include "globals/IconDragState.h"
 #include "iconeditor/IconDoc.h"
 #include "iconlib/IconLibraryFile.h"
 #include "iconmodel/formats/PeIcons.h"
@@ -247,4 +248,53 @@ TEST(LibrarySave, ExportWritesExactlyTheSelectedIconsAndAsksBeforeReplacing)
     PromptAnswers::overwrite = {IDYES};
     view->SendMessage(WM_COMMAND, 32886);
     EXPECT_EQ(FileNames(target), std::vector<u16>{u"a"});
+}
+
+TEST(LibrarySave, MovingIconsOutOfALibraryCommitsItsLinkedEditorsFirst)
+{
+    PromptAnswers answers;
+    LibraryFixture f;
+    auto* editors = new CMultiDocTemplate(101, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CLinkedEditorFrame),
+                                          RUNTIME_CLASS(CLinkedEditorView));
+    f.app.AddDocTemplate(editors);
+    const u16 sourcePath = Temp(u"move-source.icl"), targetPath = Temp(u"move-target.icl");
+    WriteLibrary(sourcePath, {u"a", u"b"});
+    WriteLibrary(targetPath, {u"t"});
+    CFileIclDoc* source = f.Open(&sourcePath);
+    CFileIclDoc* target = f.Open(&targetPath);
+    CFileIclView* sourceView = f.ViewOf(source);
+    auto* editor = static_cast<CIconDoc*>(editors->CreateNewDocument());
+    CFrameWnd* frame = editors->CreateNewFrame(editor, nullptr);
+    ASSERT_TRUE(frame);
+    editors->InitialUpdateFrame(frame, editor, TRUE);
+    editor->m_sourceWindow = sourceView;
+    editor->m_sourceIndex = sourceView->GetList().GetGroup(0)->m_nSerial;
+    editor->SetModifiedFlag(TRUE);
+    static int s_indexes[3];
+    s_indexes[0] = 0;
+    auto drag = [&] {
+        IconDragState = IconDragRecord();
+        IconDragState.kind = kDragLibraryView;
+        IconDragState.sourceList = &sourceView->GetList();
+        IconDragState.indexes = s_indexes;
+        IconDragState.count = 1;
+        IconDragState.viewIndex = -1;
+        IconDragState.copy = FALSE;
+    };
+    // Cancel: nothing moves and the editor keeps its changes
+    PromptAnswers::saveAll = IDCANCEL;
+    drag();
+    f.ViewOf(target)->DropDraggedIcons();
+    EXPECT_EQ(PromptAnswers::saveAllAsked, 1);
+    EXPECT_EQ(ListNames(sourceView->GetList()), (std::vector<u16>{u"a", u"b"}));
+    EXPECT_EQ(ListNames(f.ViewOf(target)->GetList()), std::vector<u16>{u"t"});
+    EXPECT_EQ(sourceView->CountLinkedEditors(TRUE), 1);
+    // No: the editor is closed without its changes, then the icon moves
+    PromptAnswers::saveAll = IDNO;
+    drag();
+    f.ViewOf(target)->DropDraggedIcons();
+    PumpMessages();
+    EXPECT_EQ(sourceView->CountLinkedEditors(FALSE), 0);
+    EXPECT_EQ(ListNames(sourceView->GetList()), std::vector<u16>{u"b"});
+    EXPECT_EQ(ListNames(f.ViewOf(target)->GetList()), (std::vector<u16>{u"t", u"a"}));
 }

@@ -10,6 +10,7 @@
 #include "iconmodel/formats/PeIcons.h"
 #include "resources/iconlib_ids.h"
 #include "shell/OpenOptions.h"
+#include "shell/frame/DocumentFrames.h"
 
 namespace {
 
@@ -321,4 +322,21 @@ TEST(LibraryView, ANewLibraryImportsThePendingFilesInOrder)
     EXPECT_EQ(ListNames(f.ViewOf(doc)->GetList()), (std::vector<u16>{u"three", u"one", u"two"}));
     EXPECT_EQ(g_newLibrarySources.GetSize(), 0);
     EXPECT_TRUE(doc->IsModified());
+}
+
+TEST(LibraryView, TheLocalToolbarCommandFlipsTheBarAndItsSetting)
+{
+    LibraryFixture f;
+    CFileIclDoc* doc = f.Open(nullptr);
+    CFileIclView* view = f.ViewOf(doc);
+    auto* frame = dynamic_cast<CQuelvarMDI*>(view->GetParentFrame());
+    ASSERT_TRUE(frame && frame->m_pToolBar && frame->m_pToolBar->m_hWnd);
+    const int saved = AppSettings.showIclToolBar;
+    for (UINT id : {33259u, 33008u}) {
+        const BOOL before = frame->m_pToolBar->IsWindowVisible();
+        view->SendMessage(WM_COMMAND, id);
+        EXPECT_EQ(frame->m_pToolBar->IsWindowVisible() != FALSE, !before) << id;
+        EXPECT_EQ(AppSettings.showIclToolBar != 0, !before) << id;
+    }
+    AppSettings.showIclToolBar = saved;
 }
