@@ -549,6 +549,8 @@ void CMainFrame::OnClose()
 
 void CMainFrame::OnDestroy()
 {
+    // the document windows still open go while the main window is whole
+    DestroyMDIChildren();
     if (m_hWndMdiClientHooked && g_savedMdiClientProc)
         SetWindowLongPtrW(m_hWndMdiClientHooked, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_savedMdiClientProc));
     g_preferencesCoolBarWindow = nullptr;
