@@ -1,6 +1,7 @@
 // CMainFrame: creation of the main window and its bars, the MDI client hook, the geometry the
 // views place their frames by, the second instance's command line, closing and destruction.
 #include "shell/MainFrame.h"
+#include "shell/frame/MenuPopups.h"
 #include "common/DarkMode.h"
 #include "fx/CommandIds.h"
 #include "fx/Document.h"
@@ -112,6 +113,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_SIZE()
     ON_WM_GETMINMAXINFO()
     ON_WM_SYSCOLORCHANGE()
+    ON_WM_INITMENUPOPUP()
+    ON_WM_MEASUREITEM()
+    ON_WM_DRAWITEM()
     ON_MESSAGE(WM_QV_COMMANDLINE_CHAR, OnCommandLineChar)
     ON_UPDATE_COMMAND_UI(ID_STATUS_PANE, OnUpdateStatusPane)
     ON_COMMAND(ID_VIEW_WELCOME, OnViewWelcome)
@@ -577,6 +581,27 @@ void CMainFrame::OnDestroy()
     if (GetStatusProgressSink() == this) SetStatusProgressSink(nullptr);
     m_bProgressAvailable = FALSE;
     CMDIFrameWnd::OnDestroy();
+}
+
+void CMainFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+{
+    CMDIFrameWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+    if (pPopupMenu) PrepareMenuPopup(pPopupMenu->m_hMenu, bSysMenu);
+}
+
+void CMainFrame::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType == ODT_MENU) {
+        MeasureOwnerDrawnMenuItem(lpMeasureItemStruct);
+        return;
+    }
+    CMDIFrameWnd::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
+}
+
+void CMainFrame::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (lpDrawItemStruct && lpDrawItemStruct->CtlType == ODT_MENU && DrawOwnerDrawnMenuItem(lpDrawItemStruct)) return;
+    CMDIFrameWnd::OnDrawItem(nIDCtl, lpDrawItemStruct);
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
