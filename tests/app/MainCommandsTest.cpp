@@ -50,10 +50,6 @@ public:
     void UpdateCommand(UINT, CCmdUI* pCmdUI) override { pCmdUI->Enable(TRUE); }
 };
 
-// Records the commands that reach the main window's routing after it.
-class CommandRecorder : public CCmdTarget {
-};
-
 BOOL UpdateEnabled(CWnd* target, UINT id, int* check = nullptr)
 {
     struct Probe : CTestCmdUI {
