@@ -217,9 +217,29 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 
 void CMDIFrameWnd::OnDestroy()
 {
+    DestroyMDIChildren();
     // the window takes its own menu with it, never a template's
     if (m_hMenuDefault && ::GetMenu(m_hWnd) != m_hMenuDefault) ::SetMenu(m_hWnd, m_hMenuDefault);
     CFrameWnd::OnDestroy();
+}
+
+void CMDIFrameWnd::DestroyMDIChildren()
+{
+    // A frame destroyed with documents still open would take its MDI client down first: the
+    // client frees its list of children on WM_DESTROY, and each child then refreshes the Window
+    // menu from that freed list on its own WM_DESTROY (reads of freed memory, and a crash
+    // whenever the freed block has been reused). So the children go first, each through the
+    // client, which keeps its list, the maximized state and the frame's menu right. The active
+    // child goes last, so that no other child is activated on the way.
+    if (!m_hWndMDIClient || !::IsWindow(m_hWndMDIClient)) return;
+    const HWND hActive = reinterpret_cast<HWND>(::SendMessageW(m_hWndMDIClient, WM_MDIGETACTIVE, 0, 0));
+    std::vector<HWND> children;
+    for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if ((::GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_MDICHILD) && h != hActive) children.push_back(h);
+    if (hActive) children.push_back(hActive);
+    for (HWND h : children)
+        if (::IsWindow(h) && ::GetParent(h) == m_hWndMDIClient)
+            ::SendMessageW(m_hWndMDIClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(h), 0);
 }
 
 void CMDIFrameWnd::OnWindowNew()

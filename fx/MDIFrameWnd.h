@@ -59,6 +59,9 @@ protected:
     BOOL OnCreateClient(LPCREATESTRUCTW lpcs, CCreateContext* pContext) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
+    // Destroys the MDI children still open, through the MDI client, before the client goes.
+    void DestroyMDIChildren();
+
     afx_msg void OnDestroy();
     afx_msg void OnWindowNew();
     afx_msg BOOL OnMDIWindowCmd(UINT nID);

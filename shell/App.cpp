@@ -23,6 +23,7 @@
 #include "shell/MainFrame.h"
 #include "shell/SettingsStore.h"
 #include "shell/dialogs/AboutDialog.h"
+#include "shell/frame/MenuPopups.h"
 #include "shell/WindowPlacement.h"
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -375,6 +376,8 @@ int CQvApp::ExitInstance()
     SaveSettings(*this);
     native::FiDeInitialise();
     if (g_shellHooks.deleteDrawingTools) g_shellHooks.deleteDrawingTools();
+    FreeMenuItemBitmaps();
+    FreeMenuCheckStrip();
     FreeLanguageDll();
     CleanTempFiles();
     for (INT_PTR i = g_pendingDeletes.GetSize() - 1; i >= 0; --i) {

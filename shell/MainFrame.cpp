@@ -1,6 +1,7 @@
 // CMainFrame: creation of the main window and its bars, the MDI client hook, the geometry the
 // views place their frames by, the second instance's command line, closing and destruction.
 #include "shell/MainFrame.h"
+#include "shell/frame/MenuPopups.h"
 #include "common/DarkMode.h"
 #include "fx/CommandIds.h"
 #include "fx/Document.h"
@@ -14,6 +15,8 @@
 #include "resources/download_ids.h"
 #include "resources/prefs_ids.h"
 #include "resources/mainbar_ids.h"
+#include "resources/mainwincmd_ids.h"
+#include "shell/MainFrameLinks.h"
 #include "shell/App.h"
 #include "shell/AppHooks.h"
 #include "shell/CacheTrim.h"
@@ -91,7 +94,13 @@ LRESULT CALLBACK MdiClientWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     case WM_NCPAINT:
         FrameWindowEdge(hWnd);
         return 0;
+    case WM_MDIACTIVATE:
+    case WM_MDIDESTROY:
+        // a document window activated or closed otherwise than by the cycle ends its memory
+        g_windowCycleReturn = nullptr;
+        break;
     case WM_MDICREATE: {
+        g_windowCycleReturn = nullptr;
         LRESULT created = CallWindowProcW(g_savedMdiClientProc, hWnd, message, wParam, lParam);
         if (created && pMain) pMain->m_creationIndex[reinterpret_cast<HWND>(created)] = pMain->m_nNextCreationIndex++;
         return created;
@@ -113,9 +122,16 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_SIZE()
     ON_WM_GETMINMAXINFO()
     ON_WM_SYSCOLORCHANGE()
+    ON_WM_INITMENUPOPUP()
+    ON_WM_MEASUREITEM()
+    ON_WM_DRAWITEM()
     ON_MESSAGE(WM_QV_COMMANDLINE_CHAR, OnCommandLineChar)
     ON_MESSAGE(WM_QV_LIBRARIANSEARCHDONE, OnLibrarianSearchDone)
     ON_MESSAGE(WM_QV_COMPUTERSEARCHDONE, OnComputerSearchDone)
+    ON_MESSAGE(WM_QV_FULLSCREEN_CLOSED, OnFullScreenClosed)
+    ON_MESSAGE(WM_QV_FULLSCREEN_STEP, OnFullScreenStep)
+    ON_MESSAGE(WM_QV_PROGRAM_INFO, OnProgramInfo)
+    ON_MESSAGE(WM_APPCOMMAND, OnAppCommand)
     ON_UPDATE_COMMAND_UI(ID_STATUS_PANE, OnUpdateStatusPane)
     ON_COMMAND(ID_VIEW_WELCOME, OnViewWelcome)
     ON_UPDATE_COMMAND_UI(ID_VIEW_WELCOME, OnUpdateViewWelcome)
@@ -185,7 +201,11 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     if ((nID == ID_PREVIEW_RESET_COLOR || nID == ID_PREVIEW_SPECIFY_COLOR) && m_wndPreviewBar.m_hWnd &&
         m_wndPreviewBar.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (!pHandlerInfo && nID != ID_VIEW_PASTE && RouteMainCommand(nID, nCode, pExtra)) return TRUE;
+    if (CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    // "Paste" that no document takes pastes the clipboard as a new image
+    if (nID == ID_VIEW_PASTE && !pHandlerInfo) return RouteMainCommand(ID_PASTE_AS_NEW_IMAGE, nCode, pExtra);
+    return FALSE;
 }
 
 void CMainFrame::RecalcLayout(BOOL bNotify)
@@ -552,6 +572,8 @@ void CMainFrame::OnClose()
 
 void CMainFrame::OnDestroy()
 {
+    // the document windows still open go while the main window is whole
+    DestroyMDIChildren();
     if (m_hWndMdiClientHooked && g_savedMdiClientProc)
         SetWindowLongPtrW(m_hWndMdiClientHooked, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_savedMdiClientProc));
     g_preferencesCoolBarWindow = nullptr;
@@ -580,8 +602,31 @@ void CMainFrame::OnDestroy()
     CMDIFrameWnd::OnDestroy();
 }
 
+void CMainFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+{
+    CMDIFrameWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+    if (pPopupMenu) PrepareMenuPopup(pPopupMenu->m_hMenu, bSysMenu);
+}
+
+void CMainFrame::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType == ODT_MENU) {
+        MeasureOwnerDrawnMenuItem(lpMeasureItemStruct);
+        return;
+    }
+    CMDIFrameWnd::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
+}
+
+void CMainFrame::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (lpDrawItemStruct && lpDrawItemStruct->CtlType == ODT_MENU && DrawOwnerDrawnMenuItem(lpDrawItemStruct)) return;
+    CMDIFrameWnd::OnDrawItem(nIDCtl, lpDrawItemStruct);
+}
+
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
 {
+    // releasing Ctrl ends a cycle through the document windows
+    if (pMsg->message == WM_KEYUP && pMsg->wParam == VK_CONTROL) OnCtrlReleased();
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 
@@ -594,6 +639,7 @@ BOOL CMainFrame::OnBarToggle(UINT nID)
     if (!pBar || !pBar->m_hWnd) return FALSE;
     ShowControlBar(pBar, !pBar->IsWindowVisible(), FALSE);
     g_arrangePending = TRUE;
+    if (AppSettings.reorganiseAuto) OnReorganizeDesktopNow();
     return TRUE;
 }
 
@@ -700,7 +746,7 @@ void CMainFrame::OnUpdatePreview256(CCmdUI* pCmdUI)
 
 void CMainFrame::OnNewVersionNotice()
 {
-    if (g_shellHooks.showNewVersionNotice) g_shellHooks.showNewVersionNotice();
+    ShowNewVersionNotice();
 }
 
 void CMainFrame::OnCheckForUpdates()

@@ -20,6 +20,7 @@
 #include "globals/SearchState.h"
 
 class CView;
+class CQvDialog;
 
 // What the idle update needs of the active document window's view. The views of the editors,
 // the browser, the search results and the library and program files implement it.
@@ -35,6 +36,8 @@ public:
     virtual BOOL IsMoveMode() const { return FALSE; }
     // The view's step of every idle pass (selection frame, browser step, found-files listing).
     virtual void OnMainIdle() {}
+    // Places its own frame in the desktop (grid cell or arrangement) for "Reorganize Desktop Now".
+    virtual void PlaceOwnFrame() {}
 
 protected:
     ~IMainFrameView() = default;
@@ -111,6 +114,34 @@ public:
     // leaves, in cells of 4 pixels, at most 100.
     static int ProgressCellCount(int paneWidth, BOOL hasText);
 
+    // ---- commands of no document (window arrangement, librarian forwarders, focus routing,
+    // favourites, paste as image, links, notes, window cycling, the new-version notice)
+    // Handles (or updates) a command of the main window's own; FALSE when it is not one.
+    BOOL RouteMainCommand(UINT id, int code, void* extra);
+    void OnReorganizeDesktopNow();
+    void ToggleLibrarian();
+    // Adds the document of that view kind and path to the favourites (asking its name).
+    void AddFavorite(int kind, const CString& path);
+    // Asks the name until it is new and not empty; FALSE when the user gives up.
+    BOOL AskFavoriteName(CString& name, const CString& path, int existing);
+    void ShowNote(UINT id);
+    void ShowNewVersionNotice();
+    void OnNextWindow(BOOL previous);
+    // The Ctrl key went up: the window cycle's start becomes the window to come back to.
+    void OnCtrlReleased();
+    CMDIChildWnd* NextDocumentFrame(HWND from, BOOL toLast) const;
+
+    // ---- the full-screen preview of list items
+    void ShowFullScreenItem(HWND list, int index);
+    void CloseFullScreen();
+    CWnd* m_pFullScreen = nullptr;
+    CWnd* m_pFullScreenPrevious = nullptr;
+    HWND m_hWndFullScreenList = nullptr;
+    HWND m_hWndFullScreenPreviousList = nullptr;
+    int m_nFullScreenIndex = 0;
+    BOOL m_bFullScreenSwitching = FALSE;
+    BOOL m_bFullScreenReady = TRUE;
+
     // ---- the second instance's command line
     // The text of a finished hand-over: the librarian folder or the open routine.
     void OnCommandLineText(CString text);
@@ -171,6 +202,18 @@ protected:
     // The views and bars as the idle update sees them.
     virtual IMainFrameView* GetIdleView(CView* pView) const;
     virtual ILibrarianBarIdle* GetLibrarianIdle() const;
+    // The dialogs of the commands; tests put in their answers.
+    virtual int RunFavoriteDialog(CQvDialog& dialog, CString& name);
+    // A one-time note; TRUE when its "Do not prompt in the future" box was ticked.
+    virtual BOOL RunNoteDialog(UINT id);
+    // The program-file notices: kind 1 gives the dialog's result, kind 0 whether its box was
+    // ticked.
+    virtual int RunProgramInfoDialog(int kind);
+
+    afx_msg LRESULT OnFullScreenClosed(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFullScreenStep(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnProgramInfo(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAppCommand(WPARAM wParam, LPARAM lParam);
 
     afx_msg int OnCreate(LPCREATESTRUCTW lpcs);
     afx_msg void OnDestroy();
@@ -179,6 +222,9 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     afx_msg void OnSysColorChange();
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     afx_msg LRESULT OnCommandLineChar(WPARAM wParam, LPARAM lParam);
     afx_msg void OnUpdateStatusPane(CCmdUI* pCmdUI);
     afx_msg void OnViewWelcome();

@@ -124,7 +124,7 @@ void LoadToolbarButtonImages(BOOL reload)
     if (g_barImageHot) BoostDib32Levels(g_barImageHot);
 }
 
-BOOL DrawCommandImageCell(HDC dc, HGLOBAL set, int cell, int x, int y)
+BOOL DrawCommandImageCell(HDC dc, HGLOBAL set, int cell, int x, int y, int opacity)
 {
     if (!set || cell < 0 || cell >= kGridColumns * kGridRows) return FALSE;
     const int cw = g_frameBarButtonSize, ch = g_frameBarImageSize;
@@ -133,7 +133,7 @@ BOOL DrawCommandImageCell(HDC dc, HGLOBAL set, int cell, int x, int y)
     // stored rows run bottom-up: the cell's lowest row is counted from the bottom of the grid
     const int sourceRow = height - (row + 1) * ch;
     if (sourceRow < 0) return FALSE;
-    return AlphaBlendDib(dc, x, y, cw, ch, set, column * cw, sourceRow, cw, ch, 255);
+    return AlphaBlendDib(dc, x, y, cw, ch, set, column * cw, sourceRow, cw, ch, opacity);
 }
 
 COLORREF ToolbarButtonFrameColor()

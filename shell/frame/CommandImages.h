@@ -23,8 +23,9 @@ extern HGLOBAL g_barImageNormal, g_barImageDisabled, g_barImageHot;
 void LoadToolbarButtonImages(BOOL reload);
 // Frees the three sets.
 void FreeToolbarButtonImages();
-// Blends cell `cell` of the set at (x, y) at the cell size; FALSE without the set or the cell.
-BOOL DrawCommandImageCell(HDC dc, HGLOBAL set, int cell, int x, int y);
+// Blends cell `cell` of the set at (x, y) at the cell size, scaled by opacity (255 = the pixels'
+// own alpha); FALSE without the set or the cell.
+BOOL DrawCommandImageCell(HDC dc, HGLOBAL set, int cell, int x, int y, int opacity = 255);
 
 enum ToolbarFaceKind { kFaceHot = 0, kFaceChecked = 1, kFaceNormal = 2 };
 // The frame of hot and checked buttons: each channel c of the border colour as (8c + 255) / 9.

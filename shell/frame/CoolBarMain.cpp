@@ -1,4 +1,5 @@
 #include "shell/frame/CoolBarMain.h"
+#include "common/DarkMode.h"
 #include "common/DisplayScale.h"
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
@@ -18,6 +19,7 @@
 
 HWND g_recentCombo = nullptr;
 HWND g_recentComboEdit = nullptr;
+HWND g_recentInnerCombo = nullptr;
 BOOL g_recentComboTemporaryItem = FALSE;
 CDocument* (*g_recentlyUsedOpenHook)(LPCWSTR path) = nullptr;
 
@@ -106,6 +108,40 @@ void DrawRecentItem(HWND comboEx, const DRAWITEMSTRUCT& draw)
     ::SetTextColor(dc, selected ? ThemeColors.clrTitleText : ThemeColors.clrText);
     ::DrawTextW(dc, text, -1, &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     ::SelectObject(dc, old);
+}
+
+WNDPROC g_oldInnerComboProc = nullptr;
+
+LRESULT CALLBACK RecentInnerComboProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX) {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        ::SetTextColor(dc, ThemeColors.clrText);
+        ::SetBkColor(dc, ThemeColors.clrWindowBack);
+        return reinterpret_cast<LRESULT>(FieldBrush());
+    }
+    if (message == WM_PAINT) {
+        // the field in the theme's colour and the drop-down mark drawn here: a chevron two
+        // pixels thick in the text colour
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(window, &ps);
+        ::FillRect(dc, &ps.rcPaint, FieldBrush());
+        RECT rc;
+        ::GetClientRect(window, &rc);
+        HPEN pen = ::CreatePen(PS_SOLID, 1, ThemeColors.clrText);
+        HGDIOBJ old = ::SelectObject(dc, pen);
+        const int x = rc.right - ScaleByDpi(18), y = rc.top + ScaleByDpi(10);
+        for (int dy = 0; dy < 2; ++dy) {
+            ::MoveToEx(dc, x, y + dy, nullptr);
+            ::LineTo(dc, x + 7, y + 7 + dy);
+            ::LineTo(dc, x + 15, y - 1 + dy);
+        }
+        ::SelectObject(dc, old);
+        ::DeleteObject(pen);
+        ::EndPaint(window, &ps);
+        return 0;
+    }
+    return ::CallWindowProcW(g_oldInnerComboProc, window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK RecentComboExProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -223,6 +259,7 @@ BEGIN_MESSAGE_MAP(CWndRecentlyUsed, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_RBUTTONDOWN()
+    ON_WM_THEMECHANGED()
 END_MESSAGE_MAP()
 
 CWndRecentlyUsed::~CWndRecentlyUsed() = default;
@@ -253,6 +290,12 @@ int CWndRecentlyUsed::OnCreate(LPCREATESTRUCTW lpcs)
     g_recentCombo = combo;
     g_oldComboExProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecentComboExProc)));
+    HWND inner = reinterpret_cast<HWND>(::SendMessageW(combo, CBEM_GETCOMBOCONTROL, 0, 0));
+    if (inner) {
+        g_recentInnerCombo = inner;
+        g_oldInnerComboProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(inner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecentInnerComboProc)));
+    }
     HWND edit = reinterpret_cast<HWND>(::SendMessageW(combo, CBEM_GETEDITCONTROL, 0, 0));
     if (edit) {
         g_recentComboEdit = edit;
@@ -287,6 +330,17 @@ void CWndRecentlyUsed::OnSize(UINT nType, int cx, int cy)
     if (!g_recentCombo || ::GetParent(g_recentCombo) != m_hWnd) return;
     const int s5 = ScaleByDpi(5);
     ::MoveWindow(g_recentCombo, m_nLabelWidth, s5, cx - m_nLabelWidth - s5, cy - s5, TRUE);
+}
+
+LRESULT CWndRecentlyUsed::OnThemeChanged()
+{
+    // the dark look reaches the combo box, its list and its edit; the light one needs nothing
+    if (g_darkMode) {
+        if (g_darkModeApi.allowDarkModeForWindow) g_darkModeApi.allowDarkModeForWindow(m_hWnd, true);
+        ::EnumChildWindows(m_hWnd, DarkThemeChildProc, reinterpret_cast<LPARAM>(m_hWnd));
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+    return CWnd::OnThemeChanged();
 }
 
 void CWndRecentlyUsed::OnRButtonDown(UINT, CPoint point)

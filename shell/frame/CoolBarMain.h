@@ -19,6 +19,7 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnThemeChanged();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -43,6 +44,8 @@ protected:
 // The recently-used combo and its edit (null while they do not exist).
 extern HWND g_recentCombo;
 extern HWND g_recentComboEdit;
+// The combo box inside it, which draws its field and drop-down mark in the theme's colours.
+extern HWND g_recentInnerCombo;
 // Set while item 0 of the combo is the temporary address of the active file browser.
 extern BOOL g_recentComboTemporaryItem;
 

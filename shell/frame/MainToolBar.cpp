@@ -1,4 +1,5 @@
 #include "shell/frame/MainToolBar.h"
+#include "shell/frame/MenuPopups.h"
 #include "common/DisplayScale.h"
 #include "common/SystemInfo.h"
 #include "fx/Gdi.h"
@@ -379,6 +380,7 @@ void CWndToolbarContainer::OnDropDown(NMTOOLBARW* pTb)
     CWnd* pMain = AfxGetMainWnd();
     if (popup && pMain) {
         if (pTb->iItem != 57600) ::SetMenuDefaultItem(popup, 0, TRUE);
+        if (pTb->iItem == 32891) AppendFavoriteItems(popup);
         TPMPARAMS params{};
         params.cbSize = sizeof(params);
         params.rcExclude = rc;

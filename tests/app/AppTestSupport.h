@@ -33,8 +33,34 @@ public:
     std::vector<UINT> m_trimStarts, m_updateStarts;
     IMainFrameView* m_idleView = nullptr;   // the view kind of every view when set
     ILibrarianBarIdle* m_librarian = nullptr;
+    // Answers of the favourite dialogs, in turn (result, name); a missing answer cancels.
+    std::vector<std::pair<int, CString>> m_favoriteAnswers;
+    std::vector<CString> m_favoriteDialogNames;   // the name each dialog was shown with
+    BOOL m_noteTick = FALSE;                      // the notes' "Do not prompt" box
+    std::vector<UINT> m_notesShown;
+    int m_programInfoAnswer = IDOK;
+    std::vector<int> m_programInfoShown;
 
 protected:
+    int RunFavoriteDialog(CQvDialog&, CString& name) override
+    {
+        m_favoriteDialogNames.push_back(name);
+        if (m_favoriteAnswers.empty()) return IDCANCEL;
+        auto answer = m_favoriteAnswers.front();
+        m_favoriteAnswers.erase(m_favoriteAnswers.begin());
+        name = answer.second;
+        return answer.first;
+    }
+    BOOL RunNoteDialog(UINT id) override
+    {
+        m_notesShown.push_back(id);
+        return m_noteTick;
+    }
+    int RunProgramInfoDialog(int kind) override
+    {
+        m_programInfoShown.push_back(kind);
+        return kind == 1 ? m_programInfoAnswer : m_noteTick;
+    }
     time_t Now() const override { return m_now; }
     BOOL StartTrimThread() override
     {

@@ -1,6 +1,7 @@
 // The main window's cool bar: it is built with the window, the preferences reach it, and the
 // recently-used combo follows the recently-used list and the active document.
 #include "tests/app/AppTestSupport.h"
+#include "common/DisplayScale.h"
 #include "common/PathUtils.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
@@ -51,4 +52,22 @@ TEST(MainCoolBar, RecentListFillsTheComboWithFolderAndFilePictures)
     g_recentAddresses.RemoveAll();
     w.frame->RefreshRecentLists();
     EXPECT_EQ(SendMessageW(g_recentCombo, CB_GETCOUNT, 0, 0), 0);
+}
+
+TEST(MainCoolBar, RecentComboDrawsItsFieldAndChevronInTheThemeColours)
+{
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    ASSERT_NE(g_recentInnerCombo, nullptr);
+    ::RedrawWindow(g_recentInnerCombo, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    PumpMessages(10);
+    RECT rc;
+    ::GetClientRect(g_recentInnerCombo, &rc);
+    const int x = rc.right - ScaleByDpi(18), y = rc.top + ScaleByDpi(10);
+    HDC dc = ::GetDC(g_recentInnerCombo);
+    // the chevron's lowest point, two pixels thick, and the field above it
+    EXPECT_EQ(::GetPixel(dc, x + 7, y + 7), ThemeColors.clrText);
+    EXPECT_EQ(::GetPixel(dc, x + 7, y + 8), ThemeColors.clrText);
+    EXPECT_EQ(::GetPixel(dc, x + 7, y + 2), ThemeColors.clrWindowBack);
+    ::ReleaseDC(g_recentInnerCombo, dc);
 }

@@ -158,10 +158,9 @@ TEST(MainWindow, HandOverOfTheLibrarianSwitch)
     g_librarianRoot = savedRoot;
 }
 
-// Disabled: run on its own in a fresh prefix this test ends in a stack overflow, early, around
-// the creation of its document windows (it passes when its program runs whole, or when the
-// prefix already holds a stored bar layout). The fault is in the program and still open.
-TEST(MainWindow, DISABLED_ArrangeAreaAndChildRank)
+// The main window is taken down with its three document windows still open (one maximised,
+// two minimised): they go before the MDI client does.
+TEST(MainWindow, ArrangeAreaAndChildRank)
 {
     MainWindowFixture w;
     ASSERT_TRUE(w.Make());

@@ -3,6 +3,8 @@
 // and saving an untitled document through the save dialog.
 #include "tests/fx_documents/FxDocTestSupport.h"
 #include "tests/fx_windows/FxWinTestSupport.h"
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -234,4 +236,58 @@ TEST(FxViews, AHookOnTheMdiClientMayTakeTheTemplatesMenusOver)
     f.app.CloseAllDocuments(FALSE);
     EXPECT_EQ(hook.m_menus.back(), hMainMenu);
     hook.UnsubclassWindow();
+}
+
+namespace {
+
+// Records the windows that receive WM_DESTROY, in order, ahead of their own procedures.
+std::vector<HWND> s_destroyed;
+std::map<HWND, WNDPROC> s_destroyProcs;
+
+LRESULT CALLBACK RecordDestroy(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const WNDPROC proc = s_destroyProcs[hWnd];
+    if (message == WM_DESTROY) s_destroyed.push_back(hWnd);
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+        s_destroyProcs.erase(hWnd);
+    }
+    return ::CallWindowProcW(proc, hWnd, message, wParam, lParam);
+}
+
+void WatchDestroy(HWND hWnd)
+{
+    s_destroyProcs[hWnd] =
+        reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordDestroy)));
+}
+
+}  // namespace
+
+// The MDI client forgets its children on WM_DESTROY; a child still open after that refreshed
+// the Window menu from freed memory (a crash once that memory was reused).
+TEST(FxViews, AFrameDestroyedWithDocumentsOpenTakesItsChildrenDownBeforeTheMdiClient)
+{
+    DocFixture f;
+    ASSERT_NE(f.pMain, nullptr);
+    for (int i = 0; i < 3; ++i) ASSERT_NE(f.pIcons->OpenDocumentFile(nullptr), nullptr);
+    std::vector<CMDIChildWnd*> children = f.Children();
+    ASSERT_EQ(children.size(), 3u);
+    children[0]->ShowWindow(SW_MINIMIZE);
+    children[2]->MDIMaximize();
+    s_destroyed.clear();
+    const HWND hClient = f.pMain->m_hWndMDIClient;
+    WatchDestroy(hClient);
+    for (CMDIChildWnd* pChild : children) WatchDestroy(pChild->m_hWnd);
+    const std::vector<HWND> childWindows = {children[0]->m_hWnd, children[1]->m_hWnd, children[2]->m_hWnd};
+
+    f.pMain->DestroyWindow();
+    f.pMain = nullptr;
+
+    ASSERT_EQ(s_destroyed.size(), 4u);
+    EXPECT_EQ(s_destroyed.back(), hClient);
+    for (HWND hChild : childWindows)
+        EXPECT_NE(std::find(s_destroyed.begin(), s_destroyed.end() - 1, hChild), s_destroyed.end() - 1);
+    // the documents went with their last views
+    EXPECT_EQ(f.pIcons->GetFirstDocPosition(), nullptr);
+    EXPECT_TRUE(s_destroyProcs.empty());
 }

@@ -1,0 +1,90 @@
+// Identifiers of the main window's own commands, its forwarders to the librarian bar, its
+// messages and its dialogs (add-favourite, program-file notices, new-version notice).
+#pragma once
+
+// private messages to the main window
+#define WM_QV_FULLSCREEN_CLOSED 0x415
+#define WM_QV_FULLSCREEN_STEP 0x416
+#define WM_QV_PROGRAM_INFO 0x41A
+
+// dialogs
+#define IDD_ADD_FAVORITE 1201
+#define IDC_ADDFAV_NAME 5591
+#define IDC_ADDFAV_PATH 5592
+#define IDD_PROGRAM_APPENDED_DATA 1509
+#define IDD_PROGRAM_INFO 1388
+#define IDD_NEW_VERSION 1591
+#define IDC_NEW_VERSION_TEXT 5593
+
+// strings
+#define IDS_FAVORITE_PATH_EXISTS 55262   // "A shortcut to the file/folder '%1' already exists ..."
+#define IDS_FAVORITE_FOLDER 55313        // "Folder "%1""
+#define IDS_FAVORITE_ICON 55462
+#define IDS_FAVORITE_LIBRARY 55362
+#define IDS_FAVORITE_PROGRAM 55245
+#define IDS_FAVORITE_IMAGE 55479
+
+// window arrangement
+#define ID_WINDOW_DISPLAY 32771
+#define ID_WINDOW_ARRANGE_ICONS 57649
+// favourites
+#define ID_FAVORITES_ADD 32892
+#define ID_FAVORITES_TOOLBAR 32891
+#define ID_FAVORITES_MODIFY 32893
+#define ID_FAVORITE_FIRST 50000
+#define ID_FAVORITE_LAST 50199
+#define ID_TEMPLATE_FIRST 50200
+#define ID_TEMPLATE_LAST 50499
+// paste as a new image
+#define ID_PASTE_AS_NEW_IMAGE 32896
+#define ID_VIEW_PASTE 33065
+// help and web links
+#define ID_HELP_GETTING_STARTED 33293
+#define ID_HELP_HOW_TO 33294
+#define ID_HELP_DATA_FOLDER 33381
+#define ID_WEB_HOME 32982
+#define ID_WEB_CUSTOMER_SUPPORT 32936
+#define ID_WEB_CONTACT 32984
+// librarian
+#define ID_LIBRARIAN_TOGGLE_MENU 32817
+#define ID_LIBRARIAN_LARGE_ICONS 33265
+#define ID_LIBRARIAN_SMALL_ICONS 33269
+#define ID_LIBRARIAN_LIST 33267
+#define ID_LIBRARIAN_DETAILS 33263
+#define ID_LIBRARIAN_AUTO_FULL_SCREEN 32806
+#define ID_LIBRARIAN_SHOW_FOLDERS 33181
+#define ID_LIBRARIAN_REFRESH 32993
+#define ID_LIBRARIAN_BACK 32812
+#define ID_LIBRARIAN_FORWARD 32926
+#define ID_LIBRARIAN_PRINT 32912
+#define ID_LIBRARIAN_OPEN_FULL_SCREEN 33037
+// notes
+#define ID_NOTE_NEW_FROM_IMAGE 33185
+#define ID_NOTE_IMPORT_IMAGE 33184
+#define ID_NOTE_CAPTURE_ICON 33179
+// document windows
+#define ID_WINDOW_NEXT 33026
+#define ID_WINDOW_PREVIOUS 33095
+#define ID_WINDOW_CLOSE 32822
+// focus-routed commands of the toolbar and menus
+#define ID_ROUTED_COPY 32835
+#define ID_ROUTED_CUT 32838
+#define ID_ROUTED_PASTE 33067
+#define ID_ROUTED_DELETE 32843
+#define ID_ROUTED_REFRESH 33116
+#define ID_ROUTED_PROPERTIES 33111
+#define ID_ROUTED_SNAPSHOT 33307
+#define ID_ROUTED_COMPILE 32826
+#define ID_ROUTED_SAVE 32921
+#define ID_ROUTED_FULL_SCREEN 32928
+#define ID_ROUTED_BACK 32813
+#define ID_ROUTED_FORWARD 32927
+#define ID_ROUTED_PRINT 32913
+#define ID_ROUTED_PRINT_PREVIEW 32915
+#define ID_VIEW_COPY 32833
+#define ID_VIEW_CUT 32836
+#define ID_VIEW_DELETE 32841
+#define ID_VIEW_BACK 32811
+#define ID_VIEW_FORWARD 32925
+#define ID_VIEW_PRINT 32900
+#define ID_PROGRAM_FULL_MODE 33382

@@ -1,0 +1,346 @@
+// The main window's menus as they open: refilled pop-ups, item icons and owner-drawn items.
+#include "shell/frame/MenuPopups.h"
+#include <algorithm>
+#include <map>
+#include "common/DarkMode.h"
+#include "common/DisplayScale.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
+#include "iconmodel/templates/ZvTemplate.h"
+#include "image/Composite.h"
+#include "image/codecs/ResourceImages.h"
+#include "shell/HostPrograms.h"
+#include "shell/dialogs/FavoritesDialogs.h"
+#include "shell/frame/CommandImages.h"
+
+namespace {
+
+std::map<int, HBITMAP> g_menuBitmaps;
+HGLOBAL g_checkStrip = nullptr;
+BOOL g_checkStripTried = FALSE;
+
+void DeleteItemsFrom(HMENU menu, int first)
+{
+    for (int i = ::GetMenuItemCount(menu) - 1; i >= first; --i) ::DeleteMenu(menu, i, MF_BYPOSITION);
+}
+
+void AppendEmptyItem(HMENU menu, UINT id)
+{
+    ::AppendMenuW(menu, MF_STRING | MF_GRAYED, id, u"(empty)");
+}
+
+// Index of the greyed, plain or hot variant of the grid for an item state.
+HGLOBAL GridForState(BOOL disabled, BOOL highlighted)
+{
+    if (disabled) return g_barImageDisabled;
+    return highlighted ? g_barImageHot : g_barImageNormal;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------- refilled pop-ups
+
+void AppendFavoriteItems(HMENU menu)
+{
+    const CSettingsList& favorites = AppSettings.favoriteList;
+    if (favorites.GetSize() == 0) return;
+    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    for (INT_PTR i = 0; i < favorites.GetSize() && i < 200; ++i) {
+        CString name, path;
+        SplitFavoriteText(favorites[i], name, path);
+        ::AppendMenuW(menu, MF_STRING, kFirstFavoriteCommand + static_cast<UINT>(i), name);
+    }
+}
+
+void RefillFavoritesPopup(HMENU popup)
+{
+    DeleteItemsFrom(popup, 2);
+    AppendFavoriteItems(popup);
+}
+
+void RefillTemplatesPopup(HMENU popup)
+{
+    DeleteItemsFrom(popup, 0);
+    for (INT_PTR i = 0; i < g_templateNames.GetSize() && i < 300; ++i)
+        ::AppendMenuW(popup, MF_STRING, kFirstTemplateCommand + static_cast<UINT>(i), g_templateNames[i]);
+    if (::GetMenuItemCount(popup) == 0) AppendEmptyItem(popup, kFirstTemplateCommand);
+}
+
+void RefillOpenWithPopup(HMENU popup, UINT firstId)
+{
+    DeleteItemsFrom(popup, 0);
+    for (INT_PTR i = 0; i < g_externalEditorNames.GetSize() && i < 50; ++i) {
+        CString text = g_externalEditorNames[i] + u"...";
+        if (i == 0) text += u"\tCtrl+Enter";
+        ::AppendMenuW(popup, MF_STRING, firstId + static_cast<UINT>(i), text);
+    }
+    if (::GetMenuItemCount(popup) == 0) AppendEmptyItem(popup, firstId);
+}
+
+void PrepareMenuPopup(HMENU popup, BOOL sysMenu)
+{
+    if (!popup) return;
+    switch (::GetMenuItemID(popup, 0)) {
+    case kAddToFavoritesCommand: RefillFavoritesPopup(popup); break;
+    case kFirstTemplateCommand: RefillTemplatesPopup(popup); break;
+    case kFirstOpenWithCommand: RefillOpenWithPopup(popup, kFirstOpenWithCommand); break;
+    case kFirstOpenWithCommand2: RefillOpenWithPopup(popup, kFirstOpenWithCommand2); break;
+    default: break;
+    }
+    if (sysMenu) return;
+    ApplyMenuIcons(popup);
+    if (HWND window = ::FindWindowW(u"#32768", nullptr)) {
+        if (g_darkMode) {
+            ::SetWindowTheme(window, u"DarkMode", nullptr);
+            ApplyDarkThemeToHwnd(window);
+        } else {
+            ::SetWindowTheme(window, nullptr, nullptr);
+        }
+        ::InvalidateRect(window, nullptr, TRUE);
+        ::UpdateWindow(window);
+    }
+}
+
+// ------------------------------------------------------------------------------------ item icons
+
+HBITMAP GetMenuItemBitmap(int image)
+{
+    auto found = g_menuBitmaps.find(image);
+    if (found != g_menuBitmaps.end()) return found->second;
+    if (!g_barImageNormal) return nullptr;
+    const int m = ScaleByDpi(2);
+    const int width = g_frameBarButtonSize + 2 * m, height = g_frameBarImageSize + 2 * m;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) return nullptr;
+    std::fill_n(static_cast<DWORD*>(bits), static_cast<size_t>(width) * height, 0u);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    // blended over full transparency, the cell's pixels arrive pre-multiplied, as menus want them
+    DrawCommandImageCell(dc, g_barImageNormal, image, m, m);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    g_menuBitmaps[image] = bitmap;
+    return bitmap;
+}
+
+int MenuItemBitmapCount()
+{
+    return static_cast<int>(g_menuBitmaps.size());
+}
+
+void FreeMenuItemBitmaps()
+{
+    for (auto& entry : g_menuBitmaps) ::DeleteObject(entry.second);
+    g_menuBitmaps.clear();
+}
+
+void ApplyMenuIcons(HMENU menu)
+{
+    if (!menu || !g_barImageNormal) return;
+    for (int i = ::GetMenuItemCount(menu) - 1; i >= 0; --i) {
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof(item);
+        item.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE;
+        if (!::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item)) continue;
+        int image = kMenuNoIconImage;
+        if (item.fState & MFS_CHECKED) {
+            image = kMenuCheckImage;
+        } else if (!item.hSubMenu && !(item.fType & MFT_SEPARATOR)) {
+            const int cell = FindCommandImageCell(item.wID);
+            if (cell >= 0) image = cell;
+        }
+        MENUITEMINFOW set{};
+        set.cbSize = sizeof(set);
+        set.fMask = MIIM_BITMAP;
+        set.hbmpItem = GetMenuItemBitmap(image);
+        if (set.hbmpItem) ::SetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &set);
+        if (item.hSubMenu) ApplyMenuIcons(item.hSubMenu);
+    }
+}
+
+// -------------------------------------------------------------------------------- owner drawing
+
+MenuItemText ParseMenuItemText(LPCWSTR text)
+{
+    MenuItemText parts;
+    CString all(text ? text : u"");
+    if (all.GetLength() > 255) all = all.Left(255);
+    if (all.Left(6) == u"[NEW]*") {
+        all = all.Mid(6);
+        parts.bold = TRUE;
+    } else if (all.Left(5) == u"[NEW]") {
+        all = all.Mid(5);
+    } else if (all.Left(1) == u"*") {
+        all = all.Mid(1);
+        parts.bold = TRUE;
+    }
+    const int tab = all.ReverseFind(u'\t');
+    if (tab >= 0) {
+        parts.accelerator = all.Mid(tab + 1);
+        all = all.Left(tab);
+    }
+    // the note follows a "|", after the accelerator or before its tab
+    const int accelBar = parts.accelerator.ReverseFind(u'|');
+    if (accelBar >= 0) {
+        parts.note = parts.accelerator.Mid(accelBar + 1);
+        parts.accelerator = parts.accelerator.Left(accelBar);
+    } else {
+        const int bar = all.ReverseFind(u'|');
+        if (bar >= 0) {
+            parts.note = all.Mid(bar + 1);
+            all = all.Left(bar);
+        }
+    }
+    parts.main = all;
+    return parts;
+}
+
+int MenuItemWidthForText(int textWidth)
+{
+    int width = textWidth < 0 ? 200 : std::clamp(textWidth + 48, 100, 500);
+    if (g_dpiScale > 1.0) width = static_cast<int>(width * g_dpiScale);
+    return width;
+}
+
+CString MenuItemDataText(ULONG_PTR data)
+{
+    CString text;
+    if (data == 0) return text;
+    if (data < 65536) {
+        text.LoadString(static_cast<UINT>(data));
+        return text;
+    }
+    return CString(reinterpret_cast<LPCWSTR>(data));
+}
+
+void MeasureOwnerDrawnMenuItem(MEASUREITEMSTRUCT* pMeasure)
+{
+    if (pMeasure->itemID == 0) {
+        pMeasure->itemWidth = static_cast<UINT>(50 * (g_dpiX > 0 ? g_dpiX : 96) / 96);
+        pMeasure->itemHeight = static_cast<UINT>(ScaleByDpi(12));
+        return;
+    }
+    const CString text = MenuItemDataText(pMeasure->itemData);
+    int textWidth = -1;
+    if (!text.IsEmpty()) {
+        if (HDC dc = ::GetDC(nullptr)) {
+            HGDIOBJ old = ::SelectObject(dc, g_uiFont17 ? g_uiFont17 : ::GetStockObject(DEFAULT_GUI_FONT));
+            SIZE size{};
+            if (::GetTextExtentPoint32W(dc, text, text.GetLength(), &size)) textWidth = size.cx;
+            ::SelectObject(dc, old);
+            ::ReleaseDC(nullptr, dc);
+        }
+    }
+    pMeasure->itemWidth = static_cast<UINT>(MenuItemWidthForText(textWidth));
+    pMeasure->itemHeight = static_cast<UINT>(ScaleByDpi(26));
+}
+
+HGLOBAL GetMenuCheckStrip()
+{
+    if (!g_checkStripTried) {
+        g_checkStripTried = TRUE;
+        g_checkStrip = LoadPngResourceToDib(AddDpiSuffix(g_darkMode ? u"CHECKMENU_DARK" : u"CHECKMENU"));
+    }
+    return g_checkStrip;
+}
+
+void FreeMenuCheckStrip()
+{
+    if (g_checkStrip) ::GlobalFree(g_checkStrip);
+    g_checkStrip = nullptr;
+    g_checkStripTried = FALSE;
+}
+
+static void DrawRightAligned(HDC dc, const CString& text, int right, const RECT& rcText)
+{
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text, text.GetLength(), &size);
+    RECT rc = rcText;
+    rc.right = right;
+    rc.left = right - size.cx - ScaleByDpi(6);
+    ::DrawTextW(dc, text, text.GetLength(), &rc, DT_RIGHT);
+}
+
+BOOL DrawOwnerDrawnMenuItem(const DRAWITEMSTRUCT* pDraw)
+{
+    const CString text = MenuItemDataText(pDraw->itemData);
+    if (text.Left(1) == u"@") return FALSE;
+    HDC dc = pDraw->hDC;
+    const RECT& rc = pDraw->rcItem;
+    const int saved = ::SaveDC(dc);
+    HBRUSH back = ::CreateSolidBrush(ThemeColors.clrCoolBarBack);
+    ::FillRect(dc, &rc, back);
+    ::DeleteObject(back);
+
+    if (pDraw->itemID == 0) {
+        const COLORREF c = ThemeColors.clrCoolBarBack;
+        auto shade = [](int v) { return g_darkMode ? (7 * v + 510) / 9 : v * 7 / 9; };
+        HBRUSH line = ::CreateSolidBrush(RGB(shade(GetRValue(c)), shade(GetGValue(c)), shade(GetBValue(c))));
+        const int y = rc.top + (rc.bottom - rc.top) / 2 + 1;
+        RECT rcLine{rc.left, y, rc.right, y + 1};
+        ::FillRect(dc, &rcLine, line);
+        ::DeleteObject(line);
+        ::RestoreDC(dc, saved);
+        return TRUE;
+    }
+
+    HGLOBAL checks = GetMenuCheckStrip();
+    const BOOL disabled = (pDraw->itemState & ODS_GRAYED) != 0;
+    const BOOL highlighted = (pDraw->itemState & ODS_SELECTED) && !disabled;
+    const BOOL checked = (pDraw->itemState & ODS_CHECKED) != 0;
+    const int five = ScaleByDpi(5);
+    const int icon = g_uiIconSize;
+    if (highlighted) {
+        HBRUSH brush = ::CreateSolidBrush(ThemeColors.clrSelection);
+        HPEN pen = ::CreatePen(PS_SOLID, 1, ThemeColors.clrSelection);
+        HGDIOBJ oldBrush = ::SelectObject(dc, brush), oldPen = ::SelectObject(dc, pen);
+        const int dx = ScaleByDpi(2), dy = (std::max)(1, static_cast<int>(g_dpiScale));
+        const int corner = ScaleByDpi(7);
+        ::RoundRect(dc, rc.left + dx, rc.top + dy, rc.right - dx, rc.bottom - dy, corner, corner);
+        ::SelectObject(dc, oldBrush);
+        ::SelectObject(dc, oldPen);
+        ::DeleteObject(brush);
+        ::DeleteObject(pen);
+    }
+    if (checked && checks) {
+        const int cell = highlighted ? 2 : disabled ? 1 : 0;
+        AlphaBlendDib(dc, rc.left + five, rc.top + five, icon, icon, checks, cell * icon, 0, icon, icon, 255);
+    }
+    if (!checked && g_barImageNormal) {
+        const int cell = FindCommandImageCell(pDraw->itemID);
+        HGLOBAL grid = GridForState(disabled, highlighted);
+        if (cell >= 0 && grid) {
+            DrawCommandImageCell(dc, grid, cell, rc.left + five, rc.top + five, disabled ? 128 : 255);
+        }
+    }
+    if (!text.IsEmpty()) {
+        const MenuItemText parts = ParseMenuItemText(text);
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, disabled ? ThemeColors.clrDisabledText
+                                    : highlighted ? ThemeColors.clrTitleText : ThemeColors.clrText);
+        HFONT normal = g_uiFont17 ? g_uiFont17 : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+        HFONT bold = g_uiFont18 ? g_uiFont18 : normal;
+        RECT rcText{rc.left + ScaleByDpi(33), rc.top + five, rc.right - five, rc.bottom - ScaleByDpi(2)};
+        ::SelectObject(dc, parts.bold ? bold : normal);
+        ::DrawTextW(dc, parts.main, parts.main.GetLength(), &rcText, 0);
+        ::SelectObject(dc, bold);
+        int right = rcText.right - ScaleByDpi(3);
+        if (!parts.accelerator.IsEmpty()) {
+            DrawRightAligned(dc, parts.accelerator, right, rcText);
+            SIZE size{};
+            ::GetTextExtentPoint32W(dc, parts.accelerator, parts.accelerator.GetLength(), &size);
+            right -= size.cx + ScaleByDpi(6);
+        }
+        if (!parts.note.IsEmpty()) DrawRightAligned(dc, parts.note, right - ScaleByDpi(3), rcText);
+    }
+    ::RestoreDC(dc, saved);
+    return TRUE;
+}
