@@ -175,9 +175,9 @@ CFileIclDoc::CFileIclDoc()
 
 CFileIclDoc::~CFileIclDoc()
 {
-    if (g_librarianLink && !g_librarianPrintRequest && !m_strPathName.IsEmpty() &&
-        m_strPathName == g_librarianLink->GetLibraryPath())
-        g_librarianLink->SetCurrentFolder(u"@");
+    if (g_librarianIconLink && !g_librarianPrintRequest && !m_strPathName.IsEmpty() &&
+        m_strPathName == g_librarianIconLink->GetLibraryPath())
+        g_librarianIconLink->SetCurrentFolder(u"@");
 }
 
 CFileIclView* CFileIclDoc::GetView() const
@@ -192,8 +192,8 @@ CFileIclView* CFileIclDoc::GetView() const
 BOOL CFileIclDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument()) return FALSE;
-    if (g_librarianPrintRequest && g_librarianLink) {
-        const CString path = g_librarianLink->GetLibraryPath();
+    if (g_librarianPrintRequest && g_librarianIconLink) {
+        const CString path = g_librarianIconLink->GetLibraryPath();
         if (!path.IsEmpty()) SetPathName(path, FALSE);
     }
     return TRUE;
@@ -307,7 +307,7 @@ BOOL CFileIclDoc::DoSave(LPCWSTR path, BOOL replace)
     if (asked) {
         AddRecentAddress(name);
         m_bLibrarian = FALSE;
-        if (g_librarianLink && m_strPathName == g_librarianLink->GetLibraryPath()) g_librarianLink->SetCurrentFolder(u"@");
+        if (g_librarianIconLink && m_strPathName == g_librarianIconLink->GetLibraryPath()) g_librarianIconLink->SetCurrentFolder(u"@");
     }
     if (replace) SetPathName(name, TRUE);
     return TRUE;

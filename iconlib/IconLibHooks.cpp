@@ -1,4 +1,4 @@
 #include "iconlib/IconLibHooks.h"
 
-ILibrarianLink* g_librarianLink = nullptr;
+ILibrarianIconLink* g_librarianIconLink = nullptr;
 IconLibActions g_iconLibActions;

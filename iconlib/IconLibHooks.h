@@ -11,8 +11,9 @@ class CWnd;
 class CView;
 class CIconListBox;
 
-// What the icon lists and the library view need of the Librarian bar.
-class ILibrarianLink {
+// What the icon lists and the library view need of the Librarian bar (the main window has its
+// own link to the bar for its commands and focus routing).
+class ILibrarianIconLink {
 public:
     virtual CWnd* GetBarWindow() = 0;
     // Kind of the selected tree node: 1 top node, 2 root, 3 trash, 4 folder, 5 icon library.
@@ -32,9 +33,9 @@ public:
     virtual void OnIconListFocus() = 0;
 
 protected:
-    ~ILibrarianLink() = default;
+    ~ILibrarianIconLink() = default;
 };
-extern ILibrarianLink* g_librarianLink;
+extern ILibrarianIconLink* g_librarianIconLink;
 
 struct IconLibActions {
     // Hands the drag record's selection to the Librarian.

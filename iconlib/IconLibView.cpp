@@ -130,7 +130,7 @@ void CFileIclView::OnInitialUpdate()
         // a hidden copy of the Librarian's icons, printed and closed
         if (CFrameWnd* frame = GetParentFrame())
             frame->SetWindowPos(nullptr, -1000, -1000, 10, 10, SWP_NOZORDER | SWP_NOACTIVATE);
-        CIconListBox* source = g_librarianLink ? g_librarianLink->GetIconList() : nullptr;
+        CIconListBox* source = g_librarianIconLink ? g_librarianIconLink->GetIconList() : nullptr;
         if (source && source->m_hWnd) {
             const std::vector<int> selected = source->GetSelectedIndexes();
             const int count = m_printSelected ? static_cast<int>(static_cast<INT_PTR>(selected.size())) : source->GetCount();

@@ -325,7 +325,7 @@ void CFileIclView::OnToggleLocalToolbar()
 
 void CFileIclView::OnAddToLibrarian()
 {
-    ILibrarianLink* librarian = g_librarianLink;
+    ILibrarianIconLink* librarian = g_librarianIconLink;
     if (!librarian) return;
     const int node = librarian->GetSelectedNodeKind();
     if (node == 3 || node == 1) return;
@@ -454,8 +454,8 @@ void CFileIclView::DropDraggedIcons()
         if (move) {
             if (sourceKind == IIconListOwner::kLibraryView) {
                 if (!CommitLinkedEditors(dynamic_cast<CFileIclView*>(source->GetParent()))) return;
-            } else if (sourceKind == IIconListOwner::kLibrarian && g_librarianLink) {
-                if (!g_librarianLink->CommitLinkedEditors()) return;
+            } else if (sourceKind == IIconListOwner::kLibrarian && g_librarianIconLink) {
+                if (!g_librarianIconLink->CommitLinkedEditors()) return;
             }
         }
         std::vector<CIconGroup*> copies;
@@ -483,8 +483,8 @@ void CFileIclView::DropDraggedIcons()
             source->Invalidate();
             if (sourceKind == IIconListOwner::kLibraryView) {
                 if (auto* view = dynamic_cast<CFileIclView*>(source->GetParent())) view->MarkModified();
-            } else if (g_librarianLink) {
-                g_librarianLink->SetLibraryModified(TRUE);
+            } else if (g_librarianIconLink) {
+                g_librarianIconLink->SetLibraryModified(TRUE);
             }
         }
         const int count = m_list.GetCount();
@@ -559,7 +559,7 @@ void CFileIclView::OnUpdateInfo(CCmdUI* pCmdUI)
 
 void CFileIclView::OnUpdateAddToLibrarian(CCmdUI* pCmdUI)
 {
-    ILibrarianLink* librarian = g_librarianLink;
+    ILibrarianIconLink* librarian = g_librarianIconLink;
     if (!librarian) {
         pCmdUI->Enable(FALSE);
         return;

@@ -583,7 +583,7 @@ void CIconListBox::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
                     }
                     if (active) ::SetFocus(active);
                 }
-            } else if (CWnd* bar = g_librarianLink ? g_librarianLink->GetBarWindow() : nullptr) {
+            } else if (CWnd* bar = g_librarianIconLink ? g_librarianIconLink->GetBarWindow() : nullptr) {
                 if (bar->m_hWnd && ::IsWindowVisible(bar->m_hWnd)) ::SetFocus(bar->m_hWnd);
             }
         } else if (nChar == 'A' && ctrl) {
@@ -626,7 +626,7 @@ void CIconListBox::OnSetFocus(CWnd* pOldWnd)
 {
     CListBox::OnSetFocus(pOldWnd);
     InvalidateSelectedItems();
-    if (OwnerKind() == IIconListOwner::kLibrarian && g_librarianLink) g_librarianLink->OnIconListFocus();
+    if (OwnerKind() == IIconListOwner::kLibrarian && g_librarianIconLink) g_librarianIconLink->OnIconListFocus();
 }
 
 void CIconListBox::OnKillFocus(CWnd* pNewWnd)

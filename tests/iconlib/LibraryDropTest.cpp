@@ -28,7 +28,7 @@ public:
 };
 
 // The Librarian as the library view sees it.
-class CFakeLibrarian : public ILibrarianLink {
+class CFakeLibrarian : public ILibrarianIconLink {
 public:
     CWnd* GetBarWindow() override { return nullptr; }
     int GetSelectedNodeKind() override { return nodeKind; }
@@ -48,10 +48,10 @@ public:
 
 struct LibrarianScope {
     CFakeLibrarian fake;
-    LibrarianScope() { g_librarianLink = &fake; }
+    LibrarianScope() { g_librarianIconLink = &fake; }
     ~LibrarianScope()
     {
-        g_librarianLink = nullptr;
+        g_librarianIconLink = nullptr;
         g_iconLibActions = IconLibActions();
     }
 };
