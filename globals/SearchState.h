@@ -98,8 +98,11 @@ inline void WriteSearchFlag(volatile LONG* flag, LONG value)
     if (flag) InterlockedExchange(flag, value);
 }
 
-// What a progress dialog and its worker share. The dialog owns one; the worker gets its
-// address as the thread parameter. The dialog resets it (Reset) before every search.
+// What a progress dialog and its worker share. The main window holds the two records
+// (CMainFrame::m_librarianSearchProgress, m_computerSearchProgress), which its search-done
+// handlers read; each progress dialog works on its own one, and the worker gets its address as
+// the thread parameter. The start command resets it (Reset(&g_searchStop)) and empties
+// g_searchResults before every search.
 struct SearchProgress {
     SearchProgress();
     ~SearchProgress();

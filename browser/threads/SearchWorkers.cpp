@@ -67,7 +67,7 @@ bool ContainsLower(const CString& field, const CString& lowerText)
     return lower.Find(lowerText) >= 0;
 }
 
-CString LowerTrimmed(const CString& text)
+CString Lowered(const CString& text)
 {
     CString lower = text;
     lower.MakeLower();
@@ -173,9 +173,9 @@ void SearchLibrarianTree(const CString& folder, SearchProgress* progress, const 
     const int rootLength = librarianRoot.GetLength();
     progress->SetCurrentFolder(folder.GetLength() > rootLength ? folder.Mid(rootLength) : CString());
 
-    const CString author = LowerTrimmed(criteria.author);
-    const CString keyword = LowerTrimmed(criteria.keyword);
-    const CString description = LowerTrimmed(criteria.description);
+    const CString author = Lowered(criteria.author);
+    const CString keyword = Lowered(criteria.keyword);
+    const CString description = Lowered(criteria.description);
     CExplorerElement item;   // one item reads the information of every file of the folder
     ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;

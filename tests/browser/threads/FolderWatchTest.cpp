@@ -76,6 +76,19 @@ bool WaitForLine(CFolderWatcher& watcher, std::vector<u16>& seen, const u16& lin
         kWaitMs);
 }
 
+// Pumps until no message has come for a second (the notifications of one change may arrive
+// late or split in two), for at most kWaitMs.
+void WaitUntilQuiet(ChangeReceiver& receiver)
+{
+    const DWORD start = GetTickCount();
+    int last = -1;
+    while (last != receiver.m_messages && GetTickCount() - start < kWaitMs) {
+        last = receiver.m_messages;
+        const DWORD windowStart = GetTickCount();
+        PumpUntil([&] { return receiver.m_messages != last || GetTickCount() - windowStart >= 1000; }, 2000);
+    }
+}
+
 bool SnapshotHolds(CFolderWatcher& watcher, const char16_t* name)
 {
     CSingleLock lock(&watcher.GetLock(), TRUE);
@@ -98,14 +111,20 @@ TEST(FolderWatch, ChangesByAnotherProcessGiveLinesAndOneMessagePerNotification)
     std::vector<u16> seen;
     ASSERT_TRUE(WriteFromOtherProcess(dir + u"\\new.ico"));
     ASSERT_TRUE(WaitForLine(watcher, seen, u"Nnew.ico")) << Join(seen);
-    EXPECT_GE(receiver.m_messages, 1);
-    for (const u16& l : seen) EXPECT_EQ(Narrow(l), "Nnew.ico");
+    // the lines are there before the message that follows them
+    ASSERT_TRUE(PumpUntil([&] { return receiver.m_messages >= 1; }, kWaitMs));
+    WaitUntilQuiet(receiver);
+    CStringArray lines;
+    watcher.TakeChanges(lines);
+    for (const u16& l : ToVector(lines)) seen.push_back(l);
+    // creating and writing may come as one notification or two (then the write is an "M")
+    for (const u16& l : seen) EXPECT_TRUE(l == u"Nnew.ico" || l == u"Mnew.ico") << Narrow(l);
 
     // a change that gives no line still wakes the owner
     const int before = receiver.m_messages;
     ASSERT_TRUE(WriteFromOtherProcess(dir + u"\\notes.txt"));
     ASSERT_TRUE(PumpUntil([&] { return receiver.m_messages > before; }, kWaitMs));
-    CStringArray lines;
+    WaitUntilQuiet(receiver);
     watcher.TakeChanges(lines);
     EXPECT_EQ(lines.GetSize(), 0) << Join(ToVector(lines));
 

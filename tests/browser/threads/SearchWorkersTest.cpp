@@ -17,6 +17,8 @@ extern "C" int symlink(const char* target, const char* linkPath);
 // would take most of a test's time.
 extern "C" int creat(const char* path, unsigned int mode);
 extern "C" int close(int fd);
+extern "C" int unlink(const char* path);
+extern "C" int rmdir(const char* path);
 
 namespace {
 
@@ -404,17 +406,28 @@ namespace {
 
 const int kBigFolders = 200, kBigFilesPerFolder = 500;
 
+u16 g_bigRoot;
+
+u16 BigFolder(int f)
+{
+    return g_bigRoot + u"\\f" + CString(std::to_string(100 + f).c_str()).Str();
+}
+
+u16 BigFile(int f, int i)
+{
+    return BigFolder(f) + u"\\file" + CString(std::to_string(10000 + i).c_str()).Str() + u".ico";
+}
+
 const u16& BigTree()
 {
-    static u16 root;
+    u16& root = g_bigRoot;
     if (!root.empty()) return root;
     root = NewFolder(u"big");
     const bool onLinuxRoot = root.compare(0, 2, u"Z:") == 0;
     for (int f = 0; f < kBigFolders; ++f) {
-        const u16 folder = root + u"\\f" + CString(std::to_string(100 + f).c_str()).Str();
-        MakeFolder(folder);
+        MakeFolder(BigFolder(f));
         for (int i = 0; i < kBigFilesPerFolder; ++i) {
-            const u16 path = folder + u"\\file" + CString(std::to_string(10000 + i).c_str()).Str() + u".ico";
+            const u16 path = BigFile(f, i);
             int fd = onLinuxRoot ? creat(UnixPathOf(path).c_str(), 0644) : -1;
             if (fd >= 0) {
                 close(fd);
@@ -426,6 +439,22 @@ const u16& BigTree()
     }
     return root;
 }
+
+// Removes the large tree through the C library too (through Wine it would take longer than
+// the tests).
+class SearchSharing : public ::testing::Test {
+public:
+    static void TearDownTestSuite()
+    {
+        if (g_bigRoot.empty() || g_bigRoot.compare(0, 2, u"Z:") != 0) return;
+        for (int f = 0; f < kBigFolders; ++f) {
+            for (int i = 0; i < kBigFilesPerFolder; ++i) unlink(UnixPathOf(BigFile(f, i)).c_str());
+            rmdir(UnixPathOf(BigFolder(f)).c_str());
+        }
+        rmdir(UnixPathOf(g_bigRoot).c_str());
+        g_bigRoot.clear();
+    }
+};
 
 struct RunningSearch {
     SearchProgress progress;
@@ -473,7 +502,7 @@ bool IsWholeFolder(const u16& text, const u16& root)
 
 }  // namespace
 
-TEST(SearchSharing, AReaderNeverSeesATornTextOrACountBeyondTheResults)
+TEST_F(SearchSharing, AReaderNeverSeesATornTextOrACountBeyondTheResults)
 {
     SearchStateScope scope;
     const u16& root = BigTree();
@@ -523,7 +552,7 @@ TEST(SearchSharing, AReaderNeverSeesATornTextOrACountBeyondTheResults)
     EXPECT_EQ(search.progress.Done(), 1);
 }
 
-TEST(SearchSharing, TheStopFlagEndsTheWalkWithinOneEntry)
+TEST_F(SearchSharing, TheStopFlagEndsTheWalkWithinOneEntry)
 {
     SearchStateScope scope;
     RunningSearch search(BigTree());
@@ -536,7 +565,7 @@ TEST(SearchSharing, TheStopFlagEndsTheWalkWithinOneEntry)
     EXPECT_EQ(search.progress.Done(), 1);
 }
 
-TEST(SearchSharing, APauseHoldsTheWorkerUntilReleasedOrStopped)
+TEST_F(SearchSharing, APauseHoldsTheWorkerUntilReleasedOrStopped)
 {
     SearchStateScope scope;
     {
