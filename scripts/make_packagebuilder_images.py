@@ -1,3 +1,5 @@
+# Makes the pictures of the package builder (resources/images/packagebuilder): the wizard logo
+# "COMPILEEXE", the "copyright" sign and the two stage marks of "arrow-ok". Run from the project root.
 import zlib, struct, math
 def png(path, w, h, px):
     raw = b''.join(b'\0' + bytes(sum((px(x, y) for x in range(w)), ())) for y in range(h))
