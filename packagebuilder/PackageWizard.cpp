@@ -6,10 +6,7 @@
 #include "fx/Collections.h"
 #include "fx/WinApp.h"
 #include "iconmodel/IconGroup.h"
-#if __has_include("iconlib/AskOverwriteInstall.h")
 #include "iconlib/AskOverwriteInstall.h"
-#define ORV_HAVE_OVERWRITE_INSTALL 1
-#endif
 #include "packagebuilder/CompileProgressDialog.h"
 #include "packagebuilder/InstallPayload.h"
 #include "packagebuilder/PackageWizardPages.h"
@@ -330,16 +327,9 @@ AskOverwritePackageFn SetAskOverwritePackageHook(AskOverwritePackageFn hook)
 bool AskOverwritePackage(LPCWSTR path, CWnd* parent)
 {
     if (s_askOverwriteHook) return s_askOverwriteHook(path, parent);
-#ifdef ORV_HAVE_OVERWRITE_INSTALL
     CDialAskOverwriteInstall dialog(parent);
     dialog.SetFile(path);
-    return dialog.DoModal() == IDYES;
-#else
-    CString question;
-    question.Format(u"%s\n\nOverwrite this Program file?", path);
-    return AppMessageBoxText(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
-#endif
-}
+    return dialog.DoModal() == IDYES;}
 
 OpenPackageFn SetOpenPackageHook(OpenPackageFn hook)
 {

@@ -259,9 +259,38 @@ TEST(PackageWizard, ExistingPackageIsAskedForAndReplacedOnlyByTheBuild)
         return ReadFileBytes(package, now) && now == old;
     };
 
+    FakeIconList list = MakeList({u"Alpha"}, {true});
+    {
+        // the question itself: the package's path, size and date; No leads back to page 1
+        AskOverwritePackageFn answering = SetAskOverwritePackageHook(nullptr);
+        u16 shownPath, sizeLine, dateLine, caption;
+        int pageAfterNo = 0;
+        RunCommand(list, u"",
+                   {FillLocation(folder, u"Pack"),
+                    [&](HWND d) {
+                        caption = PageScript::Caption(d);
+                        shownPath = ControlText(d, 5513);
+                        sizeLine = ControlText(d, 5329);
+                        dateLine = ControlText(d, 5331);
+                        SaveDialogScreenshot(d, "package_wizard_overwrite_1221");
+                        Click(d, IDNO);
+                    },
+                    [&](HWND d) {
+                        pageAfterNo = PageOf(d);
+                        Click(d, IDCANCEL);
+                    }});
+        SetAskOverwritePackageHook(answering);
+        EXPECT_EQ(caption, u"Quelvar Orvanta");
+        EXPECT_EQ(shownPath, package);
+        EXPECT_EQ(sizeLine.compare(0, 6, u"Size: "), 0) << Narrow(sizeLine);
+        EXPECT_EQ(dateLine.compare(0, 15, u"Date Modified: "), 0) << Narrow(dateLine);
+        EXPECT_EQ(pageAfterNo, 1);
+        EXPECT_TRUE(unchanged());
+        Answers::beeps.clear();
+    }
+
     // No: page 1 again, the file as it was
     Answers::overwrite = false;
-    FakeIconList list = MakeList({u"Alpha"}, {true});
     int pageAfterNo = 0;
     RunCommand(list, u"", {FillLocation(folder, u"Pack"), [&](HWND d) {
                                pageAfterNo = PageOf(d);
