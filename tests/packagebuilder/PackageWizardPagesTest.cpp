@@ -181,3 +181,57 @@ TEST(PackageWizardPages, PicturesOfThePagesAndTheCopyrightNote)
     EXPECT_EQ(ready.DoModal(), IDCANCEL);
     EXPECT_EQ(noteCaption, u"More Information about Copyright");
 }
+
+TEST(PackageWizardPages, LoadAndSaveButtonsWorkInTheFolderOfTheirKey)
+{
+    TestProfileApp profile(u"PackageWizardPagesTest");
+    Answers answers;
+    const u16 loadFolder = FreshFolder(u"keyload");
+    const u16 saveFolder = FreshFolder(u"keysave");
+    const BYTE utf16[] = {0xFF, 0xFE, 0x41, 0x00, 0x42, 0x00};
+    ASSERT_TRUE(WriteFileBytes(loadFolder + u"\\in.txt", utf16, sizeof utf16));
+    profile.app.WriteProfileString(u"folders", u"CurrentOpenReadmeDirectory", loadFolder.c_str());
+    WCHAR before[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, before);
+
+    PackageWizardData data;
+    data.infoFlag = 1;
+    CWizCompilerInstallReadme page(data);
+    u16 loaded, openCaption, saveCaption;
+    auto post = [](HWND d, int id) { PostMessageW(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+    auto type = [](const u16& name) {
+        return [name](HWND d) {
+            SetDlgItemTextW(d, 0x47C, name.c_str());   // the name combo
+            SetDlgItemTextW(d, 0x480, name.c_str());   // the name edit
+        };
+    };
+    PrepareDialogLook();
+    PageScript script({[&](HWND d) { post(d, IDC_WIZ_LOAD_TEXT); },
+                       [&](HWND d) {
+                           openCaption = PageScript::Caption(d);
+                           type(u"in.txt")(d);   // a bare name: the dialog starts in the key's folder
+                       },
+                       [&](HWND d) { Click(d, IDOK); },
+                       [&](HWND d) {
+                           loaded = ControlText(d, IDC_WIZ_TEXT);
+                           post(d, IDC_WIZ_SAVE_TEXT);
+                       },
+                       [&](HWND d) {
+                           saveCaption = PageScript::Caption(d);
+                           type(saveFolder + u"\\out.txt")(d);
+                       },
+                       [&](HWND d) { Click(d, IDOK); },
+                       [&](HWND d) { Click(d, IDCANCEL); }});
+    page.DoModal();
+    EXPECT_EQ(openCaption, String(IDS_OPEN_INFO_TEXT));
+    EXPECT_EQ(saveCaption, String(IDS_SAVE_INFO_TEXT));
+    EXPECT_EQ(loaded, u"AB");
+    std::vector<BYTE> saved;
+    ASSERT_TRUE(ReadFileBytes(saveFolder + u"\\out.txt", saved));
+    EXPECT_EQ(saved, std::vector<BYTE>({'A', 'B'}));
+    // the key follows the last folder used, and the process's current folder is as it was
+    EXPECT_EQ(u16(profile.app.GetProfileString(u"folders", u"CurrentOpenReadmeDirectory", u"").GetString()), saveFolder);
+    WCHAR after[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, after);
+    EXPECT_EQ(u16(after), u16(before));
+}
