@@ -270,7 +270,11 @@ TEST(QvzbResources, LoadTextResource)
     const CString eula = LoadTextResource(u"DEFAULTEULA");
     ASSERT_GT(eula.GetLength(), 100);
     EXPECT_EQ(eula[0], 0xFEFF);   // the byte-order mark stays as the first character
-    EXPECT_EQ(eula.Find(u"END-USER LICENCE AGREEMENT"), 1);
+    // one block per language, English first
+    EXPECT_EQ(eula.Find(u"#if ENGLISH\r\nEND-USER LICENCE AGREEMENT"), 1);
+    for (LPCWSTR block : {u"\r\n#if FRENCH\r\n", u"\r\n#if GERMAN\r\n", u"\r\n#if SERBIAN\r\n", u"\r\n#if DUTCH\r\n",
+                          u"\r\n#if RUSSIAN\r\n", u"\r\n#if CHINESE\r\n", u"\r\n#endif\r\n"})
+        EXPECT_GT(eula.Find(block), 1) << CString(block).ToUtf8();
     EXPECT_GE(eula.Find(u"\r\n"), 0);
     EXPECT_TRUE(LoadTextResource(u"NO_SUCH_TEXT").IsEmpty());
 }
