@@ -297,8 +297,15 @@ private:
     // Makes or reuses the zoom buffer for a visible area; FALSE when it cannot be made.
     BOOL EnsureZoomBuffer(int width, int height);
     void DrawGrid(CDC* pDC, int x0, int y0, int x1, int y1, const CIconObject* format);
-    void HandleDragMove();
+    // The handle drag at a logical point; shift keeps a corner's proportions.
+    void HandleDragMove(CPoint logical, BOOL shift);
+    // Starts the current tool at a logical point inside the image.
+    void StartTool(CPoint logical, int secondary);
     void EndToolUse();
+    void StopHovering();
+    void SetToolCursor();
+    CPoint ToLogical(CPoint client);
+    BOOL StripListHasFocus();
     void MarkDocumentModified();
     void FreeHandleDragCopies();
     CBrush m_brCtlColor;
