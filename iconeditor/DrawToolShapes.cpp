@@ -25,7 +25,7 @@ void FillPixels(HDC dc, int left, int top, int right, int bottom, HBRUSH brush)
 void PenLine(HDC dc, int x0, int y0, int x1, int y1)
 {
     ::MoveToEx(dc, x0, y0, nullptr);
-    ::LineTo(dc, x0 == x1 && y0 == y1 ? x1 : x1, y1);
+    ::LineTo(dc, x1, y1);
 }
 
 void Polygon4(HDC dc, int x, int y, int s, const double (&p)[8])
@@ -95,7 +95,8 @@ public:
         m_paletteRamp = fill.depth == 8 && !maskFlag && fill.palette;
         m_alphaRamp = fill.depth == 32 && maskFlag;
     }
-    HBRUSH Make(int k) const
+    // The colour of step k: a palette-index colour, a grey alpha level or an RGB colour.
+    COLORREF Color(int k) const
     {
         const int n = m_steps, last = n - 1;
         const int kr = ReflectStep(k, n, m_fill.reflected);
@@ -106,19 +107,23 @@ public:
             if (last > 0)
                 index = m_fill.leftButton ? lo + (last / 2 + kr * range) / last : lo + (last / 2 + (last - kr) * range) / last;
             index = std::clamp(index, lo, hi);
-            return ::CreateSolidBrush(PALETTEINDEX(static_cast<WORD>(index)));
+            return PALETTEINDEX(static_cast<WORD>(index));
         }
         if (m_alphaRamp) {
             const int a = m_fill.leftButton ? m_fill.foregroundAlpha : m_fill.backgroundAlpha;
             const int b = m_fill.leftButton ? m_fill.backgroundAlpha : m_fill.foregroundAlpha;
             const int g = last > 0 ? (kr * b + (last - kr) * a) / last : a;
-            return ::CreateSolidBrush(RGB(g, g, g));
+            return RGB(g, g, g);
         }
         const COLORREF fg = RgbOfDrawColor(m_fill.foreground, m_fill.palette);
         const COLORREF bg = RgbOfDrawColor(m_fill.background, m_fill.palette);
         const COLORREF start = m_fill.leftButton ? fg : bg, end = m_fill.leftButton ? bg : fg;
-        const COLORREF c = Blend(start, end, kr, last);
-        if (m_monoTarget) return ::CreateSolidBrush(c);
+        return Blend(start, end, kr, last);
+    }
+    HBRUSH Make(int k) const
+    {
+        const COLORREF c = Color(k);
+        if (m_paletteRamp || m_alphaRamp || m_monoTarget) return ::CreateSolidBrush(c);
         return MakeDitheredBrush(c, m_fill.depth, 255);
     }
 
@@ -380,19 +385,23 @@ void PaintShapeMaskWith(const ShapeMaskFill& fill, HDC shapeDc, HBITMAP target, 
             StepBrushes steps(fill, target, maskFlag, n);
             FillWith(f, RECT{0, 0, width, height}, steps.Make(0));
             const int cx = left + w / 2, cy = top + h / 2;
+            HPEN pen = nullptr;
+            COLORREF penColor = CLR_INVALID;
             WalkBorder(left, top, w, h, [&](int k, int px, int py) {
-                HBRUSH b = steps.Make(k);
-                LOGBRUSH lb = {};
-                ::GetObjectW(b, sizeof lb, &lb);
-                HPEN pen = ::CreatePen(PS_SOLID, 1, lb.lbColor);
-                HGDIOBJ old = ::SelectObject(f, pen);
+                const COLORREF c = steps.Color(k);
+                if (!pen || c != penColor) {
+                    HPEN next = ::CreatePen(PS_SOLID, 1, c);
+                    ::SelectObject(f, next);
+                    if (pen) ::DeleteObject(pen);
+                    pen = next;
+                    penColor = c;
+                }
                 ::MoveToEx(f, cx, cy, nullptr);
                 ::LineTo(f, px, py);
                 ::LineTo(f, cx, cy);
-                ::SelectObject(f, old);
-                ::DeleteObject(pen);
-                ::DeleteObject(b);
             });
+            ::SelectObject(f, ::GetStockObject(BLACK_PEN));
+            if (pen) ::DeleteObject(pen);
             break;
         }
         default: {

@@ -263,9 +263,10 @@ protected:
     afx_msg LRESULT OnOfferImageViewer(WPARAM wParam, LPARAM lParam);
 
     // ---- tool, brush, fill, zoom and option commands
-    afx_msg void OnToolCommand(UINT nID);
+    // FALSE for ids of the range that are no tool (or brush): they route on.
+    afx_msg BOOL OnToolCommand(UINT nID);
     afx_msg void OnUpdateToolCommand(CCmdUI* pCmdUI);
-    afx_msg void OnBrushCommand(UINT nID);
+    afx_msg BOOL OnBrushCommand(UINT nID);
     afx_msg void OnUpdateBrushCommand(CCmdUI* pCmdUI);
     afx_msg void OnFillModeCommand(UINT nID);
     afx_msg void OnFillAngle();
