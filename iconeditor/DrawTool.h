@@ -88,6 +88,16 @@ public:
     CIconObject* GetFormat() const;
 };
 
+// The colour bar's current draw colours and opacities, as the tools read them (without a colour
+// bar: opaque black on opaque white).
+struct ToolColors {
+    DWORD foreground = 0;
+    DWORD background = 0xFFFFFF;
+    int foregroundAlpha = 255;
+    int backgroundAlpha = 255;
+};
+ToolColors GetToolColors();
+
 // The twelve tools, built at start-up and deleted at exit (null entries until then).
 extern CDrawTool* g_drawTools[kDrawToolCount];
 // The tool and brush shape last chosen in any editor window; new views start with them.

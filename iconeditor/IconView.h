@@ -263,9 +263,10 @@ protected:
     afx_msg LRESULT OnOfferImageViewer(WPARAM wParam, LPARAM lParam);
 
     // ---- tool, brush, fill, zoom and option commands
-    afx_msg void OnToolCommand(UINT nID);
+    // FALSE for ids of the range that are no tool (or brush): they route on.
+    afx_msg BOOL OnToolCommand(UINT nID);
     afx_msg void OnUpdateToolCommand(CCmdUI* pCmdUI);
-    afx_msg void OnBrushCommand(UINT nID);
+    afx_msg BOOL OnBrushCommand(UINT nID);
     afx_msg void OnUpdateBrushCommand(CCmdUI* pCmdUI);
     afx_msg void OnFillModeCommand(UINT nID);
     afx_msg void OnFillAngle();
@@ -297,8 +298,15 @@ private:
     // Makes or reuses the zoom buffer for a visible area; FALSE when it cannot be made.
     BOOL EnsureZoomBuffer(int width, int height);
     void DrawGrid(CDC* pDC, int x0, int y0, int x1, int y1, const CIconObject* format);
-    void HandleDragMove();
+    // The handle drag at a logical point; shift keeps a corner's proportions.
+    void HandleDragMove(CPoint logical, BOOL shift);
+    // Starts the current tool at a logical point inside the image.
+    void StartTool(CPoint logical, int secondary);
     void EndToolUse();
+    void StopHovering();
+    void SetToolCursor();
+    CPoint ToLogical(CPoint client);
+    BOOL StripListHasFocus();
     void MarkDocumentModified();
     void FreeHandleDragCopies();
     CBrush m_brCtlColor;

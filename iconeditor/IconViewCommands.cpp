@@ -36,10 +36,10 @@ int IndexOfCommand(const UINT (&table)[N], UINT id)
 
 }  // namespace
 
-void CIconView::OnToolCommand(UINT nID)
+BOOL CIconView::OnToolCommand(UINT nID)
 {
     const int tool = IndexOfCommand(kToolCommands, nID);
-    if (tool < 0) return;
+    if (tool < 0) return FALSE;
     if (tool == kToolColorPicker) {
         // the picker returns to the tool used before it; choosing it again keeps that tool
         if (m_nCurrentTool != kToolColorPicker) m_nPreviousTool = m_nCurrentTool;
@@ -49,26 +49,38 @@ void CIconView::OnToolCommand(UINT nID)
         g_defaultTool = tool;
     }
     DropFloatingSelection();
+    return TRUE;
 }
 
 void CIconView::OnUpdateToolCommand(CCmdUI* pCmdUI)
 {
+    const int tool = IndexOfCommand(kToolCommands, pCmdUI->m_nID);
+    if (tool < 0) {
+        pCmdUI->ContinueRouting();
+        return;
+    }
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(IndexOfCommand(kToolCommands, pCmdUI->m_nID) == m_nCurrentTool);
+    pCmdUI->SetCheck(tool == m_nCurrentTool);
 }
 
-void CIconView::OnBrushCommand(UINT nID)
+BOOL CIconView::OnBrushCommand(UINT nID)
 {
     const int shape = IndexOfCommand(kBrushCommands, nID);
-    if (shape < 0) return;
+    if (shape < 0) return FALSE;
     m_nBrushShape = shape;
     g_defaultBrush = shape;
+    return TRUE;
 }
 
 void CIconView::OnUpdateBrushCommand(CCmdUI* pCmdUI)
 {
+    const int shape = IndexOfCommand(kBrushCommands, pCmdUI->m_nID);
+    if (shape < 0) {
+        pCmdUI->ContinueRouting();
+        return;
+    }
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(IndexOfCommand(kBrushCommands, pCmdUI->m_nID) == m_nBrushShape);
+    pCmdUI->SetCheck(shape == m_nBrushShape);
 }
 
 void CIconView::OnFillModeCommand(UINT nID)

@@ -1,0 +1,657 @@
+// Brush footprints, lines of footprints and the fills of shapes for the drawing tools.
+#include "iconeditor/DrawToolShapes.h"
+#include "common/DrawPrimitives.h"
+#include "fx/Gdi.h"
+#include "iconeditor/DrawTool.h"
+#include "iconeditor/IconDoc.h"
+#include "iconeditor/IconView.h"
+#include "iconmodel/IconObject.h"
+#include "image/DisplayBrush.h"
+#include "image/Surface32.h"
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// ------------------------------------------------------------------------------ footprints
+
+void FillPixels(HDC dc, int left, int top, int right, int bottom, HBRUSH brush)
+{
+    const RECT r = {left, top, right + 1, bottom + 1};   // inclusive columns and rows
+    ::FillRect(dc, &r, brush);
+}
+
+// A one-pixel line without its last point.
+void PenLine(HDC dc, int x0, int y0, int x1, int y1)
+{
+    ::MoveToEx(dc, x0, y0, nullptr);
+    ::LineTo(dc, x1, y1);
+}
+
+void Polygon4(HDC dc, int x, int y, int s, const double (&p)[8])
+{
+    POINT points[4];
+    for (int i = 0; i < 4; ++i)
+        points[i] = POINT{x + static_cast<int>(p[2 * i] * s), y + static_cast<int>(p[2 * i + 1] * s)};
+    ::Polygon(dc, points, 4);
+}
+
+// The shared state of a line of footprints (user-interface thread only).
+struct LinePlotState {
+    int shape = 0;
+    int mode = 0;
+    RECT touched = {0, 0, 0, 0};
+};
+LinePlotState g_linePlot;
+
+void JoinRect(RECT& into, const RECT& r)
+{
+    if (::IsRectEmpty(&into))
+        into = r;
+    else
+        ::UnionRect(&into, &into, &r);
+}
+
+// ---------------------------------------------------------------------------- step colours
+
+// Step k of n, mirrored for reflected gradients: 0, 2, 4 ... then back down.
+int ReflectStep(int k, int n, BOOL reflected)
+{
+    if (!reflected) return k;
+    const int r = 2 * k < n ? 2 * k : 2 * (n - k) - 2;
+    return std::max(0, r);
+}
+
+COLORREF Blend(COLORREF a, COLORREF b, int k, int last)
+{
+    if (last <= 0) return a;
+    auto ch = [&](int ca, int cb) { return (k * cb + (last - k) * ca) / last; };
+    return RGB(ch(GetRValue(a), GetRValue(b)), ch(GetGValue(a), GetGValue(b)), ch(GetBValue(a), GetBValue(b)));
+}
+
+BOOL IsSpecialColor(DWORD c)
+{
+    return (c & 0xFF000000) == 0xF1000000 || (c & 0xFF000000) == 0xF2000000;
+}
+
+COLORREF RgbOfDrawColor(DWORD c, HPALETTE palette)
+{
+    if ((c & 0xFF000000) == 0x01000000 && palette) {
+        PALETTEENTRY e = {};
+        if (::GetPaletteEntries(palette, c & 0xFF, 1, &e) == 1) return RGB(e.peRed, e.peGreen, e.peBlue);
+    }
+    return c & 0xFFFFFF;
+}
+
+// The brushes of the gradient steps of a format without alpha.
+class StepBrushes {
+public:
+    StepBrushes(const ShapeMaskFill& fill, HBITMAP target, BOOL maskFlag, int steps)
+        : m_fill(fill), m_steps(std::max(1, steps))
+    {
+        BITMAP bm = {};
+        ::GetObjectW(target, sizeof bm, &bm);
+        m_monoTarget = bm.bmBitsPixel == 1;
+        m_paletteRamp = fill.depth == 8 && !maskFlag && fill.palette;
+        m_alphaRamp = fill.depth == 32 && maskFlag;
+    }
+    // The colour of step k: a palette-index colour, a grey alpha level or an RGB colour.
+    COLORREF Color(int k) const
+    {
+        const int n = m_steps, last = n - 1;
+        const int kr = ReflectStep(k, n, m_fill.reflected);
+        if (m_paletteRamp) {
+            const int a = static_cast<int>(m_fill.foreground & 0xFFFFFF), b = static_cast<int>(m_fill.background & 0xFFFFFF);
+            const int lo = std::min(a, b), hi = std::max(a, b), range = hi - lo;
+            int index = m_fill.leftButton ? lo : hi;
+            if (last > 0)
+                index = m_fill.leftButton ? lo + (last / 2 + kr * range) / last : lo + (last / 2 + (last - kr) * range) / last;
+            index = std::clamp(index, lo, hi);
+            return PALETTEINDEX(static_cast<WORD>(index));
+        }
+        if (m_alphaRamp) {
+            const int a = m_fill.leftButton ? m_fill.foregroundAlpha : m_fill.backgroundAlpha;
+            const int b = m_fill.leftButton ? m_fill.backgroundAlpha : m_fill.foregroundAlpha;
+            const int g = last > 0 ? (kr * b + (last - kr) * a) / last : a;
+            return RGB(g, g, g);
+        }
+        const COLORREF fg = RgbOfDrawColor(m_fill.foreground, m_fill.palette);
+        const COLORREF bg = RgbOfDrawColor(m_fill.background, m_fill.palette);
+        const COLORREF start = m_fill.leftButton ? fg : bg, end = m_fill.leftButton ? bg : fg;
+        return Blend(start, end, kr, last);
+    }
+    HBRUSH Make(int k) const
+    {
+        const COLORREF c = Color(k);
+        if (m_paletteRamp || m_alphaRamp || m_monoTarget) return ::CreateSolidBrush(c);
+        return MakeDitheredBrush(c, m_fill.depth, 255);
+    }
+
+private:
+    const ShapeMaskFill& m_fill;
+    int m_steps;
+    BOOL m_monoTarget = FALSE;
+    BOOL m_paletteRamp = FALSE;
+    BOOL m_alphaRamp = FALSE;
+};
+
+void FillWith(HDC dc, const RECT& r, HBRUSH brush)
+{
+    ::FillRect(dc, &r, brush);
+    ::DeleteObject(brush);
+}
+
+// The ellipse of ring r (1..) of a radial gradient over width x height with m rings.
+RECT RadialRing(int r, int m, int width, int height, int x0, int y0)
+{
+    const int d = m - (r - 1), e = 2 * d;
+    RECT ring;
+    if (width < height) {
+        ring.left = (width - d * width / m) / 2;
+        ring.right = ring.left + d * width / m + 2;
+        ring.top = (height - e) / 2;
+        ring.bottom = ring.top + e + 2;
+    } else {
+        ring.left = (width - e) / 2;
+        ring.right = ring.left + e + 2;
+        ring.top = (height - height * d / m) / 2;
+        ring.bottom = ring.top + height * d / m + 2;
+    }
+    ::OffsetRect(&ring, x0, y0);
+    return ring;
+}
+
+// Walks the border of the extent one pixel per step: right along the top, down the right edge,
+// left along the bottom and up the left edge; visit(k, point) for every step.
+template <typename Visit>
+void WalkBorder(int x0, int y0, int width, int height, Visit visit)
+{
+    int x = x0, y = y0, k = 0;
+    const int right = x0 + width - 1, bottom = y0 + height - 1;
+    for (; x < right; ++x) visit(k++, x, y);
+    for (; y < bottom; ++y) visit(k++, x, y);
+    for (; x > x0; --x) visit(k++, x, y);
+    for (; y > y0; --y) visit(k++, x, y);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------- footprints
+
+void PlotBrushShape(HDC dc, int x, int y, RECT* out, int brushShape, int mode)
+{
+    RECT r = {x, y, x + 1, y + 1};
+    const COLORREF color = mode <= 0 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    HBRUSH brush = ::CreateSolidBrush(color);
+    HPEN pen = ::CreatePen(PS_SOLID, 1, color);
+    HGDIOBJ oldBrush = ::SelectObject(dc, brush);
+    HGDIOBJ oldPen = ::SelectObject(dc, pen);
+    if (mode <= 1) {
+        switch (brushShape) {
+        case 1:
+        case 2:
+        case 3: {
+            const int k = brushShape;
+            FillPixels(dc, x - k, y - k, x + k, y + k, brush);
+            r = {x - k, y - k, x + k + 1, y + k + 1};
+            break;
+        }
+        case 4:
+            FillPixels(dc, x - 1, y, x + 1, y, brush);
+            FillPixels(dc, x, y - 1, x, y + 1, brush);
+            r = {x - 1, y - 1, x + 2, y + 2};
+            break;
+        case 5:
+            FillPixels(dc, x - 2, y - 1, x + 2, y + 1, brush);
+            FillPixels(dc, x - 1, y - 2, x + 1, y + 2, brush);
+            r = {x - 2, y - 2, x + 3, y + 3};
+            break;
+        case 6:
+            FillPixels(dc, x - 3, y - 1, x + 3, y + 1, brush);
+            FillPixels(dc, x - 2, y - 2, x + 2, y + 2, brush);
+            FillPixels(dc, x - 1, y - 3, x + 1, y + 3, brush);
+            r = {x - 3, y - 3, x + 4, y + 4};
+            break;
+        case 7:
+            FillPixels(dc, x - 4, y - 1, x + 4, y + 1, brush);
+            FillPixels(dc, x - 3, y - 3, x + 3, y + 3, brush);
+            FillPixels(dc, x - 1, y - 4, x + 1, y + 4, brush);
+            r = {x - 4, y - 4, x + 5, y + 5};
+            break;
+        case 8:
+            PenLine(dc, x + 3, y + 2, x - 3, y - 4);
+            PenLine(dc, x + 3, y + 3, x - 4, y - 4);
+            PenLine(dc, x + 2, y + 3, x - 4, y - 3);
+            r = {x - 4, y - 4, x + 5, y + 5};
+            break;
+        case 9:
+            PenLine(dc, x - 3, y + 2, x + 3, y - 4);
+            PenLine(dc, x - 3, y + 3, x + 4, y - 4);
+            PenLine(dc, x - 2, y + 3, x + 4, y - 3);
+            r = {x - 4, y - 4, x + 5, y + 5};
+            break;
+        case 10:
+            FillPixels(dc, x - 2, y, x + 2, y, brush);
+            FillPixels(dc, x - 1, y - 1, x + 1, y + 1, brush);
+            FillPixels(dc, x, y - 2, x, y + 2, brush);
+            r = {x - 2, y - 2, x + 3, y + 3};
+            break;
+        case 11:
+            FillPixels(dc, x - 3, y, x + 3, y, brush);
+            FillPixels(dc, x - 2, y - 1, x + 2, y + 1, brush);
+            FillPixels(dc, x - 1, y - 2, x + 1, y + 2, brush);
+            FillPixels(dc, x, y - 3, x, y + 3, brush);
+            r = {x - 3, y - 3, x + 4, y + 4};
+            break;
+        default:
+            FillPixels(dc, x, y, x, y, brush);
+            break;
+        }
+    } else {
+        const int s = mode, X = x / s, Y = y / s;
+        r = {X, Y, X + 1, Y + 1};
+        if (brushShape == 0) {
+            ::Ellipse(dc, x, y, x + s, y + s);
+        } else if (brushShape <= 3) {
+            const int k = brushShape;
+            const RECT box = {x - k * s, y - k * s, x + (k + 1) * s, y + (k + 1) * s};
+            ::FillRect(dc, &box, brush);
+            r = {X - k, Y - k, X + k + 1, Y + k + 1};
+        } else if (brushShape <= 7) {
+            const int k = brushShape - 3;
+            ::Ellipse(dc, x - k * s, y - k * s, x + (k + 1) * s, y + (k + 1) * s);
+            r = {X - k, Y - k, X + k + 1, Y + k + 1};
+        } else if (brushShape == 8) {
+            static const double p[8] = {4, 3, 3, 4, -3.4, -2.4, -2.4, -3.4};
+            Polygon4(dc, x, y, s, p);
+            r = {X - 4, Y - 4, X + 5, Y + 5};
+        } else if (brushShape == 9) {
+            static const double p[8] = {-3.5, 2.5, -2, 4, 4, -2, 2.5, -3.5};
+            Polygon4(dc, x, y, s, p);
+            r = {X - 4, Y - 4, X + 5, Y + 5};
+        } else if (brushShape == 10) {
+            static const double p[8] = {0, -2.3, 3.3, 0, 0, 3.3, -2.3, 0};
+            Polygon4(dc, x, y, s, p);
+            r = {X - 3, Y - 3, X + 4, Y + 4};
+        } else {
+            static const double p[8] = {0, -3.5, 4, 0, 0, 4.4, -3.5, 0};
+            Polygon4(dc, x, y, s, p);
+            r = {X - 5, Y - 5, X + 6, Y + 6};
+        }
+    }
+    ::SelectObject(dc, oldBrush);
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(brush);
+    ::DeleteObject(pen);
+    if (out) *out = r;
+}
+
+void CALLBACK LineDdaPlotProc(int x, int y, LPARAM data)
+{
+    RECT r;
+    PlotBrushShape(reinterpret_cast<HDC>(data), x, y, &r, g_linePlot.shape, g_linePlot.mode);
+    JoinRect(g_linePlot.touched, r);
+}
+
+RECT PlotFootprintLine(HDC dc, int x0, int y0, int x1, int y1, int brushShape, int mode)
+{
+    g_linePlot.shape = brushShape;
+    g_linePlot.mode = mode;
+    g_linePlot.touched = RECT{0, 0, 0, 0};
+    // LineDDA visits every point but the last; the end is plotted on its own
+    ::LineDDA(x0, y0, x1, y1, LineDdaPlotProc, reinterpret_cast<LPARAM>(dc));
+    LineDdaPlotProc(x1, y1, reinterpret_cast<LPARAM>(dc));
+    return g_linePlot.touched;
+}
+
+// ----------------------------------------------------------------- fills without alpha
+
+void PaintShapeMaskWith(const ShapeMaskFill& fill, HDC shapeDc, HBITMAP target, HBRUSH brush, BOOL maskFlag)
+{
+    BITMAP bm = {};
+    if (!shapeDc || !target || !::GetObjectW(target, sizeof bm, &bm)) return;
+    const int width = bm.bmWidth, height = bm.bmHeight;
+    int mode = fill.fillMode;
+    const BOOL special = IsSpecialColor(fill.foreground) || IsSpecialColor(fill.background);
+    if (maskFlag || (fill.depth != 32 && special)) mode = 0;
+
+    SelectedBitmap targetDc(target, shapeDc);
+    HPALETTE palette = !maskFlag ? fill.palette : nullptr;
+    HPALETTE oldTargetPalette = nullptr;
+    if (palette) {
+        oldTargetPalette = ::SelectPalette(targetDc.dc(), palette, TRUE);
+        ::RealizePalette(targetDc.dc());
+    }
+    // the fill, with the target's size and format
+    HBITMAP fillBitmap = bm.bmBitsPixel == 1 ? ::CreateBitmap(width, height, 1, 1, nullptr)
+                                             : ::CreateCompatibleBitmap(targetDc.dc(), width, height);
+    if (!fillBitmap) {
+        if (oldTargetPalette) ::SelectPalette(targetDc.dc(), oldTargetPalette, TRUE);
+        return;
+    }
+    {
+        SelectedBitmap fillDc(fillBitmap, shapeDc);
+        HDC f = fillDc.dc();
+        HPALETTE oldFillPalette = nullptr;
+        if (palette) {
+            oldFillPalette = ::SelectPalette(f, palette, TRUE);
+            ::RealizePalette(f);
+        }
+        const int top = std::clamp(fill.extent[0], 0, std::max(0, height - 1));
+        const int bottom = std::clamp(fill.extent[1], top, std::max(0, height - 1));
+        const int left = std::clamp(fill.extent[2], 0, std::max(0, width - 1));
+        const int right = std::clamp(fill.extent[3], left, std::max(0, width - 1));
+        switch (mode) {
+        case 1: {
+            const int n = bottom - top + 1;
+            StepBrushes steps(fill, target, maskFlag, n);
+            // rows outside the extent take the end colours
+            FillWith(f, RECT{0, 0, width, top}, steps.Make(0));
+            FillWith(f, RECT{0, bottom + 1, width, height}, steps.Make(n - 1));
+            for (int k = 0; k < n; ++k) FillWith(f, RECT{0, top + k, width, top + k + 1}, steps.Make(k));
+            break;
+        }
+        case 2: {
+            const int n = right - left + 1;
+            StepBrushes steps(fill, target, maskFlag, n);
+            FillWith(f, RECT{0, 0, left, height}, steps.Make(0));
+            FillWith(f, RECT{right + 1, 0, width, height}, steps.Make(n - 1));
+            for (int k = 0; k < n; ++k) FillWith(f, RECT{left + k, 0, left + k + 1, height}, steps.Make(k));
+            break;
+        }
+        case 3: {
+            const int w = right - left + 1, h = bottom - top + 1;
+            const int m = std::max(w, h) / 2;
+            StepBrushes steps(fill, target, maskFlag, std::max(1, m));
+            // ring 0 covers the extent (and the rest of the picture); inner rings are ellipses
+            FillWith(f, RECT{0, 0, width, height}, steps.Make(0));
+            HGDIOBJ oldPen = ::SelectObject(f, ::GetStockObject(NULL_PEN));
+            for (int r = 1; r < m; ++r) {
+                HBRUSH b = steps.Make(r);
+                HGDIOBJ old = ::SelectObject(f, b);
+                const RECT ring = RadialRing(r, m, w, h, left, top);
+                ::Ellipse(f, ring.left, ring.top, ring.right, ring.bottom);
+                ::SelectObject(f, old);
+                ::DeleteObject(b);
+            }
+            ::SelectObject(f, oldPen);
+            break;
+        }
+        case 4: {
+            // the border of the extent walked as the alpha formats' angle gradient does, each
+            // step in the ramp colours of this depth
+            const int w = right - left + 1, h = bottom - top + 1;
+            const int n = std::max(1, 2 * (w + h));
+            StepBrushes steps(fill, target, maskFlag, n);
+            FillWith(f, RECT{0, 0, width, height}, steps.Make(0));
+            const int cx = left + w / 2, cy = top + h / 2;
+            HPEN pen = nullptr;
+            COLORREF penColor = CLR_INVALID;
+            WalkBorder(left, top, w, h, [&](int k, int px, int py) {
+                const COLORREF c = steps.Color(k);
+                if (!pen || c != penColor) {
+                    HPEN next = ::CreatePen(PS_SOLID, 1, c);
+                    ::SelectObject(f, next);
+                    if (pen) ::DeleteObject(pen);
+                    pen = next;
+                    penColor = c;
+                }
+                ::MoveToEx(f, cx, cy, nullptr);
+                ::LineTo(f, px, py);
+                ::LineTo(f, cx, cy);
+            });
+            ::SelectObject(f, ::GetStockObject(BLACK_PEN));
+            if (pen) ::DeleteObject(pen);
+            break;
+        }
+        default: {
+            const RECT all = {0, 0, width, height};
+            ::FillRect(f, &all, brush);
+            break;
+        }
+        }
+        // the fill survives inside the shape only, the inside of the target is cleared, and
+        // the two are combined; monochrome sources map black to 0 and white to all ones
+        ::SetTextColor(f, RGB(0, 0, 0));
+        ::SetBkColor(f, RGB(255, 255, 255));
+        ::SetTextColor(targetDc.dc(), RGB(0, 0, 0));
+        ::SetBkColor(targetDc.dc(), RGB(255, 255, 255));
+        ::BitBlt(shapeDc, 0, 0, width, height, nullptr, 0, 0, DSTINVERT);
+        ::BitBlt(f, 0, 0, width, height, shapeDc, 0, 0, SRCAND);
+        ::BitBlt(shapeDc, 0, 0, width, height, nullptr, 0, 0, DSTINVERT);
+        ::BitBlt(targetDc.dc(), 0, 0, width, height, shapeDc, 0, 0, SRCAND);
+        ::BitBlt(targetDc.dc(), 0, 0, width, height, f, 0, 0, SRCPAINT);
+        if (oldFillPalette) ::SelectPalette(f, oldFillPalette, TRUE);
+    }
+    ::DeleteObject(fillBitmap);
+    if (oldTargetPalette) ::SelectPalette(targetDc.dc(), oldTargetPalette, TRUE);
+}
+
+void PaintShapeMask(CIconView* view, CDC* shapeDc, CBitmap* target, CBrush* brush, int maskFlag)
+{
+    if (!view || !shapeDc || !target) return;
+    CIconObject* format = view->GetCurrentFormat();
+    if (!format) return;
+    ShapeMaskFill fill;
+    fill.depth = format->m_nBitCount;
+    fill.palette = static_cast<HPALETTE>(format->m_palette.GetSafeHandle());
+    fill.fillMode = view->m_nGradientMode;
+    fill.reflected = view->m_bReflected;
+    const ToolColors colors = GetToolColors();
+    fill.foreground = colors.foreground;
+    fill.background = colors.background;
+    fill.foregroundAlpha = colors.foregroundAlpha;
+    fill.backgroundAlpha = colors.backgroundAlpha;
+    fill.leftButton = !view->m_bSecondary;
+    for (int i = 0; i < 4; ++i) fill.extent[i] = view->m_gradientExtent[i];
+    PaintShapeMaskWith(fill, shapeDc->GetSafeHdc(), static_cast<HBITMAP>(target->GetSafeHandle()),
+                       brush ? static_cast<HBRUSH>(brush->GetSafeHandle()) : nullptr, maskFlag);
+}
+
+// --------------------------------------------------------------------- fills with alpha
+
+HBITMAP BuildGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent)
+{
+    if (lastX < 0 || lastY < 0) return nullptr;
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, lastX + 1, lastY + 1);
+    ::ReleaseDC(nullptr, screen);
+    if (!bitmap) return nullptr;
+    SelectedBitmap target(bitmap);
+    HDC dc = target.dc();
+    int x0 = 0, y0 = 0, width = lastX + 1, height = lastY + 1;
+    if (extent) {
+        x0 = extent->left;
+        y0 = extent->top;
+        width = extent->right - extent->left;
+        height = extent->bottom - extent->top;
+    }
+    const BOOL reflected = fillMode >= 10;
+    int mode = fillMode % 10;
+    auto step = [&](int k, int n) { return Blend(color1, color2, ReflectStep(k, n, reflected), n - 1); };
+    auto fillRect = [&](const RECT& r, COLORREF c) { FillSolidRect(dc, r, c); };
+    // an extent one pixel wide or high walks as a reflected vertical or horizontal ramp
+    BOOL forceReflect = FALSE;
+    if (mode == 4 && width == 1) {
+        mode = 1;
+        forceReflect = TRUE;
+    } else if (mode == 4 && height == 1) {
+        mode = 2;
+        forceReflect = TRUE;
+    }
+    auto stepOf = [&](int k, int n) {
+        return Blend(color1, color2, ReflectStep(k, n, reflected || forceReflect), n - 1);
+    };
+    switch (mode) {
+    case 1:
+        for (int k = 0; k < height; ++k) fillRect(RECT{x0, y0 + k, x0 + width + 1, y0 + k + 1}, stepOf(k, height));
+        break;
+    case 2:
+        for (int k = 0; k < width; ++k) fillRect(RECT{x0 + k, y0, x0 + k + 1, y0 + height + 1}, stepOf(k, width));
+        break;
+    case 3: {
+        const int m = std::max(width, height) / 2;
+        // ring 0 always: a one-pixel extent takes colour 1 instead of staying unfilled
+        fillRect(RECT{x0, y0, x0 + width + 1, y0 + height + 1}, step(0, std::max(1, m)));
+        HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(NULL_PEN));
+        for (int r = 1; r < m; ++r) {
+            HBRUSH b = ::CreateSolidBrush(step(r, m));
+            HGDIOBJ old = ::SelectObject(dc, b);
+            const RECT ring = RadialRing(r, m, width, height, x0, y0);
+            ::Ellipse(dc, ring.left, ring.top, ring.right, ring.bottom);
+            ::SelectObject(dc, old);
+            ::DeleteObject(b);
+        }
+        ::SelectObject(dc, oldPen);
+        break;
+    }
+    case 4: {
+        const int n = 2 * (width + height);
+        const int cx = x0 + width / 2, cy = y0 + height / 2;
+        HPEN pen = nullptr;
+        COLORREF penColor = CLR_INVALID;
+        WalkBorder(x0, y0, width, height, [&](int k, int px, int py) {
+            const COLORREF c = step(k, n);
+            if (c != penColor || !pen) {
+                HPEN next = ::CreatePen(PS_SOLID, 1, c);
+                ::SelectObject(dc, next);
+                if (pen) ::DeleteObject(pen);
+                pen = next;
+                penColor = c;
+            }
+            ::MoveToEx(dc, cx, cy, nullptr);
+            ::LineTo(dc, px, py);
+            ::LineTo(dc, cx, cy);
+        });
+        ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+        if (pen) ::DeleteObject(pen);
+        break;
+    }
+    default:
+        fillRect(RECT{0, 0, lastX + 1, lastY + 1}, color1);
+        break;
+    }
+    return bitmap;
+}
+
+BOOL MaskBitmapByShape(HBITMAP shape, HBITMAP fill, HBITMAP* out)
+{
+    if (!out) return FALSE;
+    *out = nullptr;
+    BITMAP bm = {};
+    if (!shape || !fill || !::GetObjectW(shape, sizeof bm, &bm)) return FALSE;
+    DibSection32 s, f;
+    if (!s.Create(bm.bmWidth, bm.bmHeight) || !f.Create(bm.bmWidth, bm.bmHeight)) return FALSE;
+    {
+        SelectedBitmap shapeDc(shape), fillDc(fill);
+        ::BitBlt(s.Dc(), 0, 0, bm.bmWidth, bm.bmHeight, shapeDc.dc(), 0, 0, SRCCOPY);
+        ::BitBlt(f.Dc(), 0, 0, bm.bmWidth, bm.bmHeight, fillDc.dc(), 0, 0, SRCCOPY);
+    }
+    ::GdiFlush();
+    const size_t count = static_cast<size_t>(bm.bmWidth) * bm.bmHeight;
+    auto* sp = reinterpret_cast<uint32_t*>(s.Bits());
+    auto* fp = reinterpret_cast<uint32_t*>(f.Bits());
+    for (size_t i = 0; i < count; ++i)
+        if (!(sp[i] & 0xFFFFFF)) fp[i] = 0;
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP result = ::CreateCompatibleBitmap(screen, bm.bmWidth, bm.bmHeight);
+    ::ReleaseDC(nullptr, screen);
+    if (!result) return FALSE;
+    {
+        SelectedBitmap resultDc(result);
+        ::BitBlt(resultDc.dc(), 0, 0, bm.bmWidth, bm.bmHeight, f.Dc(), 0, 0, SRCCOPY);
+    }
+    *out = result;
+    return TRUE;
+}
+
+HBITMAP DownsampleBitmap(HBITMAP bitmap, int factor)
+{
+    BITMAP bm = {};
+    if (!bitmap || factor < 1 || !::GetObjectW(bitmap, sizeof bm, &bm)) return nullptr;
+    const int w = bm.bmWidth / factor, h = bm.bmHeight / factor;
+    if (w <= 0 || h <= 0) return nullptr;
+    DibSection32 src, dst;
+    if (!src.Create(bm.bmWidth, bm.bmHeight) || !dst.Create(w, h)) return nullptr;
+    {
+        SelectedBitmap in(bitmap);
+        ::BitBlt(src.Dc(), 0, 0, bm.bmWidth, bm.bmHeight, in.dc(), 0, 0, SRCCOPY);
+    }
+    ::GdiFlush();
+    // rows of the sections are bottom-up: image row y is stored row height - 1 - y
+    const int area = factor * factor;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int sum[3] = {0, 0, 0};
+            for (int dy = 0; dy < factor; ++dy)
+                for (int dx = 0; dx < factor; ++dx) {
+                    const BYTE* p = src.At(x * factor + dx, bm.bmHeight - 1 - (y * factor + dy));
+                    sum[0] += p[0];
+                    sum[1] += p[1];
+                    sum[2] += p[2];
+                }
+            BYTE* d = dst.At(x, h - 1 - y);
+            d[0] = static_cast<BYTE>(sum[0] / area);
+            d[1] = static_cast<BYTE>(sum[1] / area);
+            d[2] = static_cast<BYTE>(sum[2] / area);
+            d[3] = 0;
+        }
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP result = ::CreateCompatibleBitmap(screen, w, h);
+    ::ReleaseDC(nullptr, screen);
+    if (!result) return nullptr;
+    SelectedBitmap out(result);
+    ::BitBlt(out.dc(), 0, 0, w, h, dst.Dc(), 0, 0, SRCCOPY);
+    return result;
+}
+
+BOOL BuildShapeFill(HBITMAP shape, int scale, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1, int alpha1,
+                    COLORREF color2, int alpha2, int fillMode, const RECT* extent)
+{
+    if (outColor) *outColor = nullptr;
+    if (outMask) *outMask = nullptr;
+    BITMAP bm = {};
+    if (!shape || !outColor || !outMask || !::GetObjectW(shape, sizeof bm, &bm)) return FALSE;
+    const int s = std::max(1, scale);
+    const int W = bm.bmWidth, H = bm.bmHeight;
+    RECT scaled = {};
+    if (extent) scaled = RECT{extent->left * s, extent->top * s, extent->right * s, extent->bottom * s};
+    HBITMAP color = BuildGradientBitmap((W - s + 1) / s, (H - s + 1) / s, color1 & 0xFFFFFF, color2 & 0xFFFFFF, fillMode, extent);
+    const int g1 = std::clamp(alpha1, 0, 255), g2 = std::clamp(alpha2, 0, 255);
+    HBITMAP alpha = BuildGradientBitmap(W, H, RGB(g1, g1, g1), RGB(g2, g2, g2), fillMode, extent ? &scaled : nullptr);
+    HBITMAP coverage = nullptr;
+    const BOOL masked = color && alpha && MaskBitmapByShape(shape, alpha, &coverage);
+    if (alpha) ::DeleteObject(alpha);
+    HBITMAP mask = masked ? DownsampleBitmap(coverage, s) : nullptr;
+    if (coverage) ::DeleteObject(coverage);
+    if (!mask) {
+        if (color) ::DeleteObject(color);
+        return FALSE;
+    }
+    *outColor = color;
+    *outMask = mask;
+    return TRUE;
+}
+
+// ------------------------------------------------------------------------------------- text
+
+BOOL MakeTextColorAndMask(HBITMAP text, HBITMAP color, HBITMAP mask, COLORREF rgb)
+{
+    Surface32 t, c, m;
+    if (!ReadBitmapPixels32(text, t) || !ReadBitmapPixels32(color, c) || !ReadBitmapPixels32(mask, m)) return TRUE;
+    const int w = std::min({t.width, c.width, m.width}), h = std::min({t.height, c.height, m.height});
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const BYTE* p = t.At(x, t.height - 1 - y);
+            BYTE* cp = c.At(x, c.height - 1 - y);
+            BYTE* mp = m.At(x, m.height - 1 - y);
+            const bool ink = p[0] || p[1] || p[2];
+            cp[0] = ink ? GetBValue(rgb) : 0;
+            cp[1] = ink ? GetGValue(rgb) : 0;
+            cp[2] = ink ? GetRValue(rgb) : 0;
+            mp[0] = mp[1] = mp[2] = ink ? 0 : 255;
+        }
+    WriteBitmapPixels32(color, c);
+    WriteBitmapPixels32(mask, m);
+    return TRUE;
+}

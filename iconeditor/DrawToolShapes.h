@@ -1,0 +1,75 @@
+// The shape pipeline of the drawing tools: a tool first draws what it paints into a shape bitmap,
+// then the shape is filled with the current colour or gradient and merged into the format.
+//
+// Shape bitmaps: mode 0 (formats without alpha) a 1-bit bitmap of the image's size, white with
+// the shape in black; modes 1 and 3 (formats with alpha) a screen-compatible bitmap, black with
+// the shape in white, in mode 3 three times the image's size (every coordinate tripled) so that
+// the fill averages back to partial alpha at the edges.
+//
+// Fill modes: 0 solid, 1 vertical, 2 horizontal, 3 radial, 4 angle gradient; plus 10 when the
+// gradient is reflected.
+#pragma once
+#include <windows.h>
+
+class CIconView;
+class CDC;
+class CBitmap;
+class CBrush;
+
+// ---- footprints
+// Paints brush shape 0..11 centred on (x, y) and sets out to the image pixels it may touch.
+// mode <= 0: black pixels; 1: white pixels; mode s >= 2: white shapes at s-fold size with (x, y)
+// already multiplied by s (out in image pixels).
+void PlotBrushShape(HDC dc, int x, int y, RECT* out, int brushShape, int mode);
+// The LineDDA callback: one footprint of the shared shape and mode, its rectangle joined to the
+// shared touched rectangle; data is the device context.
+void CALLBACK LineDdaPlotProc(int x, int y, LPARAM data);
+// Footprints along the line from (x0, y0) to (x1, y1), both ends included; the rectangle of image
+// pixels touched.
+RECT PlotFootprintLine(HDC dc, int x0, int y0, int x1, int y1, int brushShape, int mode);
+
+// ---- fills of formats without alpha
+// What PaintShapeMask takes from the view, the format and the colour bar.
+struct ShapeMaskFill {
+    int depth = 4;                 // the format's bits per pixel
+    HPALETTE palette = nullptr;    // the format's palette
+    int fillMode = 0;              // 0..4 (the view's gradient mode)
+    BOOL reflected = FALSE;
+    DWORD foreground = 0;          // the colour bar's draw colours
+    DWORD background = 0;
+    int foregroundAlpha = 255, backgroundAlpha = 255;
+    BOOL leftButton = TRUE;
+    int extent[4] = {0, 0, 0, 0};  // top, bottom, left, right (inclusive image pixels)
+};
+// Fills the black pixels of the mode-0 shape (selected in shapeDc) into the target bitmap with
+// the brush (solid) or with the gradient of the fill mode over the extent. The fill is solid for
+// the mask bitmap (maskFlag) and, outside 32-bit formats, when either draw colour is the
+// transparent or the inverse colour.
+void PaintShapeMaskWith(const ShapeMaskFill& fill, HDC shapeDc, HBITMAP target, HBRUSH brush, BOOL maskFlag);
+// The same with the view's current format, gradient mode and extent and the colour bar's colours.
+void PaintShapeMask(CIconView* view, CDC* shapeDc, CBitmap* target, CBrush* brush, int maskFlag);
+
+// ---- fills of formats with alpha
+// Colour and coverage-times-alpha fills of the shape (scale 1 or 3): two new bitmaps the caller
+// owns, at image size. extent: the gradient's rectangle in image pixels (exclusive right and
+// bottom), or null for the whole image. FALSE, with nothing made, on failure.
+BOOL BuildShapeFill(HBITMAP shape, int scale, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1, int alpha1,
+                    COLORREF color2, int alpha2, int fillMode, const RECT* extent);
+// A new screen-compatible bitmap of (lastX + 1) x (lastY + 1) filled with the gradient; null on
+// failure.
+HBITMAP BuildGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent);
+// out: the fill where the shape's pixel is not black, else black (the shape's size). FALSE on
+// failure.
+BOOL MaskBitmapByShape(HBITMAP shape, HBITMAP fill, HBITMAP* out);
+// A new screen-compatible bitmap of (width / factor) x (height / factor), each channel the mean
+// of its factor x factor block; null on failure.
+HBITMAP DownsampleBitmap(HBITMAP bitmap, int factor);
+
+// ---- text
+// Where the text bitmap is not black the colour bitmap gets the colour and the mask black
+// (opaque); elsewhere the colour bitmap is black and the mask white. Always TRUE.
+BOOL MakeTextColorAndMask(HBITMAP text, HBITMAP color, HBITMAP mask, COLORREF rgb);
+inline BOOL FillTextBitmaps(HBITMAP text, HBITMAP color, HBITMAP mask, COLORREF rgb)
+{
+    return MakeTextColorAndMask(text, color, mask, rgb);
+}

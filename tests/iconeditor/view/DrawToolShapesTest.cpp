@@ -1,0 +1,304 @@
+// The drawing tools' shape pipeline: brush footprints, lines of footprints, the fills of formats
+// without alpha (solid, ramps over palette indices and colours) and with alpha (gradient, coverage,
+// supersampling), and the text bitmaps.
+#include "tests/iconeditor/view/IconViewTestSupport.h"
+#include "common/DrawPrimitives.h"
+#include "iconeditor/DrawToolShapes.h"
+#include "image/Surface32.h"
+#include <set>
+
+using namespace iconviewtest;
+
+namespace {
+
+// The pixels of a bitmap handle, 0x00RRGGBB top-down.
+ClientPixels PixelsOf(HBITMAP bitmap)
+{
+    BITMAP bm = {};
+    GetObjectW(bitmap, sizeof bm, &bm);
+    return Render(bm.bmWidth, bm.bmHeight, [&](HDC dc) {
+        SelectedBitmap src(bitmap, dc);
+        BitBlt(dc, 0, 0, bm.bmWidth, bm.bmHeight, src.dc(), 0, 0, SRCCOPY);
+    });
+}
+
+HBITMAP ScreenBitmap(int w, int h, DWORD rop)
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP b = CreateCompatibleBitmap(screen, w, h);
+    ReleaseDC(nullptr, screen);
+    SelectedBitmap s(b);
+    PatBlt(s.dc(), 0, 0, w, h, rop);
+    return b;
+}
+
+struct Footprint {
+    int count = 0;
+    RECT bounds = {1000, 1000, -1000, -1000};
+    RECT out = {};
+    std::vector<POINT> pixels;
+};
+
+// Footprint of a shape at (10, 10) on a 21 x 21 bitmap: mode 0 on a white monochrome one (black
+// ink), mode 1 on a black screen one (white ink).
+Footprint Plot(int shape, int mode)
+{
+    HBITMAP b = mode == 0 ? CreateBitmap(21, 21, 1, 1, nullptr) : ScreenBitmap(21, 21, BLACKNESS);
+    Footprint f;
+    {
+        SelectedBitmap s(b);
+        if (mode == 0) PatBlt(s.dc(), 0, 0, 21, 21, WHITENESS);
+        PlotBrushShape(s.dc(), 10, 10, &f.out, shape, mode);
+    }
+    const ClientPixels p = PixelsOf(b);
+    DeleteObject(b);
+    const DWORD ink = mode == 0 ? 0x000000 : 0xFFFFFF;
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 21; ++x)
+            if (p.At(x, y) == ink) {
+                ++f.count;
+                f.pixels.push_back({x - 10, y - 10});
+                f.bounds = {std::min<LONG>(f.bounds.left, x - 10), std::min<LONG>(f.bounds.top, y - 10),
+                            std::max<LONG>(f.bounds.right, x - 9), std::max<LONG>(f.bounds.bottom, y - 9)};
+            }
+    return f;
+}
+
+}  // namespace
+
+TEST(BrushFootprints, TwelveShapesInModesZeroAndOne)
+{
+    // pixel count, drawn bounds and out rectangle, all relative to the centre
+    struct Case {
+        int shape, count;
+        RECT bounds, out;
+    } const cases[] = {
+        {0, 1, {0, 0, 1, 1}, {0, 0, 1, 1}},       {1, 9, {-1, -1, 2, 2}, {-1, -1, 2, 2}},
+        {2, 25, {-2, -2, 3, 3}, {-2, -2, 3, 3}},  {3, 49, {-3, -3, 4, 4}, {-3, -3, 4, 4}},
+        {4, 5, {-1, -1, 2, 2}, {-1, -1, 2, 2}},   {5, 21, {-2, -2, 3, 3}, {-2, -2, 3, 3}},
+        {6, 37, {-3, -3, 4, 4}, {-3, -3, 4, 4}},  {7, 61, {-4, -4, 5, 5}, {-4, -4, 5, 5}},
+        {8, 19, {-3, -3, 4, 4}, {-4, -4, 5, 5}},  {9, 19, {-3, -3, 4, 4}, {-4, -4, 5, 5}},
+        {10, 13, {-2, -2, 3, 3}, {-2, -2, 3, 3}}, {11, 25, {-3, -3, 4, 4}, {-3, -3, 4, 4}},
+    };
+    for (int mode : {0, 1})
+        for (const Case& c : cases) {
+            const Footprint f = Plot(c.shape, mode);
+            EXPECT_EQ(f.count, c.count) << "shape " << c.shape << " mode " << mode;
+            EXPECT_EQ(CRect(f.bounds), CRect(c.bounds)) << "shape " << c.shape << " mode " << mode;
+            CRect out(f.out);
+            out.OffsetRect(-10, -10);
+            EXPECT_EQ(out, CRect(c.out)) << "shape " << c.shape << " mode " << mode;
+        }
+    // the obliques lie on three neighbouring diagonals
+    for (const POINT& p : Plot(8, 0).pixels) EXPECT_LE(std::abs(p.x - p.y), 1);
+    for (const POINT& p : Plot(9, 0).pixels) EXPECT_LE(std::abs(p.x + p.y), 1);
+}
+
+TEST(BrushFootprints, PolygonsAtScaleThreeStayInTheirOutRectangle)
+{
+    struct Case {
+        int shape;
+        RECT out;
+    } const cases[] = {{8, {-4, -4, 5, 5}}, {9, {-4, -4, 5, 5}}, {10, {-3, -3, 4, 4}}, {11, {-5, -5, 6, 6}}, {5, {-2, -2, 3, 3}}};
+    for (const Case& c : cases) {
+        HBITMAP b = ScreenBitmap(90, 90, BLACKNESS);
+        RECT out;
+        {
+            SelectedBitmap s(b);
+            PlotBrushShape(s.dc(), 45, 45, &out, c.shape, 3);   // image pixel (15, 15)
+        }
+        CRect expected(c.out);
+        expected.OffsetRect(15, 15);
+        EXPECT_EQ(CRect(out), expected) << c.shape;
+        const ClientPixels p = PixelsOf(b);
+        DeleteObject(b);
+        int white = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 90; ++x)
+                if (p.At(x, y) == 0xFFFFFF) {
+                    ++white;
+                    EXPECT_TRUE(x >= out.left * 3 && x < out.right * 3 && y >= out.top * 3 && y < out.bottom * 3) << c.shape;
+                }
+        EXPECT_GT(white, 20) << c.shape;
+    }
+}
+
+TEST(BrushFootprints, LineFromAPointToItselfPlotsOneFootprint)
+{
+    HBITMAP b = CreateBitmap(21, 21, 1, 1, nullptr);
+    RECT touched;
+    {
+        SelectedBitmap s(b);
+        PatBlt(s.dc(), 0, 0, 21, 21, WHITENESS);
+        touched = PlotFootprintLine(s.dc(), 5, 5, 5, 5, 1, 0);
+    }
+    EXPECT_EQ(CRect(touched), CRect(4, 4, 7, 7));
+    const ClientPixels p = PixelsOf(b);
+    int black = 0;
+    for (DWORD px : p.pixels) black += px == 0;
+    EXPECT_EQ(black, 9);
+    // a longer line plots both ends
+    {
+        SelectedBitmap s(b);
+        PatBlt(s.dc(), 0, 0, 21, 21, WHITENESS);
+        touched = PlotFootprintLine(s.dc(), 2, 3, 12, 3, 0, 0);
+    }
+    EXPECT_EQ(CRect(touched), CRect(2, 3, 13, 4));
+    DeleteObject(b);
+}
+
+namespace {
+
+// A 16 x 16 screen-format target filled by PaintShapeMaskWith through a shape covering the
+// whole picture.
+ClientPixels PaintWhole(const ShapeMaskFill& fill, HBRUSH brush, BOOL maskFlag = FALSE)
+{
+    HBITMAP target = ScreenBitmap(16, 16, WHITENESS);
+    HBITMAP shape = CreateBitmap(16, 16, 1, 1, nullptr);
+    {
+        SelectedBitmap s(shape);
+        PatBlt(s.dc(), 0, 0, 16, 16, BLACKNESS);
+        PaintShapeMaskWith(fill, s.dc(), target, brush, maskFlag);
+    }
+    ClientPixels p = PixelsOf(target);
+    DeleteObject(target);
+    DeleteObject(shape);
+    return p;
+}
+
+ShapeMaskFill WholeExtent(int depth, int mode)
+{
+    ShapeMaskFill fill;
+    fill.depth = depth;
+    fill.fillMode = mode;
+    fill.extent[0] = 0;
+    fill.extent[1] = 15;
+    fill.extent[2] = 0;
+    fill.extent[3] = 15;
+    return fill;
+}
+
+}  // namespace
+
+TEST(ShapeFills, EightBitRampRunsFromTheLowerIndexWithTheLeftButton)
+{
+    std::unique_ptr<CIconObject> format(MakeSolidFormat(8, 16, 0xFF808080));
+    PALETTEENTRY entries[256];
+    format->m_palette.GetPaletteEntries(0, 256, entries);
+    auto rgb = [&](int i) { return static_cast<DWORD>(entries[i].peRed) << 16 | entries[i].peGreen << 8 | entries[i].peBlue; };
+    ShapeMaskFill fill = WholeExtent(8, 1);
+    fill.palette = static_cast<HPALETTE>(format->m_palette.GetSafeHandle());
+    fill.foreground = 0x01000000 | 200;
+    fill.background = 0x01000000 | 10;
+    ClientPixels p = PaintWhole(fill, nullptr);
+    EXPECT_EQ(p.At(3, 0), rgb(10));
+    EXPECT_EQ(p.At(3, 15), rgb(200));
+    fill.leftButton = FALSE;
+    p = PaintWhole(fill, nullptr);
+    EXPECT_EQ(p.At(3, 0), rgb(200));
+    EXPECT_EQ(p.At(3, 15), rgb(10));
+}
+
+TEST(ShapeFills, TransparentOrInverseColoursMakeEveryModeSolid)
+{
+    HBRUSH brush = CreateSolidBrush(RGB(0, 128, 0));
+    for (int mode = 1; mode <= 4; ++mode)
+        for (DWORD special : {DRAWCOLOR_TRANSPARENT, DRAWCOLOR_INVERSE}) {
+            ShapeMaskFill fill = WholeExtent(4, mode);
+            fill.foreground = RGB(255, 0, 0);
+            fill.background = special;
+            const ClientPixels p = PaintWhole(fill, brush);
+            for (DWORD px : p.pixels) ASSERT_EQ(px, 0x008000u) << "mode " << mode;
+        }
+    // the mask bitmap is always filled solid
+    ShapeMaskFill fill = WholeExtent(4, 1);
+    fill.foreground = RGB(255, 0, 0);
+    fill.background = RGB(0, 0, 255);
+    const ClientPixels p = PaintWhole(fill, brush, TRUE);
+    EXPECT_EQ(p.At(0, 0), 0x008000u);
+    EXPECT_EQ(p.At(15, 15), 0x008000u);
+    DeleteObject(brush);
+}
+
+TEST(ShapeFills, RadialOverOnePixelAndAngleInAFourBitFormat)
+{
+    // the alpha formats' gradient bitmap: a 1 x 1 extent takes the first ring in colour 1
+    const RECT one = {0, 0, 1, 1};
+    HBITMAP b = BuildGradientBitmap(0, 0, RGB(255, 0, 0), RGB(0, 0, 255), 3, &one);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(PixelsOf(b).At(0, 0), 0xFF0000u);
+    DeleteObject(b);
+    // and the same in formats without alpha
+    ShapeMaskFill fill = WholeExtent(24, 3);
+    fill.extent[1] = 0;
+    fill.extent[3] = 0;
+    fill.foreground = RGB(255, 0, 0);
+    fill.background = RGB(0, 0, 255);
+    EXPECT_EQ(PaintWhole(fill, nullptr).At(0, 0), 0xFF0000u);
+
+    // the angle gradient of a 4-bit format paints the ramp from colour 1 towards colour 2 around
+    // the centre
+    fill = WholeExtent(4, 4);
+    fill.foreground = RGB(255, 0, 0);
+    fill.background = RGB(0, 0, 255);
+    const ClientPixels p = PaintWhole(fill, nullptr);
+    std::set<DWORD> colours(p.pixels.begin(), p.pixels.end());
+    EXPECT_TRUE(colours.count(0xFF0000));
+    EXPECT_GT(colours.size(), 16u);
+    EXPECT_GT(p.At(1, 14) & 0xFF, p.At(14, 1) & 0xFF);   // later steps (left, bottom) are bluer
+}
+
+TEST(ShapeFills, SupersampledCoverageAndDownsampling)
+{
+    // a third of image pixel (2, 1) covered at scale 3: about a third of the alpha
+    HBITMAP shape = ScreenBitmap(12, 9, BLACKNESS);
+    {
+        SelectedBitmap s(shape);
+        PatBlt(s.dc(), 6, 3, 1, 3, WHITENESS);
+        PatBlt(s.dc(), 0, 0, 3, 3, WHITENESS);   // pixel (0, 0) fully covered
+    }
+    HBITMAP color = nullptr, mask = nullptr;
+    ASSERT_TRUE(BuildShapeFill(shape, 3, &color, &mask, RGB(10, 20, 30), 255, RGB(10, 20, 30), 255, 0, nullptr));
+    const ClientPixels m = PixelsOf(mask);
+    EXPECT_EQ(m.width, 4);
+    EXPECT_EQ(m.height, 3);
+    EXPECT_EQ(m.At(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(m.At(2, 1), 0x555555u);
+    EXPECT_EQ(m.At(3, 2), 0u);
+    EXPECT_EQ(PixelsOf(color).At(1, 1), 0x0A141Eu);
+    DeleteObject(color);
+    DeleteObject(mask);
+    DeleteObject(shape);
+
+    // the mean of each block
+    HBITMAP b = ScreenBitmap(4, 2, BLACKNESS);
+    {
+        SelectedBitmap s(b);
+        FillSolidRect(s.dc(), RECT{0, 0, 1, 2}, RGB(200, 100, 40));
+        FillSolidRect(s.dc(), RECT{2, 0, 4, 1}, RGB(255, 255, 255));
+    }
+    HBITMAP half = DownsampleBitmap(b, 2);
+    ASSERT_TRUE(half);
+    const ClientPixels h = PixelsOf(half);
+    EXPECT_EQ(h.At(0, 0), 0x643214u);   // (200 + 200) / 4, (100 + 100) / 4, (40 + 40) / 4
+    EXPECT_EQ(h.At(1, 0), 0x7F7F7Fu);   // 510 / 4
+    DeleteObject(half);
+    DeleteObject(b);
+}
+
+TEST(ShapeFills, TextColourAndMask)
+{
+    HBITMAP text = ScreenBitmap(4, 1, BLACKNESS), color = ScreenBitmap(4, 1, WHITENESS), mask = CreateBitmap(4, 1, 1, 1, nullptr);
+    {
+        SelectedBitmap s(text);
+        FillSolidRect(s.dc(), RECT{1, 0, 2, 1}, RGB(1, 1, 1));
+        FillSolidRect(s.dc(), RECT{3, 0, 4, 1}, RGB(255, 255, 255));
+    }
+    EXPECT_TRUE(FillTextBitmaps(text, color, mask, RGB(0, 200, 100)));
+    const ClientPixels c = PixelsOf(color), m = PixelsOf(mask);
+    EXPECT_EQ(c.pixels, (std::vector<DWORD>{0, 0x00C864, 0, 0x00C864}));
+    EXPECT_EQ(m.pixels, (std::vector<DWORD>{0xFFFFFF, 0, 0xFFFFFF, 0}));
+    DeleteObject(text);
+    DeleteObject(color);
+    DeleteObject(mask);
+}
