@@ -2,6 +2,7 @@
 #include "app/DocTemplates.h"
 #include "colors/ToolBarColors.h"
 #include "fx/View.h"
+#include "imageeditor/DibView.h"
 #include "shell/AppHooks.h"
 #include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
@@ -60,4 +61,5 @@ void InstallProgramHooks()
     InstallSplashHooks();
     InstallWelcomeHooks();
     InstallReplaceDialogs();
+    InstallDibViewSideBars();
 }

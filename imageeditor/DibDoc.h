@@ -51,6 +51,9 @@ public:
     // An SVG document renders its drawing again at scale into its image; nothing for raster
     // documents or when rendering fails.
     void RenderVectorAtScale(float scale);
+    // Sets the path alone (no title, no recent list): a reload clears it while the file opens
+    // again and gives it back when that fails.
+    void SetPathField(const CString& path) { m_strPathName = path; }
 
     CDIB m_dib;
     CString m_strSourcePath;     // the path of the last open attempt
