@@ -1,6 +1,7 @@
 // CMainFrame: creation of the main window and its bars, the MDI client hook, the geometry the
 // views place their frames by, the second instance's command line, closing and destruction.
 #include "shell/MainFrame.h"
+#include "globals/FullScreenHost.h"
 #include "common/DarkMode.h"
 #include "fx/CommandIds.h"
 #include "fx/Document.h"
@@ -113,6 +114,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_GETMINMAXINFO()
     ON_WM_SYSCOLORCHANGE()
     ON_MESSAGE(WM_QV_COMMANDLINE_CHAR, OnCommandLineChar)
+    ON_MESSAGE(WM_QV_FULLSCREEN_CLOSED, OnFullScreenClosedMessage)
     ON_UPDATE_COMMAND_UI(ID_STATUS_PANE, OnUpdateStatusPane)
     ON_COMMAND(ID_VIEW_WELCOME, OnViewWelcome)
     ON_UPDATE_COMMAND_UI(ID_VIEW_WELCOME, OnUpdateViewWelcome)
@@ -712,4 +714,11 @@ void CMainFrame::OnUpdateHookedCommand(CCmdUI* pCmdUI)
     if (pCmdUI->m_nID == ID_HELP_CHECK_UPDATES) available = g_shellHooks.runUpdate != nullptr;
     else if (pCmdUI->m_nID == ID_TOOLS_PREFERENCES) available = TRUE;   // the sheet is part of the shell
     pCmdUI->Enable(available);
+}
+
+LRESULT CMainFrame::OnFullScreenClosedMessage(WPARAM, LPARAM)
+{
+    // the full-screen window is gone: its object is deleted here
+    OnFullScreenClosed();
+    return 0;
 }

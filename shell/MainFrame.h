@@ -167,6 +167,7 @@ protected:
     afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     afx_msg void OnSysColorChange();
     afx_msg LRESULT OnCommandLineChar(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFullScreenClosedMessage(WPARAM wParam, LPARAM lParam);
     afx_msg void OnUpdateStatusPane(CCmdUI* pCmdUI);
     afx_msg void OnViewWelcome();
     afx_msg void OnUpdateViewWelcome(CCmdUI* pCmdUI);
