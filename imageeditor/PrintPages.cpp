@@ -42,6 +42,15 @@ BOOL GetPosterPage(const PosterLayout& layout, int imageWidth, int imageHeight, 
     return TRUE;
 }
 
+int ThumbnailSheetPages(int horzRes, int vertRes, int dpiX, int dpiY, int count, int& columns, int& rows)
+{
+    const int cell = std::max(1, 2 * dpiX);
+    columns = std::max(1, horzRes / cell);
+    rows = std::max(1, (vertRes - 2 * (3 * (dpiY / 2) / 2)) / cell);
+    const int perPage = columns * rows;
+    return count <= 0 ? 0 : (count + perPage - 1) / perPage;
+}
+
 void DrawPrintBandText(HDC dc, const CString& text, const RECT& band)
 {
     RECT rc = band;

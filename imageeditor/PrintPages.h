@@ -27,6 +27,11 @@ BOOL ComputePosterLayout(int imageWidth, int imageHeight, double posterWidth, do
 // origin. FALSE when the page is outside 1 .. page count.
 BOOL GetPosterPage(const PosterLayout& layout, int imageWidth, int imageHeight, int page, RECT& source, RECT& dest);
 
+// The thumbnail sheet of the icon editor: cells of 2 × 2 inches, columns = page width / 2X,
+// rows = (page height less the header and footer bands) / 2X, each at least 1; the number of
+// pages for count thumbnails.
+int ThumbnailSheetPages(int horzRes, int vertRes, int dpiX, int dpiY, int count, int& columns, int& rows);
+
 // Draws the header (bold Arial 14 points) into the top band of height band and the footer
 // (italic Arial 9 points) into the bottom band of the page, both already expanded. A text with a
 // "|" is split there: the left part left-aligned, the right part right-aligned; a text without

@@ -107,3 +107,18 @@ TEST(PosterPages, PixelsLargerThanThePageAndEmptySizesAreSafe)
     }
     EXPECT_FALSE(ComputePosterLayout(0, 200, 10, 10, 600, 600, 4800, 6600, layout));
 }
+
+TEST(PosterPages, ThumbnailSheetsOfTheIconEditor)
+{
+    int columns = 0, rows = 0;
+    // 600 dpi, 4800 x 6600: 4 columns, (6600 - 2 x 450) / 1200 = 4 rows
+    EXPECT_EQ(ThumbnailSheetPages(4800, 6600, 600, 600, 16, columns, rows), 1);
+    EXPECT_EQ(columns, 4);
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(ThumbnailSheetPages(4800, 6600, 600, 600, 17, columns, rows), 2);
+    // a page smaller than one cell still holds one
+    EXPECT_EQ(ThumbnailSheetPages(100, 100, 600, 600, 3, columns, rows), 3);
+    EXPECT_EQ(columns, 1);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(ThumbnailSheetPages(4800, 6600, 600, 600, 0, columns, rows), 0);
+}
