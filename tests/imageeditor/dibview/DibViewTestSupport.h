@@ -7,6 +7,7 @@
 #include "fx/DocTemplate.h"
 #include "globals/AppSettings.h"
 #include "globals/FullScreenHost.h"
+#include "globals/StartupState.h"
 #include "imageeditor/DibView.h"
 #include "resources/dibview_ids.h"
 #include "shell/frame/DocumentFrames.h"
@@ -37,6 +38,7 @@ struct ViewWorld {
     ViewWorld()
     {
         PrepareDialogLook();
+        RegisterClipboardFormats();
         InstallDibViewSideBars();
         RegisterMainWindowClass();
         main->LoadFrame(IDR_MAINFRAME_MENU, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE);
