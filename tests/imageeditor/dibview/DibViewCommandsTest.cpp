@@ -251,3 +251,28 @@ TEST(DibViewCommands, AddingAnUnmodifiedFileToTheLibrarianOntoItselfDoesNothing)
     EXPECT_TRUE(IsSafeLibrarianName(u"console.bmp"));
     g_librarianFolderText = savedFolder;
 }
+
+TEST(DibViewCommands, AFailedCopyIntoTheLibrarianLeavesTheExistingTargetIntact)
+{
+    ViewFixture f;
+    const CString path = WriteImage(u"libsource.bmp", 30, 20, 24);
+    CDibView* view = f.Open(path);
+    ASSERT_NE(view, nullptr);
+    const CString savedFolder = g_librarianFolderText;
+    const CString folder = TempPath(u"librarian");
+    ::CreateDirectoryW(folder, nullptr);
+    g_librarianFolderText = folder;
+    // the target exists; the document's own file is gone, so the copy cannot be made
+    const CString target = folder + u"\\libsource.bmp";
+    const char kOld[] = "the file already in the librarian";
+    ASSERT_TRUE(WriteFileBytes(u16(target.GetString()), kOld, sizeof kOld));
+    ASSERT_TRUE(::DeleteFileW(path));
+    {
+        DialogAnswers answers({Press(IDOK), Press(IDYES)});
+        Command(view, ID_DIBVIEW_ADD_TO_LIBRARIAN);
+        EXPECT_EQ(answers.Count(), 2u);   // the name, then the overwrite question
+    }
+    EXPECT_TRUE(SameBytes(target, std::vector<BYTE>(kOld, kOld + sizeof kOld)));
+    EXPECT_EQ(f.Doc(view)->GetPathName(), path);
+    g_librarianFolderText = savedFolder;
+}
