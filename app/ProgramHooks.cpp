@@ -3,6 +3,7 @@
 #include "colors/ToolBarColors.h"
 #include "fx/View.h"
 #include "imageeditor/DibView.h"
+#include "iconeditor/IconDoc.h"
 #include "shell/AppHooks.h"
 #include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
@@ -62,4 +63,6 @@ void InstallProgramHooks()
     InstallWelcomeHooks();
     InstallReplaceDialogs();
     InstallDibViewSideBars();
+    // the icon lists that icon editors are opened from answer for themselves
+    g_pfnIconSourceView = [](CWnd* window) -> IIconSourceView* { return dynamic_cast<IIconSourceView*>(window); };
 }

@@ -1,46 +1,53 @@
+// The desktop grid of the editors' document windows.
 #include "common/DesktopGrid.h"
-#include <algorithm>
 
-std::vector<int> DesktopGridLines(int count)
+std::vector<int> GetDesktopGridRows(int count)
 {
-    if (count < 1) return {1};
-    int n = 1;
-    while ((n + 1) * (n + 1) <= count) ++n;
-    if (n * n == count) return std::vector<int>(static_cast<size_t>(n), n);
-    std::vector<int> lines(static_cast<size_t>(n + 1));
-    int longLines, shortSize;
-    if (count < n * (n + 1)) {
-        shortSize = n - 1;
-        longLines = count - (n - 1) * (n + 1);
+    std::vector<int> rows;
+    if (count < 1) return rows;
+    // i: the smallest side whose square exceeds the count (at most the count), m one less
+    int i = 1;
+    while (i * i <= count && i < count) ++i;
+    const int m = i - 1;
+    if (m > 0 && count == m * m) {
+        rows.assign(static_cast<size_t>(m), m);
+    } else if (count >= i * m) {
+        // rows of m cells, the last count - i*m of them with i cells
+        rows.assign(static_cast<size_t>(i), m);
+        for (int k = 0; k < count - i * m; ++k) rows[static_cast<size_t>(i - 1 - k)] = i;
     } else {
-        shortSize = n;
-        longLines = count - n * (n + 1);
+        // rows of i - 2 cells, the last count - i*(i-2) of them with m cells
+        rows.assign(static_cast<size_t>(i), i - 2);
+        for (int k = 0; k < count - i * (i - 2); ++k) rows[static_cast<size_t>(i - 1 - k)] = m;
     }
-    for (int i = 0; i <= n; ++i) lines[static_cast<size_t>(i)] = i >= n + 1 - longLines ? shortSize + 1 : shortSize;
-    return lines;
+    if (count == 1) rows.assign(1, 1);
+    return rows;
 }
 
-RECT DesktopGridCell(const RECT& area, int count, int rank, BOOL tile)
+BOOL GetDesktopGridCell(const RECT& area, int count, int rank, RECT& cell)
 {
-    if (count < 2 || !tile) return area;
-    const std::vector<int> lines = DesktopGridLines(count);
-    const int nLines = static_cast<int>(lines.size());
-    rank = std::clamp(rank, 0, count - 1);
-    int line = 0;
-    while (line < nLines - 1 && rank >= lines[static_cast<size_t>(line)]) rank -= lines[static_cast<size_t>(line++)];
-    const int inLine = lines[static_cast<size_t>(line)];
-    rank = std::min(rank, inLine - 1);
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    // rows one above the other when the area is tall, columns side by side when it is wide
-    const BOOL rows = height >= width;
-    const int along = rows ? height : width, across = rows ? width : height;
-    const int lineSize = along / nLines, cellSize = across / inLine;
-    const int a0 = line * lineSize, a1 = line == nLines - 1 ? along : a0 + lineSize;
-    const int c0 = rank * cellSize, c1 = rank == inLine - 1 ? across : c0 + cellSize;
-    RECT cell;
-    if (rows)
-        cell = {area.left + c0, area.top + a0, area.left + c1, area.top + a1};
+    if (count < 1 || rank < 0 || rank >= count) return FALSE;
+    const std::vector<int> rows = GetDesktopGridRows(count);
+    int row = 0, position = rank;
+    while (row < static_cast<int>(rows.size()) && position >= rows[static_cast<size_t>(row)]) {
+        position -= rows[static_cast<size_t>(row)];
+        ++row;
+    }
+    if (row >= static_cast<int>(rows.size())) return FALSE;
+    // a landscape area lays the rows out as columns: the grid is worked out across the
+    // transposed area and turned back
+    const bool landscape = area.right - area.left > area.bottom - area.top;
+    const int across = landscape ? area.bottom - area.top : area.right - area.left;
+    const int down = landscape ? area.right - area.left : area.bottom - area.top;
+    const int cells = rows[static_cast<size_t>(row)];
+    const int cellWidth = across / cells, cellHeight = down / static_cast<int>(rows.size());
+    const int a0 = position * cellWidth;
+    const int a1 = position == cells - 1 ? across : a0 + cellWidth;
+    const int d0 = row * cellHeight;
+    const int d1 = row == static_cast<int>(rows.size()) - 1 ? down : d0 + cellHeight;
+    if (landscape)
+        cell = RECT{area.left + d0, area.top + a0, area.left + d1, area.top + a1};
     else
-        cell = {area.left + a0, area.top + c0, area.left + a1, area.top + c1};
-    return cell;
+        cell = RECT{area.left + a0, area.top + d0, area.left + a1, area.top + d1};
+    return TRUE;
 }

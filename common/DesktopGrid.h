@@ -1,14 +1,13 @@
-// The desktop grid: where the editors place a document window among the open ones when the
-// windows are tiled. The windows form lines stacked along the area's longer side (rows when
-// the area is at least as tall as wide, columns otherwise); each line holds its windows side by
-// side across it, and a window's rank picks its line and cell, line 0 first.
+// The desktop grid of the editors' document windows: n windows share the arrange area in rows
+// of nearly equal counts (2 to 10 windows: 1,1; 1,2; 2,2; 1,2,2; 2,2,2; 2,2,3; 2,3,3; 3,3,3;
+// 2,2,3,3), and in a landscape area the rows become columns.
 #pragma once
 #include <windows.h>
 #include <vector>
 
-// How many windows each line holds for count windows (at least one line).
-std::vector<int> DesktopGridLines(int count);
-// The cell of the window of the given rank among count windows in the area. With fewer than two
-// windows, or when tiling is off, the whole area. Cells divide the area by integer division; the
-// last cell of a line and the last line take the remainder.
-RECT DesktopGridCell(const RECT& area, int count, int rank, BOOL tile);
+// Cells per row, top to bottom, for count windows (empty for fewer than one).
+std::vector<int> GetDesktopGridRows(int count);
+// The cell of the window of that rank (0-based) among count windows: cells of a row share the
+// width, rows share the height, the last cell of a row and the last row take the remainder.
+// FALSE for a count below one or a rank outside 0..count-1.
+BOOL GetDesktopGridCell(const RECT& area, int count, int rank, RECT& cell);

@@ -120,6 +120,11 @@ BOOL CIconView::OnPreparePrinting(CPrintInfo* pInfo)
     return DoPreparePrinting(pInfo);
 }
 
+void CIconView::DrawPrintedImage(CDC* pDC)
+{
+    if (pDC) PrintOnePage(pDC->GetSafeHdc(), GetDocument(), GetCurrentFormat());
+}
+
 BOOL CIconView::GetPosterPageRects(CDC* pDC, int& pageCount, int page, RECT& source, RECT& destination)
 {
     pageCount = 0;
@@ -170,7 +175,7 @@ void CIconView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         return;
     }
     if (m_nPrintMode != 2) {
-        PrintOnePage(dc, GetDocument(), GetCurrentFormat());
+        DrawPrintedImage(pDC);
         return;
     }
     // all formats as thumbnails

@@ -649,7 +649,10 @@ void CDibView::PlaceInDesktopGrid()
     CRect area;
     g_mainFrame->GetArrangeArea(area);
     const int count = g_mainFrame->CountOpenChildren();
-    const RECT cell = DesktopGridCell(area, count, g_mainFrame->GetChildRank(this), AppSettings.windowOrganizationType != 0);
+    RECT cell = area;
+    if (count >= 2 && AppSettings.windowOrganizationType != 0 &&
+        !GetDesktopGridCell(area, count, g_mainFrame->GetChildRank(this), cell))
+        cell = area;
     ::SetWindowPos(frame->m_hWnd, nullptr, cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
