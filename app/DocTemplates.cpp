@@ -11,6 +11,7 @@
 #include "iconlib/IconLibDoc.h"
 #include "iconlib/IconLibView.h"
 #include "imageeditor/DibDoc.h"
+#include "imageeditor/DibView.h"
 #include "shell/frame/DocumentFrames.h"
 #include "resources/mainwin_ids.h"
 
@@ -34,10 +35,10 @@ void RegisterDocTemplates(CWinApp& app)
         {IDR_TEMPLATE_BROWSER, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CExplorerMDI), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_FOUND, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CSearchMDI), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_EXE, RUNTIME_CLASS(CFileExeDoc), RUNTIME_CLASS(CFileExeMDI), RUNTIME_CLASS(CPlaceholderView)},
-        {IDR_TEMPLATE_DIB, RUNTIME_CLASS(CDibDoc), RUNTIME_CLASS(CDibDocMDI), RUNTIME_CLASS(CPlaceholderView)},
+        {IDR_TEMPLATE_DIB, RUNTIME_CLASS(CDibDoc), RUNTIME_CLASS(CDibDocMDI), RUNTIME_CLASS(CDibView)},
         {IDR_TEMPLATE_IMAGE, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CImageDocMDI), RUNTIME_CLASS(CIconView)},
         {IDR_TEMPLATE_STRIP, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CTbfDocMDI), RUNTIME_CLASS(CIconView)},
-        {IDR_TEMPLATE_VECTOR, RUNTIME_CLASS(CDibDoc), RUNTIME_CLASS(CVectorDocMDI), RUNTIME_CLASS(CPlaceholderView)},
+        {IDR_TEMPLATE_VECTOR, RUNTIME_CLASS(CDibDoc), RUNTIME_CLASS(CVectorDocMDI), RUNTIME_CLASS(CDibView)},
     };
     for (const Entry& e : entries) app.AddDocTemplate(new CMultiDocTemplate(e.id, e.doc, e.frame, e.view));
 }

@@ -43,6 +43,7 @@ BOOL g_brushShowsAlpha = FALSE;
 BOOL g_saveAsInProgress = FALSE;
 BOOL g_exportOptionsShown = FALSE;
 BOOL g_forceExportOptions = FALSE;
+BOOL g_fileOpInProgress = FALSE;
 int g_lastImageSaveKind = 3;
 BOOL g_noIconFound = FALSE;
 

@@ -137,3 +137,7 @@ extern CStringArray g_pendingDeletes;
 
 extern HCURSOR g_handCursor;        // cursor 5199, over links and clickable pictures
 extern HCURSOR g_colorFieldCursor;  // cursor 1442, colour fields
+
+// A file operation of the program (a copy into the librarian) is running.
+extern BOOL g_fileOpInProgress;
+inline BOOL& g_bFileOperationBusy = g_fileOpInProgress;

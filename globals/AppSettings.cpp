@@ -307,6 +307,12 @@ const SettingDef kSettings[] = {
     C(CO, u"FullScreenColor", M(fullScreenColor), 0x000000),
     C(CO, u"BackgroundColor", M(backgroundColor), 0xE1E1E1, 0x343434),
 
+    // bitmap view: depth conversions and colour tables
+    C(CO, u"ConvertTo32BppTransparent", M(convertTo32BppTransparent), 0xFF0000),
+    I(CO, u"ConvertTo32BppUseTransparentColor", M(convertTo32BppUseTransparentColor), 0),
+    C(CO, u"ConvertFrom32BppBackground", M(convertFrom32BppBackground), 0xFFFFFF),
+    T(FO, u"CurrentOpenColorTablesDirectory", M(currentOpenColorTablesDirectory)),
+
     L(u"SelectFilterList", M(selectFilterList), true),
     L(u"UnselectFilterList", M(unselectFilterList), true),
     L(u"CoolBarList", [](AppSettingsValues&) -> void* { return &g_recentAddresses; }, false, SETTING_GLOBAL),

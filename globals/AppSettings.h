@@ -251,6 +251,11 @@ struct AppSettingsValues {
     COLORREF previewColor;        // 1:1 preview background (dark pair 0x2A2A2A)
     COLORREF fullScreenColor;
     COLORREF backgroundColor;     // document-window background (dark pair 0x343434)
+    // bitmap view: the depth conversions' colours and the Load Palette folder
+    COLORREF convertTo32BppTransparent;   // the colour made transparent when converting to 32 bits
+    int convertTo32BppUseTransparentColor;
+    COLORREF convertFrom32BppBackground;  // background of conversions from 32 bits
+    CString currentOpenColorTablesDirectory;  // "folders"; empty reads as the data folder + "Color Tables\"
 
     // ---- numbered lists (sections of their own, values "1", "2", ...)
     CSettingsList selectFilterList;    // always starts with "*.*"

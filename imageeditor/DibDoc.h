@@ -9,6 +9,7 @@
 #include "image/Dib.h"
 #include "image/codecs/PsdFile.h"
 #include "image/codecs/SvgRender.h"
+#include "shell/frame/DocumentFrames.h"
 
 // Program-wide values of the bitmap editor (the shared save values are in globals/AppGlobals.h).
 extern int g_nUntitledImageCount;      // untitled images made so far in this run
@@ -28,7 +29,7 @@ int ImageSaveKindOfFilter(int filterIndex);
 // The filter position of a file kind, 1 when the list does not hold it.
 int ImageSaveFilterOfKind(int kind);
 
-class CDibDoc : public CDocument {
+class CDibDoc : public CDocument, public IFrameTitleSource {
     DECLARE_DYNCREATE(CDibDoc)
 public:
     CDibDoc();
@@ -44,6 +45,15 @@ public:
     int AskSaveChanges(const CString& strName) override;
     BOOL DoSave(LPCWSTR lpszPathName, BOOL bReplace = TRUE) override;
     BOOL DoFileSave() override;
+    // The frame's title: the image's size and depth, and the librarian folder it came from.
+    void GetFrameTitleParts(FrameTitleParts& parts) const override
+    {
+        parts.fromLibrarian = m_bInLibrarian;
+        parts.librarianFolder = m_strLibrarianFolder;
+        parts.imageWidth = m_nWidth;
+        parts.imageHeight = m_nHeight;
+        parts.imageBits = m_bGifForm && m_dib.m_nColorTableBits > 0 ? m_dib.m_nColorTableBits : m_nBitCount;
+    }
 
     // Replaces the image by a deep copy of image and refreshes the size and bit count; FALSE
     // (nothing changed) when image holds no bitmap. The modified flag is the caller's.
@@ -51,6 +61,9 @@ public:
     // An SVG document renders its drawing again at scale into its image; nothing for raster
     // documents or when rendering fails.
     void RenderVectorAtScale(float scale);
+    // Sets the path alone (no title, no recent list): a reload clears it while the file opens
+    // again and gives it back when that fails.
+    void SetPathField(const CString& path) { m_strPathName = path; }
 
     CDIB m_dib;
     CString m_strSourcePath;     // the path of the last open attempt

@@ -2,6 +2,7 @@
 // views place their frames by, the second instance's command line, closing and destruction.
 #include "shell/MainFrame.h"
 #include "shell/frame/MenuPopups.h"
+#include "globals/FullScreenHost.h"
 #include "common/DarkMode.h"
 #include "fx/CommandIds.h"
 #include "fx/Document.h"

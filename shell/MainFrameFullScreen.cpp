@@ -3,6 +3,7 @@
 // image item of the same list and deletes the window when it closes. It also shows the notices
 // on program files opened as icon containers, and answers the keyboard's browser keys.
 #include "shell/MainFrame.h"
+#include "globals/FullScreenHost.h"
 #include "common/FileKinds.h"
 #include "fx/WaitCursor.h"
 #include "fx/WinApp.h"
@@ -53,6 +54,9 @@ LRESULT CMainFrame::OnFullScreenClosed(WPARAM, LPARAM)
         m_pFullScreen = nullptr;
         m_hWndFullScreenList = nullptr;
         delete current;
+    } else if (g_pFullScreenWnd) {
+        // a window an editor view opened by itself (not from a list)
+        ::OnFullScreenClosed();
     }
     m_bFullScreenSwitching = FALSE;
     m_bFullScreenReady = TRUE;

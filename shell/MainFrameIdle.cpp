@@ -5,6 +5,7 @@
 #include "fx/View.h"
 #include "fx/WinApp.h"
 #include "globals/AppGlobals.h"
+#include "globals/FullScreenHost.h"
 #include "globals/AppSettings.h"
 #include "resources/mainwin_ids.h"
 #include "shell/AppHooks.h"
@@ -95,6 +96,11 @@ CString CMainFrame::TransferFilePath()
 void CMainFrame::OnTimer(UINT_PTR)
 {
     RunTimerJobs();
+    // while a full-screen window is shown, the tick is its own
+    if (FullScreenIdleTick()) {
+        Default();
+        return;
+    }
     if (!m_bInIdleUpdate) {
         m_bInIdleUpdate = TRUE;
         UpdateIdleUI();

@@ -1,0 +1,137 @@
+// Benchmark of the bitmap view and the full-screen window: painting a 4000 x 3000 32-bit image at
+// 100 % and at 2000 % (the whole client and one scroll step), one full-screen pan step (only the
+// uncovered strip is drawn), one live-preview message of each adjustment on a 2000 x 1500 image,
+// and the time and memory of a full undo history of the 4000 x 3000 image.
+#include "bench/BenchTiming.h"
+#include "fx/FrameWnd.h"
+#include "fx/WinApp.h"
+#include "globals/AppSettings.h"
+#include "globals/FullScreenHost.h"
+#include "image/PackedDib.h"
+#include "imageeditor/DibDoc.h"
+#include "imageeditor/DibView.h"
+#include "imageeditor/FullScreen.h"
+#include <psapi.h>
+#include <cstdint>
+
+namespace {
+
+HGLOBAL Picture(int w, int h)
+{
+    HGLOBAL dib = CreateDib(w, h, 32);
+    if (auto* header = static_cast<BYTE*>(GlobalLock(dib))) {
+        BYTE* p = DibPixels(header);
+        for (long long i = 0; i < static_cast<long long>(w) * h; ++i, p += 4) {
+            p[0] = static_cast<BYTE>(i * 7);
+            p[1] = static_cast<BYTE>(i / w);
+            p[2] = static_cast<BYTE>(i * 3);
+            p[3] = static_cast<BYTE>((i % w) * 255 / w);
+        }
+        GlobalUnlock(dib);
+    }
+    return dib;
+}
+
+double PrivateMb()
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PagefileUsage / (1024.0 * 1024.0);
+}
+
+void Row(const char* what, double ms)
+{
+    printf("%-58s %10.2f ms\n", what, ms);
+    fflush(stdout);
+}
+
+}  // namespace
+
+extern "C" int wmain(int argc, WCHAR** argv)
+{
+    const int rounds = BenchRounds(argc, argv, 5);
+    CWinApp app(u"DibViewBench");
+    AppSettings.reorganiseAuto = 0;
+    AppSettings.fullScreenAnimation = 0;
+    auto* frame = new CFrameWnd;
+    frame->Create(nullptr, u"Bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1040, 800));
+    app.m_pMainWnd = frame;
+    CDibDoc doc;
+    CDIB image;
+    image.SetDib(Picture(4000, 3000));
+    doc.SetImage(image);
+    CCreateContext context;
+    context.m_pCurrentDoc = &doc;
+    auto* view = new CDibView;
+    view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, CRect(0, 0, 1024, 768), frame,
+                 AFX_IDW_PANE_FIRST, &context);
+    frame->ShowWindow(SW_SHOW);
+    view->m_nZoom = 100;
+    view->OnUpdate(nullptr, 0, nullptr);
+    auto paintAll = [&]() {
+        view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        return true;
+    };
+    Row("4000x3000 32-bit, 100 %, whole client", MedianMs(rounds, paintAll));
+    view->m_nZoom = 2000;
+    view->OnUpdate(nullptr, 0, nullptr);
+    view->ScrollToPosition(CPoint(20000, 20000));
+    Row("4000x3000 32-bit, 2000 %, whole client", MedianMs(rounds, paintAll));
+    int step = 0;
+    Row("4000x3000 32-bit, 2000 %, one scroll step (40 px)", MedianMs(rounds, [&]() {
+            view->OnScrollBy(CSize(0, (step++ % 2) ? -40 : 40));
+            return true;
+        }));
+
+    // full screen: one pan step
+    auto* window = new CDibFullScrWnd(0, 0, 0, 0);
+    window->m_pImage = &doc.m_dib;
+    if (window->CreateFullScreen(u"")) {
+        g_pFullScreenWnd = window;
+        window->ScrollTo(4000, 4000);
+        window->UpdateWindow();
+        int pan = 0;
+        Row("full screen, 100 %, one pan step (20 px)", MedianMs(rounds, [&]() {
+                window->ScrollTo(window->m_nScrollX + ((pan++ % 2) ? -20 : 20), window->m_nScrollY);
+                window->UpdateWindow();
+                return true;
+            }));
+        window->DestroyWindow();
+        OnFullScreenClosed();
+    }
+
+    // live preview of the adjustments on 2000 x 1500
+    CDIB medium;
+    medium.SetDib(Picture(2000, 1500));
+    doc.SetImage(medium);
+    view->m_dibEffectBase = doc.m_dib;
+    view->m_nZoom = 100;
+    view->OnUpdate(nullptr, 0, nullptr);
+    const char* names[3] = {"preview: hue/saturation, 2000x1500", "preview: brightness/contrast, 2000x1500",
+                            "preview: opacity, 2000x1500"};
+    for (int effect = 1; effect <= 3; ++effect) {
+        int32_t block[4] = {20, 30, 10, 0};
+        Row(names[effect - 1], MedianMs(rounds, [&]() {
+                view->SendMessage(0x511, effect, reinterpret_cast<LPARAM>(block));
+                return true;
+            }));
+    }
+
+    // a full undo history of the large image
+    doc.SetImage(image);
+    const double before = PrivateMb();
+    const double start = NowMs();
+    int kept = 0;
+    for (int i = 0; i < 40; ++i)
+        if (view->PushUndo(FALSE)) ++kept;
+    const double elapsed = NowMs() - start;
+    int snapshots = 0;
+    for (CDIB* snapshot : view->m_undoImages)
+        if (snapshot) ++snapshots;
+    printf("undo history: 40 pushes of 4000x3000 32-bit in %.0f ms, %d snapshots kept, %.0f MB more private memory\n",
+           elapsed, snapshots, PrivateMb() - before);
+    fflush(stdout);
+    frame->DestroyWindow();
+    return 0;
+}

@@ -1,0 +1,278 @@
+// The bitmap view's commands in a frame: the undo history, the depth conversions and their
+// questions, image size, crop, filters, Select All, icons made from the selection, the reloads
+// and Revert when the file cannot be read, and Add to the Librarian onto the file itself.
+#include "tests/imageeditor/dibview/DibViewTestSupport.h"
+#include "image/DibAccess.h"
+#include "shell/NewDocumentRequest.h"
+#include "shell/OpenOptions.h"
+
+using namespace dibviewtest;
+
+namespace {
+
+// The first pixel's bytes of the document's image, to tell states apart.
+std::vector<BYTE> Pixels(CDibView* view)
+{
+    const CDIB& dib = view->GetDocument()->m_dib;
+    std::vector<BYTE> bytes;
+    if (const BYTE* header = static_cast<const BYTE*>(GlobalLock(dib.m_hDib))) {
+        const SIZE_T size = GlobalSize(dib.m_hDib);
+        bytes.assign(header, header + size);
+        GlobalUnlock(dib.m_hDib);
+    }
+    return bytes;
+}
+
+// Cancels every modal dialog that comes up (and counts them).
+std::function<void(HWND)> Cancel() { return Press(IDCANCEL); }
+
+}  // namespace
+
+TEST(DibViewCommands, UndoKeepsThirtyOneStepsAndRedoReturnsToTheNewest)
+{
+    ViewFixture f;
+    CDibView* view = f.Open(WriteImage(u"undo.bmp", 40, 30, 24));
+    ASSERT_NE(view, nullptr);
+    std::vector<std::vector<BYTE>> states{Pixels(view)};
+    // forty changes: each inverts a different column band
+    for (int i = 0; i < 40; ++i) {
+        view->m_rcSelection = {i % 40, 0, i % 40, 29};
+        Command(view, ID_DIBVIEW_INVERT);
+        states.push_back(Pixels(view));
+    }
+    view->ClearSelection();
+    EXPECT_TRUE(f.Doc(view)->IsModified());
+    f.Doc(view)->SetModifiedFlag(FALSE);
+    int undone = 0;
+    while (Enabled(view, ID_DIBVIEW_UNDO)) {
+        Command(view, ID_DIBVIEW_UNDO);
+        ++undone;
+        ASSERT_LE(undone, 40);
+    }
+    EXPECT_EQ(undone, 31);
+    EXPECT_EQ(Pixels(view), states[40 - 31]);
+    EXPECT_FALSE(f.Doc(view)->IsModified());   // Undo leaves the modified flag alone
+    int redone = 0;
+    while (Enabled(view, ID_DIBVIEW_REDO)) {
+        Command(view, ID_DIBVIEW_REDO);
+        ++redone;
+    }
+    EXPECT_EQ(redone, 31);
+    EXPECT_EQ(Pixels(view), states[40]);
+    EXPECT_FALSE(f.Doc(view)->IsModified());
+    // a change after an Undo drops the Redo steps
+    Command(view, ID_DIBVIEW_UNDO);
+    Command(view, ID_DIBVIEW_UNDO);
+    Command(view, ID_DIBVIEW_INVERT);
+    EXPECT_FALSE(Enabled(view, ID_DIBVIEW_REDO));
+    EXPECT_TRUE(f.Doc(view)->IsModified());
+    Command(view, ID_DIBVIEW_UNDO);
+    EXPECT_EQ(Pixels(view), states[38]);
+}
+
+TEST(DibViewCommands, GifTransparencyConvertsTo32BitsWithoutQuestionsAndKeepsThePixels)
+{
+    ViewFixture f;
+    LocateAnswers locate;
+    CDibView* view = f.Open(CorpusPath(u"gif\\python-pillow_Pillow__transparent.gif").c_str());
+    ASSERT_NE(view, nullptr);
+    CDibDoc* doc = f.Doc(view);
+    ASSERT_TRUE(doc->m_bGifForm);
+    ASSERT_GE(doc->m_dib.m_nTransparentIndex, 0);
+    const std::vector<BYTE> before = Pixels(view);
+    {
+        DialogAnswers answers({Cancel()});
+        Command(view, ID_DIBVIEW_TO_32);
+        EXPECT_EQ(answers.Count(), 0u);
+    }
+    EXPECT_EQ(Pixels(view), before);
+    EXPECT_FALSE(doc->m_bGifForm);
+    EXPECT_EQ(doc->m_dib.m_nTransparentIndex, -1);
+    // no GIF question now: only the background of the 32-bit image is asked
+    {
+        std::vector<u16> captions;
+        DialogAnswers answers({Cancel()});
+        Command(view, ID_DIBVIEW_TO_24);
+        EXPECT_EQ(answers.Count(), doc->m_nBitCount == 32 ? 1u : 0u);
+        for (const u16& caption : answers.Captions()) EXPECT_EQ(caption.find(u"GIF"), u16::npos);
+    }
+}
+
+TEST(DibViewCommands, DepthQuestionsSizeAndCropEnabling)
+{
+    ViewFixture f;
+    CDibView* view = f.Open(WriteImage(u"eight.bmp", 60, 40, 8));
+    ASSERT_NE(view, nullptr);
+    CDibDoc* doc = f.Doc(view);
+    ASSERT_EQ(doc->m_nBitCount, 8);
+    EXPECT_FALSE(Enabled(view, ID_DIBVIEW_IMAGE_SIZE));
+    EXPECT_FALSE(Enabled(view, ID_DIBVIEW_CROP));
+    // 8 to 24 bits asks nothing
+    {
+        DialogAnswers answers({Cancel()});
+        Command(view, ID_DIBVIEW_TO_24);
+        EXPECT_EQ(answers.Count(), 0u);
+    }
+    EXPECT_EQ(doc->m_nBitCount, 24);
+    EXPECT_TRUE(Enabled(view, ID_DIBVIEW_IMAGE_SIZE));
+    // the same size takes no undo step
+    const int undoBefore = view->m_nUndoCurrent;
+    {
+        DialogAnswers answers({Press(IDOK)});
+        Command(view, ID_DIBVIEW_IMAGE_SIZE);
+        EXPECT_EQ(answers.Count(), 1u);
+    }
+    EXPECT_EQ(view->m_nUndoCurrent, undoBefore);
+    EXPECT_EQ(doc->m_nWidth, 60);
+    // crop needs a selection and clears it
+    Command(view, ID_DIBVIEW_SELECT_ALL);
+    view->m_rcSelection = {10, 5, 29, 24};
+    EXPECT_TRUE(Enabled(view, ID_DIBVIEW_CROP));
+    Command(view, ID_DIBVIEW_CROP);
+    EXPECT_EQ(doc->m_nWidth, 20);
+    EXPECT_EQ(doc->m_nHeight, 20);
+    EXPECT_FALSE(view->HasSelection());
+    EXPECT_EQ(view->m_nResizeWidth, 20);
+    // Gaussian blur is not the bitmap view's: greyed
+    EXPECT_FALSE(Enabled(view, ID_DIBVIEW_GAUSSIAN_BLUR));
+}
+
+TEST(DibViewCommands, AFilterOnEightBitsGoesTo24BitsAndOneUndoRestoresIt)
+{
+    ViewFixture f;
+    CDibView* view = f.Open(WriteImage(u"filter8.bmp", 50, 50, 8));
+    ASSERT_NE(view, nullptr);
+    CDibDoc* doc = f.Doc(view);
+    ASSERT_EQ(doc->m_nBitCount, 8);
+    const std::vector<BYTE> before = Pixels(view);
+    Command(view, 32957);   // Blur
+    EXPECT_EQ(doc->m_nBitCount, 24);
+    EXPECT_EQ(g_nLastBitmapFilter, 3);
+    EXPECT_TRUE(Enabled(view, ID_DIBVIEW_LAST_FILTER));
+    Command(view, ID_DIBVIEW_UNDO);
+    EXPECT_EQ(doc->m_nBitCount, 8);
+    EXPECT_EQ(Pixels(view), before);
+}
+
+TEST(DibViewCommands, SelectAllOfOnePixelAndAnIconFromASelection)
+{
+    ViewFixture f;
+    CDibView* one = f.Open(WriteImage(u"one.bmp", 1, 1, 24));
+    ASSERT_NE(one, nullptr);
+    Command(one, ID_DIBVIEW_SELECT_ALL);
+    EXPECT_EQ(one->m_rcSelection.left, 0);
+    EXPECT_EQ(one->m_rcSelection.top, 0);
+    EXPECT_EQ(one->m_rcSelection.right, 0);
+    EXPECT_EQ(one->m_rcSelection.bottom, 0);
+
+    CDibView* view = f.Open(WriteImage(u"iconsrc.bmp", 200, 100, 24));
+    ASSERT_NE(view, nullptr);
+    view->m_rcSelection = {20, 30, 119, 69};   // 100 x 40
+    NewDocumentRequest.ClearPresetImage();
+    Command(view, ID_DIBVIEW_MAC_ICON);
+    EXPECT_EQ(NewDocumentRequest.presetImage.GetWidth(), 100);
+    EXPECT_EQ(NewDocumentRequest.presetImage.GetHeight(), 100);
+    EXPECT_EQ(NewDocumentRequest.presetImage.GetBitCount(), 32);
+    EXPECT_EQ(NewDocumentRequest.fromImageMac, 1);
+    // the band above the centred selection is transparent
+    {
+        DibLock lock(NewDocumentRequest.presetImage.m_hDib);
+        const BYTE* top = lock.Pixels() + 99 * 100 * 4;   // stored bottom-up: the last row is the top
+        EXPECT_EQ(top[3], 0);
+        const BYTE* middle = lock.Pixels() + 50 * 100 * 4 + 50 * 4;
+        EXPECT_EQ(middle[3], 255);
+    }
+    MSG msg;
+    EXPECT_TRUE(::PeekMessageW(&msg, f.main->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+    EXPECT_EQ(LOWORD(msg.wParam), ID_DIBVIEW_FILE_NEW);
+    NewDocumentRequest.ClearPresetImage();
+}
+
+TEST(DibViewCommands, ReloadAndRevertOfAnUnreadableFileKeepTheFrameAndImage)
+{
+    ViewFixture f;
+    const CString path = WriteImage(u"reload.bmp", 30, 20, 24);
+    CDibView* view = f.Open(path);
+    ASSERT_NE(view, nullptr);
+    CDibDoc* doc = f.Doc(view);
+    HWND frame = view->GetParentFrame()->m_hWnd;
+    f.app.failOpen = TRUE;
+    for (UINT id : {ID_DIBVIEW_RELOAD_EDITOR, ID_DIBVIEW_RELOAD_STRIP}) {
+        DialogAnswers answers({Press(IDOK)});
+        Command(view, id);
+        PumpMessages(10);
+        ASSERT_TRUE(::IsWindow(frame));
+        EXPECT_EQ(doc->GetPathName(), path);
+        EXPECT_FALSE(doc->m_dib.IsEmpty());
+    }
+    EXPECT_FALSE(g_reopenInImageEditor);
+    EXPECT_FALSE(g_reopenAsImageStrip);
+    // Revert of a modified document: Yes, the file does not open, the document stays as it was
+    doc->SetModifiedFlag(TRUE);
+    {
+        DialogAnswers answers({Press(IDYES)});
+        Command(view, ID_DIBVIEW_REVERT);
+        EXPECT_EQ(answers.Count(), 1u);
+    }
+    PumpMessages(10);
+    ASSERT_TRUE(::IsWindow(frame));
+    EXPECT_EQ(doc->GetPathName(), path);
+    EXPECT_TRUE(doc->IsModified());
+    // when the file opens again, the old frame goes
+    f.app.failOpen = FALSE;
+    {
+        DialogAnswers answers({Press(IDYES)});
+        Command(view, ID_DIBVIEW_REVERT);
+    }
+    PumpMessages(30);
+    EXPECT_FALSE(::IsWindow(frame));
+}
+
+TEST(DibViewCommands, AddingAnUnmodifiedFileToTheLibrarianOntoItselfDoesNothing)
+{
+    ViewFixture f;
+    const CString path = WriteImage(u"libself.bmp", 30, 20, 24);
+    CDibView* view = f.Open(path);
+    ASSERT_NE(view, nullptr);
+    const CString savedFolder = g_librarianFolderText;
+    g_librarianFolderText = CString(TestTempDir().c_str());
+    std::vector<BYTE> bytes;
+    ASSERT_TRUE(ReadFileBytes(u16(path.GetString()), bytes));
+    {
+        // the name dialog is confirmed with the proposed name: the file itself
+        DialogAnswers answers({Press(IDOK), Press(IDYES)});
+        Command(view, ID_DIBVIEW_ADD_TO_LIBRARIAN);
+        EXPECT_GE(answers.Count(), 1u);
+    }
+    EXPECT_TRUE(SameBytes(path, bytes));
+    EXPECT_FALSE(f.Doc(view)->m_bInLibrarian);
+    // names that leave the folder are refused
+    for (LPCWSTR name : {u"..\\x.bmp", u"a/b.bmp", u"CON.bmp", u"lpt1", u""}) EXPECT_FALSE(IsSafeLibrarianName(name)) << Narrow(name);
+    EXPECT_TRUE(IsSafeLibrarianName(u"console.bmp"));
+    g_librarianFolderText = savedFolder;
+}
+
+TEST(DibViewCommands, AFailedCopyIntoTheLibrarianLeavesTheExistingTargetIntact)
+{
+    ViewFixture f;
+    const CString path = WriteImage(u"libsource.bmp", 30, 20, 24);
+    CDibView* view = f.Open(path);
+    ASSERT_NE(view, nullptr);
+    const CString savedFolder = g_librarianFolderText;
+    const CString folder = TempPath(u"librarian");
+    ::CreateDirectoryW(folder, nullptr);
+    g_librarianFolderText = folder;
+    // the target exists; the document's own file is gone, so the copy cannot be made
+    const CString target = folder + u"\\libsource.bmp";
+    const char kOld[] = "the file already in the librarian";
+    ASSERT_TRUE(WriteFileBytes(u16(target.GetString()), kOld, sizeof kOld));
+    ASSERT_TRUE(::DeleteFileW(path));
+    {
+        DialogAnswers answers({Press(IDOK), Press(IDYES)});
+        Command(view, ID_DIBVIEW_ADD_TO_LIBRARIAN);
+        EXPECT_EQ(answers.Count(), 2u);   // the name, then the overwrite question
+    }
+    EXPECT_TRUE(SameBytes(target, std::vector<BYTE>(kOld, kOld + sizeof kOld)));
+    EXPECT_EQ(f.Doc(view)->GetPathName(), path);
+    g_librarianFolderText = savedFolder;
+}
