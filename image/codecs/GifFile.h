@@ -76,6 +76,8 @@ HGLOBAL ReadGifFile(LPCWSTR path, int* transparentIndex);
 // Every frame, composed as a viewer shows them, appended to frames as new CDIB objects that the
 // caller owns (delay in ms, transparent index when a pixel uses it, global map bits). Returns
 // the number of frames appended; a damaged frame ends reading and keeps the frames before it.
+// A file whose frames together would take more than 512 MB (each frame is a whole screen) is
+// refused before any frame is decoded: 0.
 int LoadGifFrames(LPCWSTR path, CObArray& frames);
 
 // Palette types of SaveDibAsGif and ReduceDibToGifPalette.

@@ -12,9 +12,12 @@
 
 namespace {
 
-// All frames of one file together may hold at most this many pixel bytes; a file that asks
-// for more ends with the frames read so far.
-constexpr unsigned long long kMaxFrameBytesPerFile = kMaxDibPixelBytes;
+// All frames of one file together may hold at most this many pixel bytes (one frame always may,
+// as the first frame alone is read up to the largest screen). Each frame is a whole screen even
+// when its image is one pixel, so a small file could otherwise ask for gigabytes: the frames a
+// file really holds are counted before any is decoded, and a file whose frames would pass the
+// budget is refused.
+constexpr unsigned long long kMaxFrameBytesPerFile = 512ull << 20;
 
 // Interlaced images are stored in four passes: first row and step of each.
 constexpr int kPassStart[4] = {0, 4, 2, 1};
@@ -317,6 +320,30 @@ bool AllocateBytes(std::vector<BYTE>& bytes, size_t size)
     return true;
 }
 
+// The number of images the file holds up to its end record or the first damage: each with a
+// descriptor that fits the screen and all of its data blocks present. Reads the records once,
+// decodes nothing and allocates nothing.
+unsigned long long CountImagesPresent(LPCWSTR path)
+{
+    std::unique_ptr<GifReadContext> c = OpenGifFile(path);
+    if (!c) return 0;
+    unsigned long long images = 0;
+    for (;;) {
+        BYTE record = 0;
+        if (!ReadByte(*c, record)) break;
+        if (record == '!') {
+            Extension e;
+            if (!ReadExtension(*c, e)) break;
+        } else if (record == ',') {
+            if (!ReadImageDescriptor(*c) || !FitsScreen(*c) || !SkipSubBlocks(*c)) break;
+            ++images;
+        } else {
+            break;
+        }
+    }
+    return images;
+}
+
 // Frame values pending for the next image, from its graphic control block.
 struct PendingFrame {
     int delay = 4;              // hundredths of a second
@@ -403,7 +430,8 @@ int LoadGifFrames(LPCWSTR path, CObArray& frames)
     if (!c) return 0;
     std::vector<BYTE> screen, rowBuffer;   // allocated at the first image
     const unsigned long long frameBytes = static_cast<unsigned long long>(DibStride(c->screenWidth, 8)) * c->screenHeight;
-    unsigned long long totalBytes = 0;
+    const unsigned long long images = CountImagesPresent(path);
+    if (images > 1 && images * frameBytes > kMaxFrameBytesPerFile) return 0;
 
     int added = 0;
     PendingFrame pending;
@@ -425,9 +453,9 @@ int LoadGifFrames(LPCWSTR path, CObArray& frames)
                 if (e.values[0] & 1) pending.transparentIndex = e.values[3];
             }
         } else if (record == ',') {
+            // never more frames than were counted against the budget
+            if (static_cast<unsigned long long>(added) >= images) break;
             if (!ReadImageDescriptor(*c) || !FitsScreen(*c)) break;
-            totalBytes += frameBytes;
-            if (totalBytes > kMaxFrameBytesPerFile) break;
             if (first && (!AllocateBytes(screen, ScreenBytes(*c)) || !AllocateBytes(rowBuffer, c->screenWidth))) break;
             if (first || previousDisposal == 2)
                 memset(screen.data(), pending.transparentIndex >= 0 ? pending.transparentIndex : 255, screen.size());

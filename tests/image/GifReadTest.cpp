@@ -7,6 +7,7 @@
 #include "common/StatusProgress.h"
 #include "image/codecs/GifFile.h"
 #include "globals/AppGlobals.h"
+#include "tests/support/ResourceMeter.h"
 #include <map>
 
 namespace {
@@ -421,6 +422,39 @@ TEST(GifFrames, FirstFrameWithoutTransparencyStartsFrom255AndDamageKeepsEarlierF
     DibPtr first(ReadGifFile(path.c_str(), nullptr));
     ASSERT_TRUE(first);
     EXPECT_EQ((Bytes{0, 4, 5}), ScreenIndices(static_cast<HGLOBAL>(first.get())));
+}
+
+// Every frame is a whole screen, so a file of a few hundred bytes can name frames worth
+// gigabytes: the frames the file holds are counted first and a file past the budget is refused
+// before one is decoded. Frames cut off by damage do not count against it.
+TEST(GifFrames, FramesPastTheFileBudgetAreRefusedBeforeDecoding)
+{
+    const struct {
+        const char* what;
+        int width, height, images;
+        bool cutAfterTwo;
+        int expected;
+    } cases[] = {
+        {"20 frames of 64 MB in a few hundred bytes", 8000, 8000, 20, false, 0},
+        {"2 frames of a 1 GB screen", 65535, 16000, 2, false, 0},
+        {"3 frames of 16 MB", 4096, 4096, 3, false, 3},
+        {"2 frames of 16 MB, then 998 behind damage", 4096, 4096, 1000, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GifBuilder g(c.width, c.height, 1);
+        for (int i = 0; i < c.images; ++i) {
+            g.Control(1, 5, -1).Image(i % 2, 0, 1, 1, {static_cast<BYTE>(i % 2)}, false, 0, 2);
+            if (c.cutAfterTwo && i == 1) g.b.push_back(0x00);   // no record: reading ends here
+        }
+        const Bytes bytes = c.cutAfterTwo ? g.b : g.Done();
+        ASSERT_LT(bytes.size(), 32000u);
+        const u16 path = WriteTemp(bytes, u"budget.gif");
+        ExpectBoundedWork(c.what, [&] {
+            Frames frames;
+            EXPECT_EQ(c.expected, LoadGifFrames(path.c_str(), frames.array));
+        });
+    }
 }
 
 namespace {
