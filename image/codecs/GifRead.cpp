@@ -12,12 +12,21 @@
 
 namespace {
 
-// All frames of one file together may hold at most this many pixel bytes (one frame always may,
-// as the first frame alone is read up to the largest screen). Each frame is a whole screen even
-// when its image is one pixel, so a small file could otherwise ask for gigabytes: the frames a
-// file really holds are counted before any is decoded, and a file whose frames would pass the
-// budget is refused.
-constexpr unsigned long long kMaxFrameBytesPerFile = 512ull << 20;
+// The pixel bytes one read may allocate: the screen buffer and every frame bitmap together. The
+// logical screen is declared, not stored: a file of a few bytes can name a screen of a gigabyte
+// and a frame per image record, each a whole screen. So the budget grows with the file's size
+// (real files, animated ones included, make at most some tens of times their size), starts high
+// enough for any small file of a modest screen, and stops at 512 MB for all frames together.
+// A file past its budget is refused before anything is allocated or decoded.
+constexpr unsigned long long kPixelBytesPerFileByte = 512;
+constexpr unsigned long long kMinPixelBudget = 16ull << 20;
+constexpr unsigned long long kMaxPixelBudget = 512ull << 20;
+
+unsigned long long PixelBudget(ULONGLONG fileSize)
+{
+    const unsigned long long byFile = fileSize * kPixelBytesPerFileByte;
+    return byFile < kMinPixelBudget ? kMinPixelBudget : byFile > kMaxPixelBudget ? kMaxPixelBudget : byFile;
+}
 
 // Interlaced images are stored in four passes: first row and step of each.
 constexpr int kPassStart[4] = {0, 4, 2, 1};
@@ -309,6 +318,17 @@ HGLOBAL GifScreenToDib(const GifReadContext& c, const std::vector<BYTE>& screen)
 
 size_t ScreenBytes(const GifReadContext& c) { return static_cast<size_t>(c.screenWidth) * c.screenHeight; }
 
+unsigned long long FrameBytes(const GifReadContext& c)
+{
+    return static_cast<unsigned long long>(DibStride(c.screenWidth, 8)) * c.screenHeight;
+}
+
+// The screen buffer and the given number of frame bitmaps fit the file's budget.
+bool WithinBudget(const GifReadContext& c, unsigned long long frames)
+{
+    return (frames + 1) * FrameBytes(c) <= PixelBudget(c.fileSize);
+}
+
 // Sizes a byte buffer, zero-filled; false when memory runs out.
 bool AllocateBytes(std::vector<BYTE>& bytes, size_t size)
 {
@@ -394,7 +414,7 @@ HGLOBAL ReadGifFile(LPCWSTR path, int* transparentIndex)
     if (transparentIndex) *transparentIndex = -1;
     StatusProgressScope progress(ReadProgressEnabled(), u"");
     std::unique_ptr<GifReadContext> c = OpenGifFile(path);
-    if (!c) return nullptr;
+    if (!c || !WithinBudget(*c, 1)) return nullptr;
     std::vector<BYTE> screen;   // allocated at the first image
 
     HGLOBAL result = nullptr;
@@ -429,9 +449,8 @@ int LoadGifFrames(LPCWSTR path, CObArray& frames)
     std::unique_ptr<GifReadContext> c = OpenGifFile(path);
     if (!c) return 0;
     std::vector<BYTE> screen, rowBuffer;   // allocated at the first image
-    const unsigned long long frameBytes = static_cast<unsigned long long>(DibStride(c->screenWidth, 8)) * c->screenHeight;
     const unsigned long long images = CountImagesPresent(path);
-    if (images > 1 && images * frameBytes > kMaxFrameBytesPerFile) return 0;
+    if (!WithinBudget(*c, images)) return 0;
 
     int added = 0;
     PendingFrame pending;
