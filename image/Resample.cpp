@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <functional>
 #include <memory>
 #include <new>
@@ -95,7 +98,24 @@ public:
         for (int c = 0; c < columns; ++c, across += channels) {
             uint32_t whole[channels] = {};
             const BYTE* s = row + static_cast<size_t>(m_runFirst[c]) * pixelBytes;
-            for (int x = m_runFirst[c]; x < m_runEnd[c]; ++x, s += pixelBytes)
+            int x = m_runFirst[c];
+#if defined(__SSE2__)
+            if (pixelBytes == 4 && channels == 4) {
+                // Four pixels at a time: their bytes widened to 32-bit lanes and added as vectors.
+                const __m128i zero = _mm_setzero_si128();
+                __m128i sum = zero;
+                for (; x + 4 <= m_runEnd[c]; x += 4, s += 16) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+                    const __m128i low = _mm_unpacklo_epi8(v, zero), high = _mm_unpackhi_epi8(v, zero);
+                    sum = _mm_add_epi32(sum, _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(low, zero),
+                                                                         _mm_unpackhi_epi16(low, zero)),
+                                                           _mm_add_epi32(_mm_unpacklo_epi16(high, zero),
+                                                                         _mm_unpackhi_epi16(high, zero))));
+                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(whole), sum);
+            }
+#endif
+            for (; x < m_runEnd[c]; ++x, s += pixelBytes)
                 for (int ch = 0; ch < channels; ++ch) whole[ch] += s[ch];
             for (int ch = 0; ch < channels; ++ch) across[ch] = whole[ch] * 1000ull;
             for (size_t i = m_partsFirst[c]; i < m_partsFirst[c + 1]; ++i) {
@@ -176,8 +196,12 @@ void AreaAverage(int sw, int sh, int tw, int th, double sx, double sy, ReadRow r
 // in the 16 x 16 window around it (columns x-8 .. x+7 and rows r-8 .. r+7, never the last column
 // or row), so that averaging does not pull the colour of the edges toward what hides under
 // transparent pixels. Only visible pixels serve as sources, so the replaced colours can be
-// computed row by row from the unchanged image. Column totals (count, blue, green, red) of the
-// window's rows slide down the image; a row with transparent pixels sums them across once.
+// computed row by row from the unchanged image. Column totals (blue, green, red, count) of the
+// window's rows slide down the image; a row with transparent pixels sums them across once, over
+// just the columns its transparent pixels reach.
+// A row enters the window as its visible pixels' (blue, green, red, 1) and leaves by subtracting
+// the same values; the four values of a column are four 32-bit lanes, added as one vector where
+// the processor has them.
 class ColorSpreader {
 public:
     // rows(r) gives stored row r of the 32-bit image; Spread is called for rows in rising order.
@@ -194,46 +218,109 @@ public:
     void Spread(int r, BYTE* row)
     {
         const int w = m_width;
-        bool anyClear = false;
-        for (int x = 0; x < w && !anyClear; ++x) anyClear = row[x * 4 + 3] < kClearAlpha;
-        if (!anyClear) return;
+        int firstClear = -1, lastClear = -1;
+        FindClearPixels(row, firstClear, lastClear);
+        if (firstClear < 0) return;
         const int r0 = std::max(r - 8, 0), r1 = std::max(std::min(r + 8, m_height - 1), r0);
-        while (m_windowEnd < r1) Slide(m_windowEnd++, 1u);
-        while (m_windowTop < r0) Slide(m_windowTop++, 0xFFFFFFFFu);
-        uint32_t* p = m_prefix.data();
-        const uint32_t* t = m_columnTotals.data();
-        for (int x = 0; x < w; ++x, p += 4, t += 4) {
-            p[4] = p[0] + t[0];
-            p[5] = p[1] + t[1];
-            p[6] = p[2] + t[2];
-            p[7] = p[3] + t[3];
-        }
-        BYTE* px = row;
-        for (int x = 0; x < w; ++x, px += 4) {
+        // Rows that lie wholly between two windows are never entered.
+        while (m_windowTop < r0 && m_windowTop < m_windowEnd) Slide<false>(m_windowTop++);
+        if (m_windowTop < r0) m_windowTop = m_windowEnd = r0;
+        while (m_windowEnd < r1) Slide<true>(m_windowEnd++);
+        // Window sums are needed from column firstClear - 8 to lastClear + 8 only: prefix[x] is
+        // the total of columns from .. x-1.
+        const int from = std::max(firstClear - 8, 0), to = std::min(lastClear + 8, w - 1);
+        Prefix(from, to);
+        BYTE* px = row + static_cast<size_t>(firstClear) * 4;
+        for (int x = firstClear; x <= lastClear; ++x, px += 4) {
             if (px[3] >= kClearAlpha) continue;
             const int x0 = std::max(x - 8, 0), x1 = std::max(std::min(x + 8, w - 1), x0);
             const uint32_t* a = &m_prefix[static_cast<size_t>(x1) * 4];
             const uint32_t* b = &m_prefix[static_cast<size_t>(x0) * 4];
-            const uint64_t inverse = m_reciprocal[a[0] - b[0]];   // 0 when no pixel is visible
-            px[0] = static_cast<BYTE>(((a[1] - b[1]) * inverse) >> 32);
-            px[1] = static_cast<BYTE>(((a[2] - b[2]) * inverse) >> 32);
-            px[2] = static_cast<BYTE>(((a[3] - b[3]) * inverse) >> 32);
+            const uint32_t count = a[3] - b[3];
+            if (!count) {   // no visible pixel around: the colour becomes black
+                px[0] = px[1] = px[2] = 0;
+                continue;
+            }
+            const uint64_t inverse = m_reciprocal[count];
+            px[0] = static_cast<BYTE>(((a[0] - b[0]) * inverse) >> 32);
+            px[1] = static_cast<BYTE>(((a[1] - b[1]) * inverse) >> 32);
+            px[2] = static_cast<BYTE>(((a[2] - b[2]) * inverse) >> 32);
         }
     }
 
 private:
-    // Adds (sign 1) or removes (sign 0xFFFFFFFF) the visible pixels of stored row r.
-    void Slide(int r, uint32_t sign)
+    // The first and last nearly transparent pixel of row, or -1 for both when there is none.
+    void FindClearPixels(const BYTE* row, int& first, int& last) const
+    {
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i limit = _mm_set1_epi32(kClearAlpha);
+        for (; x + 4 <= m_width; x += 4) {
+            const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4)), 24);
+            const int clear = _mm_movemask_epi8(_mm_cmplt_epi32(alpha, limit));
+            if (!clear) continue;
+            // Four mask bits a pixel: the lowest and highest set bits name the pixels.
+            if (first < 0) first = x + __builtin_ctz(clear) / 4;
+            last = x + (31 - __builtin_clz(clear)) / 4;
+        }
+#endif
+        for (; x < m_width; ++x)
+            if (row[x * 4 + 3] < kClearAlpha) {
+                if (first < 0) first = x;
+                last = x;
+            }
+    }
+
+    // Adds (enter) or subtracts the visible pixels of stored row r, as (blue, green, red, 1), to
+    // or from the column totals.
+    template <bool enter>
+    void Slide(int r)
     {
         const BYTE* px = m_rows(r);
         uint32_t* t = m_columnTotals.data();
-        for (int x = 0; x < m_width; ++x, px += 4, t += 4) {
-            const uint32_t m = (px[3] >= kClearAlpha ? 1u : 0u) * sign;
-            t[0] += m;
-            t[1] += px[0] * m;
-            t[2] += px[1] * m;
-            t[3] += px[2] * m;
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), colour = _mm_set1_epi32(0x00FFFFFF), one = _mm_set1_epi32(0x01000000);
+        const __m128i limit = _mm_set1_epi32(kClearAlpha - 1);
+        for (; x + 4 <= m_width; x += 4, px += 16, t += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+            const __m128i visible = _mm_cmpgt_epi32(_mm_srli_epi32(v, 24), limit);
+            const __m128i kept = _mm_and_si128(visible, _mm_or_si128(_mm_and_si128(v, colour), one));
+            const __m128i low = _mm_unpacklo_epi8(kept, zero), high = _mm_unpackhi_epi8(kept, zero);
+            const __m128i parts[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
+                                      _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
+            for (int i = 0; i < 4; ++i) {
+                __m128i* total = reinterpret_cast<__m128i*>(t + i * 4);
+                const __m128i old = _mm_loadu_si128(total);
+                _mm_storeu_si128(total, enter ? _mm_add_epi32(old, parts[i]) : _mm_sub_epi32(old, parts[i]));
+            }
         }
+#endif
+        for (; x < m_width; ++x, px += 4, t += 4) {
+            const uint32_t keep = px[3] >= kClearAlpha ? 1u : 0u;
+            const uint32_t q[4] = {px[0] * keep, px[1] * keep, px[2] * keep, keep};
+            for (int ch = 0; ch < 4; ++ch) t[ch] = enter ? t[ch] + q[ch] : t[ch] - q[ch];
+        }
+    }
+
+    // Fills prefix[from .. to] with the running totals of the columns from `from` on.
+    void Prefix(int from, int to)
+    {
+        uint32_t* p = m_prefix.data() + static_cast<size_t>(from) * 4;
+        const uint32_t* t = m_columnTotals.data() + static_cast<size_t>(from) * 4;
+#if defined(__SSE2__)
+        __m128i sum = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), sum);
+        for (int x = from; x < to; ++x, t += 4) {
+            p += 4;
+            sum = _mm_add_epi32(sum, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), sum);
+        }
+#else
+        p[0] = p[1] = p[2] = p[3] = 0;
+        for (int x = from; x < to; ++x, p += 4, t += 4)
+            for (int ch = 0; ch < 4; ++ch) p[ch + 4] = p[ch] + t[ch];
+#endif
     }
 
     int m_width, m_height;

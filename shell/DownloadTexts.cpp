@@ -74,3 +74,9 @@ void ShowDownloadSpeed(HWND dialog, double kilobytesPerSecond)
 {
     SetDlgItemTextW(dialog, IDC_DOWNLOAD_SPEED, FormatDownloadSpeed(kilobytesPerSecond));
 }
+
+int EstimateSecondsLeft(DWORD done, DWORD total, DWORD elapsedMs)
+{
+    if (!done) return 0;
+    return static_cast<int>((static_cast<double>(total) - done) * (static_cast<double>(elapsedMs) / done) / 1000.0);
+}

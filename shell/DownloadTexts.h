@@ -10,6 +10,8 @@ CString FormatDownloadAmount(DWORD bytes);
 CString FormatDownloadTime(int seconds);
 // "<time> (<done> of <total> copied)", the text of the time-left line.
 CString FormatDownloadTimeLeft(int seconds, DWORD done, DWORD total);
+// Seconds still to go at the rate so far: what is left times the time each byte done took.
+int EstimateSecondsLeft(DWORD done, DWORD total, DWORD elapsedMs);
 // The transfer rate: below 1 KB/s in bytes per second, below 10 with two decimals, else whole.
 CString FormatDownloadSpeed(double kilobytesPerSecond);
 

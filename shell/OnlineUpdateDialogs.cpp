@@ -262,8 +262,8 @@ void CDialUpdateProgress::UpdateDownloadProgress(DWORD startTick, DWORD& lastTic
     if (now - lastTick >= 1001) {
         lastTick = now;
         if (lengthKnown && bytesRead > 0) {
-            const double seconds = (static_cast<double>(length) - bytesRead) * (static_cast<double>(now - startTick) / bytesRead) / 1000.0;
-            m_ui.SetText(IDC_DOWNLOAD_TIMELEFT, FormatDownloadTimeLeft(static_cast<int>(seconds), bytesRead, length));
+            m_ui.SetText(IDC_DOWNLOAD_TIMELEFT,
+                         FormatDownloadTimeLeft(EstimateSecondsLeft(bytesRead, length, now - startTick), bytesRead, length));
         }
     }
 }

@@ -235,8 +235,8 @@ void CDialDownload::ShowProgress(DWORD done, DWORD total, BOOL totalKnown)
         m_lastSpeedTick = now;
         m_lastSpeedDone = done;
         if (totalKnown && done > 0) {
-            const double seconds = (static_cast<double>(total) - done) * (static_cast<double>(now - m_startTick) / done) / 1000.0;
-            m_ui.SetText(IDC_DOWNLOAD_TIMELEFT, FormatDownloadTimeLeft(static_cast<int>(seconds), done, total));
+            m_ui.SetText(IDC_DOWNLOAD_TIMELEFT,
+                         FormatDownloadTimeLeft(EstimateSecondsLeft(done, total, now - m_startTick), done, total));
         }
     }
 }

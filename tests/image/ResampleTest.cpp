@@ -213,6 +213,16 @@ DWORD NoisyPixel(int x, int y)
     return Argb(alpha, (v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }
 
+// Opaque noise with nearly clear pixels only in a few rows far apart (rows 3, 4 and 90, and a
+// short run near the right edge in row 50), so that the colour spreading skips the rows between
+// its windows and works on parts of rows.
+DWORD SparseClearPixel(int x, int y)
+{
+    const DWORD opaque = NoisyPixel(x, y) | 0xFF000000u;
+    const bool clear = y == 3 || y == 4 || (y == 90 && x % 3 == 0) || (y == 50 && x >= 120 && x < 126);
+    return clear ? opaque & 0x05FFFFFFu : opaque;
+}
+
 }  // namespace
 
 TEST(ResampleDibTest, ShrinkingGivesThePinnedPixels)
@@ -236,4 +246,9 @@ TEST(ResampleDibTest, ShrinkingGivesThePinnedPixels)
         ASSERT_TRUE(out);
         EXPECT_EQ(HashDibPixels(out.get()), c.hash);
     }
+    // Nearly clear pixels in a few rows only, on a width that is not a multiple of four.
+    DibPtr sparse(MakeDib(127, 100, 32, SparseClearPixel));
+    DibPtr shrunk(ResampleDib(sparse.get(), 31, 24));
+    ASSERT_TRUE(shrunk);
+    EXPECT_EQ(HashDibPixels(shrunk.get()), 0x4f9c6e6abde4acc2ull);
 }

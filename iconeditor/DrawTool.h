@@ -1,0 +1,95 @@
+// CDrawTool: one painting tool of the icon editor. The program holds twelve long-lived tools in
+// g_drawTools (index = the view's current-tool number: 0 selection, 1 colour picker, 2 colour
+// replacer, 3 pencil, 4 brush, 5 flood fill, 6 rectangle, 7 filled rectangle, 8 line, 9 ellipse,
+// 10 filled ellipse, 11 3D frame). A tool keeps no image of its own: every press binds it to the
+// icon view that received it and to that view's document, and it works on the view's current
+// image format. The view owns the calling order (undo steps, pixel conversion, the brushes'
+// deletion at the release); the tool draws, shows feedback and commits.
+#pragma once
+#include <windows.h>
+#include "fx/Gdi.h"
+
+class CIconView;
+class CIconDoc;
+class CIconObject;
+
+// Tool numbers.
+enum DrawToolIndex : int {
+    kToolSelection = 0,
+    kToolColorPicker = 1,
+    kToolColorReplacer = 2,
+    kToolPencil = 3,
+    kToolBrush = 4,
+    kToolFloodFill = 5,
+    kToolRectangle = 6,
+    kToolFilledRectangle = 7,
+    kToolLine = 8,
+    kToolEllipse = 9,
+    kToolFilledEllipse = 10,
+    kTool3DFrame = 11,
+    kDrawToolCount = 12
+};
+
+class CDrawTool {
+public:
+    // toolNumber 0..11 loads that tool's cursor; any other number is taken as a cursor resource
+    // id itself. The flags start as: modifies image, hover preview and undo at the press set,
+    // gradient from shape and shows size clear.
+    explicit CDrawTool(int toolNumber);
+    virtual ~CDrawTool();
+    CDrawTool(const CDrawTool&) = delete;
+    CDrawTool& operator=(const CDrawTool&) = delete;
+
+    // ---- fields, in this order
+    HCURSOR m_hCursor = nullptr;
+    CIconView* m_pView = nullptr;     // bound for one use (press to release) or one hover step
+    CIconDoc* m_pDoc = nullptr;
+    CBrush m_colorBrush;              // the chosen colour for the colour bitmap
+    CBrush m_maskBrush;               // black opaque, white transparent or inverse, grey an alpha level
+    POINT m_ptStart = {0, 0};
+    POINT m_ptEnd = {0, 0};
+    RECT m_rcLastFeedback = {0, 0, 0, 0};
+    int m_bGradientFromShape = 0;     // the gradient spans the shape's rectangle, else the image
+    int m_bShowsSize = 0;             // the status bar shows the dragged rectangle's size
+    int m_bModifiesImage = 1;         // undo steps and the modified mark
+    int m_bHoverPreview = 1;          // the footprint is shown under the hovering pointer
+    int m_bUndoAtButtonDown = 1;      // 1: the view takes the undo step at the press, 0 at the release
+    int m_bLeftButton = 1;
+
+    // ---- virtual operations, in slot order
+    // Remembers the view; the tool's cursor.
+    virtual HCURSOR GetCursor(CIconView* view);
+    // Plots the tip at (x, y) into dc and returns the image pixels it covers in out.
+    virtual void PlotTip(CDC* dc, int x, int y, RECT* out, int brushShape);
+    // The shape between the start and end points shown on copies of the format's bitmaps.
+    virtual void DrawFeedback();
+    // The shape painted into the format's bitmaps.
+    virtual void Apply();
+    virtual void OnButtonDown(int x, int y) = 0;
+    virtual void OnMouseMove(int x, int y) = 0;
+    virtual void OnButtonUp() = 0;
+    // Draws the tool's shape into a shape bitmap (scale 0: black on white; 1 or more: white on
+    // black, coordinates multiplied by the scale); out in image pixels.
+    virtual void DrawShape(CDC* dc, RECT* out, int brushShape, int scale);
+    // Binds the view and document; with the hover-preview flag, the view draws the footprint.
+    virtual void ShowHoverPreview(CIconView* view);
+    // The 3D frame tool's drawing into colour and mask device contexts.
+    virtual void DrawFrame3D(CDC* colorDc, CDC* maskDc, RECT* out, int brushShape, int unused);
+
+    // ---- called by the view
+    // A press inside the image (after the view's undo step): binds the view, picks the colour
+    // bar's primary (left) or secondary colour, builds both brushes for the current format,
+    // calls OnButtonDown and, for tools that show their size, shows 1 x 1.
+    void ButtonDown(CIconView* view, int x, int y, int secondary);
+    // A move to another pixel while the button is held: OnMouseMove and the size read-out.
+    void MouseMove(int x, int y);
+
+    // The bound view's current format, or null.
+    CIconObject* GetFormat() const;
+};
+
+// The twelve tools, built at start-up and deleted at exit (null entries until then).
+extern CDrawTool* g_drawTools[kDrawToolCount];
+// The tool and brush shape last chosen in any editor window; new views start with them.
+extern int g_defaultTool;
+extern int g_defaultBrush;
