@@ -6,7 +6,10 @@
 #include "fx/MDIFrameWnd.h"
 #include "fx/WinApp.h"
 #include "iconeditor/IconDoc.h"
+#include "iconeditor/IconView.h"
 #include "iconlib/FileExeDoc.h"
+#include "iconlib/IconLibDoc.h"
+#include "iconlib/IconLibView.h"
 #include "imageeditor/DibDoc.h"
 #include "shell/frame/DocumentFrames.h"
 #include "resources/mainwin_ids.h"
@@ -25,15 +28,15 @@ void RegisterDocTemplates(CWinApp& app)
         CRuntimeClass* view;
     };
     const Entry entries[10] = {
-        {IDR_TEMPLATE_ICO, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CIconDocMDI), RUNTIME_CLASS(CPlaceholderView)},
-        {IDR_TEMPLATE_ICNS, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CIconDocMDI), RUNTIME_CLASS(CPlaceholderView)},
-        {IDR_TEMPLATE_ICL, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CFileIclMDI), RUNTIME_CLASS(CPlaceholderView)},
+        {IDR_TEMPLATE_ICO, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CIconDocMDI), RUNTIME_CLASS(CIconView)},
+        {IDR_TEMPLATE_ICNS, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CIconDocMDI), RUNTIME_CLASS(CIconView)},
+        {IDR_TEMPLATE_ICL, RUNTIME_CLASS(CFileIclDoc), RUNTIME_CLASS(CFileIclMDI), RUNTIME_CLASS(CFileIclView)},
         {IDR_TEMPLATE_BROWSER, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CExplorerMDI), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_FOUND, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CSearchMDI), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_EXE, RUNTIME_CLASS(CFileExeDoc), RUNTIME_CLASS(CFileExeMDI), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_DIB, RUNTIME_CLASS(CDibDoc), RUNTIME_CLASS(CDibDocMDI), RUNTIME_CLASS(CPlaceholderView)},
-        {IDR_TEMPLATE_IMAGE, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CImageDocMDI), RUNTIME_CLASS(CPlaceholderView)},
-        {IDR_TEMPLATE_STRIP, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CTbfDocMDI), RUNTIME_CLASS(CPlaceholderView)},
+        {IDR_TEMPLATE_IMAGE, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CImageDocMDI), RUNTIME_CLASS(CIconView)},
+        {IDR_TEMPLATE_STRIP, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CTbfDocMDI), RUNTIME_CLASS(CIconView)},
         {IDR_TEMPLATE_VECTOR, RUNTIME_CLASS(CDibDoc), RUNTIME_CLASS(CVectorDocMDI), RUNTIME_CLASS(CPlaceholderView)},
     };
     for (const Entry& e : entries) app.AddDocTemplate(new CMultiDocTemplate(e.id, e.doc, e.frame, e.view));

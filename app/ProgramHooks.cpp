@@ -2,6 +2,7 @@
 #include "app/DocTemplates.h"
 #include "colors/ToolBarColors.h"
 #include "fx/View.h"
+#include "iconeditor/IconDoc.h"
 #include "shell/AppHooks.h"
 #include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
@@ -60,4 +61,6 @@ void InstallProgramHooks()
     InstallSplashHooks();
     InstallWelcomeHooks();
     InstallReplaceDialogs();
+    // the icon lists that icon editors are opened from answer for themselves
+    g_pfnIconSourceView = [](CWnd* window) -> IIconSourceView* { return dynamic_cast<IIconSourceView*>(window); };
 }

@@ -278,6 +278,8 @@ const SettingDef kSettings[] = {
     I(S, u"AddTextBold", M(addTextBold), 0),
     I(S, u"AddTextItalic", M(addTextItalic), 0),
     I(S, u"AddTextSize", M(addTextSize), 8),
+    I(S, u"bFilterPreview", M(filterPreview), 1),
+    I(S, u"iGaussianBlurRadius", M(gaussianBlurRadius), 8),
     I(S, u"ShowGrid", M(showGrid), 1),
     T(S, u"ExeFileName", M(exeFileName)),
     T(S, u"ExeTitle", M(exeTitle)),

@@ -224,6 +224,8 @@ struct AppSettingsValues {
     int addTextBold;
     int addTextItalic;
     int addTextSize;
+    int filterPreview;          // the Preview box of the adjustment dialogs
+    int gaussianBlurRadius;     // the Gaussian blur's last radius (Last Filter repeats it)
     int showGrid;
     CString exeFileName, exeTitle, exeCopyright;
     int emptyTrashDirIconIndex;

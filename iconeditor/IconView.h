@@ -236,6 +236,8 @@ protected:
     BOOL GetThumbnailPrintPages(CDC* pDC, int& pageCount, int page, int& columns, int& rows);
     // TRUE when page exists; the page count and the page's image and printer rectangles.
     BOOL GetPosterPageRects(CDC* pDC, int& pageCount, int page, RECT& source, RECT& destination);
+    // The current format on one printed page (OnDraw on a printer DC).
+    void DrawPrintedImage(CDC* pDC);
     afx_msg void OnFilePrint();
     afx_msg void OnFilePrintPreview();
 

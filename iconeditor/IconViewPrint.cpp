@@ -18,6 +18,11 @@ void CIconView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     CScrollView::OnPrint(pDC, pInfo);
 }
 
+void CIconView::DrawPrintedImage(CDC* pDC)
+{
+    (void)pDC;
+}
+
 void CIconView::OnFilePrint()
 {
     CScrollView::OnFilePrint();

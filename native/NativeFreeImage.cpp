@@ -347,4 +347,22 @@ FiBitmap* FiRescale(FiBitmap* image, int width, int height, FiFilter filter)
     return Wrap(FreeImage_Rescale(Fi(image), width, height, f));
 }
 
+FiBitmap* FiRotate(FiBitmap* image, double degrees, uint32_t backgroundBgra)
+{
+    FIBITMAP* dib = Fi(image);
+    if (!dib) return nullptr;
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(dib);
+    const unsigned bpp = FreeImage_GetBPP(dib);
+    const bool plain = type == FIT_BITMAP && (bpp == 1 || bpp == 8 || bpp == 24 || bpp == 32);
+    const bool other = type == FIT_UINT16 || type == FIT_RGB16 || type == FIT_RGBA16 || type == FIT_FLOAT ||
+                       type == FIT_RGBF || type == FIT_RGBAF;
+    if (!plain && !other) return nullptr;
+    RGBQUAD background;
+    background.rgbBlue = static_cast<BYTE>(backgroundBgra & 0xFF);
+    background.rgbGreen = static_cast<BYTE>((backgroundBgra >> 8) & 0xFF);
+    background.rgbRed = static_cast<BYTE>((backgroundBgra >> 16) & 0xFF);
+    background.rgbReserved = static_cast<BYTE>((backgroundBgra >> 24) & 0xFF);
+    return Wrap(FreeImage_Rotate(dib, degrees, &background));
+}
+
 }  // namespace native

@@ -89,5 +89,10 @@ enum class FiFilter { Box, Bilinear, CatmullRom };
 // A new image: the library's own rescale to the new size (the resampling benchmark compares
 // against it); null on failure.
 FiBitmap* FiRescale(FiBitmap* image, int width, int height, FiFilter filter);
+// A new image: the library's rotation by degrees counter-clockwise about the centre, on a canvas
+// that holds the whole turned picture, the uncovered corners in the background colour (bytes
+// blue, green, red, alpha). Only for standard bitmaps of 1, 8, 24 or 32 bits and the library's
+// 16-bit, float and colour types; null otherwise or on failure.
+FiBitmap* FiRotate(FiBitmap* image, double degrees, uint32_t backgroundBgra);
 
 }  // namespace native

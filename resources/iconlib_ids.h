@@ -13,3 +13,27 @@
 #define IDC_ASKFILE_DATE 5331
 #define IDC_ASKFILE_WARNING_PICTURE 5721
 #define IDC_ASKFILE_DOCUMENT_PICTURE 5696
+#define IDD_ASK_OVERWRITE_LIBRARY 1222  // "Overwrite this Library file?"
+#define IDD_ASK_SAVE_ALL_ICONS 1228     // "Save the changes you made in the documents associated with this library?"
+
+// The icon lists and the icon-library view.
+#define IDC_ICON_LIST 101
+#define IDS_NO_ICON_SELECTED 55467      // "No Icon Selected"
+#define IDS_NO_ICON 55470               // "No Icon"
+#define IDS_ICON_NUMBER 55473           // "Icon %d"
+#define IDS_IMPORTING 55481             // "Importing ..."
+#define IDS_SOME_FILES_WITHOUT_ICONS 55617  // "One or more selected files had no icon."
+#define IDS_IMPORTING_ICONS 55172       // "Importing Icons..."
+#define IDS_RENAME_BASE 55599           // "Icon"
+#define IDS_NEW_PROJECT_NAME 55600      // "New Project "%s""
+#define IDS_SORT_ALL_QUESTION 55819     // "There is only one icon selected.\nDo you want to apply the sort on all icons?"
+#define IDS_EXPORT_LIBRARY_FILTER 55361 // "Library Files (*.icl;*.il; *.nil)|...|DLL Files (*.dll)|...||"
+#define IDS_EXPORT_ONE_TITLE 55249      // "Export icon to ICL or DLL..."
+#define IDS_EXPORT_MANY_TITLE 55250     // "Export %d icons to ICL or DLL..."
+#define IDS_MAC_LIBRARY_SAVE 55057      // "Unable to save as Macintosh Icon Library format|..."
+#define IDS_SAVE_LIBRARY 55779          // "Save Icon Library..."
+#define IDS_SAVE_LIBRARY_AS 55780       // "Save Icon Library As..."
+#define IDS_LIBRARY_FILTER 55363        // "Icon Library Files (*.icl;*.il; *.nil)|*.icl;*.il;*.nil|All files (*.*)|*.*||"
+#define IDS_TOTAL_ICONS 55468           // "Total: %d Icons"
+#define IDS_SELECTION_ONE 55471         // "Selection: %s %s"
+#define IDS_SELECTION_MANY 55469        // "Selection: %d Icons"

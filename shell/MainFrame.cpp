@@ -21,6 +21,7 @@
 #include "shell/dialogs/Preferences.h"
 #include "common/PathUtils.h"
 #include "shell/Welcome.h"
+#include "shell/SearchDone.h"
 #include <algorithm>
 #include <vector>
 
@@ -113,6 +114,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_GETMINMAXINFO()
     ON_WM_SYSCOLORCHANGE()
     ON_MESSAGE(WM_QV_COMMANDLINE_CHAR, OnCommandLineChar)
+    ON_MESSAGE(WM_QV_LIBRARIANSEARCHDONE, OnLibrarianSearchDone)
+    ON_MESSAGE(WM_QV_COMPUTERSEARCHDONE, OnComputerSearchDone)
     ON_UPDATE_COMMAND_UI(ID_STATUS_PANE, OnUpdateStatusPane)
     ON_COMMAND(ID_VIEW_WELCOME, OnViewWelcome)
     ON_UPDATE_COMMAND_UI(ID_VIEW_WELCOME, OnUpdateViewWelcome)

@@ -17,6 +17,7 @@
 #include "shell/frame/DrawTools.h"
 #include "shell/frame/PreviewBar.h"
 #include "shell/frame/StatusBarEx.h"
+#include "globals/SearchState.h"
 
 class CView;
 
@@ -148,6 +149,18 @@ public:
     // dropped whole.
     std::u16string m_commandLine;
     BOOL m_bCommandLineOverflow = FALSE;
+
+    // ---- the searches' end
+    // The records the two search progress dialogs share with their workers; the done handlers
+    // read whether the search was cancelled from them.
+    SearchProgress m_librarianSearchProgress;
+    SearchProgress m_computerSearchProgress;
+    // WM_QV_LIBRARIANSEARCHDONE, WM_QV_COMPUTERSEARCHDONE (no arguments): a cancelled search
+    // with results asks whether to show them, a finished one without results says so; found
+    // files that are to be shown open in a new found-files window; the document windows are
+    // re-arranged at the next idle pass in every case. Return 0.
+    afx_msg LRESULT OnLibrarianSearchDone(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnComputerSearchDone(WPARAM wParam, LPARAM lParam);
 
 protected:
     // Seconds since the C run-time's epoch; tests put in their own clock.

@@ -5,6 +5,8 @@
 #include "fx/WinApp.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
+#include "globals/SearchState.h"
+#include <ctime>
 #include <shlobj.h>
 #include <wincrypt.h>
 #include <vector>
@@ -167,12 +169,15 @@ void LoadSettings(CWinApp& app)
 
     RebuildTransparentBackgrounds();
     UpdateTransparencyPatterns();
+    // the computer search starts from the stored pattern, folder and type, dates of the run
+    InitComputerSearchCriteria(static_cast<int64_t>(time(nullptr)));
     g_settingsLoaded = TRUE;
 }
 
 void SaveSettings(CWinApp& app)
 {
     if (!g_settingsLoaded) return;
+    StoreComputerSearchSettings();
     SaveSettingsTable(app, AppSettings);
     WriteProxyPassword(AppSettings.proxyAuthenticationPassword);
 }

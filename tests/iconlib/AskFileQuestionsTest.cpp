@@ -2,6 +2,7 @@
 // date lines, and the answer each button or Escape gives.
 #include "tests/support/TestSupport.h"
 #include "tests/ui/MessageBoxTestSupport.h"
+#include "iconlib/AskLibraryQuestions.h"
 #include "iconlib/AskOverwriteInstall.h"
 #include "resources/iconlib_ids.h"
 #include <functional>
@@ -42,6 +43,9 @@ TEST(AskFileQuestions, ShowTheFileAndEndWithTheAnswer)
     ASSERT_TRUE(WriteFileBytes(path, "0123456789", 10));
     const QuestionCase questions[] = {
         {"ask_overwrite_install_1221", [] { return new CDialAskOverwriteInstall; }, u"Overwrite this Program file?"},
+        {"ask_overwrite_library_1222", [] { return new CDialAskOverwriteLibrary; }, u"Overwrite this Library file?"},
+        {"ask_save_all_icons_1228", [] { return new CDialAskSaveAllIcons; },
+         u"Save the changes you made in the documents associated with this library?"},
     };
     struct Answer {
         int key;  // a button, or Escape

@@ -1,0 +1,73 @@
+// The icon editor's heavier image commands on a 1024 × 1024 32-bit format: Sharpen More, the
+// Gaussian blur at radius 50 and a 30° turn (through the image library, then the Details
+// kernel), each on a fresh copy of the same picture. Colours and alpha are both worked on.
+// Usage: bench_iconfilters [rounds]   (default 7); prints the median time of each in ms.
+#include "bench/BenchTiming.h"
+#include "iconeditor/dialogs/IconImageCommands.h"
+#include "iconmodel/IconObject.h"
+#include "iconmodel/IconObjectGdi.h"
+#include "image/Surface32.h"
+#include <windows.h>
+#include <cstdio>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 1024;
+
+// A 32-bit format painted with colour gradients and a round soft-edged alpha.
+std::unique_ptr<CIconObject> MakeFormat()
+{
+    auto format = std::make_unique<CIconObject>(32, kSide, kSide, 0, TRUE, FALSE);
+    Surface32 colors, alpha;
+    if (!colors.Allocate(kSide, kSide) || !alpha.Allocate(kSide, kSide)) return nullptr;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const int dx = x - kSide / 2, dy = y - kSide / 2;
+            const int d2 = dx * dx + dy * dy, outer = (kSide * 9 / 20) * (kSide * 9 / 20);
+            BYTE* c = colors.At(x, y);
+            c[0] = static_cast<BYTE>(x / 4), c[1] = static_cast<BYTE>(y / 4), c[2] = static_cast<BYTE>((x + y) / 8);
+            BYTE* a = alpha.At(x, y);
+            a[0] = a[1] = a[2] = d2 > outer ? 0 : 255;
+        }
+    if (!iconfmt::WritePixels(format->m_bmColor, colors) || !iconfmt::WritePixels(format->m_bmMask, alpha)) return nullptr;
+    return format;
+}
+
+}  // namespace
+
+extern "C" int wmain(int argc, WCHAR** argv)
+{
+    const int rounds = BenchRounds(argc, argv, 7);
+    printf("icon editor commands on a %d x %d 32-bit format, median of %d rounds\n", kSide, kSide, rounds);
+    struct Step {
+        const char* name;
+        int (*run)(CIconObject&);
+    } const steps[] = {
+        {"Sharpen More", [](CIconObject& f) { return ApplyIconFilter(f, 6, IconFilterKeys{}); }},
+        {"Gaussian blur, radius 50", [](CIconObject& f) { return ApplyIconGaussianBlur(f, 50); }},
+        {"rotation by 30 degrees", [](CIconObject& f) { return RotateIconImage(f, 30); }},
+    };
+    for (const Step& step : steps) {
+        // each round turns a freshly painted format; only the command is timed
+        std::vector<double> times;
+        for (int i = 0; i < rounds; ++i) {
+            auto format = MakeFormat();
+            if (!format) {
+                printf("cannot make the test format\n");
+                return 1;
+            }
+            const double start = NowMs();
+            if (step.run(*format) != kIconCommandDone) {
+                printf("%s failed\n", step.name);
+                return 1;
+            }
+            times.push_back(NowMs() - start);
+        }
+        std::sort(times.begin(), times.end());
+        printf("%-28s %8.1f ms\n", step.name, times[times.size() / 2]);
+    }
+    return 0;
+}

@@ -1,0 +1,247 @@
+#include "browser/threads/SearchWorkers.h"
+#include "browser/ExplorerElement.h"
+#include "common/FileKinds.h"
+#include "common/FileSpec.h"
+#include "globals/AppGlobals.h"
+#include "globals/SearchState.h"
+#include <vector>
+
+namespace {
+
+bool IsProperName(LPCWSTR name)
+{
+    return name[0] && !(name[0] == u'.' && (name[1] == 0 || (name[1] == u'.' && name[2] == 0)));
+}
+
+CString JoinPath(const CString& folder, LPCWSTR name)
+{
+    CString path = folder;
+    if (path.IsEmpty() || path[path.GetLength() - 1] != u'\\') path += u'\\';
+    path += name;
+    return path;
+}
+
+bool IsEnterableFolder(const WIN32_FIND_DATAW& data)
+{
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Lists folder with "*.*" (or pattern), calling visit(entry) for each proper entry after the
+// stop check; ends when visit returns false or the walk is to stop.
+template <class Visit>
+void ListFolder(const CString& folder, LPCWSTR pattern, SearchProgress* progress, Visit visit)
+{
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(JoinPath(folder, pattern), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        if (progress->CheckStop()) break;
+        if (!IsProperName(data.cFileName)) continue;
+        visit(data);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+}
+
+// The computer walks leave out "WinSxS" (any case) and every folder below the librarian root
+// (the root itself, met as a sub-folder, lacks the trailing backslash and is entered).
+bool ComputerWalkEnters(const WIN32_FIND_DATAW& data, const CString& path, const CString& librarianRoot)
+{
+    if (!IsEnterableFolder(data)) return false;
+    if (lstrcmpiW(data.cFileName, u"winsxs") == 0) return false;
+    const int rootLength = librarianRoot.GetLength();
+    if (rootLength > 0 && path.GetLength() >= rootLength && path.Left(rootLength).CompareNoCase(librarianRoot) == 0)
+        return false;
+    return true;
+}
+
+bool LibrarianWalkEnters(const WIN32_FIND_DATAW& data)
+{
+    return IsEnterableFolder(data) && lstrcmpiW(data.cFileName, u"Deleted Items") != 0;
+}
+
+bool ContainsLower(const CString& field, const CString& lowerText)
+{
+    if (field.IsEmpty()) return false;
+    CString lower = field;
+    lower.MakeLower();
+    return lower.Find(lowerText) >= 0;
+}
+
+CString LowerTrimmed(const CString& text)
+{
+    CString lower = text;
+    lower.MakeLower();
+    return lower;
+}
+
+void Finish(SearchProgress* progress)
+{
+    WriteSearchFlag(&progress->done, 1);
+}
+
+}  // namespace
+
+BOOL SearchNameMatches(const CString& name, const CString& pattern)
+{
+    if (pattern.IsEmpty()) return TRUE;
+    CString lowerName = name, lowerPattern = pattern;
+    lowerName.MakeLower();
+    lowerPattern.MakeLower();
+    if (lowerPattern.FindOneOf(u"?*") >= 0) return MatchFileSpec(lowerName, lowerPattern);
+    return lowerName.Find(lowerPattern) >= 0;
+}
+
+BOOL SearchDatePasses(const FILETIME& lastWrite, const ComputerSearchCriteria& criteria)
+{
+    // 100-ns intervals since 1601-01-01 to seconds since 1970-01-01, rounded down
+    const ULONGLONG ticks = (static_cast<ULONGLONG>(lastWrite.dwHighDateTime) << 32) | lastWrite.dwLowDateTime;
+    const int64_t seconds = static_cast<int64_t>(ticks / 10000000ULL) - 11644473600LL;
+    return criteria.dateFrom <= seconds && seconds <= criteria.dateTo;
+}
+
+BOOL SearchSizePasses(ULONGLONG size, const ComputerSearchCriteria& criteria)
+{
+    const ULONGLONG kb = size / 1024;
+    const ULONGLONG limit = criteria.sizeKB < 0 ? 0 : static_cast<ULONGLONG>(criteria.sizeKB);
+    if (criteria.sizeMode == 0) return criteria.sizeKB < 0 || kb > limit;
+    if (criteria.sizeMode == 1) return criteria.sizeKB >= 0 && kb < limit;
+    return FALSE;
+}
+
+void CountSearchFolders(const CString& folder, int depth, LONG* counter, SearchProgress* progress,
+                        const CString& librarianRoot)
+{
+    if (depth > 2) return;
+    ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
+        const CString path = JoinPath(folder, data.cFileName);
+        if (ComputerWalkEnters(data, path, librarianRoot))
+            CountSearchFolders(path, depth + 1, counter, progress, librarianRoot);
+    });
+    InterlockedIncrement(counter);
+}
+
+void SearchFolderTree(const CString& folder, SearchProgress* progress, int depth,
+                      const ComputerSearchCriteria& criteria, const CString& librarianRoot)
+{
+    if (criteria.includeSubfolders && depth + 1 < kMaxSearchDepth) {
+        ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
+            const CString path = JoinPath(folder, data.cFileName);
+            if (ComputerWalkEnters(data, path, librarianRoot))
+                SearchFolderTree(path, progress, depth + 1, criteria, librarianRoot);
+        });
+    }
+    if (ReadSearchFlag(progress->stopFlag)) return;
+    progress->SetCurrentFolder(folder);
+    ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;
+        const CString path = JoinPath(folder, data.cFileName);
+        if (!SearchTypePassesClass(criteria.fileType, GetFileKindClass(path))) return;
+        if (!SearchNameMatches(data.cFileName, criteria.pattern)) return;
+        if (criteria.useDate && !SearchDatePasses(data.ftLastWriteTime, criteria)) return;
+        const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        if (criteria.useSize && !SearchSizePasses(size, criteria)) return;
+        g_searchResults.Add(path);
+        progress->SetCurrentFile(data.cFileName);
+    });
+    if (depth <= 2) InterlockedIncrement(&progress->position);
+}
+
+void CountLibrarianItemFiles(const CString& folder, LONG* counter, SearchProgress* progress, int depth)
+{
+    if (depth + 1 < kMaxSearchDepth) {
+        ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
+            if (LibrarianWalkEnters(data))
+                CountLibrarianItemFiles(JoinPath(folder, data.cFileName), counter, progress, depth + 1);
+        });
+    }
+    ListFolder(folder, u"*.ii", progress, [&](const WIN32_FIND_DATAW& data) {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) InterlockedIncrement(counter);
+    });
+}
+
+void SearchLibrarianTree(const CString& folder, SearchProgress* progress, const LibrarianSearchCriteria& criteria,
+                         const CString& librarianRoot, int depth)
+{
+    if (criteria.includeSubfolders && depth + 1 < kMaxSearchDepth) {
+        ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
+            if (LibrarianWalkEnters(data))
+                SearchLibrarianTree(JoinPath(folder, data.cFileName), progress, criteria, librarianRoot, depth + 1);
+        });
+    }
+    if (ReadSearchFlag(progress->stopFlag)) return;
+    // the folder relative to the librarian root (empty for the root itself)
+    const int rootLength = librarianRoot.GetLength();
+    progress->SetCurrentFolder(folder.GetLength() > rootLength ? folder.Mid(rootLength) : CString());
+
+    const CString author = LowerTrimmed(criteria.author);
+    const CString keyword = LowerTrimmed(criteria.keyword);
+    const CString description = LowerTrimmed(criteria.description);
+    CExplorerElement item;   // one item reads the information of every file of the folder
+    ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;
+        const CString path = JoinPath(folder, data.cFileName);
+        const int kindClass = GetFileKindClass(path);
+        if (kindClass == 0) return;
+        bool found = false;
+        if (SearchTypePassesClass(criteria.fileType, kindClass)) {
+            item.m_strPath = path;
+            // what a previous file's information left must not match for this one
+            item.m_strAuthor.Empty();
+            item.m_strKeywords.Empty();
+            item.m_strDescription.Empty();
+            found = item.LoadItemInfo() && SearchNameMatches(data.cFileName, criteria.name) &&
+                    (author.IsEmpty() || ContainsLower(item.m_strAuthor, author)) &&
+                    (keyword.IsEmpty() || ContainsLower(item.m_strKeywords, keyword)) &&
+                    (description.IsEmpty() || ContainsLower(item.m_strDescription, description));
+        }
+        if (found) {
+            g_searchResults.Add(path);
+            const CString name = data.cFileName;
+            progress->SetCurrentFile(name.GetLength() > 4 ? name.Left(name.GetLength() - 4) : CString());
+        }
+        InterlockedIncrement(&progress->position);
+    });
+}
+
+DWORD WINAPI ComputerSearchThreadProc(LPVOID param)
+{
+    auto* progress = static_cast<SearchProgress*>(param);
+    if (!progress) return 0;
+    try {
+        WriteSearchFlag(&progress->total, 0);
+        const ComputerSearchCriteria criteria = g_computerSearch;
+        const CString librarianRoot = g_librarianFolder;
+        CString folder = criteria.lookIn;
+        // "C:\" is searched as "C:" followed by "\" and each name
+        if (!folder.IsEmpty() && folder[folder.GetLength() - 1] == u'\\') folder = folder.Left(folder.GetLength() - 1);
+        LONG counter = 0;
+        CountSearchFolders(folder, 0, &counter, progress, librarianRoot);
+        WriteSearchFlag(&progress->total, counter);
+        if (!ReadSearchFlag(progress->stopFlag)) SearchFolderTree(folder, progress, 0, criteria, librarianRoot);
+    } catch (...) {
+        // a failure (memory) ends the search with what was found so far
+    }
+    Finish(progress);
+    return 0;
+}
+
+DWORD WINAPI LibrarianSearchThreadProc(LPVOID param)
+{
+    auto* progress = static_cast<SearchProgress*>(param);
+    if (!progress) return 0;
+    try {
+        WriteSearchFlag(&progress->total, 0);
+        const LibrarianSearchCriteria criteria = g_librarianSearch;
+        const CString librarianRoot = g_librarianFolder;
+        const CString root = librarianRoot.IsEmpty() ? CString() : librarianRoot.Left(librarianRoot.GetLength() - 1);
+        LONG counter = 0;
+        if (!root.IsEmpty()) CountLibrarianItemFiles(root, &counter, progress);
+        WriteSearchFlag(&progress->total, counter);
+        if (!ReadSearchFlag(progress->stopFlag) && !criteria.lookIn.IsEmpty())
+            SearchLibrarianTree(criteria.lookIn, progress, criteria, librarianRoot);
+    } catch (...) {
+        // a failure (memory) ends the search with what was found so far
+    }
+    Finish(progress);
+    return 0;
+}

@@ -1,0 +1,143 @@
+// The program-wide state of the two searches (computer and librarian): their criteria, the list
+// of found paths, the stop flag and the record through which a progress dialog and its worker
+// thread talk. The workers live in browser/threads/SearchWorkers.h; the progress dialogs and
+// the found-files window read what is declared here.
+//
+// Sharing between the worker and the user-interface thread:
+// - the integers of SearchProgress and g_searchStop are read and written with interlocked
+//   operations (SearchProgress's accessors, ReadSearchFlag/WriteSearchFlag);
+// - the found paths and the two progress texts are guarded by one lock (g_searchLock) that the
+//   worker holds only while it appends a path or replaces a text; a reader gets whole texts
+//   and a count that never exceeds the paths present.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <ctime>
+#include "fx/Collections.h"
+#include "fx/FxString.h"
+#include "fx/Sync.h"
+
+// The "Type" choice of both option dialogs: which file-kind classes pass.
+enum SearchFileType : int32_t {
+    kSearchAllSupported = 0,   // every known class
+    kSearchIcons = 1,          // icon files, icon libraries
+    kSearchPrograms = 2,       // other binaries, DLL, EXE, screen savers
+    kSearchCursors = 3,        // cursor files
+    kSearchImages = 4,         // raster images
+};
+// TRUE when a file of that kind class passes the type choice (class 0 never passes).
+BOOL SearchTypePassesClass(int32_t fileType, int kindClass);
+
+struct ComputerSearchCriteria {
+    CString pattern;               // name pattern or text (at most 100 characters, trimmed)
+    CString lookIn = u"C:\\";      // folder where the search starts
+    int32_t fileType = 0;          // SearchFileType
+    int32_t includeSubfolders = 1;
+    int32_t useDate = 0;
+    int64_t dateFrom = 0;          // seconds since 1970-01-01 00:00 UTC
+    int64_t dateTo = 0;
+    int32_t useSize = 0;
+    int32_t sizeMode = 0;          // 0 at least, 1 at most
+    int32_t sizeKB = 0;
+};
+
+struct LibrarianSearchCriteria {
+    CString name;
+    CString author;
+    CString keyword;
+    CString description;
+    int32_t fileType = 0;
+    int32_t includeSubfolders = 1;
+    CString lookIn;                // a folder of the librarian
+};
+
+extern ComputerSearchCriteria g_computerSearch;
+extern LibrarianSearchCriteria g_librarianSearch;
+// 1 only while a computer search's done handler has the found-files template make its document
+// and view; the view copies it (files of the computer, not librarian items).
+extern int32_t g_computerResults;
+// Presets the look-in folder of the next computer search (set by the browser's folder tree).
+extern CString g_treeMenuFolder;
+
+// Start values of the computer search: pattern, look-in folder and type from the settings
+// "ComputerSearchString", "ComputerLookIn", "ComputerSearchTypes"; the date range the 30 days
+// before now; the other fields their defaults. Run when the settings have been loaded.
+void InitComputerSearchCriteria(int64_t now);
+// Copies pattern, look-in folder and type back into the settings (before they are saved).
+void StoreComputerSearchSettings();
+
+// The found paths, in the order found.
+class CSearchResults {
+public:
+    // Appends a path (the running worker).
+    void Add(const CString& path);
+    INT_PTR GetCount() const;
+    BOOL IsEmpty() const { return GetCount() == 0; }
+    // The path at index, empty when there is none.
+    CString GetAt(INT_PTR index) const;
+    // Moves every path out into list (which is emptied first) and empties the results.
+    void TakeAll(CStringArray& list);
+    void RemoveAll();
+
+private:
+    CStringArray m_paths;
+};
+extern CSearchResults g_searchResults;
+
+// Guards g_searchResults and the texts of every SearchProgress.
+extern CCriticalSection g_searchLock;
+
+// 0 while a search may run, 1 when the running search is to stop.
+extern volatile LONG g_searchStop;
+inline LONG ReadSearchFlag(const volatile LONG* flag)
+{
+    return flag ? InterlockedCompareExchange(const_cast<volatile LONG*>(flag), 0, 0) : 0;
+}
+inline void WriteSearchFlag(volatile LONG* flag, LONG value)
+{
+    if (flag) InterlockedExchange(flag, value);
+}
+
+// What a progress dialog and its worker share. The dialog owns one; the worker gets its
+// address as the thread parameter. The dialog resets it (Reset) before every search.
+struct SearchProgress {
+    SearchProgress();
+    ~SearchProgress();
+    SearchProgress(const SearchProgress&) = delete;
+    SearchProgress& operator=(const SearchProgress&) = delete;
+
+    // cancelled 0, done 0, total 0, position 1, both texts empty, no pause, stopFlag as given.
+    void Reset(volatile LONG* stop);
+
+    LONG Cancelled() const { return ReadSearchFlag(&cancelled); }
+    LONG Done() const { return ReadSearchFlag(&done); }
+    LONG Total() const { return ReadSearchFlag(&total); }
+    LONG Position() const { return ReadSearchFlag(&position); }
+    // The texts, whole (taken under g_searchLock).
+    CString GetCurrentFolder() const;
+    CString GetCurrentFile() const;
+    void SetCurrentFolder(const CString& text);
+    void SetCurrentFile(const CString& text);
+
+    // The dialog's pause around a question: while a pause is requested and the stop flag is 0,
+    // the worker waits at its next check of the stop flag. workerPaused is 1 while it waits.
+    void RequestPause();
+    void ReleasePause();
+    LONG WorkerPaused() const { return ReadSearchFlag(&workerPaused); }
+    // The worker's check before each entry: waits out a pause (in steps of at most 100 ms,
+    // so that a stop ends the wait), then TRUE when the walk is to stop.
+    BOOL CheckStop();
+
+    volatile LONG cancelled = 0;     // dialog: the user stopped the search
+    volatile LONG done = 0;          // worker: its last act sets 1
+    volatile LONG total = 0;         // worker: progress range
+    volatile LONG position = 1;      // worker: progress position
+    volatile LONG* stopFlag = nullptr;   // the start command: &g_searchStop
+    volatile LONG pauseRequested = 0;
+    volatile LONG workerPaused = 0;
+
+private:
+    CString m_currentFolder;
+    CString m_currentFile;
+    HANDLE m_resumeEvent = nullptr;  // manual-reset, signalled while no pause is requested
+};

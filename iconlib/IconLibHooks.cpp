@@ -1,0 +1,4 @@
+#include "iconlib/IconLibHooks.h"
+
+ILibrarianLink* g_librarianLink = nullptr;
+IconLibActions g_iconLibActions;

@@ -1,0 +1,575 @@
+// The commands of the icon-library view and the drops onto its list.
+#include "iconlib/IconLibView.h"
+#include "common/PathUtils.h"
+#include "fx/CmdUI.h"
+#include "fx/FrameWnd.h"
+#include "fx/WinApp.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
+#include "globals/IconDragState.h"
+#include "iconlib/IconLibDoc.h"
+#include "iconlib/IconLibHooks.h"
+#include "iconmodel/IconGroup.h"
+#include "resources/common_ids.h"
+#include "resources/iconlib_ids.h"
+#include "shell/NewDocumentCommands.h"
+#include "shell/frame/DocumentFrames.h"
+#include "ui/MessageBox.h"
+#include <algorithm>
+#include <vector>
+
+BEGIN_MESSAGE_MAP(CFileIclView, CView)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_WM_KEYDOWN()
+    ON_WM_CTLCOLOR()
+    ON_LBN_DBLCLK(IDC_ICON_LIST, CFileIclView::OnListDblClk)
+    ON_MESSAGE(WM_USER, CFileIclView::OnRealizePalette)
+    ON_COMMAND(33010, CFileIclView::OnOpenIcon)
+    ON_COMMAND(33011, CFileIclView::OnOpenIconAsNew)
+    ON_COMMAND(32973, CFileIclView::OnAddIcons)
+    ON_COMMAND(32841, CFileIclView::OnDeleteIcons)
+    ON_COMMAND(33373, CFileIclView::OnDeleteIcons)
+    ON_COMMAND(33124, CFileIclView::OnRenameIcons)
+    ON_COMMAND(33199, CFileIclView::OnSortByName)
+    ON_COMMAND(33149, CFileIclView::OnSelectAll)
+    ON_COMMAND_RANGE(33163, 33163, CFileIclView::OnDisplaySize)
+    ON_COMMAND_RANGE(33169, 33169, CFileIclView::OnDisplaySize)
+    ON_COMMAND_RANGE(33171, 33171, CFileIclView::OnDisplaySize)
+    ON_COMMAND_RANGE(33372, 33372, CFileIclView::OnDisplaySize)
+    ON_COMMAND_RANGE(33165, 33165, CFileIclView::OnColorFilter)
+    ON_COMMAND_RANGE(33173, 33173, CFileIclView::OnColorFilter)
+    ON_COMMAND_RANGE(33175, 33175, CFileIclView::OnColorFilter)
+    ON_COMMAND_RANGE(33167, 33167, CFileIclView::OnColorFilter)
+    ON_COMMAND(33178, CFileIclView::OnToggleInfo)
+    ON_COMMAND(33259, CFileIclView::OnToggleLocalToolbar)
+    ON_COMMAND(33008, CFileIclView::OnToggleLocalToolbar)
+    ON_COMMAND(32770, CFileIclView::OnAddToLibrarian)
+    ON_COMMAND(32886, CFileIclView::OnSaveAsIcl)
+    ON_COMMAND(33136, CFileIclView::OnExportIco)
+    ON_COMMAND(33333, CFileIclView::OnExportMacIcon)
+    ON_COMMAND(32900, CFileIclView::OnPrintCommand)
+    ON_COMMAND(57609, CFileIclView::OnPrintPreviewCommand)
+    ON_COMMAND(57607, CFileIclView::OnPrintCommand)
+    ON_COMMAND(32824, CFileIclView::OnCompileInstallPackage)
+    ON_COMMAND(33303, CFileIclView::OnCreateIconSnapshot)
+    ON_COMMAND(33394, CFileIclView::OnRevert)
+    ON_UPDATE_COMMAND_UI(33010, CFileIclView::OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(33011, CFileIclView::OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(32841, CFileIclView::OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(33373, CFileIclView::OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(33124, CFileIclView::OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(32886, CFileIclView::OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(33199, CFileIclView::OnUpdateNeedsIcons)
+    ON_UPDATE_COMMAND_UI(33149, CFileIclView::OnUpdateNeedsIcons)
+    ON_UPDATE_COMMAND_UI(32824, CFileIclView::OnUpdateNeedsIcons)
+    ON_UPDATE_COMMAND_UI(33303, CFileIclView::OnUpdateNeedsIcons)
+    ON_UPDATE_COMMAND_UI(33136, CFileIclView::OnUpdateExports)
+    ON_UPDATE_COMMAND_UI(33333, CFileIclView::OnUpdateExports)
+    ON_UPDATE_COMMAND_UI(33163, CFileIclView::OnUpdateDisplaySize)
+    ON_UPDATE_COMMAND_UI(33169, CFileIclView::OnUpdateDisplaySize)
+    ON_UPDATE_COMMAND_UI(33171, CFileIclView::OnUpdateDisplaySize)
+    ON_UPDATE_COMMAND_UI(33372, CFileIclView::OnUpdateDisplaySize)
+    ON_UPDATE_COMMAND_UI(33165, CFileIclView::OnUpdateColorFilter)
+    ON_UPDATE_COMMAND_UI(33173, CFileIclView::OnUpdateColorFilter)
+    ON_UPDATE_COMMAND_UI(33175, CFileIclView::OnUpdateColorFilter)
+    ON_UPDATE_COMMAND_UI(33167, CFileIclView::OnUpdateColorFilter)
+    ON_UPDATE_COMMAND_UI(33178, CFileIclView::OnUpdateInfo)
+    ON_UPDATE_COMMAND_UI(32770, CFileIclView::OnUpdateAddToLibrarian)
+    ON_UPDATE_COMMAND_UI(32900, CFileIclView::OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(57609, CFileIclView::OnUpdateAlways)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The display commands: size mode and colour filter per command id (-1 for none).
+struct DisplayCommand {
+    UINT id;
+    int size;
+    int filter;
+};
+const DisplayCommand kDisplayCommands[] = {
+    {33163, 0, -1}, {33169, 1, -1}, {33171, 2, -1}, {33372, 3, -1},
+    {33165, -1, 0}, {33173, -1, 1}, {33175, -1, 2}, {33167, -1, 3},
+};
+
+const DisplayCommand* FindDisplayCommand(UINT id)
+{
+    for (const DisplayCommand& c : kDisplayCommands)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------ keys
+
+void CFileIclView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == VK_ESCAPE) {
+        if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, 33254);
+        return;
+    }
+    CView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CFileIclView::OnListDblClk()
+{
+    OpenSelected(GetKeyState(VK_SHIFT) < 0);
+}
+
+// ------------------------------------------------------------------------------------ open
+
+void CFileIclView::OpenSelected(BOOL asNew)
+{
+    int first = -1;
+    if (m_list.GetSelItems(1, &first) < 1 || first < 0) return;
+    CIconGroup* icon = m_list.GetGroup(first);
+    CFileIclDoc* doc = GetDocument();
+    if (!icon || !doc) return;
+    IconItem item;
+    item.path = doc->GetTitle();
+    item.index = icon->m_nSerial;
+    item.source = this;
+    const BOOL mac = doc->m_bMacOrigin || icon->m_nKind == 1;
+    if (asNew) {
+        if (mac)
+            OpenMacIconItemAsNew(item);
+        else
+            OpenIconItemAsNew(item);
+    } else {
+        if (mac)
+            OpenMacIconItem(item);
+        else
+            OpenIconItem(item);
+    }
+}
+
+void CFileIclView::OnOpenIcon() { OpenSelected(FALSE); }
+
+void CFileIclView::OnOpenIconAsNew() { OpenSelected(TRUE); }
+
+// ------------------------------------------------------------------------------------ add, delete
+
+void CFileIclView::OnAddIcons()
+{
+    CStringArray files;
+    if (!g_iconLibPrompts.promptOpenFiles || !g_iconLibPrompts.promptOpenFiles(files) || files.GetSize() == 0) return;
+    ImportFiles(files);
+}
+
+void CFileIclView::OnDeleteIcons()
+{
+    const std::vector<int> selected = m_list.GetSelectedIndexes();
+    if (static_cast<INT_PTR>(selected.size()) == 0) return;
+    if (!g_iconLibPrompts.askDeleteIcons || g_iconLibPrompts.askDeleteIcons() != IDOK) return;
+    if (!CommitLinkedEditors(this)) return;
+    const int first = static_cast<int>(selected[0]);
+    m_list.SendMessage(WM_SETREDRAW, FALSE);
+    for (INT_PTR i = static_cast<INT_PTR>(selected.size()) - 1; i >= 0; --i) m_list.DeleteString(selected[i]);
+    m_list.SendMessage(WM_SETREDRAW, TRUE);
+    m_list.SendMessage(LB_SETSEL, FALSE, -1);
+    const int count = m_list.GetCount();
+    if (count > 0) {
+        const int index = std::min(first, count - 1);
+        m_list.SetSel(index, TRUE);
+        m_list.SetCaretIndex(index);
+        m_list.SetTopIndex(index);
+    }
+    m_list.Invalidate();
+    MarkModified();
+}
+
+// ------------------------------------------------------------------------------------ rename
+
+CString CFileIclView::NumberedName(const CString& base, int k, int count, BOOL zeros)
+{
+    // the base is text: a "%" in it is kept as it stands, not read as a directive
+    CString number;
+    if (zeros) {
+        const int width = count < 100 ? 2 : count < 1000 ? 3 : count < 10000 ? 4 : 5;
+        number.Format(u"%0*d", width, k);
+    } else {
+        number.Format(u"%d", k);
+    }
+    return base + number;
+}
+
+void CFileIclView::OnRenameIcons()
+{
+    const std::vector<int> selected = m_list.GetSelectedIndexes();
+    if (static_cast<INT_PTR>(selected.size()) == 0) return;
+    if (static_cast<INT_PTR>(selected.size()) == 1) {
+        CIconGroup* icon = m_list.GetGroup(static_cast<int>(selected[0]));
+        if (!icon) return;
+        CString name = icon->m_strName;
+        if (!g_iconLibPrompts.renameIcon || g_iconLibPrompts.renameIcon(name) != IDOK) return;
+        icon->m_strName = name;
+    } else {
+        static CString s_base;
+        if (s_base.IsEmpty()) {
+            if (!s_base.LoadString(IDS_RENAME_BASE) || s_base.IsEmpty()) s_base = u"Icon";
+        }
+        CString base = s_base;
+        BOOL zeros = AppSettings.renameAddZeros != 0;
+        if (!g_iconLibPrompts.renameIcons || g_iconLibPrompts.renameIcons(base, zeros) != IDOK) return;
+        AppSettings.renameAddZeros = zeros ? 1 : 0;
+        base.TrimLeft();
+        s_base = base;
+        const int count = static_cast<int>(static_cast<INT_PTR>(selected.size()));
+        for (int k = 1; k <= count; ++k) {
+            CIconGroup* icon = m_list.GetGroup(static_cast<int>(selected[k - 1]));
+            if (!icon) continue;
+            icon->m_strName = base.IsEmpty() ? CString() : NumberedName(base, k, count, zeros);
+        }
+    }
+    MarkModified();
+    for (INT_PTR i = 0; i < static_cast<INT_PTR>(selected.size()); ++i) {
+        RECT r;
+        if (m_list.GetItemRect(static_cast<int>(selected[i]), &r) != LB_ERR) m_list.InvalidateRect(&r, FALSE);
+    }
+}
+
+// ------------------------------------------------------------------------------------ sort, select
+
+void CFileIclView::OnSortByName()
+{
+    if (m_list.GetSelCount() == 1) {
+        if (AppMessageBox(IDS_SORT_ALL_QUESTION, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+        m_list.SelectAllItems(TRUE);
+    }
+    const std::vector<int> selected = m_list.GetSelectedIndexes();
+    if (static_cast<INT_PTR>(selected.size()) == 0) return;
+    // The same icons are put back in the new order (serial numbers kept), so that linked
+    // editors still find theirs.
+    std::vector<CIconGroup*> icons;
+    for (INT_PTR i = 0; i < static_cast<INT_PTR>(selected.size()); ++i)
+        if (CIconGroup* icon = m_list.GetGroup(static_cast<int>(selected[i]))) icons.push_back(icon);
+    const int first = static_cast<int>(selected[0]);
+    m_list.SendMessage(WM_SETREDRAW, FALSE);
+    m_list.m_keepItems = TRUE;
+    for (INT_PTR i = static_cast<INT_PTR>(selected.size()) - 1; i >= 0; --i) m_list.DeleteString(selected[i]);
+    m_list.m_keepItems = FALSE;
+    // bubble sort: empty names after named ones, names by UTF-16 code units (case counts)
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (size_t i = 0; i + 1 < icons.size(); ++i) {
+            const CString& a = icons[i]->m_strName;
+            const CString& b = icons[i + 1]->m_strName;
+            const bool swap = (a.IsEmpty() && !b.IsEmpty()) || (!a.IsEmpty() && !b.IsEmpty() && a.Compare(b) > 0);
+            if (swap) {
+                std::swap(icons[i], icons[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+    int position = first;
+    for (CIconGroup* icon : icons) {
+        const int index = static_cast<int>(m_list.SendMessage(LB_INSERTSTRING, position, reinterpret_cast<LPARAM>(icon)));
+        if (index < 0) {
+            delete icon;
+            continue;
+        }
+        m_list.SetSel(index, TRUE);
+        position = index + 1;
+    }
+    m_list.SetCaretIndex(first);
+    m_list.SendMessage(WM_SETREDRAW, TRUE);
+    m_list.Invalidate();
+    MarkModified();
+}
+
+void CFileIclView::OnSelectAll()
+{
+    if (!m_list.m_hWnd || m_list.GetCount() == 0) return;
+    m_list.SelectAllItems(TRUE);
+}
+
+// ------------------------------------------------------------------------------------ display
+
+void CFileIclView::OnDisplaySize(UINT id)
+{
+    const DisplayCommand* c = FindDisplayCommand(id);
+    if (!c) return;
+    if (c->size >= 0) {
+        m_list.m_displaySize = c->size;
+        AppSettings.iclDisplaySize = c->size;
+    } else {
+        m_list.m_colorFilter = c->filter;
+        AppSettings.iclDisplayColor = c->filter;
+    }
+    RebuildList();
+}
+
+void CFileIclView::OnColorFilter(UINT id) { OnDisplaySize(id); }
+
+void CFileIclView::OnToggleInfo()
+{
+    m_list.m_showInfo = !m_list.m_showInfo;
+    AppSettings.iclShowInfo = m_list.m_showInfo ? 1 : 0;
+    RebuildList();
+}
+
+void CFileIclView::OnToggleLocalToolbar()
+{
+    auto* frame = dynamic_cast<CQuelvarMDI*>(GetParentFrame());
+    if (!frame || !frame->m_pToolBar || !frame->m_pToolBar->m_hWnd) return;
+    const BOOL show = !frame->m_pToolBar->IsWindowVisible();
+    frame->ShowControlBar(frame->m_pToolBar, show, FALSE);
+    AppSettings.showIclToolBar = show ? 1 : 0;
+    frame->RecalcLayout();
+}
+
+// ------------------------------------------------------------------------------------ Librarian
+
+void CFileIclView::OnAddToLibrarian()
+{
+    ILibrarianLink* librarian = g_librarianLink;
+    if (!librarian) return;
+    const int node = librarian->GetSelectedNodeKind();
+    if (node == 3 || node == 1) return;
+    if (librarian->IsLibraryOpenInWindow()) return;
+    if (!CommitLinkedEditors(this)) return;
+    if (!librarian->IsLibraryMode()) {
+        if (g_iconLibActions.dropFiles) g_iconLibActions.dropFiles(&m_list, TRUE);
+        m_list.SetFocus();
+        return;
+    }
+    const std::vector<int> selected = m_list.GetSelectedIndexes();
+    const int count = static_cast<int>(static_cast<INT_PTR>(selected.size()));
+    int* indexes = new int[static_cast<size_t>(count) + 2];
+    for (int i = 0; i < count; ++i) indexes[i] = static_cast<int>(selected[i]);
+    IconDragState.indexes = indexes;
+    IconDragState.count = count;
+    IconDragState.sourceList = &m_list;
+    IconDragState.dropAllowed = TRUE;
+    IconDragState.kind = kDragLibrarianList;
+    IconDragState.copy = TRUE;
+    CIconListBox* target = librarian->GetIconList();
+    IconDragState.librarianIndex = target && target->m_hWnd ? target->GetCaretIndex() : -1;
+    if (g_iconLibActions.addToLibrarian) g_iconLibActions.addToLibrarian();
+    m_list.SetFocus();
+    delete[] IconDragState.indexes;
+    IconDragState.indexes = nullptr;
+    IconDragState.count = 0;
+    IconDragState.dropAllowed = FALSE;
+    IconDragState.kind = kDragNone;
+    IconDragState.copy = FALSE;
+    IconDragState.librarianIndex = -1;
+}
+
+// ------------------------------------------------------------------------------------ export
+
+void CFileIclView::OnSaveAsIcl()
+{
+    const std::vector<int> selected = m_list.GetSelectedIndexes();
+    const int n = static_cast<int>(static_cast<INT_PTR>(selected.size()));
+    if (n == 0) return;
+    WCHAR remembered[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, remembered);
+    CString exportFolder = AppSettings.currentExportDirectory.IsEmpty() ? CString(u"C:\\") : AppSettings.currentExportDirectory;
+    SetCurrentDirectoryW(exportFolder);
+    CString name;
+    if (!name.LoadString(IDS_UNTITLED_FILE) || name.IsEmpty()) name = u"Untitled";
+    BOOL chosen = FALSE;
+    // An existing file is replaced only when the user says so, as Save As asks.
+    for (;;) {
+        chosen = g_iconLibPrompts.promptExportName && g_iconLibPrompts.promptExportName(name, n);
+        if (!chosen || !FileExists(name)) break;
+        MessageBeep(MB_ICONWARNING);
+        const INT_PTR answer = g_iconLibPrompts.askOverwriteLibrary ? g_iconLibPrompts.askOverwriteLibrary(name) : IDCANCEL;
+        if (answer == IDYES) break;
+        if (answer != IDNO) {
+            chosen = FALSE;
+            break;
+        }
+    }
+    WCHAR now[MAX_PATH] = {};
+    if (GetCurrentDirectoryW(MAX_PATH, now)) AppSettings.currentExportDirectory = now;
+    SetCurrentDirectoryW(remembered);
+    if (!chosen) return;
+    std::vector<int> indexes(static_cast<size_t>(n) + 1);
+    for (int i = 0; i < n; ++i) indexes[i] = static_cast<int>(selected[i]);
+    WriteLibraryFile(name, indexes.data(), n);
+}
+
+void CFileIclView::OnExportIco()
+{
+    if (g_iconLibActions.exportIco) g_iconLibActions.exportIco(this);
+}
+
+void CFileIclView::OnExportMacIcon()
+{
+    if (g_iconLibActions.exportMacIcon) g_iconLibActions.exportMacIcon(this);
+}
+
+void CFileIclView::OnPrintCommand()
+{
+    const BOOL printMode = g_librarianPrintRequest;
+    if (printMode) {
+        m_printSelected = g_iconLibActions.printSelectedOnly ? g_iconLibActions.printSelectedOnly() : FALSE;
+        m_printIndexes = m_list.GetSelectedIndexes();
+    }
+    if (g_iconLibActions.print) g_iconLibActions.print(this, FALSE);
+    if (printMode) {
+        if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
+        g_librarianPrintRequest = FALSE;
+    }
+}
+
+void CFileIclView::OnPrintPreviewCommand()
+{
+    if (g_iconLibActions.print) g_iconLibActions.print(this, TRUE);
+}
+
+void CFileIclView::OnCompileInstallPackage()
+{
+    if (g_iconLibActions.compile) g_iconLibActions.compile(this);
+}
+
+void CFileIclView::OnCreateIconSnapshot()
+{
+    if (g_iconLibActions.snapshot) g_iconLibActions.snapshot(this);
+}
+
+void CFileIclView::OnRevert()
+{
+    if (g_iconLibActions.revert) g_iconLibActions.revert(this);
+}
+
+// ------------------------------------------------------------------------------------ drops
+
+void CFileIclView::DropDraggedIcons()
+{
+    IconDragRecord& drag = IconDragState;
+    if (drag.kind == kDragLibraryView) {
+        auto* source = dynamic_cast<CIconListBox*>(drag.sourceList);
+        if (!source || !source->m_hWnd || !drag.indexes || drag.count <= 0) return;
+        const int sourceKind = source->OwnerKind();
+        const BOOL fromProgram = sourceKind == IIconListOwner::kProgramView;
+        const BOOL move = !drag.copy && !fromProgram;
+        // The editors linked to the icons' source are committed before the icons leave it;
+        // Cancel moves nothing.
+        if (move) {
+            if (sourceKind == IIconListOwner::kLibraryView) {
+                if (!CommitLinkedEditors(dynamic_cast<CFileIclView*>(source->GetParent()))) return;
+            } else if (sourceKind == IIconListOwner::kLibrarian && g_librarianLink) {
+                if (!g_librarianLink->CommitLinkedEditors()) return;
+            }
+        }
+        std::vector<CIconGroup*> copies;
+        for (int i = 0; i < drag.count; ++i) {
+            CIconGroup* icon = source->GetGroup(drag.indexes[i]);
+            if (!icon) continue;
+            auto* copy = new CIconGroup(icon);
+            if (fromProgram && copy->m_strName.IsEmpty() && !drag.baseName.IsEmpty()) {
+                if (drag.count == 1)
+                    copy->m_strName = drag.baseName;
+                else
+                    copy->m_strName.Format(u"%s %d", drag.baseName.GetString(), i + 1);
+            }
+            copies.push_back(copy);
+        }
+        int dropIndex = drag.viewIndex;
+        if (move) {
+            source->SendMessage(WM_SETREDRAW, FALSE);
+            for (int i = drag.count - 1; i >= 0; --i) {
+                // a move inside this list shifts the drop index with the items taken out before it
+                if (source == &m_list && dropIndex != -1 && drag.indexes[i] < dropIndex) --dropIndex;
+                source->DeleteString(drag.indexes[i]);
+            }
+            source->SendMessage(WM_SETREDRAW, TRUE);
+            source->Invalidate();
+            if (sourceKind == IIconListOwner::kLibraryView) {
+                if (auto* view = dynamic_cast<CFileIclView*>(source->GetParent())) view->MarkModified();
+            } else if (g_librarianLink) {
+                g_librarianLink->SetLibraryModified(TRUE);
+            }
+        }
+        const int count = m_list.GetCount();
+        if (dropIndex == -1 || dropIndex > count) dropIndex = count;
+        m_list.SendMessage(WM_SETREDRAW, FALSE);
+        m_list.SendMessage(LB_SETSEL, FALSE, -1);
+        for (auto it = copies.rbegin(); it != copies.rend(); ++it) {
+            const int index = static_cast<int>(m_list.SendMessage(LB_INSERTSTRING, dropIndex, reinterpret_cast<LPARAM>(*it)));
+            if (index < 0) {
+                delete *it;
+                continue;
+            }
+            m_list.SetSel(index, TRUE);
+        }
+        m_list.SendMessage(WM_SETREDRAW, TRUE);
+        m_list.Invalidate();
+        MarkModified();
+        return;
+    }
+    if (drag.kind == kDragLibrarianFiles) {
+        drag.kind = kDragNone;
+        CStringArray files;
+        if (g_iconLibActions.takeDraggedFiles) g_iconLibActions.takeDraggedFiles(drag.fileList, files);
+        if (files.GetSize() == 0) return;
+        m_list.SendMessage(LB_SETSEL, FALSE, -1);
+        int first = drag.librarianIndex;
+        BOOL deselectOnce = TRUE;
+        ImportFiles(files, &first, &deselectOnce);
+        m_list.SetFocus();
+        MarkModified();
+        drag.fileList = nullptr;
+        drag.librarianIndex = -1;
+    }
+}
+
+// ------------------------------------------------------------------------------------ update handlers
+
+void CFileIclView::OnUpdateNeedsSelection(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_list.m_hWnd && m_list.GetSelCount() > 0);
+}
+
+void CFileIclView::OnUpdateNeedsIcons(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_list.m_hWnd && m_list.GetCount() > 0);
+}
+
+void CFileIclView::OnUpdateExports(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_list.m_hWnd && m_list.GetCount() > 0 && m_list.GetSelCount() > 0);
+}
+
+void CFileIclView::OnUpdateDisplaySize(CCmdUI* pCmdUI)
+{
+    const DisplayCommand* c = FindDisplayCommand(pCmdUI->m_nID);
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(c && c->size == m_list.m_displaySize);
+}
+
+void CFileIclView::OnUpdateColorFilter(CCmdUI* pCmdUI)
+{
+    const DisplayCommand* c = FindDisplayCommand(pCmdUI->m_nID);
+    pCmdUI->Enable(m_list.m_displaySize != 3);
+    pCmdUI->SetCheck(c && c->filter == m_list.m_colorFilter);
+}
+
+void CFileIclView::OnUpdateInfo(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_list.m_showInfo);
+}
+
+void CFileIclView::OnUpdateAddToLibrarian(CCmdUI* pCmdUI)
+{
+    ILibrarianLink* librarian = g_librarianLink;
+    if (!librarian) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    const int node = librarian->GetSelectedNodeKind();
+    if (node == 3 || node == 1 || librarian->IsLibraryOpenInWindow()) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    pCmdUI->Enable(m_list.m_hWnd && m_list.GetSelCount() > 0);
+}
+
+void CFileIclView::OnUpdateAlways(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
