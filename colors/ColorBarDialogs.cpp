@@ -1,6 +1,7 @@
 // The colour bar's small dialogs.
 #include "colors/ColorBarDialogs.h"
 #include "resources/colorinput_ids.h"
+#include "shell/dialogs/DialogHelpers.h"
 #include <cstdlib>
 
 namespace {
@@ -13,6 +14,51 @@ CString ItemText(HWND dialog, int id)
 }
 
 }  // namespace
+
+CDialAddSwatch::CDialAddSwatch() : CQvDialog(IDD_COLOR_ADD_SWATCH) {}
+
+void CDialAddSwatch::DoDataExchange(CDataExchange* pDX)
+{
+    CQvDialog::DoDataExchange(pDX);
+    DDX_DialogColor(pDX, IDC_COLOR_SWATCH_COLOR, m_colorButton, m_color);
+    if (!pDX->m_bSaveAndValidate) ::SendDlgItemMessageW(m_hWnd, IDC_COLOR_SWATCH_NAME, EM_LIMITTEXT, 80, 0);
+    DDX_Text(pDX, IDC_COLOR_SWATCH_NAME, m_strName);
+    if (pDX->m_bSaveAndValidate) m_strName = m_strName.Left(80);
+    DDX_Radio(pDX, IDC_COLOR_INSERT_HERE, m_nPlace);
+}
+
+CDialAddGradient::CDialAddGradient() : CQvDialog(IDD_COLOR_ADD_GRADIENT) {}
+
+void CDialAddGradient::DoDataExchange(CDataExchange* pDX)
+{
+    CQvDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_COLOR_GRADIENT_COUNT, m_nCount);
+    DDV_MinMaxInt(pDX, m_nCount, 2, 256);
+    DDX_Radio(pDX, IDC_COLOR_INSERT_HERE, m_nPlace);
+    DDX_DialogColor(pDX, IDC_COLOR_FROM, m_fromButton, m_from);
+    DDX_DialogColor(pDX, IDC_COLOR_TO, m_toButton, m_to);
+}
+
+CDialPaletteGradient::CDialPaletteGradient() : CQvDialog(IDD_COLOR_PALETTE_GRADIENT) {}
+
+BOOL CDialPaletteGradient::OnInitDialog()
+{
+    CQvDialog::OnInitDialog();
+    CString format, text;
+    format.LoadString(IDS_PALETTE_GRADIENT_INDEX);
+    text.Format(format, m_nFromIndex + 1);
+    ::SetDlgItemTextW(m_hWnd, IDC_COLOR_FROM_INDEX, text);
+    text.Format(format, m_nToIndex + 1);
+    ::SetDlgItemTextW(m_hWnd, IDC_COLOR_TO_INDEX, text);
+    return TRUE;
+}
+
+void CDialPaletteGradient::DoDataExchange(CDataExchange* pDX)
+{
+    CQvDialog::DoDataExchange(pDX);
+    DDX_DialogColor(pDX, IDC_COLOR_FROM, m_fromButton, m_from);
+    DDX_DialogColor(pDX, IDC_COLOR_TO, m_toButton, m_to);
+}
 
 CDialSwatchName::CDialSwatchName() : CQvDialog(IDD_COLOR_SWATCH_NAME) {}
 

@@ -25,6 +25,13 @@ struct GradientMemory {
     COLORREF from = 0, to = 0xFFFFFF;
 } g_gradient;
 
+// The new-swatch dialog's values for the run of the program.
+struct NewSwatchMemory {
+    COLORREF color = 0;
+    CString name;
+    BOOL insert = FALSE;
+} g_newSwatch;
+
 }  // namespace
 
 std::vector<COLORREF> MakeColorGradient(int n, COLORREF from, COLORREF to)
@@ -71,6 +78,7 @@ void CToolBarColors::Run(Operation op)
 {
     switch (op) {
     case kShowMenu: ShowBarMenu(); break;
+    case kNewSwatch: OnNewSwatch(); break;
     case kModifySwatchColor: OnModifySwatchColor(); break;
     case kModifyPaletteColor: OnModifyPaletteColor(); break;
     case kRenameSwatch: OnRenameSwatch(); break;
@@ -95,8 +103,40 @@ void CToolBarColors::Run(Operation op)
     case kResetSwatches: OnResetSwatches(); break;
     case kLoadPalette: OnLoadPalette(); break;
     case kSavePalette: OnSavePalette(); break;
-    default: break;   // the dialogs of the other operations are not part of the bar yet
+    default: break;
     }
+}
+
+void CToolBarColors::OnNewSwatch()
+{
+    if (InIndexedMode()) return;
+    const ColorSide side = Side(m_nSelColor == 1);
+    int position = IsMarkerItem(side.item) ? 0 : side.item;
+    COLORREF color = g_newSwatch.color;
+    CString name = g_newSwatch.name;
+    BOOL insert = g_newSwatch.insert;
+    if (const CSwatch* s = m_swatches.GetSwatch(position)) {
+        color = s->GetColor();
+        name = s->name;
+    }
+    if (!AskNewSwatch(color, name, insert)) return;
+    color &= 0xFFFFFF;
+    name = name.Left(80);
+    g_newSwatch = {color, name, insert};
+    // the swatch file counts its swatches in 16 bits: the list stops there
+    if (m_swatches.IsFull()) {
+        MessageBeep(0xFFFFFFFF);
+        return;
+    }
+    const int size = static_cast<int>(m_swatches.GetSize());
+    position = insert ? std::clamp(position, 0, size) : size;
+    m_swatches.InsertSwatch(position, new CSwatch(GetRValue(color), GetGValue(color), GetBValue(color), name));
+    side.item = position;
+    TakeColorsOfItem(m_nSelColor == 1);
+    ScrollSwatchesToShow(position, position);
+    UpdateSliders();
+    RedrawNow();
+    SaveDepthSelection();
 }
 
 void CToolBarColors::OnDeleteSwatch()
@@ -112,15 +152,11 @@ void CToolBarColors::OnDeleteSwatch()
     m_swatches.RemoveAt(item);
     delete swatch;
     const int last = static_cast<int>(m_swatches.GetSize()) - 1;
-    if (!IsMarkerItem(m_nFgItem) && m_nFgItem > last) {
-        m_nFgItem = last;
-        GetRgbOfItem(last, &m_fgRgb);
-        GetDrawColorOfItem(last, &m_fgDraw);
-    }
-    if (!IsMarkerItem(m_nBkItem) && m_nBkItem > last) {
-        m_nBkItem = last;
-        GetRgbOfItem(last, &m_bkRgb);
-        GetDrawColorOfItem(last, &m_bkDraw);
+    for (BOOL background : {FALSE, TRUE}) {
+        const ColorSide side = Side(background);
+        if (IsMarkerItem(side.item) || side.item <= last) continue;
+        side.item = last;
+        TakeColorsOfItem(background);
     }
     UpdateSliders();
     RedrawNow();
@@ -133,17 +169,11 @@ void CToolBarColors::OnModifySwatchColor()
         if (m_nMode != 1) OnModifyPaletteColor();
         return;
     }
-    const int item = m_nSelColor ? m_nBkItem : m_nFgItem;
-    CSwatch* swatch = m_swatches.GetSwatch(item);
-    if (!swatch) return;
-    const COLORREF old = swatch->GetColor();
-    const COLORREF picked = RunColorPicker(old);
-    if (picked == old) return;
-    swatch->red = GetRValue(picked);
-    swatch->green = GetGValue(picked);
-    swatch->blue = GetBValue(picked);
-    (m_nSelColor ? m_bkRgb : m_fgRgb) = picked;
-    (m_nSelColor ? m_bkDraw : m_fgDraw) = picked;
+    const ColorSide side = Side(m_nSelColor == 1);
+    CSwatch* swatch = m_swatches.GetSwatch(side.item);
+    COLORREF picked = 0;
+    if (!swatch || !PickSwatchColor(*swatch, picked)) return;
+    side.rgb = side.draw = picked;
     UpdateSliders();
     RedrawNow();
 }
@@ -151,23 +181,8 @@ void CToolBarColors::OnModifySwatchColor()
 void CToolBarColors::OnModifyPaletteColor()
 {
     if (m_nMode != 4 && m_nMode != 8) return;
-    const int item = m_nSelColor ? m_nBkItem : m_nFgItem;
-    if (item < 0 || item > 255) return;
-    PALETTEENTRY& e = m_palette[item];
-    const COLORREF old = RGB(e.peRed, e.peGreen, e.peBlue);
-    const COLORREF picked = RunColorPicker(old);
-    if (picked == old) return;
-    e.peRed = GetRValue(picked);
-    e.peGreen = GetGValue(picked);
-    e.peBlue = GetBValue(picked);
-    GetRgbOfItem(m_nFgItem, &m_fgRgb);
-    GetDrawColorOfItem(m_nFgItem, &m_fgDraw);
-    GetRgbOfItem(m_nBkItem, &m_bkRgb);
-    GetDrawColorOfItem(m_nBkItem, &m_bkDraw);
-    UpdateSliders();
-    RedrawNow();
-    SaveDepthSelection();
-    WritePaletteBack();
+    COLORREF picked = 0;
+    if (PickPaletteEntry(Side(m_nSelColor == 1).item, picked)) AfterPaletteChange();
 }
 
 void CToolBarColors::OnRenameSwatch()
@@ -224,19 +239,8 @@ void CToolBarColors::OnCreatePaletteGradient()
     GetRgbOfItem(hi, &b);
     if (!AskPaletteGradient(lo, hi, a, b)) return;
     const std::vector<COLORREF> colors = MakeColorGradient(hi - lo + 1, a, b);
-    for (int g = 0; g <= hi - lo; ++g) {
-        m_palette[lo + g].peRed = GetRValue(colors[g]);
-        m_palette[lo + g].peGreen = GetGValue(colors[g]);
-        m_palette[lo + g].peBlue = GetBValue(colors[g]);
-    }
-    GetRgbOfItem(m_nFgItem, &m_fgRgb);
-    GetDrawColorOfItem(m_nFgItem, &m_fgDraw);
-    GetRgbOfItem(m_nBkItem, &m_bkRgb);
-    GetDrawColorOfItem(m_nBkItem, &m_bkDraw);
-    UpdateSliders();
-    RedrawNow();
-    SaveDepthSelection();
-    WritePaletteBack();
+    for (int g = 0; g <= hi - lo; ++g) SetPaletteEntry(lo + g, colors[g]);
+    AfterPaletteChange();
 }
 
 void CToolBarColors::OnCopyHtmlColor()
@@ -381,20 +385,8 @@ BOOL CToolBarColors::LoadPaletteFromFile(LPCWSTR path)
         return FALSE;
     }
     const int n = std::min<int>(static_cast<int>(read.GetSize()), 256);
-    for (int i = 0; i < n; ++i) {
-        const CSwatch* s = read.GetSwatch(i);
-        m_palette[i].peRed = static_cast<BYTE>(s->red);
-        m_palette[i].peGreen = static_cast<BYTE>(s->green);
-        m_palette[i].peBlue = static_cast<BYTE>(s->blue);
-    }
-    GetRgbOfItem(m_nFgItem, &m_fgRgb);
-    GetDrawColorOfItem(m_nFgItem, &m_fgDraw);
-    GetRgbOfItem(m_nBkItem, &m_bkRgb);
-    GetDrawColorOfItem(m_nBkItem, &m_bkDraw);
-    UpdateSliders();
-    RedrawNow();
-    SaveDepthSelection();
-    WritePaletteBack();
+    for (int i = 0; i < n; ++i) SetPaletteEntry(i, read.GetSwatch(i)->GetColor());
+    AfterPaletteChange();
     return TRUE;
 }
 

@@ -10,6 +10,7 @@
 #include "globals/AppGlobals.h"
 #include "iconmodel/IconObject.h"
 #include "resources/colorinput_ids.h"
+#include "resources/skin_ids.h"
 #include "ui/ColorPickerDialog.h"
 #include "colors/ColorBarDialogs.h"
 #include <algorithm>
@@ -61,59 +62,96 @@ void CToolBarColors::WritePaletteBack()
     m_pIconView->OnColorBarPaletteChanged(changed);
 }
 
+CToolBarColors::ColorSide CToolBarColors::Side(BOOL background)
+{
+    if (background) return {m_nBkItem, m_bkRgb, m_bkDraw, m_nBkOpacity};
+    return {m_nFgItem, m_fgRgb, m_fgDraw, m_nFgOpacity};
+}
+
+void CToolBarColors::TakeColorsOfItem(BOOL background)
+{
+    const ColorSide side = Side(background);
+    GetRgbOfItem(side.item, &side.rgb);
+    GetDrawColorOfItem(side.item, &side.draw);
+}
+
+BOOL CToolBarColors::SetPaletteEntry(int item, COLORREF color)
+{
+    if (item < 0 || item > 255) return FALSE;
+    PALETTEENTRY& e = m_palette[item];
+    const BOOL changed = RGB(e.peRed, e.peGreen, e.peBlue) != color;
+    e.peRed = GetRValue(color);
+    e.peGreen = GetGValue(color);
+    e.peBlue = GetBValue(color);
+    return changed;
+}
+
+BOOL CToolBarColors::PickPaletteEntry(int item, COLORREF& picked)
+{
+    if (item < 0 || item > 255) return FALSE;
+    const PALETTEENTRY& e = m_palette[item];
+    const COLORREF old = RGB(e.peRed, e.peGreen, e.peBlue);
+    picked = RunColorPicker(old);
+    return picked != old && SetPaletteEntry(item, picked);
+}
+
+BOOL CToolBarColors::PickSwatchColor(CSwatch& swatch, COLORREF& picked)
+{
+    const COLORREF old = swatch.GetColor();
+    picked = RunColorPicker(old);
+    if (picked == old) return FALSE;
+    swatch.red = GetRValue(picked);
+    swatch.green = GetGValue(picked);
+    swatch.blue = GetBValue(picked);
+    return TRUE;
+}
+
+void CToolBarColors::AfterPaletteChange()
+{
+    TakeColorsOfItem(FALSE);
+    TakeColorsOfItem(TRUE);
+    UpdateSliders();
+    RedrawNow();
+    SaveDepthSelection();
+    WritePaletteBack();
+}
+
+// A colour given to the edited side: in modes 4 and 8 its palette entry (an item below 256)
+// takes it, written into the icon view's format when it changed; otherwise the side itself
+// takes it with the opacity slider's value.
+BOOL CToolBarColors::GiveColorToEditedSide(COLORREF color)
+{
+    const ColorSide side = Side(m_nSelColor == 1);
+    if (m_nMode == 4 || m_nMode == 8) {
+        if (side.item < 0 || side.item >= 256) return FALSE;
+        const BOOL changed = SetPaletteEntry(side.item, color);
+        if (changed) WritePaletteBack();
+        side.rgb = color;
+        GetDrawColorOfItem(side.item, &side.draw);
+        return TRUE;
+    }
+    side.rgb = side.draw = color;
+    side.opacity = m_opacityValue;
+    return FALSE;
+}
+
 void CToolBarColors::ApplySliderValues()
 {
     if (!m_bSlidersEnabled) return;
     const COLORREF color = m_nSliderModel ? HslToColor(m_sliderValue[0], m_sliderValue[1], m_sliderValue[2])
                                           : RGB(m_sliderValue[0], m_sliderValue[1], m_sliderValue[2]);
-    const bool background = m_nSelColor == 1;
-    int& item = background ? m_nBkItem : m_nFgItem;
-    COLORREF& rgb = background ? m_bkRgb : m_fgRgb;
-    DWORD& draw = background ? m_bkDraw : m_fgDraw;
-    int& opacity = background ? m_nBkOpacity : m_nFgOpacity;
-    if (m_nMode == 4 || m_nMode == 8) {
-        if (item >= 0 && item < 256) {
-            PALETTEENTRY& e = m_palette[item];
-            const bool changed = RGB(e.peRed, e.peGreen, e.peBlue) != color;
-            e.peRed = GetRValue(color);
-            e.peGreen = GetGValue(color);
-            e.peBlue = GetBValue(color);
-            rgb = color;
-            opacity = m_opacityValue;
-            GetDrawColorOfItem(item, &draw);
-            if (changed) WritePaletteBack();
-        }
-    } else {
-        rgb = draw = color;
-        opacity = m_opacityValue;
-    }
+    const ColorSide side = Side(m_nSelColor == 1);
+    if (GiveColorToEditedSide(color)) side.opacity = m_opacityValue;
     RedrawNow();
-    SetReadout(m_nReadoutKind, rgb, m_opacityValue, item);
+    SetReadout(m_nReadoutKind, side.rgb, m_opacityValue, side.item);
 }
 
 void CToolBarColors::ApplyColorToSelection(COLORREF color)
 {
-    const bool background = m_nSelColor == 1;
-    int item = background ? m_nBkItem : m_nFgItem;
-    COLORREF& rgb = background ? m_bkRgb : m_fgRgb;
-    DWORD& draw = background ? m_bkDraw : m_fgDraw;
-    if (m_nMode == 4 || m_nMode == 8) {
-        if (item >= 0 && item < 256) {
-            PALETTEENTRY& e = m_palette[item];
-            const bool changed = RGB(e.peRed, e.peGreen, e.peBlue) != color;
-            e.peRed = GetRValue(color);
-            e.peGreen = GetGValue(color);
-            e.peBlue = GetBValue(color);
-            if (changed) WritePaletteBack();
-            rgb = color;
-            GetDrawColorOfItem(item, &draw);
-        }
-    } else {
-        rgb = draw = color;
-        (background ? m_nBkOpacity : m_nFgOpacity) = m_opacityValue;
-    }
+    const ColorSide side = Side(m_nSelColor == 1);
+    GiveColorToEditedSide(color);
     SetSliderValuesFromColor(color);
-    SetReadout(m_nReadoutKind, rgb, m_opacityValue, item);
+    SetReadout(m_nReadoutKind, side.rgb, m_opacityValue, side.item);
     RedrawNow();
 }
 
@@ -129,27 +167,17 @@ COLORREF CToolBarColors::RunColorPicker(COLORREF color)
 
 void CToolBarColors::EditSelectedColor()
 {
-    const bool background = m_nSelColor == 1;
-    const int item = background ? m_nBkItem : m_nFgItem;
-    if (m_nMode == 1 || IsMarkerItem(item)) return;
-    COLORREF& rgb = background ? m_bkRgb : m_fgRgb;
-    DWORD& draw = background ? m_bkDraw : m_fgDraw;
+    const ColorSide side = Side(m_nSelColor == 1);
+    if (m_nMode == 1 || IsMarkerItem(side.item)) return;
+    COLORREF picked = 0;
     if (m_nMode == 4 || m_nMode == 8) {
-        if (item < 0 || item >= 256) return;
-        PALETTEENTRY& e = m_palette[item];
-        const COLORREF old = RGB(e.peRed, e.peGreen, e.peBlue);
-        const COLORREF picked = RunColorPicker(old);
-        if (picked == old) return;
-        e.peRed = GetRValue(picked);
-        e.peGreen = GetGValue(picked);
-        e.peBlue = GetBValue(picked);
+        if (!PickPaletteEntry(side.item, picked)) return;
         WritePaletteBack();
-        rgb = draw = picked;
     } else {
-        const COLORREF picked = RunColorPicker(draw);
-        if (picked == draw) return;
-        rgb = draw = picked;
+        picked = RunColorPicker(side.draw);
+        if (picked == side.draw) return;
     }
+    side.rgb = side.draw = picked;
     UpdateSliders();
     RedrawNow();
     SaveDepthSelection();
@@ -158,9 +186,8 @@ void CToolBarColors::EditSelectedColor()
 void CToolBarColors::SelectItem(BOOL background, int item)
 {
     m_nSelColor = background ? 1 : 0;
-    (background ? m_nBkItem : m_nFgItem) = item;
-    GetRgbOfItem(item, background ? &m_bkRgb : &m_fgRgb);
-    GetDrawColorOfItem(item, background ? &m_bkDraw : &m_fgDraw);
+    Side(background).item = item;
+    TakeColorsOfItem(background);
     SaveDepthSelection();
     UpdateSliders();
     RedrawNow();
@@ -429,22 +456,13 @@ void CToolBarColors::DoubleClickItem(BOOL background, UINT nFlags, CPoint point)
         return;
     }
     if (m_nMode == 1) return;
-    int& edited = background ? m_nBkItem : m_nFgItem;
-    COLORREF& rgb = background ? m_bkRgb : m_fgRgb;
-    DWORD& draw = background ? m_bkDraw : m_fgDraw;
+    const ColorSide side = Side(background);
+    COLORREF picked = 0;
     if (m_nMode == 4 || m_nMode == 8) {
-        if (item >= 256) return;
-        PALETTEENTRY& e = m_palette[item];
-        const COLORREF old = RGB(e.peRed, e.peGreen, e.peBlue);
-        const COLORREF picked = RunColorPicker(old);
-        if (picked == old) return;
-        e.peRed = GetRValue(picked);
-        e.peGreen = GetGValue(picked);
-        e.peBlue = GetBValue(picked);
+        if (!PickPaletteEntry(item, picked)) return;
         m_nSelColor = background ? 1 : 0;
-        edited = item;
-        GetDrawColorOfItem(item, &draw);
-        GetRgbOfItem(item, &rgb);
+        side.item = item;
+        TakeColorsOfItem(background);
         WritePaletteBack();
     } else {
         CSwatch* swatch = m_swatches.GetSwatch(item);
@@ -454,15 +472,10 @@ void CToolBarColors::DoubleClickItem(BOOL background, UINT nFlags, CPoint point)
             if (AskSwatchName(name)) swatch->name = name;
             return;
         }
-        const COLORREF old = swatch->GetColor();
-        const COLORREF picked = RunColorPicker(old);
-        if (picked == old) return;
-        swatch->red = GetRValue(picked);
-        swatch->green = GetGValue(picked);
-        swatch->blue = GetBValue(picked);
+        if (!PickSwatchColor(*swatch, picked)) return;
         m_nSelColor = background ? 1 : 0;
-        edited = item;
-        rgb = draw = picked;
+        side.item = item;
+        side.rgb = side.draw = picked;
     }
     SaveDepthSelection();
     UpdateSliders();
@@ -492,9 +505,9 @@ BOOL CToolBarColors::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     if (!loaded) {
         loaded = true;
         const HINSTANCE module = AfxGetResourceHandle();
-        knobCursor = LoadCursorW(module, MAKEINTRESOURCEW(5200));
-        zoneCursor = LoadCursorW(module, MAKEINTRESOURCEW(5199));
-        itemCursor = LoadCursorW(module, MAKEINTRESOURCEW(5222));
+        knobCursor = LoadCursorW(module, MAKEINTRESOURCEW(IDC_COLORBAR_KNOB_CURSOR));
+        zoneCursor = LoadCursorW(module, MAKEINTRESOURCEW(IDC_QV_HAND));
+        itemCursor = LoadCursorW(module, MAKEINTRESOURCEW(IDC_COLORBAR_ITEM_CURSOR));
     }
     const int x = m_lastMouse.x, y = m_lastMouse.y;
     int knob = 0;
@@ -531,8 +544,7 @@ void CToolBarColors::ShowContextMenuAt(int number, POINT screen, BOOL offset)
     if (menu) DestroyMenu(menu);
 }
 
-// The dialogs of the commands; tests answer them through the hooks. The gradient dialogs are
-// not part of the bar yet: without a hook those commands change nothing.
+// The dialogs of the commands; tests answer them through the hooks.
 BOOL CToolBarColors::AskSwatchName(CString& name)
 {
     if (g_hooks.askSwatchName) return g_hooks.askSwatchName(m_hWnd, name);
@@ -553,14 +565,48 @@ BOOL CToolBarColors::AskHtmlValue(CString& text)
     return TRUE;
 }
 
+BOOL CToolBarColors::AskNewSwatch(COLORREF& color, CString& name, BOOL& insert)
+{
+    if (g_hooks.askNewSwatch) return g_hooks.askNewSwatch(m_hWnd, color, name, insert);
+    CDialAddSwatch dlg;
+    dlg.m_color = color;
+    dlg.m_strName = name;
+    dlg.m_nPlace = insert ? kSwatchInsertHere : kSwatchAppendAtEnd;
+    if (dlg.DoModal() != IDOK) return FALSE;
+    color = dlg.m_color;
+    name = dlg.m_strName;
+    insert = dlg.m_nPlace == kSwatchInsertHere;
+    return TRUE;
+}
+
 BOOL CToolBarColors::AskSwatchGradient(int& count, COLORREF& from, COLORREF& to, BOOL& insert)
 {
-    return g_hooks.askSwatchGradient && g_hooks.askSwatchGradient(m_hWnd, count, from, to, insert);
+    if (g_hooks.askSwatchGradient) return g_hooks.askSwatchGradient(m_hWnd, count, from, to, insert);
+    CDialAddGradient dlg;
+    dlg.m_nCount = count;
+    dlg.m_from = from;
+    dlg.m_to = to;
+    dlg.m_nPlace = insert ? kSwatchInsertHere : kSwatchAppendAtEnd;
+    if (dlg.DoModal() != IDOK) return FALSE;
+    count = dlg.m_nCount;
+    from = dlg.m_from;
+    to = dlg.m_to;
+    insert = dlg.m_nPlace == kSwatchInsertHere;
+    return TRUE;
 }
 
 BOOL CToolBarColors::AskPaletteGradient(int lo, int hi, COLORREF& from, COLORREF& to)
 {
-    return g_hooks.askPaletteGradient && g_hooks.askPaletteGradient(m_hWnd, lo, hi, from, to);
+    if (g_hooks.askPaletteGradient) return g_hooks.askPaletteGradient(m_hWnd, lo, hi, from, to);
+    CDialPaletteGradient dlg;
+    dlg.m_nFromIndex = lo;
+    dlg.m_nToIndex = hi;
+    dlg.m_from = from;
+    dlg.m_to = to;
+    if (dlg.DoModal() != IDOK) return FALSE;
+    from = dlg.m_from;
+    to = dlg.m_to;
+    return TRUE;
 }
 
 void CToolBarColors::UpdateHoverReadout(const POINT* clientPoint)

@@ -13,6 +13,9 @@ struct ColorBarInputHooks {
     BOOL (*askSliderValue)(HWND owner, LPCWSTR label, int& value) = nullptr;
     // The colour picker on a colour: the chosen colour, or the given one when cancelled.
     COLORREF (*pickColor)(HWND owner, COLORREF color) = nullptr;
+    // The new-swatch dialog: its colour, name and whether to insert at the current place;
+    // FALSE when cancelled.
+    BOOL (*askNewSwatch)(HWND owner, COLORREF& color, CString& name, BOOL& insert) = nullptr;
     // Asks for a swatch's new name; FALSE when cancelled.
     BOOL (*askSwatchName)(HWND owner, CString& name) = nullptr;
     // The gradient dialogs: count (swatches only), the two colours and whether to insert at the

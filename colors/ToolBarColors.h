@@ -115,6 +115,10 @@ public:
     void Repaint() override;
     void Run(Operation op) override;
     BOOL CanRun(Operation op) const override;
+    // New swatch: the dialog starts with the edited swatch's colour and name (else the last
+    // ones given); the new swatch goes before the edited swatch or at the end and becomes the
+    // edited colour. A full list only beeps.
+    void OnNewSwatch();
     void OnDeleteSwatch();
     void OnModifySwatchColor();
     void OnModifyPaletteColor();
@@ -228,10 +232,34 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The fields of one side (foreground or background) of the bar.
+    struct ColorSide {
+        int& item;
+        COLORREF& rgb;
+        DWORD& draw;
+        int& opacity;
+    };
+    ColorSide Side(BOOL background);
+    // The side's RGB and draw colour looked up anew from its item.
+    void TakeColorsOfItem(BOOL background);
+    // Palette entry item (0-255) set to the colour; TRUE when it changed.
+    BOOL SetPaletteEntry(int item, COLORREF color);
+    // The colour picker on palette entry item, which takes the chosen colour; FALSE when the
+    // entry is unchanged (cancelled, the same colour, no such entry).
+    BOOL PickPaletteEntry(int item, COLORREF& picked);
+    // The colour picker on a swatch, which takes the chosen colour; FALSE when unchanged.
+    BOOL PickSwatchColor(CSwatch& swatch, COLORREF& picked);
+    // After palette entries changed: both sides' colours from their items, the sliders, the bar,
+    // the saved choice, and the palette written into the icon view's format.
+    void AfterPaletteChange();
+    // The colour given to the edited side (its palette entry in modes 4 and 8); TRUE when a
+    // palette entry took it.
+    BOOL GiveColorToEditedSide(COLORREF color);
     // Makes the item the foreground or background item and the edited colour.
     void SelectItem(BOOL background, int item);
     BOOL InIndexedMode() const;
     BOOL AskSwatchName(CString& name);
+    BOOL AskNewSwatch(COLORREF& color, CString& name, BOOL& insert);
     BOOL AskHtmlValue(CString& text);
     BOOL AskSwatchGradient(int& count, COLORREF& from, COLORREF& to, BOOL& insert);
     BOOL AskPaletteGradient(int lo, int hi, COLORREF& from, COLORREF& to);

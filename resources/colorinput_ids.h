@@ -1,4 +1,4 @@
-// Resource ids of the colour bar's input: the labels of the slider-value question.
+// Resource ids of the colour bar's input and commands: texts, dialogs and cursors.
 #pragma once
 
 #define IDS_SLIDER_BLUE 55196
@@ -34,3 +34,20 @@
 #define IDC_COLOR_SLIDER_LABEL 5747
 #define IDC_COLOR_SLIDER_VALUE 5790
 #define IDC_COLOR_REPLACE_APPEND 7
+
+// The new-swatch and the two gradient dialogs.
+#define IDD_COLOR_ADD_GRADIENT 1203
+#define IDD_COLOR_ADD_SWATCH 1204
+#define IDD_COLOR_PALETTE_GRADIENT 1321
+#define IDC_COLOR_GRADIENT_COUNT 5182
+#define IDC_COLOR_FROM 5337
+#define IDC_COLOR_FROM_INDEX 5338
+#define IDC_COLOR_INSERT_HERE 5448
+#define IDC_COLOR_APPEND_AT_END 5449
+#define IDC_COLOR_SWATCH_COLOR 5733
+#define IDC_COLOR_TO 5766
+#define IDC_COLOR_TO_INDEX 5767
+
+// The colour bar's cursors: over a slider's knob, and over a grid item.
+#define IDC_COLORBAR_KNOB_CURSOR 5200
+#define IDC_COLORBAR_ITEM_CURSOR 5222

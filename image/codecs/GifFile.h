@@ -4,8 +4,8 @@
 //
 // Readers treat the file as hostile: every field is checked against the bytes present, images
 // must fit their logical screen, code sizes above 12 bits and image data that ends before its
-// last pixel are rejected, and the screen is capped in size. They fail silently (null or no
-// frames) and show no message.
+// last pixel are rejected, and the screen and the frames are bounded by the file's size. They
+// fail silently (null or no frames) and show no message.
 #pragma once
 #include <windows.h>
 #include <memory>
@@ -76,6 +76,8 @@ HGLOBAL ReadGifFile(LPCWSTR path, int* transparentIndex);
 // Every frame, composed as a viewer shows them, appended to frames as new CDIB objects that the
 // caller owns (delay in ms, transparent index when a pixel uses it, global map bits). Returns
 // the number of frames appended; a damaged frame ends reading and keeps the frames before it.
+// Both readers refuse, before allocating, a file whose screen buffer and frames (each a whole
+// screen) would pass its budget: 512 times the file's size, at least 16 MB, at most 512 MB.
 int LoadGifFrames(LPCWSTR path, CObArray& frames);
 
 // Palette types of SaveDibAsGif and ReduceDibToGifPalette.

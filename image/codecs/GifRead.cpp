@@ -12,9 +12,21 @@
 
 namespace {
 
-// All frames of one file together may hold at most this many pixel bytes; a file that asks
-// for more ends with the frames read so far.
-constexpr unsigned long long kMaxFrameBytesPerFile = kMaxDibPixelBytes;
+// The pixel bytes one read may allocate: the screen buffer and every frame bitmap together. The
+// logical screen is declared, not stored: a file of a few bytes can name a screen of a gigabyte
+// and a frame per image record, each a whole screen. So the budget grows with the file's size
+// (real files, animated ones included, make at most some tens of times their size), starts high
+// enough for any small file of a modest screen, and stops at 512 MB for all frames together.
+// A file past its budget is refused before anything is allocated or decoded.
+constexpr unsigned long long kPixelBytesPerFileByte = 512;
+constexpr unsigned long long kMinPixelBudget = 16ull << 20;
+constexpr unsigned long long kMaxPixelBudget = 512ull << 20;
+
+unsigned long long PixelBudget(ULONGLONG fileSize)
+{
+    const unsigned long long byFile = fileSize * kPixelBytesPerFileByte;
+    return byFile < kMinPixelBudget ? kMinPixelBudget : byFile > kMaxPixelBudget ? kMaxPixelBudget : byFile;
+}
 
 // Interlaced images are stored in four passes: first row and step of each.
 constexpr int kPassStart[4] = {0, 4, 2, 1};
@@ -306,6 +318,17 @@ HGLOBAL GifScreenToDib(const GifReadContext& c, const std::vector<BYTE>& screen)
 
 size_t ScreenBytes(const GifReadContext& c) { return static_cast<size_t>(c.screenWidth) * c.screenHeight; }
 
+unsigned long long FrameBytes(const GifReadContext& c)
+{
+    return static_cast<unsigned long long>(DibStride(c.screenWidth, 8)) * c.screenHeight;
+}
+
+// The screen buffer and the given number of frame bitmaps fit the file's budget.
+bool WithinBudget(const GifReadContext& c, unsigned long long frames)
+{
+    return (frames + 1) * FrameBytes(c) <= PixelBudget(c.fileSize);
+}
+
 // Sizes a byte buffer, zero-filled; false when memory runs out.
 bool AllocateBytes(std::vector<BYTE>& bytes, size_t size)
 {
@@ -315,6 +338,30 @@ bool AllocateBytes(std::vector<BYTE>& bytes, size_t size)
         return false;
     }
     return true;
+}
+
+// The number of images the file holds up to its end record or the first damage: each with a
+// descriptor that fits the screen and all of its data blocks present. Reads the records once,
+// decodes nothing and allocates nothing.
+unsigned long long CountImagesPresent(LPCWSTR path)
+{
+    std::unique_ptr<GifReadContext> c = OpenGifFile(path);
+    if (!c) return 0;
+    unsigned long long images = 0;
+    for (;;) {
+        BYTE record = 0;
+        if (!ReadByte(*c, record)) break;
+        if (record == '!') {
+            Extension e;
+            if (!ReadExtension(*c, e)) break;
+        } else if (record == ',') {
+            if (!ReadImageDescriptor(*c) || !FitsScreen(*c) || !SkipSubBlocks(*c)) break;
+            ++images;
+        } else {
+            break;
+        }
+    }
+    return images;
 }
 
 // Frame values pending for the next image, from its graphic control block.
@@ -367,7 +414,7 @@ HGLOBAL ReadGifFile(LPCWSTR path, int* transparentIndex)
     if (transparentIndex) *transparentIndex = -1;
     StatusProgressScope progress(ReadProgressEnabled(), u"");
     std::unique_ptr<GifReadContext> c = OpenGifFile(path);
-    if (!c) return nullptr;
+    if (!c || !WithinBudget(*c, 1)) return nullptr;
     std::vector<BYTE> screen;   // allocated at the first image
 
     HGLOBAL result = nullptr;
@@ -402,8 +449,8 @@ int LoadGifFrames(LPCWSTR path, CObArray& frames)
     std::unique_ptr<GifReadContext> c = OpenGifFile(path);
     if (!c) return 0;
     std::vector<BYTE> screen, rowBuffer;   // allocated at the first image
-    const unsigned long long frameBytes = static_cast<unsigned long long>(DibStride(c->screenWidth, 8)) * c->screenHeight;
-    unsigned long long totalBytes = 0;
+    const unsigned long long images = CountImagesPresent(path);
+    if (!WithinBudget(*c, images)) return 0;
 
     int added = 0;
     PendingFrame pending;
@@ -425,9 +472,9 @@ int LoadGifFrames(LPCWSTR path, CObArray& frames)
                 if (e.values[0] & 1) pending.transparentIndex = e.values[3];
             }
         } else if (record == ',') {
+            // never more frames than were counted against the budget
+            if (static_cast<unsigned long long>(added) >= images) break;
             if (!ReadImageDescriptor(*c) || !FitsScreen(*c)) break;
-            totalBytes += frameBytes;
-            if (totalBytes > kMaxFrameBytesPerFile) break;
             if (first && (!AllocateBytes(screen, ScreenBytes(*c)) || !AllocateBytes(rowBuffer, c->screenWidth))) break;
             if (first || previousDisposal == 2)
                 memset(screen.data(), pending.transparentIndex >= 0 ? pending.transparentIndex : 255, screen.size());

@@ -3,6 +3,7 @@
 #include "tests/colors/ColorBarTestSupport.h"
 #include "colors/ColorBarDialogs.h"
 #include "resources/colorinput_ids.h"
+#include "colors/ColorBarInput.h"
 #include <functional>
 
 namespace {
@@ -167,4 +168,190 @@ TEST(ColorBarDialogs, ReplaceQuestionAnswersReplaceAppendOrCancel)
         EXPECT_EQ(result, button);
         EXPECT_EQ(shown, u"Z:\\tmp\\colours\\my swatches.qvco");
     }
+}
+
+namespace {
+
+void CheckRadio(HWND dialog, int id)
+{
+    CheckRadioButton(dialog, IDC_COLOR_INSERT_HERE, IDC_COLOR_APPEND_AT_END, id);
+}
+
+COLORREF ButtonColor(HWND dialog, int id)
+{
+    CWnd* button = CWnd::FromHandlePermanent(GetDlgItem(dialog, id));
+    auto* color = dynamic_cast<CQvColorButton*>(button);
+    return color ? color->m_color : 0xFFFFFFFF;
+}
+
+void SetButtonColor(HWND dialog, int id, COLORREF value)
+{
+    if (auto* color = dynamic_cast<CQvColorButton*>(CWnd::FromHandlePermanent(GetDlgItem(dialog, id))))
+        color->m_color = value;
+}
+
+}  // namespace
+
+TEST(ColorBarDialogs, AddSwatchStartsWithItsValuesAndGivesBackTheChoices)
+{
+    TestProfileApp profile{u"ColorBarDialogs"};
+    const struct {
+        int radio;
+        int expectedPlace;
+    } cases[] = {{IDC_COLOR_INSERT_HERE, kSwatchInsertHere}, {IDC_COLOR_APPEND_AT_END, kSwatchAppendAtEnd}};
+    for (const auto& c : cases) {
+        CDialAddSwatch dlg;
+        dlg.m_color = RGB(10, 20, 30);
+        dlg.m_strName = u"Teal";
+        dlg.m_nPlace = kSwatchAppendAtEnd;
+        u16 shownName;
+        COLORREF shownColor = 0;
+        bool appendChecked = false;
+        const INT_PTR result = RunModal(dlg, [&](HWND d) {
+            shownName = TextOf(d, IDC_COLOR_SWATCH_NAME);
+            shownColor = ButtonColor(d, IDC_COLOR_SWATCH_COLOR);
+            appendChecked = IsDlgButtonChecked(d, IDC_COLOR_APPEND_AT_END) == BST_CHECKED;
+            if (c.radio == IDC_COLOR_INSERT_HERE) Shoot(d, "colorbar_1204_add_swatch");
+            SetDlgItemTextW(d, IDC_COLOR_SWATCH_NAME, u"Sea");
+            SetButtonColor(d, IDC_COLOR_SWATCH_COLOR, RGB(1, 2, 3));
+            CheckRadio(d, c.radio);
+            Click(d, IDOK);
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(shownName, u"Teal");
+        EXPECT_EQ(shownColor, RGB(10, 20, 30));
+        EXPECT_TRUE(appendChecked);
+        EXPECT_EQ(dlg.m_strName, CString(u"Sea"));
+        EXPECT_EQ(dlg.m_color, RGB(1, 2, 3));
+        EXPECT_EQ(dlg.m_nPlace, c.expectedPlace);
+    }
+    // the name takes at most 80 characters
+    CDialAddSwatch longName;
+    RunModal(longName, [](HWND d) {
+        SetDlgItemTextW(d, IDC_COLOR_SWATCH_NAME, u16(100, u'x').c_str());
+        Click(d, IDOK);
+    });
+    EXPECT_EQ(longName.m_strName.GetLength(), 80);
+}
+
+TEST(ColorBarDialogs, GradientDialogsShowTheirEndsAndGiveBackTheChoices)
+{
+    TestProfileApp profile{u"ColorBarDialogs"};
+    CDialAddGradient swatches;
+    swatches.m_nCount = 16;
+    swatches.m_from = RGB(255, 0, 0);
+    swatches.m_to = RGB(0, 0, 255);
+    swatches.m_nPlace = kSwatchInsertHere;
+    u16 count;
+    COLORREF from = 0, to = 0;
+    bool insertChecked = false;
+    EXPECT_EQ(RunModal(swatches, [&](HWND d) {
+                  count = TextOf(d, IDC_COLOR_GRADIENT_COUNT);
+                  from = ButtonColor(d, IDC_COLOR_FROM);
+                  to = ButtonColor(d, IDC_COLOR_TO);
+                  insertChecked = IsDlgButtonChecked(d, IDC_COLOR_INSERT_HERE) == BST_CHECKED;
+                  Shoot(d, "colorbar_1203_add_gradient");
+                  SetDlgItemTextW(d, IDC_COLOR_GRADIENT_COUNT, u"3");
+                  SetButtonColor(d, IDC_COLOR_TO, RGB(0, 255, 0));
+                  CheckRadio(d, IDC_COLOR_APPEND_AT_END);
+                  Click(d, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(count, u"16");
+    EXPECT_EQ(from, RGB(255, 0, 0));
+    EXPECT_EQ(to, RGB(0, 0, 255));
+    EXPECT_TRUE(insertChecked);
+    EXPECT_EQ(swatches.m_nCount, 3);
+    EXPECT_EQ(swatches.m_from, RGB(255, 0, 0));
+    EXPECT_EQ(swatches.m_to, RGB(0, 255, 0));
+    EXPECT_EQ(swatches.m_nPlace, kSwatchAppendAtEnd);
+
+    CDialPaletteGradient palette;
+    palette.m_nFromIndex = 10;
+    palette.m_nToIndex = 12;
+    palette.m_from = RGB(0, 0, 0);
+    palette.m_to = RGB(255, 255, 255);
+    u16 fromIndex, toIndex;
+    EXPECT_EQ(RunModal(palette, [&](HWND d) {
+                  fromIndex = TextOf(d, IDC_COLOR_FROM_INDEX);
+                  toIndex = TextOf(d, IDC_COLOR_TO_INDEX);
+                  from = ButtonColor(d, IDC_COLOR_FROM);
+                  Shoot(d, "colorbar_1321_palette_gradient");
+                  SetButtonColor(d, IDC_COLOR_FROM, RGB(9, 9, 9));
+                  Click(d, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(fromIndex, u"(Index #11)");
+    EXPECT_EQ(toIndex, u"(Index #13)");
+    EXPECT_EQ(from, RGB(0, 0, 0));
+    EXPECT_EQ(palette.m_from, RGB(9, 9, 9));
+    EXPECT_EQ(palette.m_to, RGB(255, 255, 255));
+}
+
+// The bar's new-swatch and gradient commands open these dialogs and act on what they give back.
+TEST(ColorBarDialogs, TheBarsCommandsActOnTheirDialogs)
+{
+    ColorBarEnv env(u"dialogs-commands");
+    SetColorBarInputHooks(nullptr);
+    CToolBarColors bar;
+    bar.m_swatches.RemoveAllSwatches();
+    for (int i = 0; i < 4; ++i) bar.m_swatches.AddSwatch(new CSwatch(10 * i, 0, 0, u"old"));
+    bar.m_nSelColor = 0;
+    bar.m_nFgItem = 2;
+    bar.m_nBkItem = 3;
+    // the dialog is answered from the queue while the command runs it
+    auto whileShown = [](std::function<void(HWND)> step, std::function<void()> command) {
+        g_step = std::move(step);
+        g_timer = SetTimer(nullptr, 0, 50, OnTimer);
+        command();
+    };
+
+    u16 startName;
+    whileShown(
+        [&](HWND d) {
+            startName = TextOf(d, IDC_COLOR_SWATCH_NAME);
+            SetDlgItemTextW(d, IDC_COLOR_SWATCH_NAME, u"Added");
+            SetButtonColor(d, IDC_COLOR_SWATCH_COLOR, RGB(7, 8, 9));
+            CheckRadio(d, IDC_COLOR_INSERT_HERE);
+            Click(d, IDOK);
+        },
+        [&] { bar.OnNewSwatch(); });
+    EXPECT_EQ(startName, u"old");
+    ASSERT_EQ(bar.m_swatches.GetSize(), 5);
+    EXPECT_EQ(bar.m_swatches.GetSwatch(2)->GetColor(), RGB(7, 8, 9));
+    EXPECT_EQ(CString(bar.m_swatches.GetSwatch(2)->name), CString(u"Added"));
+    EXPECT_EQ(bar.m_nFgItem, 2);
+    EXPECT_EQ(bar.m_fgDraw, static_cast<DWORD>(RGB(7, 8, 9)));
+
+    whileShown(
+        [&](HWND d) {
+            SetDlgItemTextW(d, IDC_COLOR_GRADIENT_COUNT, u"3");
+            SetButtonColor(d, IDC_COLOR_FROM, RGB(0, 0, 0));
+            SetButtonColor(d, IDC_COLOR_TO, RGB(254, 254, 254));
+            CheckRadio(d, IDC_COLOR_APPEND_AT_END);
+            Click(d, IDOK);
+        },
+        [&] { bar.OnCreateSwatchGradient(); });
+    ASSERT_EQ(bar.m_swatches.GetSize(), 8);
+    EXPECT_EQ(bar.m_swatches.GetSwatch(5)->GetColor(), RGB(0, 0, 0));
+    EXPECT_EQ(bar.m_swatches.GetSwatch(6)->GetColor(), RGB(127, 127, 127));
+    EXPECT_EQ(bar.m_swatches.GetSwatch(7)->GetColor(), RGB(254, 254, 254));
+
+    // a cancelled dialog changes nothing
+    whileShown([](HWND d) { Click(d, IDCANCEL); }, [&] { bar.OnNewSwatch(); });
+    EXPECT_EQ(bar.m_swatches.GetSize(), 8);
+
+    bar.SetColorMode(8, MakeTestPalette({{10, RGB(0, 0, 0)}, {12, RGB(200, 100, 0)}}));
+    bar.m_nFgItem = 12;
+    bar.m_nBkItem = 10;
+    u16 fromIndex;
+    whileShown(
+        [&](HWND d) {
+            fromIndex = TextOf(d, IDC_COLOR_FROM_INDEX);
+            Click(d, IDOK);
+        },
+        [&] { bar.OnCreatePaletteGradient(); });
+    EXPECT_EQ(fromIndex, u"(Index #11)");
+    const PALETTEENTRY e = bar.m_palette[11];
+    EXPECT_EQ(RGB(e.peRed, e.peGreen, e.peBlue), RGB(100, 50, 0));
 }

@@ -345,3 +345,98 @@ TEST(ColorBarEdits, FailedWritesAreReportedAndKeepTheOldFile)
     delete bar.m_swatches.GetSwatch(bar.m_swatches.GetSize() - 1);
     bar.m_swatches.RemoveAt(bar.m_swatches.GetSize() - 1);
 }
+
+namespace {
+
+struct NewSwatchAnswer {
+    int asked = 0;
+    COLORREF shownColor = 0;
+    CString shownName;
+    BOOL shownInsert = FALSE;
+    COLORREF color = RGB(1, 2, 3);
+    const char16_t* name = u"New";
+    BOOL insert = TRUE;
+} g_newSwatch;
+
+BOOL AnswerNewSwatch(HWND, COLORREF& color, CString& name, BOOL& insert)
+{
+    ++g_newSwatch.asked;
+    g_newSwatch.shownColor = color;
+    g_newSwatch.shownName = name;
+    g_newSwatch.shownInsert = insert;
+    color = g_newSwatch.color;
+    name = g_newSwatch.name;
+    insert = g_newSwatch.insert;
+    return TRUE;
+}
+
+}  // namespace
+
+TEST(ColorBarEdits, NewSwatchGoesBeforeTheEditedSwatchOrAtTheEnd)
+{
+    ColorBarEnv env(u"edits-new");
+    ColorBarInputHooks hooks;
+    hooks.askNewSwatch = AnswerNewSwatch;
+    HookScope scope(hooks);
+    const struct {
+        const char* what;
+        int side, item;
+        BOOL insert;
+        int expectedAt;
+        COLORREF expectedShown;
+    } cases[] = {
+        {"insert at the foreground", 0, 1, TRUE, 1, RGB(11, 0, 0)},
+        {"append after the foreground", 0, 1, FALSE, 4, RGB(11, 0, 0)},
+        {"insert at the background", 1, 3, TRUE, 3, RGB(13, 0, 0)},
+        {"a marker inserts at 0", 0, kColorItemTransparent, TRUE, 0, RGB(10, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CToolBarColors bar;
+        bar.m_swatches.RemoveAllSwatches();
+        for (int i = 0; i < 4; ++i) bar.m_swatches.AddSwatch(new CSwatch(10 + i, 0, 0, u"s"));
+        bar.m_nSelColor = c.side;
+        (c.side ? bar.m_nBkItem : bar.m_nFgItem) = c.item;
+        g_newSwatch.insert = c.insert;
+        // through the command the menus and the toolbar send
+        bar.OnCommand(ID_SWATCH_NEW, 0);
+        EXPECT_EQ(g_newSwatch.shownColor, c.expectedShown);
+        EXPECT_EQ(g_newSwatch.shownName, CString(u"s"));
+        ASSERT_EQ(bar.m_swatches.GetSize(), 5);
+        const CSwatch* added = bar.m_swatches.GetSwatch(c.expectedAt);
+        EXPECT_EQ(added->GetColor(), RGB(1, 2, 3));
+        EXPECT_EQ(CString(added->name), CString(u"New"));
+        EXPECT_EQ(c.side ? bar.m_nBkItem : bar.m_nFgItem, c.expectedAt);
+        EXPECT_EQ(c.side ? bar.m_bkDraw : bar.m_fgDraw, static_cast<DWORD>(RGB(1, 2, 3)));
+        // the place chosen is where the next dialog starts
+        g_newSwatch.insert = !c.insert;
+        bar.OnNewSwatch();
+        EXPECT_EQ(g_newSwatch.shownInsert, c.insert);
+    }
+}
+
+TEST(ColorBarEdits, NewSwatchOnlyInTrueColourAndNotPastTheSwatchFileLimit)
+{
+    ColorBarEnv env(u"edits-new-limits");
+    ColorBarInputHooks hooks;
+    hooks.askNewSwatch = AnswerNewSwatch;
+    HookScope scope(hooks);
+    for (int mode : {1, 4, 8}) {
+        CToolBarColors bar;
+        bar.SetColorMode(mode, mode == 1 ? nullptr : MakeTestPalette());
+        const INT_PTR count = bar.m_swatches.GetSize();
+        g_newSwatch.asked = 0;
+        bar.OnNewSwatch();
+        EXPECT_EQ(g_newSwatch.asked, 0) << "mode " << mode;
+        EXPECT_EQ(bar.m_swatches.GetSize(), count);
+    }
+    CToolBarColors bar;
+    bar.m_swatches.RemoveAllSwatches();
+    while (bar.m_swatches.GetSize() < CSwatches::kMaxSwatches) bar.m_swatches.AddSwatch(new CSwatch(0, 0, 0));
+    bar.m_nFgItem = 5;
+    g_newSwatch.insert = TRUE;
+    bar.OnNewSwatch();
+    EXPECT_EQ(bar.m_swatches.GetSize(), CSwatches::kMaxSwatches);
+    EXPECT_EQ(bar.m_swatches.GetSwatch(5)->GetColor(), RGB(0, 0, 0));
+    EXPECT_EQ(bar.m_nFgItem, 5);
+}

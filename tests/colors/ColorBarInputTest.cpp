@@ -7,6 +7,7 @@
 #include "common/DisplayScale.h"
 #include "fx/FrameWnd.h"
 #include "fx/WinApp.h"
+#include "fx/Resource.h"
 
 namespace {
 
@@ -384,5 +385,40 @@ TEST(ColorBarInput, HoverReadoutShowsTheItemUnderTheCursorOrTheEditedColour)
         EXPECT_EQ(w.bar->m_nReadoutKind, c.kind);
         EXPECT_EQ(w.bar->m_nReadoutItem, c.item);
         EXPECT_EQ(w.bar->m_readoutRgb, c.rgb);
+    }
+}
+
+TEST(ColorBarInput, CursorsOverKnobsZonesAndItems)
+{
+    ColorBarEnv env(u"input-cursors");
+    BarWindow w;
+    ASSERT_TRUE(w.Make());
+    w.bar->SetForegroundColor(0x000000, 255);
+    const ColorBarLayout l = w.bar->GetLayout();
+    const HINSTANCE module = AfxGetResourceHandle();
+    const HCURSOR knob = LoadCursorW(module, MAKEINTRESOURCEW(5200));
+    const HCURSOR zone = LoadCursorW(module, MAKEINTRESOURCEW(5199));
+    const HCURSOR item = LoadCursorW(module, MAKEINTRESOURCEW(5222));
+    ASSERT_NE(knob, nullptr);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(knob, item);
+    const struct {
+        const char* where;
+        POINT pt;
+        HCURSOR expected;
+    } cases[] = {
+        {"knob of the red slider at 0", SliderPoint(l, 1, 10), knob},
+        {"track right of the knob", SliderPoint(l, 1, 80), zone},
+        {"value box", SliderPoint(l, 1, 130), zone},
+        {"swap icon", Centre(l.ToolRect(kToolSwap)), zone},
+        {"grid item", CellCentre(l, 17), item},
+        {"empty space", {2, 2}, LoadCursorW(nullptr, MAKEINTRESOURCEW(32512))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        w.Send(WM_MOUSEMOVE, c.pt);
+        ::SetCursor(nullptr);
+        w.bar->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(w.bar->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(::GetCursor(), c.expected);
     }
 }

@@ -82,7 +82,10 @@ DWORD WINAPI Watchdog(void*)
         const bool hung = s.running && s.startedAt && static_cast<double>(GetTickCount64() - s.startedAt) > s.hangMs;
         if (hung) {
             Report(std::string("hang in ") + s.reader->name + ": " + SaveFinding(*s.reader, s.input));
-            ExitProcess(4);
+            // ended at once with its code: ExitProcess would first wait for the hung reading
+            // thread's loader lock, and under Wine the run could end reported as a success
+            fflush(nullptr);
+            TerminateProcess(GetCurrentProcess(), 4);
         }
         LeaveCriticalSection(&s.lock);
     }

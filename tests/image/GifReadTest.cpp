@@ -7,6 +7,7 @@
 #include "common/StatusProgress.h"
 #include "image/codecs/GifFile.h"
 #include "globals/AppGlobals.h"
+#include "tests/support/ResourceMeter.h"
 #include <map>
 
 namespace {
@@ -421,6 +422,53 @@ TEST(GifFrames, FirstFrameWithoutTransparencyStartsFrom255AndDamageKeepsEarlierF
     DibPtr first(ReadGifFile(path.c_str(), nullptr));
     ASSERT_TRUE(first);
     EXPECT_EQ((Bytes{0, 4, 5}), ScreenIndices(static_cast<HGLOBAL>(first.get())));
+}
+
+// The logical screen is declared, not stored, and every frame is a whole screen: a file of a few
+// hundred bytes can name gigabytes. Both readers refuse a file whose screen and frames pass a
+// budget that grows with the file's size, before allocating; frames behind damage do not count.
+TEST(GifFrames, ScreensAndFramesPastTheFileBudgetAreRefusedBeforeDecoding)
+{
+    const struct {
+        const char* what;
+        int width, height, images;
+        bool damageAfterTwo;
+        size_t padding;   // bytes of comment blocks that make the file larger
+        int frames;
+    } cases[] = {
+        {"20 frames of 64 MB in a few hundred bytes", 8000, 8000, 20, false, 0, 0},
+        {"one frame of a 1 GB screen", 65535, 16000, 1, false, 0, 0},
+        {"one frame of a 16 MB screen in a few dozen bytes", 4096, 4096, 1, false, 0, 0},
+        {"the same frame in a file of 66 KB", 4096, 4096, 1, false, 66300, 1},
+        {"3 frames of 1 MB", 1024, 1024, 3, false, 0, 3},
+        {"2 frames of 1 MB, then 998 behind damage", 1024, 1024, 1000, true, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GifBuilder g(c.width, c.height, 1);
+        for (size_t done = 0; done < c.padding; done += 255 * 255) {
+            const size_t blocks = std::min<size_t>(255, (c.padding - done + 254) / 255);
+            g.b.insert(g.b.end(), {0x21, 0xFE});
+            for (size_t i = 0; i < blocks; ++i) {
+                g.b.push_back(255);
+                g.b.insert(g.b.end(), 255, 'x');
+            }
+            g.b.push_back(0);
+        }
+        for (int i = 0; i < c.images; ++i) {
+            g.Control(1, 5, -1).Image(i % 2, 0, 1, 1, {static_cast<BYTE>(i % 2)}, false, 0, 2);
+            if (c.damageAfterTwo && i == 1) g.b.push_back(0x00);   // no record: reading ends here
+        }
+        const Bytes bytes = c.damageAfterTwo ? g.b : g.Done();
+        ASSERT_LT(bytes.size(), c.padding + 32000);
+        const u16 path = WriteTemp(bytes, u"budget.gif");
+        ExpectBoundedWork(c.what, [&] {
+            Frames frames;
+            EXPECT_EQ(c.frames, LoadGifFrames(path.c_str(), frames.array));
+            DibPtr first(ReadGifFile(path.c_str(), nullptr));
+            EXPECT_EQ(c.frames > 0, first != nullptr);
+        });
+    }
 }
 
 namespace {
