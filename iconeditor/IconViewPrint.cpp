@@ -34,25 +34,6 @@ HFONT MakeArialFont(HDC dc, int points, int weight, BOOL italic, BOOL characterH
     return CreateFontIndirectW(&lf);
 }
 
-// Draws the source rectangle (rows from the bottom line) of a packed bitmap into dest: unscaled
-// when the sizes match, else stretched with COLORONCOLOR.
-void DrawDibToPrinter(HDC dc, HGLOBAL dib, const RECT& source, const RECT& dest)
-{
-    auto* header = static_cast<BITMAPINFO*>(GlobalLock(dib));
-    if (!header) return;
-    const int sw = source.right - source.left, sh = source.bottom - source.top;
-    const int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
-    if (sw == dw && sh == dh) {
-        SetDIBitsToDevice(dc, dest.left, dest.top, sw, sh, source.left, source.top, 0,
-                          static_cast<UINT>(DibHeight(header)), DibPixels(header), header, DIB_RGB_COLORS);
-    } else {
-        SetStretchBltMode(dc, COLORONCOLOR);
-        StretchDIBits(dc, dest.left, dest.top, dw, dh, source.left, source.top, sw, sh, DibPixels(header), header,
-                      DIB_RGB_COLORS, SRCCOPY);
-    }
-    GlobalUnlock(dib);
-}
-
 void DrawHeaderFooterFor(HDC dc, CDocument* doc)
 {
     if (!AppSettings.printHeaderFooter || !doc) return;

@@ -54,20 +54,7 @@ void CDibView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     if (doc->m_dib.GetBitCount() == 32) {
         HGLOBAL display = PrepareDibForDisplay(doc->m_dib.m_hDib);
         if (!display) return;
-        auto* header = static_cast<BITMAPINFO*>(GlobalLock(display));
-        if (header) {
-            const int sw = source.right - source.left, sh = source.bottom - source.top;
-            const int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
-            if (sw == dw && sh == dh) {
-                SetDIBitsToDevice(dc, dest.left, dest.top, sw, sh, source.left, source.top, 0,
-                                  static_cast<UINT>(DibHeight(header)), DibPixels(header), header, DIB_RGB_COLORS);
-            } else {
-                SetStretchBltMode(dc, COLORONCOLOR);
-                StretchDIBits(dc, dest.left, dest.top, dw, dh, source.left, source.top, sw, sh, DibPixels(header), header,
-                              DIB_RGB_COLORS, SRCCOPY);
-            }
-            GlobalUnlock(display);
-        }
+        DrawDibToPrinter(dc, display, source, dest);
         GlobalFree(display);
     } else {
         PaintDib(dc, &dest, doc->m_dib.m_hDib, &fromTop, static_cast<HPALETTE>(doc->m_dib.m_palette.GetSafeHandle()));

@@ -1,5 +1,6 @@
 #include "imageeditor/PrintPages.h"
 #include "common/StringTools.h"
+#include "image/PackedDib.h"
 #include <algorithm>
 #include <cmath>
 
@@ -98,4 +99,21 @@ void DrawPrintHeaderFooter(HDC dc, const CString& header, const CString& footer,
     DeleteObject(italic);
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
+}
+
+void DrawDibToPrinter(HDC dc, HGLOBAL dib, const RECT& source, const RECT& dest)
+{
+    auto* header = static_cast<BITMAPINFO*>(GlobalLock(dib));
+    if (!header) return;
+    const int sw = source.right - source.left, sh = source.bottom - source.top;
+    const int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
+    if (sw == dw && sh == dh) {
+        SetDIBitsToDevice(dc, dest.left, dest.top, sw, sh, source.left, source.top, 0,
+                          static_cast<UINT>(DibHeight(header)), DibPixels(header), header, DIB_RGB_COLORS);
+    } else {
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, dest.left, dest.top, dw, dh, source.left, source.top, sw, sh, DibPixels(header), header,
+                      DIB_RGB_COLORS, SRCCOPY);
+    }
+    GlobalUnlock(dib);
 }

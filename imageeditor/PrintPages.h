@@ -40,3 +40,7 @@ void DrawPrintHeaderFooter(HDC dc, const CString& header, const CString& footer,
                            int band);
 // One band's text, split and aligned as above.
 void DrawPrintBandText(HDC dc, const CString& text, const RECT& band);
+
+// Draws the source rectangle (rows counted from the bottom line) of a packed bitmap into dest on
+// a printer: unscaled when the sizes match, else stretched with COLORONCOLOR.
+void DrawDibToPrinter(HDC dc, HGLOBAL dib, const RECT& source, const RECT& dest);
