@@ -64,3 +64,14 @@ inline void PrintRatioRow(const std::string& what, double ours, const std::strin
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
+
+// Handles every message waiting in this thread's queue (window benchmarks let their windows
+// paint and settle between rounds).
+inline void Pump()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}

@@ -16,19 +16,6 @@
 #include <windows.h>
 #include <string>
 
-namespace {
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-}  // namespace
-
 extern "C" int wmain(int argc, WCHAR** argv)
 {
     g_progressEnabled = FALSE;

@@ -32,15 +32,6 @@ CIconObject* MakeFormat(int size)
     return format;
 }
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 }  // namespace
 
 extern "C" int wmain(int argc, WCHAR** argv)

@@ -24,15 +24,6 @@ public:
     void OnButtonUp() override {}
 };
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 }  // namespace
 
 extern "C" int wmain(int argc, WCHAR** argv)
