@@ -2,7 +2,7 @@
 // pages the layout counts, one page prints one page with the header and footer split at "|",
 // and the print preview comes up after the options dialog.
 #include "tests/imageeditor/dibview/DibViewTestSupport.h"
-#include "tests/imageeditor/dibview/PrintTestSupport.h"
+#include "tests/support/FilePrinter.h"
 #include "imageeditor/PrintPages.h"
 
 using namespace dibviewtest;
