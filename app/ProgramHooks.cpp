@@ -4,6 +4,7 @@
 #include "fx/View.h"
 #include "imageeditor/DibView.h"
 #include "iconeditor/IconDoc.h"
+#include "iconeditor/ToolClasses.h"
 #include "shell/AppHooks.h"
 #include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
@@ -65,4 +66,7 @@ void InstallProgramHooks()
     InstallDibViewSideBars();
     // the icon lists that icon editors are opened from answer for themselves
     g_pfnIconSourceView = [](CWnd* window) -> IIconSourceView* { return dynamic_cast<IIconSourceView*>(window); };
+    // the icon editor's twelve drawing tools live from start-up to exit
+    g_shellHooks.buildDrawingTools = BuildDrawingTools;
+    g_shellHooks.deleteDrawingTools = DeleteDrawingTools;
 }
