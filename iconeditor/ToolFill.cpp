@@ -13,6 +13,7 @@
 #include "image/Surface32.h"
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,8 @@ void CFillTool::FillWithAlpha(int x, int y)
             match[i] = p[3] < 80;
         }
     }
+    // the picture is no longer needed: its memory goes before the area's is taken
+    std::vector<BYTE>().swap(image.pixels);
     Surface32 area;
     if (!ConnectedArea(match, W, H, sx, sy, area)) return;
     HBITMAP shape = MakeScreenBitmapFromSurface(area);
