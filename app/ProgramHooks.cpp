@@ -4,6 +4,7 @@
 #include "fx/View.h"
 #include "imageeditor/DibView.h"
 #include "iconeditor/IconDoc.h"
+#include "iconeditor/ToolClasses.h"
 #include "iconeditor/dialogs/AdjustDialogs.h"
 #include "shell/AppHooks.h"
 #include "shell/DownloadHooks.h"
@@ -68,4 +69,7 @@ void InstallProgramHooks()
     g_dibAdjustmentDialog = RunBitmapAdjustmentDialog;
     // the icon lists that icon editors are opened from answer for themselves
     g_pfnIconSourceView = [](CWnd* window) -> IIconSourceView* { return dynamic_cast<IIconSourceView*>(window); };
+    // the icon editor's twelve drawing tools live from start-up to exit
+    g_shellHooks.buildDrawingTools = BuildDrawingTools;
+    g_shellHooks.deleteDrawingTools = DeleteDrawingTools;
 }

@@ -6,9 +6,16 @@
 #include "iconeditor/IconDoc.h"
 #include "iconeditor/IconView.h"
 #include "iconmodel/IconObject.h"
+#include "common/DrawPrimitives.h"
+#include "iconeditor/DrawToolShapes.h"
+#include "iconmodel/IconObjectOps.h"
 #include "image/DisplayBrush.h"
+#include "image/PackedDib.h"
+#include "image/Surface32.h"
 #include "shell/MainFrame.h"
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 CDrawTool* g_drawTools[kDrawToolCount] = {};
 int g_defaultTool = 0;
@@ -67,9 +74,204 @@ void CDrawTool::PlotTip(CDC* dc, int x, int y, RECT* out, int)
     ::DeleteObject(brush);
 }
 
-void CDrawTool::DrawFeedback() {}
+void CDrawTool::DrawFeedback()
+{
+    CIconObject* format = GetFormat();
+    if (!format || !m_pView) return;
+    CBitmap color, mask;
+    if (!CopyFormatBitmaps(color, mask)) return;
+    RECT out = {0, 0, 0, 0};
+    if (!PaintShapeInto(&color, &mask, 1, &out)) return;
+    ShowFeedbackCopies(&color, &mask, out);
+}
 
-void CDrawTool::Apply() {}
+void CDrawTool::Apply()
+{
+    CIconObject* format = GetFormat();
+    if (!format || !m_pView) return;
+    const int scale = SmoothScale();
+    RECT out = {0, 0, 0, 0};
+    {
+        // supersampled fills of large formats take a while
+        std::unique_ptr<WaitCursorScope> wait;
+        if (format->m_bAlpha) wait = std::make_unique<WaitCursorScope>();
+        if (!PaintShapeInto(&format->m_bmColor, &format->m_bmMask, scale, &out)) return;
+    }
+    m_pView->RedrawImageArea(&format->m_bmColor, &format->m_bmMask, out);
+}
+
+BOOL CDrawTool::PaintShapeInto(CBitmap* color, CBitmap* mask, int scale, RECT* out)
+{
+    CIconObject* format = GetFormat();
+    if (!format || !m_pView) return FALSE;
+    const int W = format->m_nWidth, H = format->m_nHeight;
+    if (format->m_bAlpha) {
+        // white shape on black, at scale-fold size, filled and composed
+        HDC screen = ::GetDC(nullptr);
+        HBITMAP shape = ::CreateCompatibleBitmap(screen, W * scale, H * scale);
+        ::ReleaseDC(nullptr, screen);
+        if (!shape) return FALSE;
+        {
+            SelectedBitmap s(shape);
+            ::PatBlt(s.dc(), 0, 0, W * scale, H * scale, BLACKNESS);
+            DrawShape(CDC::FromHandle(s.dc()), out, m_pView->m_nBrushShape, scale);
+        }
+        const BOOL done = ComposeShape(color, mask, shape, scale, m_bGradientFromShape ? out : nullptr);
+        ::DeleteObject(shape);
+        return done;
+    }
+    // black shape on white, painted with the tool's brushes
+    HBITMAP shape = ::CreateBitmap(W, H, 1, 1, nullptr);
+    if (!shape) return FALSE;
+    {
+        SelectedBitmap s(shape);
+        ::PatBlt(s.dc(), 0, 0, W, H, WHITENESS);
+        DrawShape(CDC::FromHandle(s.dc()), out, m_pView->m_nBrushShape, 0);
+        if (m_bGradientFromShape) {
+            const RECT inclusive = {out->left, out->top, out->right - 1, out->bottom - 1};
+            m_pView->SetGradientExtent(&inclusive);
+        } else {
+            m_pView->SetGradientExtent(nullptr);
+        }
+        PaintShapeMask(m_pView, CDC::FromHandle(s.dc()), color, &m_colorBrush, 0);
+        PaintShapeMask(m_pView, CDC::FromHandle(s.dc()), mask, &m_maskBrush, 1);
+    }
+    ::DeleteObject(shape);
+    return TRUE;
+}
+
+CDrawTool::AlphaColors CDrawTool::GetAlphaColors() const
+{
+    const ToolColors colors = GetToolColors();
+    AlphaColors pair;
+    const DWORD first = m_bLeftButton ? colors.foreground : colors.background;
+    const DWORD second = m_bLeftButton ? colors.background : colors.foreground;
+    pair.color1 = first & 0xFFFFFF;
+    pair.color2 = second & 0xFFFFFF;
+    pair.alpha1 = m_bLeftButton ? colors.foregroundAlpha : colors.backgroundAlpha;
+    pair.alpha2 = m_bLeftButton ? colors.backgroundAlpha : colors.foregroundAlpha;
+    const int mode = m_pView ? m_pView->m_nGradientMode : 0;
+    if (pair.alpha1 == 0 && mode == 0) {
+        // a fully transparent colour painted solid clears what it covers
+        pair.color1 = 0;
+        pair.alpha1 = 255;
+        pair.erase = 1;
+    }
+    pair.fillMode = mode + (m_pView && m_pView->m_bReflected ? 10 : 0);
+    return pair;
+}
+
+BOOL CDrawTool::ComposeShape(CBitmap* color, CBitmap* mask, HBITMAP shape, int scale, const RECT* extent)
+{
+    CIconObject* format = GetFormat();
+    if (!format || !color || !mask) return FALSE;
+    const AlphaColors pair = GetAlphaColors();
+    HBITMAP fillColor = nullptr, fillMask = nullptr;
+    if (!BuildShapeFill(shape, scale, &fillColor, &fillMask, pair.color1, pair.alpha1, pair.color2, pair.alpha2,
+                        pair.fillMode, extent))
+        return FALSE;
+    CBitmap fc, fm;
+    fc.Attach(fillColor);
+    fm.Attach(fillMask);
+    format->MergeImage(color, mask, &fc, &fm, 1, GetFormatDropKey(), pair.erase, 0, nullptr, 0, 0, format->m_nWidth - 1,
+                       format->m_nHeight - 1);
+    return TRUE;
+}
+
+void CDrawTool::ShowFeedbackCopies(CBitmap* color, CBitmap* mask, const RECT& out)
+{
+    if (!m_pView) return;
+    RECT area = out;
+    if (!::IsRectEmpty(&m_rcLastFeedback)) ::UnionRect(&area, &area, &m_rcLastFeedback);
+    m_pView->RedrawImageArea(color, mask, area);
+    m_rcLastFeedback = out;
+}
+
+BOOL CDrawTool::CopyFormatBitmaps(CBitmap& color, CBitmap& mask) const
+{
+    CIconObject* format = GetFormat();
+    if (!format) return FALSE;
+    HBITMAP c = CopyBitmapToScreenFormat(static_cast<HBITMAP>(format->m_bmColor.GetSafeHandle()));
+    HBITMAP m = CopyBitmapToScreenFormat(static_cast<HBITMAP>(format->m_bmMask.GetSafeHandle()));
+    if (!c || !m) {
+        if (c) ::DeleteObject(c);
+        if (m) ::DeleteObject(m);
+        return FALSE;
+    }
+    color.Attach(c);
+    mask.Attach(m);
+    return TRUE;
+}
+
+int CDrawTool::SmoothScale() const
+{
+    CIconObject* format = GetFormat();
+    return format && format->m_bAlpha && m_pView && m_pView->m_bSmoothEdges ? 3 : 1;
+}
+
+void CDrawTool::BeginShape(int x, int y)
+{
+    m_bGradientFromShape = 1;
+    m_ptStart = POINT{x, y};
+    OnMouseMove(x, y);
+}
+
+void CDrawTool::BeginTrack(int x, int y)
+{
+    m_bGradientFromShape = 0;
+    m_ptStart = POINT{x, y};
+    OnMouseMove(x, y);
+}
+
+void CDrawTool::TrackShape(int x, int y)
+{
+    m_ptEnd = POINT{x, y};
+    CIconObject* format = GetFormat();
+    if (format && ::GetKeyState(VK_SHIFT) < 0) MakeSquareEnd(m_ptStart, &m_ptEnd, format->m_nWidth, format->m_nHeight);
+    DrawFeedback();
+}
+
+void CDrawTool::CommitOnButtonUp()
+{
+    Apply();
+}
+
+void MakeSquareEnd(POINT start, POINT* end, int width, int height)
+{
+    if (!end) return;
+    const BOOL left = end->x < start.x, up = end->y < start.y;
+    int g = std::max(std::abs(end->x - start.x), std::abs(end->y - start.y));
+    // shrink the side until both far edges lie inside the image
+    for (int round = 0; round < 4; ++round) {
+        if (left) {
+            end->x = start.x - g;
+            if (end->x < 0) {
+                g = start.x;
+                continue;
+            }
+        } else {
+            end->x = start.x + g;
+            if (end->x >= width) {
+                g = width - start.x - 1;
+                continue;
+            }
+        }
+        if (up) {
+            end->y = start.y - g;
+            if (end->y < 0) {
+                g = start.y;
+                continue;
+            }
+        } else {
+            end->y = start.y + g;
+            if (end->y >= height) {
+                g = height - start.y - 1;
+                continue;
+            }
+        }
+        break;
+    }
+}
 
 void CDrawTool::DrawShape(CDC*, RECT*, int, int) {}
 

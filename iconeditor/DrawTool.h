@@ -86,7 +86,47 @@ public:
 
     // The bound view's current format, or null.
     CIconObject* GetFormat() const;
+
+    // ---- shared operations the tool classes plug into their slots
+    // Start point := (x, y) and OnMouseMove there; the gradient spans the shape's own rectangle
+    // (BeginShape) or the whole image (BeginTrack).
+    void BeginShape(int x, int y);
+    void BeginTrack(int x, int y);
+    // End point := (x, y), made square while Shift is held, then DrawFeedback.
+    void TrackShape(int x, int y);
+    // The release of a dragged shape: Apply.
+    void CommitOnButtonUp();
+
+    // The colours of a fill in a format with alpha: the pressed button's colour first; a first
+    // colour of alpha 0 in solid mode erases (black, alpha 255, erase set). fillMode is the
+    // view's gradient mode plus 10 when reflected.
+    struct AlphaColors {
+        COLORREF color1 = 0, color2 = 0;
+        int alpha1 = 255, alpha2 = 255;
+        int erase = 0;
+        int fillMode = 0;
+    };
+    AlphaColors GetAlphaColors() const;
+    // Fills the white pixels of a shape bitmap (scale 1 or 3) with the colours and composes the
+    // result into the colour and mask pair over the whole image; extent null: the gradient spans
+    // the whole image. FALSE when the fill could not be made (the pair unchanged).
+    BOOL ComposeShape(CBitmap* color, CBitmap* mask, HBITMAP shape, int scale, const RECT* extent);
+    // Shows a colour and mask pair in the view over out joined with the last feedback rectangle
+    // (so the previous feedback disappears); the last feedback rectangle becomes out.
+    void ShowFeedbackCopies(CBitmap* color, CBitmap* mask, const RECT& out);
+    // Screen-format copies of the format's colour and mask bitmaps; FALSE when they cannot be made.
+    BOOL CopyFormatBitmaps(CBitmap& color, CBitmap& mask) const;
+    // The view's Smooth Edges scale for the format: 3 with the option on in a format with alpha.
+    int SmoothScale() const;
+    // DrawShape into a fresh shape bitmap and its fill painted into the pair: composed with the
+    // colours at the scale in a format with alpha, through the brushes otherwise; out receives
+    // the shape's rectangle. FALSE when nothing could be painted.
+    BOOL PaintShapeInto(CBitmap* color, CBitmap* mask, int scale, RECT* out);
 };
+
+// Makes the drag from start to end square (Shift): the largest square towards end whose corners
+// stay inside a width x height image.
+void MakeSquareEnd(POINT start, POINT* end, int width, int height);
 
 // The colour bar's current draw colours and opacities, as the tools read them (without a colour
 // bar: opaque black on opaque white).

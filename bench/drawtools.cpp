@@ -1,0 +1,101 @@
+// The drawing tools on 32-bit formats with Smooth Edges: the release of a brush stroke (the
+// supersampled stroke composed into the format) at 256 x 256 and 1024 x 1024, one move of a
+// 50-segment brush stroke (the whole stroke recomposed over a copy for the preview), and the
+// flood fill at 256 x 256 (768 x 768 match mask) and 1024 x 1024 (3072 x 3072).
+// Usage: bench_drawtools [rounds]   (default 5)
+#include "bench/BenchTiming.h"
+#include "fx/fx.h"
+#include "iconeditor/IconDoc.h"
+#include "iconeditor/IconView.h"
+#include "iconeditor/ToolClasses.h"
+#include "iconmodel/IconObject.h"
+#include "shell/frame/DocumentFrames.h"
+#include "resources/mainwin_ids.h"
+#include <cstdio>
+
+namespace {
+
+// The median of rounds timings of step, each after an untimed setup.
+double TimedStep(int rounds, const std::function<void()>& setup, const std::function<void()>& step)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        setup();
+        const double start = NowMs();
+        step();
+        times.push_back(NowMs() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// A point of a zigzag stroke across the format.
+POINT StrokePoint(int i, int size)
+{
+    return POINT{size / 8 + i * (size * 3 / 4) / 50, i % 2 ? size / 3 : size * 2 / 3};
+}
+
+}  // namespace
+
+extern "C" int wmain(int argc, WCHAR** argv)
+{
+    const int rounds = BenchRounds(argc, argv, 5);
+    CWinApp app(u"BenchDrawTools");
+    auto* tmpl = new CMultiDocTemplate(IDR_TEMPLATE_ICO, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CIconDocMDI), RUNTIME_CLASS(CIconView));
+    app.AddDocTemplate(tmpl);
+    auto* main = new CMDIFrameWnd;
+    if (!main->LoadFrame(IDR_MAINFRAME_MENU, WS_OVERLAPPEDWINDOW)) return 1;
+    app.m_pMainWnd = main;
+    main->SetWindowPos(nullptr, 0, 0, 1200, 1000, SWP_NOZORDER);
+    main->ShowWindow(SW_SHOW);
+    BuildDrawingTools();
+    for (int size : {256, 1024}) {
+        auto* doc = dynamic_cast<CIconDoc*>(tmpl->CreateNewDocument());
+        doc->DeleteContents();
+        doc->m_formats.Add(new CIconObject(32, size, size, 0, TRUE, FALSE));
+        CFrameWnd* frame = tmpl->CreateNewFrame(doc, nullptr);
+        tmpl->InitialUpdateFrame(frame, doc, TRUE);
+        frame->ShowWindow(SW_SHOWMAXIMIZED);
+        Pump();
+        auto* view = dynamic_cast<CIconView*>(frame->GetActiveView());
+        view->m_bAutoZoom = 0;
+        view->m_nZoom = size > 512 ? 1 : 3;
+        view->CenterImage();
+        view->SetScrollSizesForZoom();
+        view->UpdateWindow();
+        view->m_bSmoothEdges = 1;
+        view->m_nBrushShape = 6;
+
+        CDrawTool* brush = g_drawTools[kToolBrush];
+        view->m_nCurrentTool = kToolBrush;
+        auto stroke = [&](int segments) {
+            const POINT first = StrokePoint(0, size);
+            brush->ButtonDown(view, first.x, first.y, 0);
+            for (int i = 1; i <= segments; ++i) {
+                const POINT p = StrokePoint(i, size);
+                brush->MouseMove(p.x, p.y);
+            }
+        };
+        const double release = TimedStep(rounds, [&] { stroke(10); }, [&] {
+            brush->OnButtonUp();
+            brush->m_colorBrush.DeleteObject();
+            brush->m_maskBrush.DeleteObject();
+        });
+        std::printf("brush stroke release, Smooth Edges   %4d x %-4d %9.2f ms\n", size, size, release);
+        const POINT last = StrokePoint(50, size);
+        const double move = TimedStep(rounds, [&] { stroke(49); }, [&] { brush->MouseMove(last.x, last.y); });
+        brush->OnButtonUp();
+        std::printf("50th move of a brush stroke          %4d x %-4d %9.2f ms\n", size, size, move);
+
+        CDrawTool* fill = g_drawTools[kToolFloodFill];
+        view->m_nCurrentTool = kToolFloodFill;
+        const double flood = TimedStep(rounds, [] {}, [&] { fill->ButtonDown(view, size / 2, size / 2, 0); });
+        std::printf("flood fill, Smooth Edges (mask %4d) %4d x %-4d %9.2f ms\n", size * 3, size, size, flood);
+        doc->SetModifiedFlag(FALSE);
+        frame->DestroyWindow();
+        Pump();
+    }
+    DeleteDrawingTools();
+    main->DestroyWindow();
+    return 0;
+}

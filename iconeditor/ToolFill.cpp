@@ -1,0 +1,153 @@
+// The flood fill: the 4-connected area of the clicked pixel's colour painted with the current
+// colour or gradient. Formats with alpha match with a tolerance (and, with Smooth Edges, at
+// three times the size for soft borders); other formats match colour and mask exactly.
+#include "iconeditor/ToolClasses.h"
+#include "common/DrawPrimitives.h"
+#include "iconeditor/DrawToolShapes.h"
+#include "iconeditor/IconView.h"
+#include "iconmodel/IconObject.h"
+#include "image/Dib.h"
+#include "image/FloodFill.h"
+#include "image/PackedDib.h"
+#include "image/Resample.h"
+#include "image/Surface32.h"
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Fills the 4-connected area of matching pixels through the seed: match holds one byte per
+// pixel (bottom-up rows, 1 = matches); the result is a surface of the same size, white over
+// the area and black elsewhere. False when memory runs out.
+bool ConnectedArea(const std::vector<BYTE>& match, int width, int height, int x, int y, Surface32& area)
+{
+    try {
+        std::vector<BYTE> pixels(static_cast<size_t>(width) * height * 4, 0);
+        for (size_t i = 0; i < match.size(); ++i)
+            if (match[i]) pixels[i * 4] = pixels[i * 4 + 1] = pixels[i * 4 + 2] = 255;
+        if (!area.Allocate(width, height)) return false;
+        SimilarColorFill fill;
+        fill.width = width;
+        fill.height = height;
+        fill.pixels = pixels.data();
+        fill.mask = area.pixels.data();
+        fill.visited.assign(static_cast<size_t>(width) * height, 0);
+        FillSimilarColumn(fill, x, y, RGB(255, 255, 255), 0);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void CFillTool::OnButtonDown(int x, int y)
+{
+    CIconObject* format = GetFormat();
+    if (!format || !m_pView) return;
+    m_bGradientFromShape = 0;
+    m_ptStart = m_ptEnd = POINT{x, y};
+    if (x < 0 || y < 0 || x >= format->m_nWidth || y >= format->m_nHeight) return;
+    if (format->m_bAlpha)
+        FillWithAlpha(x, y);
+    else
+        FillWithoutAlpha(x, y);
+}
+
+void CFillTool::FillWithAlpha(int x, int y)
+{
+    CIconObject* format = GetFormat();
+    CDIB dib;
+    format->ExportToDib(dib, 1);
+    if (dib.IsEmpty()) return;
+    WaitCursorScope wait;
+    const int s = SmoothScale();
+    const int W = format->m_nWidth * s, H = format->m_nHeight * s;
+    HGLOBAL source = dib.m_hDib;
+    HGLOBAL resampled = nullptr;
+    if (s == 3) {
+        resampled = ResampleDib(source, W, H);
+        if (!resampled) return;
+        source = resampled;
+    }
+    const int sx = s == 3 ? 3 * x + 1 : x, sy = s == 3 ? 3 * y + 1 : y;
+    Surface32 image;
+    int bits = 0;
+    BYTE red = 0, green = 0, blue = 0, alpha = 0;
+    const bool read = GetDibPixel(source, sx, sy, &red, &green, &blue, &alpha) && ReadDibPixels32(source, image, &bits);
+    if (resampled) ::GlobalFree(resampled);
+    // only a 32-bit picture carries the alpha the match needs
+    if (!read || bits != 32 || image.width != W || image.height != H) return;
+
+    std::vector<BYTE> match;
+    try {
+        match.assign(static_cast<size_t>(W) * H, 0);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (size_t i = 0; i < match.size(); ++i) {
+        const BYTE* p = &image.pixels[i * 4];
+        if (alpha > 31) {
+            // a visible seed: every channel within 29 of the seed's
+            match[i] = std::abs(p[2] - red) <= 29 && std::abs(p[1] - green) <= 29 && std::abs(p[0] - blue) <= 29 &&
+                       std::abs(p[3] - alpha) <= 29;
+        } else {
+            // a (nearly) transparent seed: every nearly transparent pixel, whatever its colour
+            match[i] = p[3] < 80;
+        }
+    }
+    // the picture is no longer needed: its memory goes before the area's is taken
+    std::vector<BYTE>().swap(image.pixels);
+    Surface32 area;
+    if (!ConnectedArea(match, W, H, sx, sy, area)) return;
+    HBITMAP shape = MakeScreenBitmapFromSurface(area);
+    if (!shape) return;
+    ComposeShape(&format->m_bmColor, &format->m_bmMask, shape, s, nullptr);
+    ::DeleteObject(shape);
+    m_pView->RedrawImageArea(&format->m_bmColor, &format->m_bmMask, RECT{0, 0, format->m_nWidth, format->m_nHeight});
+}
+
+void CFillTool::FillWithoutAlpha(int x, int y)
+{
+    CIconObject* format = GetFormat();
+    const int W = format->m_nWidth, H = format->m_nHeight;
+    m_pView->SetGradientExtent(nullptr);
+    Surface32 color, mask;
+    if (!ReadBitmapPixels32(static_cast<HBITMAP>(format->m_bmColor.GetSafeHandle()), color) ||
+        !ReadBitmapPixels32(static_cast<HBITMAP>(format->m_bmMask.GetSafeHandle()), mask) || color.width != W ||
+        color.height != H || mask.width != W || mask.height != H)
+        return;
+    // exact matches of both the colour and the mask pixel, no tolerance
+    const BYTE* seedColor = color.At(x, H - 1 - y);
+    const BYTE* seedMask = mask.At(x, H - 1 - y);
+    std::vector<BYTE> match;
+    try {
+        match.assign(static_cast<size_t>(W) * H, 0);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (size_t i = 0; i < match.size(); ++i) {
+        const BYTE* c = &color.pixels[i * 4];
+        const BYTE* m = &mask.pixels[i * 4];
+        match[i] = c[0] == seedColor[0] && c[1] == seedColor[1] && c[2] == seedColor[2] && m[0] == seedMask[0] &&
+                   m[1] == seedMask[1] && m[2] == seedMask[2];
+    }
+    Surface32 area;
+    if (!ConnectedArea(match, W, H, x, y, area)) return;
+    // the area black on white, as the brushes' shape
+    for (size_t i = 0; i < area.pixels.size(); i += 4) {
+        const BYTE v = area.pixels[i] ? 0 : 255;
+        area.pixels[i] = area.pixels[i + 1] = area.pixels[i + 2] = v;
+        area.pixels[i + 3] = 0;
+    }
+    HBITMAP shape = MakeBitmapFromSurface(area, 1, 1);
+    if (!shape) return;
+    {
+        SelectedBitmap s(shape);
+        PaintShapeMask(m_pView, CDC::FromHandle(s.dc()), &format->m_bmColor, &m_colorBrush, 0);
+        PaintShapeMask(m_pView, CDC::FromHandle(s.dc()), &format->m_bmMask, &m_maskBrush, 1);
+    }
+    ::DeleteObject(shape);
+    m_pView->RedrawImageArea(&format->m_bmColor, &format->m_bmMask, RECT{0, 0, W, H});
+}

@@ -1,0 +1,333 @@
+// The tools that paint along the mouse's path: pencil, brush and colour replacer. In formats
+// without alpha every segment goes straight into the image; in formats with alpha the pencil
+// and the brush collect the stroke and compose it once at the release, so that overlapping
+// segments of one stroke do not pile up alpha.
+#include "iconeditor/ToolClasses.h"
+#include "common/ColorConv.h"
+#include "common/DrawPrimitives.h"
+#include "iconeditor/DrawToolShapes.h"
+#include "iconeditor/IconView.h"
+#include "iconmodel/IconObject.h"
+#include "image/Surface32.h"
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// A new screen-compatible bitmap cleared to black; false when it cannot be made.
+BOOL MakeBlackBitmap(CBitmap& bitmap, int width, int height)
+{
+    bitmap.DeleteObject();
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP b = ::CreateCompatibleBitmap(screen, width, height);
+    ::ReleaseDC(nullptr, screen);
+    if (!b) return FALSE;
+    {
+        SelectedBitmap s(b);
+        ::PatBlt(s.dc(), 0, 0, width, height, BLACKNESS);
+    }
+    bitmap.Attach(b);
+    return TRUE;
+}
+
+RECT WholeImage(const CIconObject* format)
+{
+    return RECT{0, 0, format->m_nWidth, format->m_nHeight};
+}
+
+// Adds the current segment to a stroke bitmap at the scale; the segment's rectangle.
+RECT AddSegment(CDrawTool& tool, CBitmap& stroke, int scale)
+{
+    RECT out = {0, 0, 0, 0};
+    SelectedBitmap s(static_cast<HBITMAP>(stroke.GetSafeHandle()));
+    tool.DrawShape(CDC::FromHandle(s.dc()), &out, tool.m_pView ? tool.m_pView->m_nBrushShape : 0, scale);
+    return out;
+}
+
+// The whole stroke so far composed over fresh copies of the format and shown over the segment.
+void ShowStrokePreview(CDrawTool& tool, CBitmap& stroke, const RECT& segment)
+{
+    CBitmap color, mask;
+    if (!tool.CopyFormatBitmaps(color, mask)) return;
+    if (!tool.ComposeShape(&color, &mask, static_cast<HBITMAP>(stroke.GetSafeHandle()), 1, nullptr)) return;
+    tool.ShowFeedbackCopies(&color, &mask, segment);
+}
+
+// The stroke composed into the format itself and the whole image redrawn.
+void CommitStroke(CDrawTool& tool, CBitmap& stroke, int scale)
+{
+    CIconObject* format = tool.GetFormat();
+    if (!format || !stroke.GetSafeHandle()) return;
+    {
+        WaitCursorScope wait;
+        tool.ComposeShape(&format->m_bmColor, &format->m_bmMask, static_cast<HBITMAP>(stroke.GetSafeHandle()), scale, nullptr);
+    }
+    if (tool.m_pView) tool.m_pView->RedrawImageArea(&format->m_bmColor, &format->m_bmMask, WholeImage(format));
+}
+
+BOOL IsTinted(COLORREF c)
+{
+    return std::abs(GetRValue(c) - GetGValue(c)) > 7 || std::abs(GetGValue(c) - GetBValue(c)) > 7;
+}
+
+// A draw colour as RGB (palette indices through the palette); special colours unchanged.
+DWORD DrawColorRgb(DWORD c, HPALETTE palette)
+{
+    if ((c & 0xFF000000) == 0x01000000 && palette) {
+        PALETTEENTRY e = {};
+        if (::GetPaletteEntries(palette, c & 0xFF, 1, &e) == 1) return RGB(e.peRed, e.peGreen, e.peBlue);
+    }
+    return c >= 0xF0000000 ? c : c & 0xFFFFFF;
+}
+
+// The replacement of one pixel in a format with alpha (the alpha is not touched).
+COLORREF ReplaceTinted(COLORREF p, COLORREF f, COLORREF b)
+{
+    if (IsTinted(p)) {
+        int d = std::abs(GetColorHue(p) - GetColorHue(f));
+        d = std::min(d, 360 - d);
+        if (d > 15) return p;
+        if (!IsTinted(b)) return b;
+        // the hue of the new colour, the pixel's saturation and lightness moved by the difference
+        const int s = std::clamp(GetColorSaturation(p) + GetColorSaturation(b) - GetColorSaturation(f), 0, 100);
+        const int l = std::clamp(GetColorLightness(p) + GetColorLightness(b) - GetColorLightness(f), 0, 100);
+        return HslToColor(static_cast<WORD>(GetColorHue(b)), static_cast<WORD>(s), static_cast<WORD>(l));
+    }
+    const int diff = std::abs(GetRValue(p) - GetRValue(f)) + std::abs(GetGValue(p) - GetGValue(f)) +
+                     std::abs(GetBValue(p) - GetBValue(f));
+    return diff < 16 ? b : p;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------- pencil
+
+void CPenTool::OnButtonDown(int x, int y)
+{
+    CIconObject* format = GetFormat();
+    if (format && format->m_bAlpha) MakeBlackBitmap(m_bmStroke, format->m_nWidth, format->m_nHeight);
+    m_bGradientFromShape = 0;
+    m_ptStart = POINT{x, y};
+    OnMouseMove(x, y);
+}
+
+void CPenTool::OnMouseMove(int x, int y)
+{
+    m_ptEnd = POINT{x, y};
+    CIconObject* format = GetFormat();
+    if (format && format->m_bAlpha) {
+        if (m_bmStroke.GetSafeHandle()) {
+            const RECT segment = AddSegment(*this, m_bmStroke, 1);
+            ShowStrokePreview(*this, m_bmStroke, segment);
+        }
+    } else if (format) {
+        Apply();
+    }
+    m_ptStart = POINT{x, y};
+}
+
+void CPenTool::OnButtonUp()
+{
+    CIconObject* format = GetFormat();
+    if (format && format->m_bAlpha)
+        CommitStroke(*this, m_bmStroke, 1);
+    else if (format)
+        Apply();
+    m_bmStroke.DeleteObject();
+}
+
+void CPenTool::DrawShape(CDC* dc, RECT* out, int, int scale)
+{
+    // always one pixel wide, never supersampled
+    if (!dc) return;
+    const RECT r = PlotFootprintLine(dc->GetSafeHdc(), m_ptStart.x, m_ptStart.y, m_ptEnd.x, m_ptEnd.y, 0, std::max(scale, 0));
+    if (out) *out = r;
+}
+
+// ----------------------------------------------------------------------------------- brush
+
+void CBrushTool::PlotTip(CDC* dc, int x, int y, RECT* out, int brushShape)
+{
+    PlotFootprintTip(*this, dc, x, y, out, brushShape);
+}
+
+void CBrushTool::DrawShape(CDC* dc, RECT* out, int brushShape, int scale)
+{
+    if (dc) DrawFootprintSegment(*this, dc, out, brushShape, scale);
+}
+
+void CBrushTool::OnButtonDown(int x, int y)
+{
+    CIconObject* format = GetFormat();
+    m_bmSmoothStroke.DeleteObject();
+    if (format && format->m_bAlpha) {
+        MakeBlackBitmap(m_bmStroke, format->m_nWidth, format->m_nHeight);
+        // the supersampled stroke is only worth drawing with Smooth Edges on
+        if (SmoothScale() == 3) MakeBlackBitmap(m_bmSmoothStroke, format->m_nWidth * 3, format->m_nHeight * 3);
+    }
+    m_bGradientFromShape = 0;
+    m_ptStart = POINT{x, y};
+    OnMouseMove(x, y);
+}
+
+void CBrushTool::OnMouseMove(int x, int y)
+{
+    m_ptEnd = POINT{x, y};
+    CIconObject* format = GetFormat();
+    if (format && format->m_bAlpha) {
+        if (m_bmSmoothStroke.GetSafeHandle()) AddSegment(*this, m_bmSmoothStroke, 3);
+        if (m_bmStroke.GetSafeHandle()) {
+            // the preview shows the hard-edged stroke
+            const RECT segment = AddSegment(*this, m_bmStroke, 1);
+            ShowStrokePreview(*this, m_bmStroke, segment);
+        }
+    } else if (format) {
+        Apply();
+    }
+    m_ptStart = POINT{x, y};
+}
+
+void CBrushTool::OnButtonUp()
+{
+    CIconObject* format = GetFormat();
+    if (format && format->m_bAlpha) {
+        if (m_bmSmoothStroke.GetSafeHandle())
+            CommitStroke(*this, m_bmSmoothStroke, 3);
+        else
+            CommitStroke(*this, m_bmStroke, 1);
+    } else if (format) {
+        Apply();
+    }
+    m_bmSmoothStroke.DeleteObject();
+    m_bmStroke.DeleteObject();
+}
+
+// -------------------------------------------------------------------------- colour replacer
+
+void CReplacerTool::PlotTip(CDC* dc, int x, int y, RECT* out, int brushShape)
+{
+    RECT r = {x, y, x + 1, y + 1};
+    if (dc) PlotBrushShape(dc->GetSafeHdc(), x, y, &r, brushShape, 0);
+    if (out) *out = r;
+}
+
+void CReplacerTool::DrawShape(CDC* dc, RECT* out, int brushShape, int scale)
+{
+    if (dc) DrawFootprintSegment(*this, dc, out, brushShape, scale);
+}
+
+void CReplacerTool::OnMouseMove(int x, int y)
+{
+    m_ptEnd = POINT{x, y};
+    Apply();
+    m_ptStart = POINT{x, y};
+}
+
+void CReplacerTool::OnButtonUp()
+{
+    CIconObject* format = GetFormat();
+    if (format && !format->m_bAlpha) CommitOnButtonUp();
+}
+
+void CReplacerTool::Apply()
+{
+    CIconObject* format = GetFormat();
+    if (!format || !m_pView) return;
+    const int W = format->m_nWidth, H = format->m_nHeight;
+    HBITMAP shape = ::CreateBitmap(W, H, 1, 1, nullptr);
+    if (!shape) return;
+    RECT r = {0, 0, 0, 0};
+    {
+        SelectedBitmap s(shape);
+        ::PatBlt(s.dc(), 0, 0, W, H, WHITENESS);
+        DrawShape(CDC::FromHandle(s.dc()), &r, m_pView->m_nBrushShape, 0);
+        const RECT image = WholeImage(format);
+        ::IntersectRect(&r, &r, &image);
+        ReplaceColors(&format->m_bmColor, &format->m_bmMask, s.dc(), r, m_pView->m_bSecondary);
+    }
+    ::DeleteObject(shape);
+    if (!::IsRectEmpty(&r)) m_pView->RedrawImageArea(&format->m_bmColor, &format->m_bmMask, r);
+}
+
+void CReplacerTool::ReplaceColors(CBitmap* color, CBitmap* mask, HDC shapeDc, const RECT& r, BOOL swap)
+{
+    CIconObject* format = GetFormat();
+    if (!format || !color || !mask || ::IsRectEmpty(&r)) return;
+    const ToolColors colors = GetToolColors();
+    SelectedBitmap c(static_cast<HBITMAP>(color->GetSafeHandle()));
+    SelectedBitmap m(static_cast<HBITMAP>(mask->GetSafeHandle()));
+    HPALETTE palette = static_cast<HPALETTE>(format->m_palette.GetSafeHandle());
+    HPALETTE oldPalette = nullptr;
+    if (format->m_nBitCount == 8 && palette) {
+        oldPalette = ::SelectPalette(c.dc(), palette, FALSE);
+        ::RealizePalette(c.dc());
+    }
+    if (format->m_bAlpha) {
+        // by hue: the button does not matter
+        const COLORREF f = DrawColorRgb(colors.foreground, nullptr) & 0xFFFFFF;
+        const COLORREF b = DrawColorRgb(colors.background, nullptr) & 0xFFFFFF;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                if (::GetPixel(shapeDc, x, y) & 0xFFFFFF) continue;
+                const COLORREF p = ::GetPixel(c.dc(), x, y) & 0xFFFFFF;
+                const COLORREF q = ReplaceTinted(p, f, b);
+                if (q != p) ::SetPixel(c.dc(), x, y, q);
+            }
+    } else {
+        DWORD find = DrawColorRgb(colors.foreground, palette), put = DrawColorRgb(colors.background, palette);
+        if (swap) std::swap(find, put);
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                if (::GetPixel(shapeDc, x, y) & 0xFFFFFF) continue;
+                const COLORREF p = ::GetPixel(c.dc(), x, y) & 0xFFFFFF;
+                const BOOL maskWhite = (::GetPixel(m.dc(), x, y) & 0xFFFFFF) == 0xFFFFFF;
+                const DWORD own = maskWhite ? (p == 0xFFFFFF ? DRAWCOLOR_INVERSE : DRAWCOLOR_TRANSPARENT) : p;
+                if (own != find) continue;
+                if (put == DRAWCOLOR_TRANSPARENT) {
+                    ::SetPixel(m.dc(), x, y, RGB(255, 255, 255));
+                    ::SetPixel(c.dc(), x, y, RGB(0, 0, 0));
+                } else if (put >= 0xF0000000) {
+                    ::SetPixel(m.dc(), x, y, RGB(255, 255, 255));
+                    ::SetPixel(c.dc(), x, y, RGB(255, 255, 255));
+                } else {
+                    ::SetPixel(m.dc(), x, y, RGB(0, 0, 0));
+                    // an indexed format takes its nearest palette colour
+                    ::SetPixel(c.dc(), x, y, 0x02000000 | put);
+                }
+            }
+    }
+    if (oldPalette) ::SelectPalette(c.dc(), oldPalette, FALSE);
+}
+
+void CReplacerTool::ShowHoverPreview(CIconView* view)
+{
+    m_pView = view;
+    m_pDoc = view ? view->GetDocument() : nullptr;
+    CIconObject* format = GetFormat();
+    if (!m_bHoverPreview || !view || !format || !view->m_hWnd || view->m_ptCurrentPixel.x < 0) return;
+    CBitmap color, mask;
+    if (!CopyFormatBitmaps(color, mask)) return;
+    view->SetGradientExtent(nullptr);
+    const int W = format->m_nWidth, H = format->m_nHeight;
+    HBITMAP shape = ::CreateBitmap(W, H, 1, 1, nullptr);
+    if (!shape) return;
+    RECT tip = {0, 0, 0, 0};
+    {
+        SelectedBitmap s(shape);
+        ::PatBlt(s.dc(), 0, 0, W, H, WHITENESS);
+        PlotTip(CDC::FromHandle(s.dc()), view->m_ptCurrentPixel.x, view->m_ptCurrentPixel.y, &tip, view->m_nBrushShape);
+        RECT inside = tip;
+        const RECT image = WholeImage(format);
+        ::IntersectRect(&inside, &inside, &image);
+        ReplaceColors(&color, &mask, s.dc(), inside, FALSE);
+    }
+    ::DeleteObject(shape);
+    RECT area = tip;
+    if (!view->m_rcHoverPreview.IsRectEmpty()) {
+        const RECT previous = view->m_rcHoverPreview;
+        ::UnionRect(&area, &area, &previous);
+    }
+    view->RedrawImageArea(&color, &mask, area);
+    view->m_rcHoverPreview = tip;
+}

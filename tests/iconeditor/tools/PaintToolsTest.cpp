@@ -1,0 +1,163 @@
+// Pencil, brush and colour replacer: strokes composed once in formats with alpha, soft edges
+// only in the result of a Smooth Edges stroke, and the replacer's colour rules.
+#include "tests/iconeditor/tools/DrawToolsTestSupport.h"
+#include "common/ColorConv.h"
+#include <cstdlib>
+
+using namespace drawtooltest;
+
+TEST(PencilTool, AStrokeWithAlphaIsComposedOnceAtTheRelease)
+{
+    ToolFixture fx;
+    ASSERT_TRUE(fx.frame && fx.Bar());
+    fx.SetColors(RGB(0, 0, 255), 128, RGB(255, 0, 0), 255);
+    CIconObject* f = MakeSolidFormat(32, 20, 0x00000000);
+    CIconView* view = fx.OpenWith(f, kToolPencil);
+    ASSERT_TRUE(view);
+    view->m_nBrushShape = 3;   // the pencil ignores the brush
+    view->m_bSmoothEdges = 1;  // and never smooths
+    Press(view, 5, 5);
+    EXPECT_EQ(Read(f).Alpha(5, 5), 0) << "composed before the release";
+    Release(view, 5, 5);
+    FormatPixels p = Read(f);
+    EXPECT_NEAR(p.Alpha(5, 5), 128, 1);
+    EXPECT_EQ(p.Rgb(5, 5), 0x0000FFu);
+    EXPECT_EQ(p.Alpha(4, 5), 0);
+    EXPECT_EQ(p.Alpha(6, 6), 0);
+
+    // a stroke that crosses itself at (7, 10) is not darker there
+    Drag(view, {{2, 10}, {12, 10}, {12, 14}, {7, 14}, {7, 6}});
+    p = Read(f);
+    EXPECT_NEAR(p.Alpha(4, 10), 128, 1);
+    EXPECT_EQ(p.Alpha(7, 10), p.Alpha(4, 10));
+    EXPECT_EQ(p.Alpha(7, 8), p.Alpha(4, 10));
+    EXPECT_EQ(p.Alpha(8, 11), 0);
+}
+
+TEST(BrushTool, SmoothEdgesGiveSoftEdgesToTheResultButNotToThePreview)
+{
+    ToolFixture fx;
+    ASSERT_TRUE(fx.frame && fx.Bar());
+    fx.SetColors(RGB(255, 0, 0), 255, RGB(0, 0, 255), 255);
+    CIconObject* f = MakeSolidFormat(32, 24, 0x00000000);
+    CIconView* view = fx.OpenWith(f, kToolBrush);
+    ASSERT_TRUE(view);
+    view->m_nBrushShape = 6;   // a large circle
+    view->m_bSmoothEdges = 1;
+    const ClientPixels before = Screen(view);
+    Press(view, 10, 10);
+    MoveTo(view, 14, 11);
+    const ClientPixels preview = Screen(view);
+    const DWORD red = ShownAt(preview, view, 12, 10);
+    EXPECT_EQ(red, 0xFF0000u);
+    int painted = 0, soft = 0;
+    for (int y = 5; y <= 16; ++y)
+        for (int x = 5; x <= 19; ++x) {
+            const DWORD shown = ShownAt(preview, view, x, y);
+            painted += shown == red;
+            soft += shown != red && shown != ShownAt(before, view, x, y);
+        }
+    EXPECT_GT(painted, 40);
+    EXPECT_EQ(soft, 0) << "the preview shows hard edges";
+    EXPECT_EQ(Read(f).Alpha(12, 10), 0) << "composed before the release";
+    Release(view, 14, 11);
+    const FormatPixels p = Read(f);
+    EXPECT_EQ(p.Alpha(12, 10), 255);
+    int partial = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) partial += p.Alpha(x, y) > 0 && p.Alpha(x, y) < 255;
+    EXPECT_GT(partial, 6) << "Smooth Edges gives the stroke partial-alpha edges";
+
+    // without Smooth Edges the same stroke has hard edges
+    CIconObject* g = MakeSolidFormat(32, 24, 0x00000000);
+    CIconView* hard = fx.OpenWith(g, kToolBrush);
+    ASSERT_TRUE(hard);
+    hard->m_nBrushShape = 6;
+    Drag(hard, {{10, 10}, {14, 11}});
+    const FormatPixels q = Read(g);
+    int hardPartial = 0, hardPainted = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            hardPartial += q.Alpha(x, y) > 0 && q.Alpha(x, y) < 255;
+            hardPainted += q.Alpha(x, y) == 255;
+        }
+    EXPECT_EQ(hardPartial, 0);
+    EXPECT_EQ(hardPainted, painted);
+}
+
+TEST(ColorReplacer, FourBitTransparentToRedAndWithTheRightButtonBack)
+{
+    ToolFixture fx;
+    ASSERT_TRUE(fx.frame && fx.Bar());
+    fx.SetColors(DRAWCOLOR_TRANSPARENT, 255, RGB(255, 0, 0), 255);
+    // left half transparent, right half green, a red pixel at (9, 8)
+    CIconObject* f = MakeFormat(4, 16, 16, [](int x, int y) {
+        if (x == 9 && y == 8) return 0xFFFF0000u;
+        return x < 8 ? 0x00000000u : 0xFF00FF00u;
+    });
+    CIconView* view = fx.OpenWith(f, kToolColorReplacer);
+    ASSERT_TRUE(view);
+    view->m_nBrushShape = 3;   // 7 x 7 around the click
+    Drag(view, {{8, 8}});
+    FormatPixels p = Read(f);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool under = x >= 5 && x <= 11 && y >= 5 && y <= 11;
+            if (x == 9 && y == 8)
+                EXPECT_EQ(p.At(x, y), 0xFFFF0000u);
+            else if (x < 8)
+                EXPECT_EQ(p.At(x, y), under ? 0xFFFF0000u : 0x00000000u) << x << "," << y;
+            else
+                EXPECT_EQ(p.At(x, y), 0xFF00FF00u) << x << "," << y;
+        }
+    // the right button turns red pixels under the brush transparent
+    Drag(view, {{8, 9}}, true);
+    p = Read(f);
+    EXPECT_EQ(p.Alpha(5, 6), 0);
+    EXPECT_EQ(p.Alpha(9, 8), 0);
+    EXPECT_EQ(p.At(5, 5), 0xFFFF0000u) << "outside the second footprint";
+    EXPECT_EQ(p.At(10, 9), 0xFF00FF00u);
+}
+
+TEST(ColorReplacer, WithAlphaByHueAndGreysOnlyWhenClose)
+{
+    struct Case {
+        COLORREF fg, bg;
+        uint32_t pixel;      // 0xRRGGBB
+        bool changes;
+        uint32_t expected;   // when it changes (each channel within 3)
+    };
+    const Case cases[] = {
+        {RGB(0, 0, 255), RGB(255, 0, 0), 0x8080FF, true, 0xFF8080},    // pale blue becomes pale red
+        {RGB(0, 0, 255), RGB(255, 0, 0), 0x5500FF, false, 0},          // hue 260, 20 degrees away
+        {RGB(0, 0, 255), RGB(255, 0, 0), 0x3C00FF, true, 0xFF0000},    // hue 254, within 15 degrees
+        {RGB(0, 0, 255), RGB(128, 128, 128), 0x0000C0, true, 0x808080}, // an untinted new colour replaces
+        {RGB(100, 100, 100), RGB(255, 0, 0), 0x696867, true, 0xFF0000}, // grey 5 + 4 + 3 = 12 away
+        {RGB(100, 100, 100), RGB(255, 0, 0), 0x6A6969, false, 0},       // grey 6 + 5 + 5 = 16 away
+        {RGB(100, 100, 100), RGB(255, 0, 0), 0x6E6C6A, false, 0},       // grey 24 away
+    };
+    for (const Case& c : cases) {
+        ToolFixture fx;
+        ASSERT_TRUE(fx.frame && fx.Bar());
+        fx.SetColors(c.fg, 255, c.bg, 40);
+        const uint32_t pixel = c.pixel;
+        CIconObject* f = MakeFormat(32, 12, 12, [pixel](int x, int) { return (x < 6 ? 0xC0000000u : 0xFF000000u) | pixel; });
+        CIconView* view = fx.OpenWith(f, kToolColorReplacer);
+        ASSERT_TRUE(view);
+        view->m_nBrushShape = 3;
+        Drag(view, {{5, 5}}, c.pixel == 0x0000C0);   // the button makes no difference with alpha
+        const FormatPixels p = Read(f);
+        for (int x : {3, 7}) {
+            const uint32_t got = p.Rgb(x, 5);
+            EXPECT_EQ(p.Alpha(x, 5), x < 6 ? 0xC0 : 0xFF) << std::hex << c.pixel << " alpha kept";
+            if (!c.changes) {
+                EXPECT_EQ(got, c.pixel) << std::hex << c.pixel;
+                continue;
+            }
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(static_cast<int>(got >> shift & 0xFF), static_cast<int>(c.expected >> shift & 0xFF), 3)
+                    << std::hex << c.pixel << " -> " << got;
+        }
+        EXPECT_EQ(p.Rgb(5, 0), c.pixel) << "outside the footprint";
+    }
+}
