@@ -16,6 +16,7 @@
 #include "iconmodel/IconObject.h"
 #include "iconmodel/IconObjectOps.h"
 #include "resources/iconview_ids.h"
+#include "resources/iconundo_ids.h"
 #include "resources/mainwin_ids.h"
 #include "shell/OpenOptions.h"
 #include "shell/frame/DocumentFrames.h"
@@ -73,6 +74,48 @@ BEGIN_MESSAGE_MAP(CIconView, CScrollView)
     ON_UPDATE_COMMAND_UI(ID_SMOOTH_EDGES, CIconView::OnUpdateSmoothEdges)
     ON_COMMAND(ID_PRESERVE_TRANSPARENCY, CIconView::OnPreserveTransparency)
     ON_UPDATE_COMMAND_UI(ID_PRESERVE_TRANSPARENCY, CIconView::OnUpdatePreserveTransparency)
+    // image, adjustment, undo, selection and clipboard commands
+    ON_COMMAND(ID_INVERT_COLORS, CIconView::OnInvertColors)
+    ON_COMMAND(ID_FLIP_HORIZONTAL, CIconView::OnFlipHorizontal)
+    ON_COMMAND(ID_FLIP_VERTICAL, CIconView::OnFlipVertical)
+    ON_COMMAND(ID_ROTATE, CIconView::OnRotate)
+    ON_COMMAND(ID_ROTATE_180, CIconView::OnRotate180)
+    ON_COMMAND(ID_ROTATE_90_CW, CIconView::OnRotate90Clockwise)
+    ON_COMMAND(ID_ROTATE_90_CCW, CIconView::OnRotate90CounterClockwise)
+    ON_COMMAND_RANGE(ID_FILTER_FIRST, ID_FILTER_LAST_ID, CIconView::OnFilterCommand)
+    ON_COMMAND(ID_LAST_FILTER, CIconView::OnLastFilter)
+    ON_UPDATE_COMMAND_UI(ID_LAST_FILTER, CIconView::OnUpdateLastFilter)
+    ON_COMMAND(ID_GRAYSCALE, CIconView::OnGrayscale)
+    ON_COMMAND(ID_MAKE_HOT_IMAGE, CIconView::OnMakeHotImage)
+    ON_COMMAND(ID_MAKE_DISABLED_IMAGE, CIconView::OnMakeDisabledImage)
+    ON_COMMAND(ID_ADD_TEXT, CIconView::OnAddText)
+    ON_UPDATE_COMMAND_UI(ID_ADD_TEXT, CIconView::OnUpdateAddText)
+    ON_COMMAND(ID_GAUSSIAN_BLUR, CIconView::OnGaussianBlur)
+    ON_COMMAND(ID_COLOR_LEVELS, CIconView::OnAdjustColorLevels)
+    ON_COMMAND(ID_GAMMA_CORRECTION, CIconView::OnAdjustGamma)
+    ON_COMMAND(ID_BRIGHTNESS_CONTRAST, CIconView::OnAdjustBrightnessContrast)
+    ON_COMMAND(ID_HUE_SATURATION, CIconView::OnAdjustHueSaturation)
+    ON_COMMAND(ID_OPACITY, CIconView::OnAdjustOpacity)
+    ON_COMMAND(ID_DROP_SHADOW, CIconView::OnDropShadow)
+    ON_UPDATE_COMMAND_UI(ID_DROP_SHADOW, CIconView::OnUpdateDropShadow)
+    ON_COMMAND(ID_EDIT_UNDO_ICON, CIconView::OnEditUndo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO_ICON, CIconView::OnUpdateEditUndo)
+    ON_COMMAND(ID_EDIT_REDO_ICON, CIconView::OnEditRedo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO_ICON, CIconView::OnUpdateEditRedo)
+    ON_COMMAND(ID_EDIT_SELECT_ALL_ICON, CIconView::OnEditSelectAll)
+    ON_COMMAND(ID_EDIT_ERASE, CIconView::OnEditErase)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_ERASE, CIconView::OnUpdateEditErase)
+    ON_COMMAND(ID_FLOATING_TO_BACKGROUND, CIconView::OnFloatingToBackground)
+    ON_UPDATE_COMMAND_UI(ID_FLOATING_TO_BACKGROUND, CIconView::OnUpdateFloatingToBackground)
+    ON_COMMAND(ID_EDIT_COPY_ICON, CIconView::OnEditCopy)
+    ON_COMMAND(ID_EDIT_CUT_ICON, CIconView::OnEditCut)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CUT_ICON, CIconView::OnUpdateEditCut)
+    ON_COMMAND(ID_EDIT_PASTE_ICON, CIconView::OnEditPaste)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE_ICON, CIconView::OnUpdateEditPaste)
+    ON_COMMAND(ID_COPY_ALPHA_AS_MASK, CIconView::OnCopyAlphaAsMask)
+    ON_UPDATE_COMMAND_UI(ID_COPY_ALPHA_AS_MASK, CIconView::OnUpdateCopyAlphaAsMask)
+    ON_COMMAND(ID_PASTE_MASK_AS_ALPHA, CIconView::OnPasteMaskAsAlpha)
+    ON_UPDATE_COMMAND_UI(ID_PASTE_MASK_AS_ALPHA, CIconView::OnUpdatePasteMaskAsAlpha)
 END_MESSAGE_MAP()
 
 namespace {
@@ -490,11 +533,6 @@ LRESULT CIconView::OnPaletteRealize(WPARAM wParam, LPARAM)
     if (changed != GDI_ERROR && changed > 0 && m_pDocument) m_pDocument->UpdateAllViews(nullptr);
     if (old) ::SelectPalette(dc, old, TRUE);
     ::ReleaseDC(g_mainFrame->m_hWnd, dc);
-    return 0;
-}
-
-LRESULT CIconView::OnEffectPreview(WPARAM, LPARAM)
-{
     return 0;
 }
 

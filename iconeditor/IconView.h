@@ -311,4 +311,72 @@ private:
     void FreeHandleDragCopies();
     CBrush m_brCtlColor;
     HBITMAP m_mergedPreview[2] = {nullptr, nullptr};   // merged copies lent to the preview bar
+    // ---- image, adjustment, undo, selection and clipboard commands (IconViewImageCmds.cpp,
+    // IconViewEffects.cpp, IconViewUndo.cpp, IconViewClipboard.cpp)
+public:
+    // The format turned by degrees counter-clockwise (90, 180, 270 or a free angle); refreshes.
+    void RotateImage(int degrees);
+    // Filter 1 (Smooth) .. 12 (Emboss), 13 the Gaussian blur with the remembered radius; refreshes.
+    void ApplyFilter(int filter);
+    // The Gaussian blur (radius 0: the setting "iGaussianBlurRadius"); refreshes. Formats below
+    // 24 bits are left alone silently.
+    void ApplyGaussianBlur(int radius);
+    // The end of every command that changed the format: modified flag and mark, the view, the
+    // previews and the other views.
+    void RefreshAfterImageCommand();
+protected:
+    afx_msg void OnInvertColors();
+    afx_msg void OnFlipHorizontal();
+    afx_msg void OnFlipVertical();
+    afx_msg void OnRotate();
+    afx_msg void OnRotate180();
+    afx_msg void OnRotate90Clockwise();
+    afx_msg void OnRotate90CounterClockwise();
+    afx_msg void OnFilterCommand(UINT nID);
+    afx_msg void OnLastFilter();
+    afx_msg void OnUpdateLastFilter(CCmdUI* pCmdUI);
+    afx_msg void OnGrayscale();
+    afx_msg void OnMakeHotImage();
+    afx_msg void OnMakeDisabledImage();
+    afx_msg void OnAddText();
+    afx_msg void OnUpdateAddText(CCmdUI* pCmdUI);
+    afx_msg void OnGaussianBlur();
+    afx_msg void OnAdjustColorLevels();
+    afx_msg void OnAdjustGamma();
+    afx_msg void OnAdjustBrightnessContrast();
+    afx_msg void OnAdjustHueSaturation();
+    afx_msg void OnAdjustOpacity();
+    afx_msg void OnDropShadow();
+    afx_msg void OnUpdateDropShadow(CCmdUI* pCmdUI);
+    afx_msg void OnEditUndo();
+    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    afx_msg void OnEditRedo();
+    afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    afx_msg void OnEditSelectAll();
+    afx_msg void OnEditErase();
+    afx_msg void OnUpdateEditErase(CCmdUI* pCmdUI);
+    afx_msg void OnFloatingToBackground();
+    afx_msg void OnUpdateFloatingToBackground(CCmdUI* pCmdUI);
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditCut();
+    afx_msg void OnUpdateEditCut(CCmdUI* pCmdUI);
+    afx_msg void OnEditPaste();
+    afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    afx_msg void OnCopyAlphaAsMask();
+    afx_msg void OnUpdateCopyAlphaAsMask(CCmdUI* pCmdUI);
+    afx_msg void OnPasteMaskAsAlpha();
+    afx_msg void OnUpdatePasteMaskAsAlpha(CCmdUI* pCmdUI);
+private:
+    // Runs one adjustment dialog around the kept copy of the format; TRUE on OK.
+    BOOL RunAdjustDialog(class CDialIconAdjustBase& dialog, CIconObject* format);
+    // The clipboard's image formats of the current format (whole or its selection).
+    void PutFormatImagesOnClipboard(CIconObject* format, BOOL whole, BOOL cut);
+    // Merges an active floating selection into the picture (as Select all and Paste do).
+    void MergeFloatingIntoImage(CIconObject* format);
+    // After undo, redo and paste: the colour bar follows the format.
+    void SyncColorBar();
+    // The format whose kept copy the open adjustment dialog previews on, and its selection
+    // rectangle then (a drop shadow moves the rectangle of a floating selection).
+    CIconObject* m_pEffectFormat = nullptr;
+    RECT m_rcEffectSelection = {-1, -1, -1, -1};
 };

@@ -49,5 +49,10 @@ BOOL StoreBitmapBits(HBITMAP target, HBITMAP section);
 HBITMAP MergeColorWithAlphaBitmap(HBITMAP color, HBITMAP alpha);
 BOOL SplitBitmapColorAndAlpha(HBITMAP section, HBITMAP color, HBITMAP alpha);
 BOOL ClearPixelsUnderOpaqueMask(HBITMAP color, HBITMAP mask);
+// Stamps an image's coverage into a grey canvas: the alpha picture's value (its first byte) of
+// each pixel of its width x height area becomes the canvas's grey at (x, y) onwards where it is
+// larger than what the canvas holds; parts outside the canvas are skipped. FALSE when either
+// bitmap cannot be read or written.
+BOOL ApplyAlphaThresholdToBitmap(HBITMAP canvas, int x, int y, int width, int height, HBITMAP alpha);
 BOOL CopyDibSectionRect(HBITMAP target, int x, int y, int width, int height, HBITMAP source);
 BOOL CopyBitmapColorsKeepAlpha(HBITMAP source, HBITMAP targetSection);

@@ -365,4 +365,14 @@ FiBitmap* FiRotate(FiBitmap* image, double degrees, uint32_t backgroundBgra)
     return Wrap(FreeImage_Rotate(dib, degrees, &background));
 }
 
+bool FiAdjustBrightness(FiBitmap* image, double percent)
+{
+    return image && FreeImage_AdjustBrightness(Fi(image), percent);
+}
+
+bool FiAdjustContrast(FiBitmap* image, double percent)
+{
+    return image && FreeImage_AdjustContrast(Fi(image), percent);
+}
+
 }  // namespace native

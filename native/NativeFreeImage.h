@@ -94,5 +94,9 @@ FiBitmap* FiRescale(FiBitmap* image, int width, int height, FiFilter filter);
 // blue, green, red, alpha). Only for standard bitmaps of 1, 8, 24 or 32 bits and the library's
 // 16-bit, float and colour types; null otherwise or on failure.
 FiBitmap* FiRotate(FiBitmap* image, double degrees, uint32_t backgroundBgra);
+// The library's brightness and contrast adjustments in place, by a percentage (-100..100);
+// false when the image type does not allow them.
+bool FiAdjustBrightness(FiBitmap* image, double percent);
+bool FiAdjustContrast(FiBitmap* image, double percent);
 
 }  // namespace native

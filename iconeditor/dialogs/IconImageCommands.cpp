@@ -22,6 +22,13 @@ int g_lastFilter = -1;
 int g_rotateDirection = 0;
 int g_rotateChoice = 0;
 int g_rotateFreeAngle = 45;
+IconDialogHook g_iconDialogHook = nullptr;
+
+INT_PTR RunIconDialog(CDialog& dialog)
+{
+    if (g_iconDialogHook) return g_iconDialogHook(dialog);
+    return dialog.DoModal();
+}
 
 using namespace iconfmt;
 
@@ -589,7 +596,7 @@ BOOL AskIconText(CWnd* parent, IconTextRequest& request)
     dialog.m_fontName = AppSettings.addTextFont;
     dialog.m_size = AppSettings.addTextSize;
     dialog.m_text = g_lastIconText;
-    if (dialog.DoModal() != IDOK) return FALSE;
+    if (RunIconDialog(dialog) != IDOK) return FALSE;
     AppSettings.addTextFont = dialog.m_fontName;
     AppSettings.addTextSize = dialog.m_size;
     AppSettings.addTextBold = style.bold;
@@ -609,7 +616,7 @@ int AskIconRotation(CWnd* parent)
     dialog.m_nDirection = g_rotateDirection;
     dialog.m_nChoice = g_rotateChoice;
     dialog.m_nFreeAngle = g_rotateFreeAngle;
-    if (dialog.DoModal() != IDOK) return 0;
+    if (RunIconDialog(dialog) != IDOK) return 0;
     g_rotateDirection = dialog.m_nDirection;
     g_rotateChoice = dialog.m_nChoice;
     g_rotateFreeAngle = dialog.m_nFreeAngle;

@@ -12,6 +12,7 @@
 #include "fx/FxString.h"
 
 class CWnd;
+class CDialog;
 
 class CIconObject;
 
@@ -124,3 +125,10 @@ int AskIconRotation(CWnd* parent);
 // The filter number (1 Smooth .. 12 Emboss) of a filter command of the icon menus, 0 for other
 // commands.
 int IconFilterForCommand(UINT commandId);
+
+// Runs a dialog of the icon editor's commands modally. While g_iconDialogHook is set (tests) the
+// hook answers instead: it gets the dialog with its values loaded, may change them, and returns
+// IDOK or IDCANCEL; no window is shown.
+using IconDialogHook = INT_PTR (*)(CDialog& dialog);
+extern IconDialogHook g_iconDialogHook;
+INT_PTR RunIconDialog(CDialog& dialog);

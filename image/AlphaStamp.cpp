@@ -1,0 +1,25 @@
+// Stamping an alpha picture's coverage into a grey canvas (the drop shadow's silhouette).
+#include "image/AlphaMask.h"
+#include "image/Surface32.h"
+#include <algorithm>
+
+BOOL ApplyAlphaThresholdToBitmap(HBITMAP canvas, int x, int y, int width, int height, HBITMAP alpha)
+{
+    Surface32 target, source;
+    if (!canvas || !alpha || !ReadBitmapPixels32(canvas, target) || !ReadBitmapPixels32(alpha, source)) return FALSE;
+    width = std::min(width, source.width);
+    height = std::min(height, source.height);
+    for (int row = 0; row < height; ++row) {
+        const int ty = y + row;
+        if (ty < 0 || ty >= target.height) continue;
+        for (int col = 0; col < width; ++col) {
+            const int tx = x + col;
+            if (tx < 0 || tx >= target.width) continue;
+            // rows counted from the top on both sides
+            const BYTE coverage = source.At(col, source.height - 1 - row)[0];
+            BYTE* p = target.At(tx, target.height - 1 - ty);
+            if (coverage > p[0]) p[0] = p[1] = p[2] = coverage;
+        }
+    }
+    return WriteBitmapPixels32(canvas, target) ? TRUE : FALSE;
+}

@@ -1,0 +1,106 @@
+// The icon view's undo, redo, select all, erase and front/back commands through its window.
+#include "tests/iconeditor/view/IconCommandTestSupport.h"
+#include "resources/iconundo_ids.h"
+#include "resources/iconview_ids.h"
+
+using namespace iconviewtest;
+using namespace iconcmdtest;
+
+TEST(IconViewUndo, UndoOfADepthConversionInAnImageProjectBringsBackTheProjectsDepth)
+{
+    IconViewFixture fx;
+    ASSERT_TRUE(fx.frame);
+    CIconView* view = fx.Open(kImageProject, {MakeSolidFormat(32, 16, 0x80FF0000)},
+                              600, 500, [](CIconDoc* doc) { doc->m_imageDepth = 32; });
+    ASSERT_TRUE(view);
+    CIconDoc* doc = view->GetDocument();
+    CIconObject* format = view->GetCurrentFormat();
+    EXPECT_FALSE(MenuStateOf(view, ID_EDIT_UNDO_ICON).enabled);
+    EXPECT_FALSE(MenuStateOf(view, ID_EDIT_REDO_ICON).enabled);
+
+    // the conversion as the project command does it: one step, then 8 bits
+    format->PushUndo(0);
+    CIconObject eight(8, 16, 16, 0, FALSE, FALSE);
+    eight.ConvertFrom(*format, 0, 0);
+    iconfmt::ReplaceBitmap(format->m_bmColor, static_cast<HBITMAP>(eight.m_bmColor.Detach()));
+    iconfmt::ReplaceBitmap(format->m_bmMask, static_cast<HBITMAP>(eight.m_bmMask.Detach()));
+    format->m_palette.DeleteObject();
+    format->m_palette.Attach(eight.m_palette.Detach());
+    format->m_nBitCount = 8;
+    format->m_bAlpha = 0;
+    doc->m_imageDepth = 8;
+
+    EXPECT_TRUE(MenuStateOf(view, ID_EDIT_UNDO_ICON).enabled);
+    RunCommand(view, ID_EDIT_UNDO_ICON);
+    EXPECT_EQ(format->m_nBitCount, 32);
+    EXPECT_EQ(doc->m_imageDepth, 32);
+    EXPECT_EQ(PixelOf(format->m_bmMask, 3, 3) & 0xFF, 0x80u);
+    EXPECT_TRUE(MenuStateOf(view, ID_EDIT_REDO_ICON).enabled);
+    RunCommand(view, ID_EDIT_REDO_ICON);
+    EXPECT_EQ(format->m_nBitCount, 8);
+    EXPECT_EQ(doc->m_imageDepth, 8);
+    EXPECT_FALSE(MenuStateOf(view, ID_EDIT_REDO_ICON).enabled);
+    // undo and redo leave the modified flag alone
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST(IconViewUndo, EraseDiscardsAFloatingSelectionOrClearsTheRectangleAndBothUndo)
+{
+    IconViewFixture fx;
+    ASSERT_TRUE(fx.frame);
+    CIconView* view = fx.Open(kIcon, {MakeSolidFormat(32, 16, 0xFF0000FF)});
+    ASSERT_TRUE(view);
+    CIconObject* format = view->GetCurrentFormat();
+    EXPECT_FALSE(MenuStateOf(view, ID_EDIT_ERASE).enabled);
+
+    MakeFloating(*format, {2, 2, 5, 5}, 0xFFFF0000);
+    EXPECT_TRUE(MenuStateOf(view, ID_EDIT_ERASE).enabled);
+    RunCommand(view, ID_EDIT_ERASE);
+    EXPECT_FALSE(format->m_pFloatColor);
+    EXPECT_FALSE(format->m_bSelection);
+    EXPECT_EQ(format->m_rcSelection.left, -1);
+    EXPECT_EQ(PixelOf(format->m_bmColor, 3, 3) & 0xFFFFFF, 0x0000FFu);   // the picture under it stays
+    EXPECT_EQ(BlueOf(format->m_bmMask, 3, 3), 255);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    RunCommand(view, ID_EDIT_UNDO_ICON);
+    ASSERT_TRUE(format->m_pFloatColor);
+    EXPECT_EQ(format->m_rcSelection.left, 2);
+
+    format->DropSelection();
+    SelectRect(*format, {8, 8, 11, 11});
+    RunCommand(view, ID_EDIT_ERASE);
+    EXPECT_EQ(BlueOf(format->m_bmMask, 9, 9), 0);
+    EXPECT_EQ(BlueOf(format->m_bmMask, 12, 9), 255);
+    RunCommand(view, ID_EDIT_UNDO_ICON);
+    EXPECT_EQ(BlueOf(format->m_bmMask, 9, 9), 255);
+}
+
+TEST(IconViewUndo, SelectAllMergesTheFloatingSelectionAndBackgroundTogglesItsPlace)
+{
+    IconViewFixture fx;
+    ASSERT_TRUE(fx.frame);
+    CIconView* view = fx.Open(kIcon, {MakeSolidFormat(32, 16, 0xFF0000FF)});
+    ASSERT_TRUE(view);
+    CIconObject* format = view->GetCurrentFormat();
+    EXPECT_FALSE(MenuStateOf(view, ID_FLOATING_TO_BACKGROUND).enabled);
+    MakeFloating(*format, {2, 2, 5, 5}, 0xFFFF0000);
+    EXPECT_TRUE(MenuStateOf(view, ID_FLOATING_TO_BACKGROUND).enabled);
+    EXPECT_EQ(MenuStateOf(view, ID_FLOATING_TO_BACKGROUND).checked, 0);
+    RunCommand(view, ID_FLOATING_TO_BACKGROUND);
+    EXPECT_TRUE(format->m_bPasteBehind);
+    EXPECT_EQ(MenuStateOf(view, ID_FLOATING_TO_BACKGROUND).checked, 1);
+    RunCommand(view, ID_FLOATING_TO_BACKGROUND);
+    EXPECT_FALSE(format->m_bPasteBehind);
+
+    RunCommand(view, ID_EDIT_SELECT_ALL_ICON);
+    EXPECT_FALSE(format->m_pFloatColor);
+    EXPECT_EQ(PixelOf(format->m_bmColor, 3, 3) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_TRUE(format->m_bSelection);
+    EXPECT_EQ(format->m_rcSelection.left, 0);
+    EXPECT_EQ(format->m_rcSelection.top, 0);
+    EXPECT_EQ(format->m_rcSelection.right, 15);
+    EXPECT_EQ(format->m_rcSelection.bottom, 15);
+    // no undo step, no modified mark
+    EXPECT_FALSE(format->CanUndo());
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+}
