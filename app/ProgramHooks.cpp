@@ -4,6 +4,7 @@
 #include "fx/View.h"
 #include "imageeditor/DibView.h"
 #include "iconeditor/IconDoc.h"
+#include "iconeditor/SidePanes.h"
 #include "shell/AppHooks.h"
 #include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
@@ -63,6 +64,7 @@ void InstallProgramHooks()
     InstallWelcomeHooks();
     InstallReplaceDialogs();
     InstallDibViewSideBars();
+    InstallIconViewSideBars();
     // the icon lists that icon editors are opened from answer for themselves
     g_pfnIconSourceView = [](CWnd* window) -> IIconSourceView* { return dynamic_cast<IIconSourceView*>(window); };
 }

@@ -122,7 +122,8 @@ public:
     // Transparent (alpha formats: not fully opaque) pixels are filled with (composed over) a colour.
     void FillTransparency(COLORREF color);
     // Pastes a 32-bit packed bitmap as a floating selection: placement 0 at the top-left corner,
-    // 1 fitted to the picture keeping the aspect ratio, 2 into the current rectangle.
+    // 1 fitted to the picture keeping the aspect ratio, 2 into the current rectangle (cropped),
+    // 3 stretched into the current rectangle.
     void PasteDib(int placement, HGLOBAL dib, int paletteMode, HGLOBAL pastedPalette, int macPalette);
     // The same for any depth, with an optional mask picture as the floating shape.
     void PasteDibWithMask(int placement, HGLOBAL dib, HGLOBAL maskDib, int paletteMode, int macPalette);

@@ -156,7 +156,8 @@ bool PlacePaste(const CIconObject& f, int placement, int w, int h, bool square16
     }
     g.width = g.rect.right - g.rect.left + 1;
     g.height = g.rect.bottom - g.rect.top + 1;
-    g.stretch = placement == 1;
+    // 1 fits the picture into the format, 3 stretches it into the current rectangle
+    g.stretch = placement == 1 || placement == 3;
     if (!g.stretch) {
         g.width = std::min(g.width, w);
         g.height = std::min(g.height, h);
