@@ -6,6 +6,7 @@
 #include "iconeditor/IconDoc.h"
 #include "iconeditor/ToolClasses.h"
 #include "iconeditor/dialogs/AdjustDialogs.h"
+#include "iconeditor/SidePanes.h"
 #include "shell/AppHooks.h"
 #include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
@@ -67,6 +68,7 @@ void InstallProgramHooks()
     InstallDibViewSideBars();
     // the bitmap view adjusts through the icon editor's previewing dialogs
     g_dibAdjustmentDialog = RunBitmapAdjustmentDialog;
+    InstallIconViewSideBars();
     // the icon lists that icon editors are opened from answer for themselves
     g_pfnIconSourceView = [](CWnd* window) -> IIconSourceView* { return dynamic_cast<IIconSourceView*>(window); };
     // the icon editor's twelve drawing tools live from start-up to exit

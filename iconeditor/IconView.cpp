@@ -18,6 +18,7 @@
 #include "resources/iconview_ids.h"
 #include "resources/iconundo_ids.h"
 #include "resources/mainwin_ids.h"
+#include "resources/sidepanes_ids.h"
 #include "shell/OpenOptions.h"
 #include "shell/frame/DocumentFrames.h"
 #include "ui/MessageBox.h"
@@ -116,6 +117,39 @@ BEGIN_MESSAGE_MAP(CIconView, CScrollView)
     ON_UPDATE_COMMAND_UI(ID_COPY_ALPHA_AS_MASK, CIconView::OnUpdateCopyAlphaAsMask)
     ON_COMMAND(ID_PASTE_MASK_AS_ALPHA, CIconView::OnPasteMaskAsAlpha)
     ON_UPDATE_COMMAND_UI(ID_PASTE_MASK_AS_ALPHA, CIconView::OnUpdatePasteMaskAsAlpha)
+    // side panes, image-format commands, image paste and strip images
+    ON_COMMAND(ID_NEW_IMAGE_FORMAT, CIconView::OnNewImageFormat)
+    ON_UPDATE_COMMAND_UI(ID_NEW_IMAGE_FORMAT, CIconView::OnUpdateFormatSetCommand)
+    ON_COMMAND(ID_CREATE_PROPOSED_FORMAT, CIconView::OnCreateProposedFormat)
+    ON_UPDATE_COMMAND_UI(ID_CREATE_PROPOSED_FORMAT, CIconView::OnUpdateFormatSetCommand)
+    ON_COMMAND(ID_REMOVE_IMAGE_FORMAT, CIconView::OnRemoveImageFormat)
+    ON_UPDATE_COMMAND_UI(ID_REMOVE_IMAGE_FORMAT, CIconView::OnUpdateFormatSetCommand)
+    ON_COMMAND(ID_PNG_COMPRESSED_FORMAT, CIconView::OnTogglePngCompression)
+    ON_UPDATE_COMMAND_UI(ID_PNG_COMPRESSED_FORMAT, CIconView::OnUpdateTogglePngCompression)
+    ON_COMMAND(ID_FORMATS_IMPORT_IMAGES, CIconView::OnImportImagesAsFormats)
+    ON_COMMAND(ID_FORMATS_LOCAL_TOOLBAR, CIconView::OnToggleLocalToolbar)
+    ON_UPDATE_COMMAND_UI(ID_FORMATS_LOCAL_TOOLBAR, CIconView::OnUpdateToggleLocalToolbar)
+    ON_COMMAND(ID_FORMATS_HIDE_TOOLBAR, CIconView::OnToggleLocalToolbar)
+    ON_COMMAND(ID_FORMATS_SHOW_FORMAT_BAR, CIconView::OnToggleFormatBar)
+    ON_UPDATE_COMMAND_UI(ID_FORMATS_SHOW_FORMAT_BAR, CIconView::OnUpdateToggleFormatBar)
+    ON_COMMAND(ID_FORMATS_FORMAT_BAR_LEFT, CIconView::OnFormatBarLeft)
+    ON_UPDATE_COMMAND_UI(ID_FORMATS_FORMAT_BAR_LEFT, CIconView::OnUpdateFormatBarSide)
+    ON_COMMAND(ID_FORMATS_FORMAT_BAR_RIGHT, CIconView::OnFormatBarRight)
+    ON_UPDATE_COMMAND_UI(ID_FORMATS_FORMAT_BAR_RIGHT, CIconView::OnUpdateFormatBarSide)
+    ON_COMMAND(ID_FORMATS_SHOW_LAYER_BAR, CIconView::OnToggleLayerBar)
+    ON_UPDATE_COMMAND_UI(ID_FORMATS_SHOW_LAYER_BAR, CIconView::OnUpdateToggleLayerBar)
+    ON_COMMAND(ID_FORMATS_LAYER_BAR_LEFT, CIconView::OnLayerBarLeft)
+    ON_UPDATE_COMMAND_UI(ID_FORMATS_LAYER_BAR_LEFT, CIconView::OnUpdateLayerBarSide)
+    ON_COMMAND(ID_FORMATS_LAYER_BAR_RIGHT, CIconView::OnLayerBarRight)
+    ON_UPDATE_COMMAND_UI(ID_FORMATS_LAYER_BAR_RIGHT, CIconView::OnUpdateLayerBarSide)
+    ON_COMMAND(ID_FORMATS_COLORS_MENU, CIconView::OnColorsMenuButton)
+    ON_COMMAND(ID_FORMATS_TRANSFORM_MENU, CIconView::OnTransformMenuButton)
+    ON_COMMAND(ID_FORMATS_EXPORT_MENU, CIconView::OnExportMenuButton)
+    ON_COMMAND(ID_PASTE_IMPORT_BITMAP, CIconView::OnImportImage)
+    ON_COMMAND(ID_PASTE_IMPORT_IMAGE, CIconView::OnImportImage)
+    ON_COMMAND(ID_INSERT_STRIP_IMAGE, CIconView::OnInsertStripImage)
+    ON_COMMAND(ID_STRIP_REMOVE_IMAGE, CIconView::OnRemoveStripImage)
+    ON_UPDATE_COMMAND_UI(ID_STRIP_REMOVE_IMAGE, CIconView::OnUpdateRemoveStripImage)
 END_MESSAGE_MAP()
 
 namespace {

@@ -379,4 +379,70 @@ private:
     // rectangle then (a drop shadow moves the rectangle of a floating selection).
     CIconObject* m_pEffectFormat = nullptr;
     RECT m_rcEffectSelection = {-1, -1, -1, -1};
+
+    // ---- side panes, image-format commands, image paste and strip images
+    // (IconViewFormats.cpp, IconViewPaste.cpp)
+public:
+    // Index of the first format of that width, height and depth, or -1.
+    int FindFormatBySize(int width, int height, int depth) const;
+    // The format or strip list, and the layer list, changed their selection.
+    void OnFormatListSelChange();
+    void OnLayerListSelChange();
+    // Pastes the packed bitmap (with the selection mask in the alpha of a 32-bit mask picture,
+    // or none) into the current format as a floating selection. Both stay the caller's.
+    void InsertDibAsSelection(HGLOBAL dib, HGLOBAL mask);
+    // Moves (or copies) the images of the finished strip drag to its drop position.
+    void DropOnStripList();
+    // Formats can be neither added nor removed (an icon of a program that is no plain 32-bit one).
+    BOOL IsFormatSetFixed() const { return m_bFromProgram && m_bFormatListLocked; }
+    // Fills the layer list from the current format's layers (top layer first).
+    void FillLayerList();
+
+    // The steps that ask the user; tests replace them. The new-format dialog (IDOK to go on),
+    // the remove question (TRUE for Yes), the palette question of a paste (IDOK to go on), the
+    // open dialogs of the imports (TRUE when chosen).
+    virtual INT_PTR RunNewFormatDialog(class CDialNewIconFormat& dialog);
+    virtual BOOL AskRemoveFormat(const CString& name);
+    virtual INT_PTR AskPaletteChoice(int& choice, BOOL replaceAllowed, BOOL& doNotPrompt);
+    virtual BOOL PromptImportImages(CStringArray& files);
+    virtual BOOL PromptImportImage(CString& path);
+
+protected:
+    afx_msg void OnNewImageFormat();
+    afx_msg void OnCreateProposedFormat();
+    afx_msg void OnRemoveImageFormat();
+    afx_msg void OnUpdateFormatSetCommand(CCmdUI* pCmdUI);
+    afx_msg void OnTogglePngCompression();
+    afx_msg void OnUpdateTogglePngCompression(CCmdUI* pCmdUI);
+    afx_msg void OnImportImagesAsFormats();
+    afx_msg void OnToggleLocalToolbar();
+    afx_msg void OnUpdateToggleLocalToolbar(CCmdUI* pCmdUI);
+    afx_msg void OnToggleFormatBar();
+    afx_msg void OnUpdateToggleFormatBar(CCmdUI* pCmdUI);
+    afx_msg void OnFormatBarLeft();
+    afx_msg void OnFormatBarRight();
+    afx_msg void OnUpdateFormatBarSide(CCmdUI* pCmdUI);
+    afx_msg void OnToggleLayerBar();
+    afx_msg void OnUpdateToggleLayerBar(CCmdUI* pCmdUI);
+    afx_msg void OnLayerBarLeft();
+    afx_msg void OnLayerBarRight();
+    afx_msg void OnUpdateLayerBarSide(CCmdUI* pCmdUI);
+    afx_msg void OnColorsMenuButton();
+    afx_msg void OnTransformMenuButton();
+    afx_msg void OnExportMenuButton();
+    afx_msg void OnImportImage();
+    afx_msg void OnInsertStripImage();
+    afx_msg void OnRemoveStripImage();
+    afx_msg void OnUpdateRemoveStripImage(CCmdUI* pCmdUI);
+
+private:
+    // After the format set changed: lists refilled, records rebuilt, the format of that size
+    // and depth made current.
+    void AfterFormatSetChange(int width, int height, int depth, BOOL markPng);
+    // The strip's lists, combo, title and previews after its images changed.
+    void AfterStripChange();
+    // Moves a side bar to a side of the frame (left when left is set).
+    void DockSideBar(CControlBar* bar, BOOL left);
+    void ToggleSideBar(CControlBar* bar, int& setting);
+    void ShowMenuButton(int menuNumber);
 };
