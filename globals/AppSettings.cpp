@@ -317,6 +317,30 @@ const SettingDef kSettings[] = {
     L(u"UnselectFilterList", M(unselectFilterList), true),
     L(u"CoolBarList", [](AppSettingsValues&) -> void* { return &g_recentAddresses; }, false, SETTING_GLOBAL),
     L(u"FavoriteList", M(favoriteList), false),
+
+    // icon editor: colour-depth optimizers, icon snapshots, image backgrounds
+    C(S, u"Image32ToIndexOptionMatteColor", M(image32ToIndexOptionMatteColor), 0xFFFFFF),
+    C(S, u"Image32ToIndexOptionBackgroundColor", M(image32ToIndexOptionBackgroundColor), 0xFF00FF),
+    I(S, u"Image32ToIndexOptionThreshold", M(image32ToIndexOptionThreshold), 20, 0, 40),
+    I(S, u"Image32ToIndexOptionKeepTransparencyEditor", M(image32ToIndexOptionKeepTransparencyEditor), 1, 0, 1),
+    I(S, u"Image32ToIndexOptionSameAsMatte", M(image32ToIndexOptionSameAsMatte), 0, 0, 1),
+    I(S, u"Image32ToIndexOptionColors", M(image32ToIndexOptionColors), 0, 0, 6),
+    I(S, u"Image32ToIndexOptionPalette", M(image32ToIndexOptionPalette), 0, 0, 3),
+    I(S, u"Image32ToIndexOptionDither", M(image32ToIndexOptionDither), 1, 0, 1),
+    I(S, u"IconSnapshotOrder", M(iconSnapshotOrder), 0, 0, 1),
+    I(S, u"IconSnapshotFormat32bpp", M(iconSnapshotFormat32bpp), 1, 0, 1),
+    I(S, u"IconSnapshotFormat24bpp", M(iconSnapshotFormat24bpp), 0, 0, 1),
+    I(S, u"IconSnapshotFormat8bpp", M(iconSnapshotFormat8bpp), 1, 0, 1),
+    I(S, u"IconSnapshotFormat4bpp", M(iconSnapshotFormat4bpp), 0, 0, 1),
+    I(S, u"IconSnapshotTextTitle", M(iconSnapshotTextTitle), 1, 0, 1),
+    I(S, u"IconSnapshotTextFormats", M(iconSnapshotTextFormats), 1, 0, 1),
+    I(S, u"IconSnapshotBackground", M(iconSnapshotBackground), 0, 0, 5),
+    T(S, u"IconSnapshotBackgroundFilename", M(iconSnapshotBackgroundFilename)),
+    I(S, u"IconSnapshotBackgroundMode", M(iconSnapshotBackgroundMode), 0, 0, 2),
+    I(S, u"IconSnapshotTextCustomColor", M(iconSnapshotTextCustomColor), 0, 0, 1),
+    C(CO, u"IconSnapshotTextColor", M(iconSnapshotTextColor), 0),
+    T(S, u"IconSnapshotBackgroundImageDefDir", M(iconSnapshotBackgroundImageDefDir), u"C:\\"),
+    T(CO, u"SaveImageTransparentColor", M(saveImageTransparentColor)),
 };
 
 #undef M

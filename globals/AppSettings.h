@@ -268,6 +268,30 @@ struct AppSettingsValues {
     CString proxyAuthenticationPassword;  // stored protected for the user, never as plain text
     CString librarianLocation;    // "folders"; empty reads as documents + "Quelvar Librarian"
     CString previewTempDir;       // "folders"; the preview cache folder
+
+    // ---- icon editor: colour-depth optimizers, icon snapshots, image backgrounds
+    COLORREF image32ToIndexOptionMatteColor;        // "specs"; half-transparent pixels blend onto it
+    COLORREF image32ToIndexOptionBackgroundColor;   // "specs"; the colour of transparent pixels
+    int image32ToIndexOptionThreshold;              // 0..40: alpha below it counts as transparent
+    int image32ToIndexOptionKeepTransparencyEditor; // the background colour stays transparent
+    int image32ToIndexOptionSameAsMatte;
+    int image32ToIndexOptionColors;                 // entry of "Auto;8;16;32;64;128;256;"
+    int image32ToIndexOptionPalette;                // entry of "Adaptive;Web Safe;Windows;Mac OS;"
+    int image32ToIndexOptionDither;                 // entry of "None;Diffusion;"
+    int iconSnapshotOrder;                          // 0 decreasing, 1 increasing size
+    int iconSnapshotFormat32bpp;
+    int iconSnapshotFormat24bpp;
+    int iconSnapshotFormat8bpp;
+    int iconSnapshotFormat4bpp;
+    int iconSnapshotTextTitle;
+    int iconSnapshotTextFormats;
+    int iconSnapshotBackground;                     // 0..5 (see IconSnapshotBackground)
+    CString iconSnapshotBackgroundFilename;
+    int iconSnapshotBackgroundMode;                 // 0 tiled, 1 stretched, 2 centred
+    int iconSnapshotTextCustomColor;
+    COLORREF iconSnapshotTextColor;                 // "colors"
+    CString iconSnapshotBackgroundImageDefDir;      // the background picture's browse folder
+    CString saveImageTransparentColor;              // "colors"; decimal text, empty: none yet
 };
 extern AppSettingsValues AppSettings;
 

@@ -19,6 +19,7 @@
 #include "resources/iconundo_ids.h"
 #include "resources/mainwin_ids.h"
 #include "resources/sidepanes_ids.h"
+#include "resources/optimizers_ids.h"
 #include "shell/OpenOptions.h"
 #include "shell/frame/DocumentFrames.h"
 #include "ui/MessageBox.h"
@@ -150,6 +151,41 @@ BEGIN_MESSAGE_MAP(CIconView, CScrollView)
     ON_COMMAND(ID_INSERT_STRIP_IMAGE, CIconView::OnInsertStripImage)
     ON_COMMAND(ID_STRIP_REMOVE_IMAGE, CIconView::OnRemoveStripImage)
     ON_UPDATE_COMMAND_UI(ID_STRIP_REMOVE_IMAGE, CIconView::OnUpdateRemoveStripImage)
+    // project commands, icon snapshots, scale and properties
+    ON_COMMAND(ID_ICON_TO_32_BITS, CIconView::OnConvertTo32Bits)
+    ON_COMMAND(ID_ICON_TO_24_BITS, CIconView::OnConvertTo24Bits)
+    ON_COMMAND(ID_ICON_TO_8_BITS, CIconView::OnConvertTo8Bits)
+    ON_COMMAND(ID_ICON_TO_4_BITS, CIconView::OnConvertTo4Bits)
+    ON_COMMAND(ID_ICON_TO_1_BIT, CIconView::OnConvertTo1Bit)
+    ON_UPDATE_COMMAND_UI(ID_ICON_TO_32_BITS, CIconView::OnUpdateConvertDepth)
+    ON_UPDATE_COMMAND_UI(ID_ICON_TO_24_BITS, CIconView::OnUpdateConvertDepth)
+    ON_UPDATE_COMMAND_UI(ID_ICON_TO_8_BITS, CIconView::OnUpdateConvertDepth)
+    ON_UPDATE_COMMAND_UI(ID_ICON_TO_4_BITS, CIconView::OnUpdateConvertDepth)
+    ON_UPDATE_COMMAND_UI(ID_ICON_TO_1_BIT, CIconView::OnUpdateConvertDepth)
+    ON_COMMAND(ID_ICON_SET_BACKGROUND_COLOR, CIconView::OnSetBackgroundColor)
+    ON_UPDATE_COMMAND_UI(ID_ICON_SET_BACKGROUND_COLOR, CIconView::OnUpdateSetBackgroundColor)
+    ON_COMMAND(ID_ICON_FILL_TRANSPARENCY, CIconView::OnFillTransparency)
+    ON_UPDATE_COMMAND_UI(ID_ICON_FILL_TRANSPARENCY, CIconView::OnUpdateFillTransparency)
+    ON_COMMAND(ID_ICON_RELOAD_AS_STRIP, CIconView::OnReloadAsImageStrip)
+    ON_COMMAND(ID_ICON_RELOAD_AS_IMAGE, CIconView::OnReloadAsImage)
+    ON_COMMAND(ID_RELOAD_IN_IMAGE_VIEWER, CIconView::OnReloadInImageViewer)
+    ON_COMMAND(ID_SAVE_AS_MAC_ICON, CIconView::OnSaveAsOtherPlatform)
+    ON_COMMAND(ID_SAVE_AS_OTHER_ICON, CIconView::OnSaveAsOtherPlatform)
+    ON_COMMAND(ID_SAVE_AS_WINDOWS_ICON, CIconView::OnSaveAsOtherPlatform)
+    ON_COMMAND(ID_ADD_SEVERAL_FORMATS, CIconView::OnAddFormatsFromImage)
+    ON_COMMAND(ID_ICON_NEW_WINDOWS_FROM_IMAGE, CIconView::OnNewWindowsIconFromImage)
+    ON_COMMAND(ID_ICON_NEW_MAC_FROM_IMAGE, CIconView::OnNewMacIconFromImage)
+    ON_COMMAND(ID_CAPTURE_ICON, CIconView::OnCaptureIcon)
+    ON_COMMAND(ID_ICON_CANVAS_SIZE, CIconView::OnCanvasSize)
+    ON_COMMAND(ID_ICON_IMAGE_SIZE, CIconView::OnImageSize)
+    ON_COMMAND(ID_ICON_CROP, CIconView::OnCrop)
+    ON_UPDATE_COMMAND_UI(ID_ICON_CANVAS_SIZE, CIconView::OnUpdateImageProjectSize)
+    ON_UPDATE_COMMAND_UI(ID_ICON_IMAGE_SIZE, CIconView::OnUpdateImageProjectSize)
+    ON_UPDATE_COMMAND_UI(ID_ICON_CROP, CIconView::OnUpdateCrop)
+    ON_COMMAND(ID_ICON_CREATE_SNAPSHOT, CIconView::OnCreateIconSnapshot)
+    ON_UPDATE_COMMAND_UI(ID_ICON_CREATE_SNAPSHOT, CIconView::OnUpdateCreateIconSnapshot)
+    ON_COMMAND(ID_SCALE_IMAGE, CIconView::OnScaleImage)
+    ON_COMMAND(ID_PROPERTIES, CIconView::OnProperties)
 END_MESSAGE_MAP()
 
 namespace {

@@ -445,4 +445,49 @@ private:
     void DockSideBar(CControlBar* bar, BOOL left);
     void ToggleSideBar(CControlBar* bar, int& setting);
     void ShowMenuButton(int menuNumber);
+
+    // ---- project commands (depth, background, sizes, reloads, new projects, capture), icon
+    // snapshots, scale and properties (IconViewProject*.cpp)
+public:
+    // Converts an image project's only format to the depth (32, 24, 8, 4 or 1), asking the
+    // optimizer's options where the alpha channel is dropped; nothing for other documents, the
+    // depth the project has, a cancelled dialog or a failed conversion.
+    void ConvertImageProjectDepth(int depth);
+    // The project commands' refresh: modified flag and mark, view, previews, all views.
+    void RefreshAfterProjectChange();
+    // Reopens the document's file with the one-shot open request already set; the frame closes
+    // only when the file opened as a new document, else the document keeps its path and state.
+    BOOL ReopenDocumentFile(BOOL& request);
+    // Canvas size, image size and crop: the image project's bitmaps replaced by those of the new
+    // size (resample: ResampleBitmap; otherwise cut or extended at the top-left).
+    void ResizeImageProject(int width, int height, BOOL resample, const RECT* crop);
+protected:
+    afx_msg void OnConvertTo32Bits();
+    afx_msg void OnConvertTo24Bits();
+    afx_msg void OnConvertTo8Bits();
+    afx_msg void OnConvertTo4Bits();
+    afx_msg void OnConvertTo1Bit();
+    afx_msg void OnUpdateConvertDepth(CCmdUI* pCmdUI);
+    afx_msg void OnSetBackgroundColor();
+    afx_msg void OnUpdateSetBackgroundColor(CCmdUI* pCmdUI);
+    afx_msg void OnFillTransparency();
+    afx_msg void OnUpdateFillTransparency(CCmdUI* pCmdUI);
+    afx_msg void OnReloadAsImageStrip();
+    afx_msg void OnReloadAsImage();
+    afx_msg void OnReloadInImageViewer();
+    afx_msg void OnSaveAsOtherPlatform();
+    afx_msg void OnAddFormatsFromImage();
+    afx_msg void OnNewWindowsIconFromImage();
+    afx_msg void OnNewMacIconFromImage();
+    afx_msg void OnCaptureIcon();
+    afx_msg void OnCanvasSize();
+    afx_msg void OnImageSize();
+    afx_msg void OnCrop();
+    afx_msg void OnUpdateImageProjectSize(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateCrop(CCmdUI* pCmdUI);
+    afx_msg void OnCreateIconSnapshot();
+    afx_msg void OnUpdateCreateIconSnapshot(CCmdUI* pCmdUI);
+    afx_msg void OnScaleImage();
+    afx_msg void OnProperties();
+    void NewIconFromImage(int mac);
 };

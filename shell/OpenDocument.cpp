@@ -203,12 +203,13 @@ void OpenCursorLibrary(const CString& path)
     }
 }
 
-// Where a raster image opens: the editor (template 8) or the viewer (template 7).
-CDocument* OpenRasterImage(const CString& path, BOOL* cancelled)
+// Where a raster image opens: the editor (template 8) or the viewer (template 7). asImage: a
+// strip reloaded as an image opens in the editor without the questions.
+CDocument* OpenRasterImage(const CString& path, BOOL* cancelled, BOOL asImage)
 {
     *cancelled = FALSE;
     BOOL editor = TRUE;
-    if (g_reloadInEditor) {
+    if (g_reloadInEditor || asImage) {
         editor = TRUE;
     } else if (g_reloadInViewer) {
         editor = FALSE;
@@ -595,8 +596,10 @@ CDocument* OpenDocumentRoutine(LPCWSTR argument)
         } else {
             // 11. strips
             BOOL routed = FALSE;
+            BOOL reloadAsImage = FALSE;
             if (g_reloadAsImage) {
                 g_reloadAsImage = FALSE;
+                reloadAsImage = TRUE;
                 g_openAsStrip = FALSE;
             } else if (g_openAsStrip || g_reloadAsStrip) {
                 g_reloadAsStrip = FALSE;
@@ -674,7 +677,7 @@ CDocument* OpenDocumentRoutine(LPCWSTR argument)
                 } else if (IsRasterKind(kind)) {
                     BOOL cancelled = FALSE;
                     wait.Restore();
-                    doc = OpenRasterImage(path, &cancelled);
+                    doc = OpenRasterImage(path, &cancelled, reloadAsImage);
                     opened = !cancelled;
                 }
             }

@@ -1,0 +1,243 @@
+// Icon snapshots: the layout of the cells, the picture's size when made and when measured, the
+// order, the backgrounds (tiles, black with light captions, transparent with a rule above each
+// caption, a custom picture that cannot be read), drawing into a target, and the editor's
+// snapshot command with its settings and the new image document it opens.
+#include "tests/iconeditor/view/IconViewTestSupport.h"
+#include "iconeditor/IconSnapshot.h"
+#include "iconeditor/IconSnapshotDialog.h"
+#include "iconeditor/IconViewProjectDialogs.h"
+#include "image/PackedDib.h"
+#include "imageeditor/DibDoc.h"
+#include "resources/optimizers_ids.h"
+#include <memory>
+
+using namespace iconviewtest;
+
+namespace {
+
+// A list of formats that frees them.
+struct FormatList {
+    CObArray list;
+    FormatList(std::initializer_list<CIconObject*> formats)
+    {
+        for (CIconObject* f : formats) list.Add(f);
+    }
+    ~FormatList()
+    {
+        for (INT_PTR i = 0; i < list.GetSize(); ++i) delete static_cast<CIconObject*>(list[i]);
+    }
+};
+
+// The three formats of the worked example: 256 and 48 with alpha, 16 at 256 colours (display
+// order: depth, then size, descending).
+FormatList* ExampleFormats()
+{
+    return new FormatList({MakeSolidFormat(32, 256, 0xFFFF0000), MakeSolidFormat(32, 48, 0xFF00FF00),
+                           MakeSolidFormat(8, 16, 0xFF0000FF)});
+}
+
+struct Pixel {
+    DWORD rgb;
+    BYTE alpha;
+};
+Pixel At(HGLOBAL dib, int x, int y)
+{
+    BYTE r = 0, g = 0, b = 0, a = 0;
+    GetDibPixel(dib, x, y, &r, &g, &b, &a);
+    return {static_cast<DWORD>(r) << 16 | static_cast<DWORD>(g) << 8 | b, a};
+}
+
+struct DibSize {
+    int width, height, bits;
+};
+DibSize SizeOf(HGLOBAL dib)
+{
+    auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+    DibSize size = {h->biWidth, std::abs(h->biHeight), h->biBitCount};
+    GlobalUnlock(dib);
+    return size;
+}
+
+HGLOBAL Render(const CObArray& formats, int background, BOOL include8 = TRUE, BOOL title = TRUE, BOOL captions = TRUE,
+               BOOL reverse = FALSE, COLORREF text = kSnapshotDefaultText, LPCWSTR file = u"")
+{
+    return RenderIconSnapshot(formats, reverse, u"Title", TRUE, FALSE, include8, FALSE, title, captions, background,
+                              nullptr, nullptr, 0, text, file, 0);
+}
+
+// How many pixels of the rectangle have exactly the colour.
+int CountColor(HGLOBAL dib, const RECT& r, DWORD rgb)
+{
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (At(dib, x, y).rgb == rgb) ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST(IconSnapshotLayout, SizesWhenMadeAndMeasuredAndCellsInOrder)
+{
+    std::unique_ptr<FormatList> formats(ExampleFormats());
+    struct Case {
+        BOOL include8, title, captions, measured;
+        int width, height;
+    } const cases[] = {
+        {TRUE, TRUE, TRUE, FALSE, 392, 361},    // cells 256, 48, 48
+        {FALSE, TRUE, TRUE, FALSE, 334, 361},   // the 256-colour format left out
+        {TRUE, TRUE, TRUE, TRUE, 392, 341},     // measured: the title takes 20, not 40
+        {TRUE, FALSE, TRUE, FALSE, 392, 321},
+        {TRUE, FALSE, FALSE, FALSE, 256 + 48 + 16 + 30 + 10, 266 + 5},
+    };
+    for (const Case& c : cases) {
+        int size[2] = {-1, -1};
+        if (c.measured) {
+            RenderIconSnapshot(formats->list, FALSE, u"T", TRUE, FALSE, c.include8, FALSE, c.title, c.captions, 0, size,
+                               nullptr, 0, kSnapshotDefaultText, u"", 0);
+        } else {
+            HGLOBAL dib = Render(formats->list, kSnapshotWhite, c.include8, c.title, c.captions);
+            ASSERT_TRUE(dib);
+            const DibSize s = SizeOf(dib);
+            size[0] = s.width;
+            size[1] = s.height;
+            EXPECT_EQ(s.bits, 24);
+            GlobalFree(dib);
+        }
+        EXPECT_EQ(size[0], c.width) << c.include8 << c.title << c.captions << c.measured;
+        EXPECT_EQ(size[1], c.height) << c.include8 << c.title << c.captions << c.measured;
+    }
+
+    // a 16 x 16 format alone: a 16-wide cell without captions, 48 with them
+    FormatList single({MakeSolidFormat(32, 16, 0xFF000000)});
+    IconSnapshotLayout layout;
+    ComputeIconSnapshotLayout(single.list, FALSE, TRUE, TRUE, TRUE, TRUE, FALSE, FALSE, FALSE, 0, layout);
+    ASSERT_EQ(layout.cells.size(), 1u);
+    EXPECT_EQ(layout.total, 26);
+    EXPECT_EQ(layout.cells[0].cell.right - layout.cells[0].cell.left, 16);
+    ComputeIconSnapshotLayout(single.list, FALSE, TRUE, TRUE, TRUE, TRUE, FALSE, TRUE, FALSE, 0, layout);
+    EXPECT_EQ(layout.cells[0].cell.right - layout.cells[0].cell.left, 48);
+    EXPECT_EQ(layout.cells[0].image.x, 10 + 16);   // centred in its cell
+
+    // increasing order starts with the smallest; cells start at x = 10
+    ComputeIconSnapshotLayout(formats->list, TRUE, TRUE, FALSE, TRUE, FALSE, TRUE, TRUE, FALSE, 0, layout);
+    ASSERT_EQ(layout.cells.size(), 3u);
+    EXPECT_EQ(layout.cells[0].index, 2);
+    EXPECT_EQ(layout.cells[2].index, 0);
+    EXPECT_EQ(layout.cells[0].cell.left, 10);
+    // formats stand on the bottom of the image band: 256 high at 40 + 266 - 256 - 5
+    EXPECT_EQ(layout.cells[2].image.y, 45);
+
+    // nothing included: no picture, size 0 x 0
+    int size[2] = {-1, -1};
+    EXPECT_EQ(RenderIconSnapshot(formats->list, FALSE, u"T", FALSE, FALSE, FALSE, FALSE, TRUE, TRUE, 0, size, nullptr, 0,
+                                 kSnapshotDefaultText, u"", 0),
+              nullptr);
+    EXPECT_EQ(size[0], 0);
+    EXPECT_EQ(size[1], 0);
+    EXPECT_EQ(RenderIconSnapshot(formats->list, FALSE, u"T", FALSE, FALSE, FALSE, FALSE, TRUE, TRUE, 0, nullptr,
+                                 nullptr, 0, kSnapshotDefaultText, u"", 0),
+              nullptr);
+}
+
+TEST(IconSnapshotPicture, BackgroundsFormatsAndCaptionColours)
+{
+    std::unique_ptr<FormatList> formats(ExampleFormats());
+    IconSnapshotLayout layout;
+    ComputeIconSnapshotLayout(formats->list, FALSE, TRUE, FALSE, TRUE, FALSE, TRUE, TRUE, FALSE, 0, layout);
+    const IconSnapshotCell& big = layout.cells[0];
+
+    // checkerboard tiles from the corner; the format at actual size at its place
+    HGLOBAL checker = Render(formats->list, kSnapshotChecker);
+    ASSERT_TRUE(checker);
+    EXPECT_EQ(At(checker, 0, 0).rgb, 0xFFFFFFu);
+    EXPECT_EQ(At(checker, 8, 0).rgb, 0xCCCCCCu);
+    EXPECT_EQ(At(checker, 16, 0).rgb, 0xFFFFFFu);
+    EXPECT_EQ(At(checker, big.image.x, big.image.y).rgb, 0xFF0000u);
+    EXPECT_EQ(At(checker, big.image.x + 255, big.image.y + 255).rgb, 0xFF0000u);
+    EXPECT_NE(At(checker, big.image.x - 1, big.image.y).rgb, 0xFF0000u);
+    GlobalFree(checker);
+
+    // black: light grey captions, none in the default dark grey; a custom colour overrides
+    HGLOBAL black = Render(formats->list, kSnapshotBlack);
+    ASSERT_TRUE(black);
+    EXPECT_EQ(At(black, 3, 3).rgb, 0x000000u);
+    EXPECT_GT(CountColor(black, big.caption, 0xC0C0C0), 0);
+    EXPECT_EQ(CountColor(black, big.caption, 0x404040), 0);
+    GlobalFree(black);
+    HGLOBAL custom = Render(formats->list, kSnapshotBlack, TRUE, TRUE, TRUE, FALSE, RGB(255, 0, 0));
+    ASSERT_TRUE(custom);
+    EXPECT_GT(CountColor(custom, big.caption, 0xFF0000), 0);
+    EXPECT_EQ(CountColor(custom, big.caption, 0xC0C0C0), 0);
+    GlobalFree(custom);
+    HGLOBAL white = Render(formats->list, kSnapshotWhite);
+    ASSERT_TRUE(white);
+    EXPECT_GT(CountColor(white, big.caption, 0x404040), 0);
+    GlobalFree(white);
+
+    // a custom picture that cannot be read leaves the sheet white
+    const u16 missing = TestTempDir() + u"\\no such picture.png";
+    HGLOBAL fallback = Render(formats->list, kSnapshotCustomImage, TRUE, TRUE, TRUE, FALSE, kSnapshotDefaultText,
+                              missing.c_str());
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(At(fallback, 0, 0).rgb, 0xFFFFFFu);
+    EXPECT_EQ(At(fallback, 391, 360).rgb, 0xFFFFFFu);
+    GlobalFree(fallback);
+}
+
+TEST(IconSnapshotPicture, TransparentSheetKeepsAlphaAndRulesAboveCaptions)
+{
+    FormatList formats({MakeFormat(32, 48, 48, [](int x, int) { return x < 24 ? 0xFFFF0000u : 0x00000000u; }),
+                        MakeSolidFormat(8, 16, 0xFF0000FF)});
+    IconSnapshotLayout layout;
+    ComputeIconSnapshotLayout(formats.list, FALSE, TRUE, FALSE, TRUE, FALSE, TRUE, TRUE, FALSE, 0, layout);
+    HGLOBAL dib = Render(formats.list, kSnapshotTransparent);
+    ASSERT_TRUE(dib);
+    const DibSize size = SizeOf(dib);
+    EXPECT_EQ(size.bits, 32);
+    EXPECT_EQ(size.width, layout.width);
+    EXPECT_EQ(size.height, layout.height);
+    EXPECT_EQ(At(dib, 0, 0).alpha, 0);
+    const IconSnapshotCell& c = layout.cells[0];
+    const Pixel opaque = At(dib, c.image.x + 2, c.image.y + 2);
+    EXPECT_EQ(opaque.rgb, 0xFF0000u);
+    EXPECT_EQ(opaque.alpha, 255);
+    EXPECT_EQ(At(dib, c.image.x + 40, c.image.y + 2).alpha, 0);   // the format's own transparency
+    for (const IconSnapshotCell& cell : layout.cells) {
+        const Pixel rule = At(dib, cell.cell.left + 3, cell.caption.top - 4);
+        EXPECT_EQ(rule.rgb, 0x808080u);
+        EXPECT_EQ(rule.alpha, 255);
+        EXPECT_EQ(At(dib, cell.cell.left + 3, cell.caption.top - 6).alpha, 0);
+    }
+    GlobalFree(dib);
+}
+
+TEST(IconSnapshotPicture, DrawsIntoATargetWithoutBackground)
+{
+    FormatList formats({MakeSolidFormat(32, 16, 0xFF00FF00)});
+    IconSnapshotLayout layout;
+    ComputeIconSnapshotLayout(formats.list, FALSE, TRUE, TRUE, TRUE, TRUE, FALSE, FALSE, TRUE, 30, layout);
+    HDC screen = GetDC(nullptr);
+    HBITMAP target = CreateCompatibleBitmap(screen, 100, 100);
+    ReleaseDC(nullptr, screen);
+    {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, target);
+        RECT all = {0, 0, 100, 100};
+        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+        FillRect(dc, &all, blue);
+        DeleteObject(blue);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+    }
+    EXPECT_EQ(RenderIconSnapshot(formats.list, FALSE, u"", TRUE, TRUE, TRUE, TRUE, FALSE, FALSE, kSnapshotWhite, nullptr,
+                                 target, 30, kSnapshotDefaultText, u"", 0),
+              nullptr);
+    HGLOBAL dib = BitmapToDibAtDepth(target, 24, nullptr);
+    DeleteObject(target);
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(At(dib, 0, 0).rgb, 0x0000FFu);   // no background drawn
+    EXPECT_EQ(At(dib, layout.cells[0].image.x, layout.cells[0].image.y).rgb, 0x00FF00u);
+    EXPECT_EQ(layout.cells[0].image.y, 30 + 3 + 26 - 16 - 5);
+    GlobalFree(dib);
+}
