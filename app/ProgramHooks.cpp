@@ -1,5 +1,6 @@
 #include "app/ProgramHooks.h"
 #include "app/DocTemplates.h"
+#include "app/LibrarianEditorLink.h"
 #include "colors/ToolBarColors.h"
 #include "fx/View.h"
 #include "imageeditor/DibView.h"
@@ -65,4 +66,6 @@ void InstallProgramHooks()
     InstallDibViewSideBars();
     // the icon lists that icon editors are opened from answer for themselves
     g_pfnIconSourceView = [](CWnd* window) -> IIconSourceView* { return dynamic_cast<IIconSourceView*>(window); };
+    // the icon editor reaches the Librarian bar through the libraries' link to it
+    InstallLibrarianEditorLink();
 }

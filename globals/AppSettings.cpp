@@ -317,6 +317,12 @@ const SettingDef kSettings[] = {
     L(u"UnselectFilterList", M(unselectFilterList), true),
     L(u"CoolBarList", [](AppSettingsValues&) -> void* { return &g_recentAddresses; }, false, SETTING_GLOBAL),
     L(u"FavoriteList", M(favoriteList), false),
+
+    // icon editor: the bitmap export's options and the image-object command's last answers
+    I(S, u"SaveIcoToBmpMode", M(saveIcoToBmpMode), 0, 0, 1),
+    T(CO, u"SaveIcoToBmpTransparent", M(saveIcoToBmpTransparent)),
+    I(S, u"AddToLibAsObjectFormat", M(addToLibAsObjectFormat), 0),
+    T(S, u"AddToLibAsObjectName", M(addToLibAsObjectName)),
 };
 
 #undef M

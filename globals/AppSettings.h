@@ -268,6 +268,12 @@ struct AppSettingsValues {
     CString proxyAuthenticationPassword;  // stored protected for the user, never as plain text
     CString librarianLocation;    // "folders"; empty reads as documents + "Quelvar Librarian"
     CString previewTempDir;       // "folders"; the preview cache folder
+
+    // ---- icon editor: the bitmap export's options and the image-object command's last answers
+    int saveIcoToBmpMode;               // "specs": 0 keep the transparency, 1 remove it
+    CString saveIcoToBmpTransparent;    // "colors": decimal 0x00BBGGRR text; empty reads as white
+    int addToLibAsObjectFormat;         // "specs": 0 PNG, 1 JPEG 2000, other BMP
+    CString addToLibAsObjectName;       // "specs"
 };
 extern AppSettingsValues AppSettings;
 

@@ -16,6 +16,7 @@
 #include "iconmodel/IconObject.h"
 #include "iconmodel/IconObjectOps.h"
 #include "resources/iconview_ids.h"
+#include "resources/iconexport_ids.h"
 #include "resources/mainwin_ids.h"
 #include "shell/OpenOptions.h"
 #include "shell/frame/DocumentFrames.h"
@@ -73,6 +74,20 @@ BEGIN_MESSAGE_MAP(CIconView, CScrollView)
     ON_UPDATE_COMMAND_UI(ID_SMOOTH_EDGES, CIconView::OnUpdateSmoothEdges)
     ON_COMMAND(ID_PRESERVE_TRANSPARENCY, CIconView::OnPreserveTransparency)
     ON_UPDATE_COMMAND_UI(ID_PRESERVE_TRANSPARENCY, CIconView::OnUpdatePreserveTransparency)
+    // exports and Add to the Librarian
+    ON_COMMAND(ID_ICONVIEW_SAVE_AS_BMP, CIconView::OnExportBitmap)
+    ON_COMMAND(ID_ICONVIEW_EXPORT_BMP, CIconView::OnExportBitmap)
+    ON_COMMAND(ID_ICONVIEW_EXPORT_PSD, CIconView::OnExportPsd)
+    ON_COMMAND(ID_ICONVIEW_EXPORT_PNG, CIconView::OnExportPng)
+    ON_COMMAND(ID_ICONVIEW_EXPORT_GIF, CIconView::OnExportGif)
+    ON_COMMAND(ID_ICONVIEW_EXPORT_JP2, CIconView::OnExportJp2)
+    ON_COMMAND(ID_ICONVIEW_EXPORT_OTHER, CIconView::OnExportOtherFormat)
+    ON_COMMAND(ID_ICONVIEW_EXPORT_ALL, CIconView::OnExportAllFormats)
+    ON_UPDATE_COMMAND_UI(ID_ICONVIEW_EXPORT_ALL, CIconView::OnUpdateExportAllFormats)
+    ON_COMMAND(ID_ICONVIEW_ADD_TO_LIBRARIAN, CIconView::OnAddToLibrarian)
+    ON_UPDATE_COMMAND_UI(ID_ICONVIEW_ADD_TO_LIBRARIAN, CIconView::OnUpdateAddToLibrarian)
+    ON_COMMAND(ID_ICONVIEW_ADD_IMAGE_OBJECT, CIconView::OnAddToLibrarianAsImageObject)
+    ON_UPDATE_COMMAND_UI(ID_ICONVIEW_ADD_IMAGE_OBJECT, CIconView::OnUpdateAddToLibrarianAsImageObject)
 END_MESSAGE_MAP()
 
 namespace {

@@ -311,4 +311,19 @@ private:
     void FreeHandleDragCopies();
     CBrush m_brCtlColor;
     HBITMAP m_mergedPreview[2] = {nullptr, nullptr};   // merged copies lent to the preview bar
+
+    // ---- exports and Add to the Librarian (IconViewExport.cpp)
+public:
+    afx_msg void OnExportBitmap();
+    afx_msg void OnExportPsd();
+    afx_msg void OnExportPng();
+    afx_msg void OnExportGif();
+    afx_msg void OnExportJp2();
+    afx_msg void OnExportOtherFormat();
+    afx_msg void OnExportAllFormats();
+    afx_msg void OnUpdateExportAllFormats(CCmdUI* pCmdUI);
+    afx_msg void OnAddToLibrarian();
+    afx_msg void OnUpdateAddToLibrarian(CCmdUI* pCmdUI);
+    afx_msg void OnAddToLibrarianAsImageObject();
+    afx_msg void OnUpdateAddToLibrarianAsImageObject(CCmdUI* pCmdUI);
 };
