@@ -1,5 +1,6 @@
 #include "app/ProgramHooks.h"
 #include "app/DocTemplates.h"
+#include "app/LibrarianEditorLink.h"
 #include "colors/ToolBarColors.h"
 #include "fx/View.h"
 #include "imageeditor/DibView.h"
@@ -74,4 +75,6 @@ void InstallProgramHooks()
     // the icon editor's twelve drawing tools live from start-up to exit
     g_shellHooks.buildDrawingTools = BuildDrawingTools;
     g_shellHooks.deleteDrawingTools = DeleteDrawingTools;
+    // the icon editor reaches the Librarian bar through the libraries' link to it
+    InstallLibrarianEditorLink();
 }

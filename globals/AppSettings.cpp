@@ -341,6 +341,11 @@ const SettingDef kSettings[] = {
     C(CO, u"IconSnapshotTextColor", M(iconSnapshotTextColor), 0),
     T(S, u"IconSnapshotBackgroundImageDefDir", M(iconSnapshotBackgroundImageDefDir), u"C:\\"),
     T(CO, u"SaveImageTransparentColor", M(saveImageTransparentColor)),
+    // icon editor: the bitmap export's options and the image-object command's last answers
+    I(S, u"SaveIcoToBmpMode", M(saveIcoToBmpMode), 0, 0, 1),
+    T(CO, u"SaveIcoToBmpTransparent", M(saveIcoToBmpTransparent)),
+    I(S, u"AddToLibAsObjectFormat", M(addToLibAsObjectFormat), 0),
+    T(S, u"AddToLibAsObjectName", M(addToLibAsObjectName)),
 };
 
 #undef M

@@ -292,6 +292,11 @@ struct AppSettingsValues {
     COLORREF iconSnapshotTextColor;                 // "colors"
     CString iconSnapshotBackgroundImageDefDir;      // the background picture's browse folder
     CString saveImageTransparentColor;              // "colors"; decimal text, empty: none yet
+    // ---- icon editor: the bitmap export's options and the image-object command's last answers
+    int saveIcoToBmpMode;               // "specs": 0 keep the transparency, 1 remove it
+    CString saveIcoToBmpTransparent;    // "colors": decimal 0x00BBGGRR text; empty reads as white
+    int addToLibAsObjectFormat;         // "specs": 0 PNG, 1 JPEG 2000, other BMP
+    CString addToLibAsObjectName;       // "specs"
 };
 extern AppSettingsValues AppSettings;
 

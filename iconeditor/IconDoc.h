@@ -16,6 +16,7 @@
 #include "fx/FxString.h"
 #include "fx/Gdi.h"
 #include "image/Dib.h"
+#include "shell/frame/DocumentFrames.h"
 
 class CIconObject;
 class CWnd;
@@ -72,11 +73,14 @@ extern const IconImageRow fromImageFormatsMac[19];
 // most corners, the first one on a tie. CLR_INVALID when the pixels cannot be read.
 COLORREF CornerVoteColor(HGLOBAL dib, int width, int height);
 
-class CIconDoc : public CDocument {
+class CIconDoc : public CDocument, public IFrameTitleSource {
     DECLARE_DYNCREATE(CIconDoc)
 public:
     CIconDoc();
     ~CIconDoc() override;
+
+    // What the frame's title tells: the Librarian folder and the source it is embedded in.
+    void GetFrameTitleParts(FrameTitleParts& parts) const override;
 
     void Serialize(CArchive& ar) override;
     void SetPathName(LPCWSTR lpszPathName, BOOL bAddToMRU = TRUE) override;

@@ -17,6 +17,7 @@
 #include "iconmodel/IconObjectOps.h"
 #include "resources/iconview_ids.h"
 #include "resources/iconundo_ids.h"
+#include "resources/iconexport_ids.h"
 #include "resources/mainwin_ids.h"
 #include "resources/sidepanes_ids.h"
 #include "resources/optimizers_ids.h"
@@ -186,6 +187,20 @@ BEGIN_MESSAGE_MAP(CIconView, CScrollView)
     ON_UPDATE_COMMAND_UI(ID_ICON_CREATE_SNAPSHOT, CIconView::OnUpdateCreateIconSnapshot)
     ON_COMMAND(ID_SCALE_IMAGE, CIconView::OnScaleImage)
     ON_COMMAND(ID_PROPERTIES, CIconView::OnProperties)
+    // exports and Add to the Librarian
+    ON_COMMAND(ID_ICONVIEW_SAVE_AS_BMP, CIconView::OnExportBitmap)
+    ON_COMMAND(ID_ICONVIEW_EXPORT_BMP, CIconView::OnExportBitmap)
+    ON_COMMAND(ID_ICONVIEW_EXPORT_PSD, CIconView::OnExportPsd)
+    ON_COMMAND(ID_ICONVIEW_EXPORT_PNG, CIconView::OnExportPng)
+    ON_COMMAND(ID_ICONVIEW_EXPORT_GIF, CIconView::OnExportGif)
+    ON_COMMAND(ID_ICONVIEW_EXPORT_JP2, CIconView::OnExportJp2)
+    ON_COMMAND(ID_ICONVIEW_EXPORT_OTHER, CIconView::OnExportOtherFormat)
+    ON_COMMAND(ID_ICONVIEW_EXPORT_ALL, CIconView::OnExportAllFormats)
+    ON_UPDATE_COMMAND_UI(ID_ICONVIEW_EXPORT_ALL, CIconView::OnUpdateExportAllFormats)
+    ON_COMMAND(ID_ICONVIEW_ADD_TO_LIBRARIAN, CIconView::OnAddToLibrarian)
+    ON_UPDATE_COMMAND_UI(ID_ICONVIEW_ADD_TO_LIBRARIAN, CIconView::OnUpdateAddToLibrarian)
+    ON_COMMAND(ID_ICONVIEW_ADD_IMAGE_OBJECT, CIconView::OnAddToLibrarianAsImageObject)
+    ON_UPDATE_COMMAND_UI(ID_ICONVIEW_ADD_IMAGE_OBJECT, CIconView::OnUpdateAddToLibrarianAsImageObject)
 END_MESSAGE_MAP()
 
 namespace {

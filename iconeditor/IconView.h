@@ -490,4 +490,19 @@ protected:
     afx_msg void OnScaleImage();
     afx_msg void OnProperties();
     void NewIconFromImage(int mac);
+
+    // ---- exports and Add to the Librarian (IconViewExport.cpp)
+public:
+    afx_msg void OnExportBitmap();
+    afx_msg void OnExportPsd();
+    afx_msg void OnExportPng();
+    afx_msg void OnExportGif();
+    afx_msg void OnExportJp2();
+    afx_msg void OnExportOtherFormat();
+    afx_msg void OnExportAllFormats();
+    afx_msg void OnUpdateExportAllFormats(CCmdUI* pCmdUI);
+    afx_msg void OnAddToLibrarian();
+    afx_msg void OnUpdateAddToLibrarian(CCmdUI* pCmdUI);
+    afx_msg void OnAddToLibrarianAsImageObject();
+    afx_msg void OnUpdateAddToLibrarianAsImageObject(CCmdUI* pCmdUI);
 };

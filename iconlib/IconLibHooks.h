@@ -31,6 +31,13 @@ public:
     virtual BOOL CommitLinkedEditors() = 0;
     // Its icon list got the focus.
     virtual void OnIconListFocus() = 0;
+    // What the icon editor's Add to the Librarian needs beyond the above (a Librarian that does
+    // not offer it leaves these answers: no node text, nothing added).
+    // The selected tree node's text.
+    virtual CString GetSelectedNodeText() { return CString(); }
+    // Reads the icons of the file into the current library under the name at position (-1
+    // appends); position receives where the added icon went. FALSE when nothing was added.
+    virtual BOOL AddIconsFromFile(LPCWSTR /*path*/, LPCWSTR /*name*/, int& /*position*/) { return FALSE; }
 
 protected:
     ~ILibrarianIconLink() = default;
