@@ -59,6 +59,14 @@ const UINT kFileListBusyAnimationResource = 1542;
 // A listing shows the folder-reading animation from this entry on.
 const int kBusyAnimationThreshold = 50;
 
+// Copy modes of a file-list drag (IconDragState.copy).
+enum : int {
+    kFileDragMove = 0,
+    kFileDragCopyIntoIconList = 1,
+    kFileDragCopyForced = 2,       // fixed by the source or the target: Ctrl changes nothing
+    kFileDragCopyCtrl = 0x8000,    // copy because Ctrl is held
+};
+
 // Indexes of the kind-icon image lists (m_imlSmall, m_imlLarge).
 enum : int {
     kKindImageUnknown = 0,
@@ -165,7 +173,6 @@ protected:
     // The item of the list's thumbnail or icon for the element (composes slot images).
     int ItemImage(CExplorerElement* e);
     void ComposeThumbnail(CExplorerElement* e);
-    void ReplaceIconSlot(CExplorerElement* e);
     BOOL LoadListPictures();
     void StoreSortSettings(int column, int order);
     // Tells a running fill that the window is gone.
@@ -177,8 +184,6 @@ protected:
     BOOL m_bWindowGone = FALSE;
     // The first item in list order that may still need a preview (LoadNextPreview's cursor).
     int m_nPreviewCursor = 0;
-    // Selection bookkeeping of RebuildItems.
-    friend class CExplorerListCtrl;
 
     afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
     afx_msg void OnDestroy();
@@ -250,11 +255,17 @@ protected:
         CString folder;
         BOOL addParent = FALSE;
     };
+    // The message pump of a fill: a WM_QUIT met there is kept and posted again when the fill
+    // ends.
+    struct FillPump {
+        bool quit = false;
+        WPARAM code = 0;
+    };
     BOOL RunFill(int kind, const CString& folder, BOOL addParent);
-    // Returns FALSE when the fill must stop (window or object gone).
-    BOOL PumpMessages(const std::shared_ptr<bool>& alive);
-    void FillFolder(const CString& folder, BOOL addParent, const std::shared_ptr<bool>& alive);
-    void FillSearchResults(const std::shared_ptr<bool>& alive);
+    // Dispatches every pending message; FALSE when the fill must stop (window or object gone).
+    BOOL PumpMessages(const std::shared_ptr<bool>& alive, FillPump& pump);
+    void FillFolder(const CString& folder, BOOL addParent, const std::shared_ptr<bool>& alive, FillPump& pump);
+    void FillSearchResults(const std::shared_ptr<bool>& alive, FillPump& pump);
     // Steps 4j and 4k of a listing: cache look-up, no-icon rule, append.
     void AddListedElement(CExplorerElement* element);
     void CountBusyEntry(int& counter);
@@ -262,8 +273,6 @@ protected:
     int FindItemByPath(const CString& path) const;
 
     BOOL m_bFilling = FALSE;
-    BOOL m_bQuitSeen = FALSE;
-    WPARAM m_quitCode = 0;
     PendingFill m_pending;
 
     afx_msg LRESULT OnQueryListKind(WPARAM wParam, LPARAM lParam);
@@ -289,3 +298,18 @@ HCURSOR UpdateFileDragCursor(BOOL ctrlDown);
 
 // Badge class of a file kind (frame choice and inlay cell of the thumbnails).
 int ThumbnailBadgeClass(int kind);
+
+// What the thumbnail of a file item shows (lengths at 96 DPI).
+struct ThumbnailLook {
+    int frame = kThumbPreview;   // frame of m_imlThumbs drawn at (0, 0)
+    int badgeCell = -1;          // cell of the kind-badge strip at (49, 74); -1 none
+    int inlayCell = -1;          // inlay cell at (2, 15) for items without picture; -1 none
+    CString batchText;           // "Batch File" at (4, 2) for batch macro files
+    CString statusText;          // the failure text at (4, 2) or the caption at (4, 0)
+    int statusY = 0;
+    int mark = 0;                // at (40, 40): 0 none, 1 the error mark, 2 the "no icon" mark
+    int overlay = 0;             // 0 none, 1 small cell at (51, 1), 2 large cell at (49, 47)
+    int overlayCell = -1;
+};
+// The look of the thumbnail of an element of the kind, with the "IconOverlayType" value.
+ThumbnailLook DescribeThumbnail(const CExplorerElement* e, int kind, int overlayType);
