@@ -158,11 +158,20 @@ BOOL ReplaceIconSlotImage(CExplorerSortListCtrl& list, CExplorerElement* e)
     HDC screen = GetDC(nullptr);
     HDC colorDc = CreateCompatibleDC(screen);
     HDC maskDc = CreateCompatibleDC(screen);
-    HBITMAP color = CreateCompatibleBitmap(screen, size, size);
-    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
     ReleaseDC(nullptr, screen);
+    // The colour picture is a 32-bit section whose alpha is made from the mask, so that image
+    // lists of 32 bits (which draw by alpha) and those with masks show the same picture.
+    DWORD* pixels = nullptr;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = size;
+    bi.bmiHeader.biHeight = -size;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    HBITMAP color = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels), nullptr, 0);
+    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
     BOOL done = FALSE;
-    if (colorDc && maskDc && color && mask) {
+    if (colorDc && maskDc && color && mask && pixels) {
         HGDIOBJ oldColor = SelectObject(colorDc, color);
         HGDIOBJ oldMask = SelectObject(maskDc, mask);
         RECT all = {0, 0, size, size};
@@ -176,8 +185,29 @@ BOOL ReplaceIconSlotImage(CExplorerSortListCtrl& list, CExplorerElement* e)
         else image->DrawSmall(&colorCdc, &maskCdc);
         colorCdc.Detach();
         maskCdc.Detach();
+        GdiFlush();
         SelectObject(colorDc, oldColor);
         SelectObject(maskDc, oldMask);
+        // Alpha from the mask (a set AND bit is transparent), premultiplied.
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colors[2];
+        } maskInfo = {};
+        maskInfo.header.biSize = sizeof(BITMAPINFOHEADER);
+        maskInfo.header.biWidth = size;
+        maskInfo.header.biHeight = -size;
+        maskInfo.header.biPlanes = 1;
+        maskInfo.header.biBitCount = 1;
+        BYTE maskBits[32 * 4] = {};
+        HDC dc = GetDC(nullptr);
+        const int rows = GetDIBits(dc, mask, 0, size, maskBits, reinterpret_cast<BITMAPINFO*>(&maskInfo), DIB_RGB_COLORS);
+        ReleaseDC(nullptr, dc);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const bool transparent = rows == size && (maskBits[y * 4 + x / 8] & (0x80 >> (x % 8)));
+                DWORD& p = pixels[y * size + x];
+                p = transparent ? 0 : (p | 0xFF000000);
+            }
         CImageList& target = large ? list.m_imlLarge : list.m_imlSmall;
         done = ImageList_Replace(target.GetSafeHandle(), kKindImageItemSlot, color, mask);
     }

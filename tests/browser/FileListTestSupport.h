@@ -55,7 +55,8 @@ public:
 // The list styles and normal image list of a display mode, as the owners set them.
 inline void ApplyViewMode(CExplorerListCtrl& list, int mode)
 {
-    static const DWORD styles[4] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
+    // Small icons are the 32-pixel kind icons of the icon view.
+    static const DWORD styles[4] = {LVS_ICON, LVS_ICON, LVS_LIST, LVS_REPORT};
     list.m_nViewMode = mode;
     DWORD style = static_cast<DWORD>(GetWindowLongW(list.m_hWnd, GWL_STYLE));
     style = (style & ~LVS_TYPEMASK) | styles[mode];
