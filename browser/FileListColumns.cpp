@@ -1,0 +1,187 @@
+// The detail columns and the sort order of the three file-list kinds: the Librarian's (with its
+// trash), the found files' and the browser's.
+#include "browser/FileListCtrl.h"
+#include "common/FileKinds.h"
+#include "common/TextFormats.h"
+#include "globals/AppGlobals.h"
+#include "resources/docframes_ids.h"
+#include "resources/filelist_ids.h"
+
+namespace {
+
+enum ListKind { kLibrarianKind, kSearchKind, kBrowserKind };
+
+int Compare(uint32_t a, uint32_t b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+int CompareText(const CString& a, const CString& b)
+{
+    const int r = a.CompareNoCase(b);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+uint32_t DateKey(uint32_t date, uint32_t time)
+{
+    return date * 65536u + time;
+}
+
+bool IsFolderItem(const CExplorerElement* e)
+{
+    return (e->m_nFlags & (ELEMENT_FOLDER | ELEMENT_PARENT)) != 0;
+}
+
+// The folder part of a path (with its backslash), without the librarian root when it begins
+// with it.
+CString LocationOf(const CString& path)
+{
+    const int slash = path.ReverseFind(u'\\');
+    CString folder = slash >= 0 ? path.Left(slash + 1) : CString();
+    const CString& root = g_librarianRoot;
+    if (!root.IsEmpty() && folder.GetLength() >= root.GetLength() &&
+        folder.Left(root.GetLength()).CompareNoCase(root) == 0)
+        folder = folder.Mid(root.GetLength());
+    return folder;
+}
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+CString DateText(const CExplorerElement* e)
+{
+    if (e->m_dwDateKey == 0) return CString();
+    return FormatDosDateTime(static_cast<WORD>(e->m_dwDosDate), static_cast<WORD>(e->m_dwDosTime));
+}
+
+CString InformationText(const CExplorerElement* e)
+{
+    if (!e->m_bPreviewLoaded) return CString();
+    int kind = 0;
+    const int cls = GetFileKindClass(e->m_strPath, &kind);
+    switch (cls) {
+    case FILECLASS_ICON: return FormatFormatCount(e->m_nImageCount);
+    case FILECLASS_CURSOR: {
+        const int nameKind = GetFileKind(e->m_strName);
+        if (nameKind == FILEKIND_CUR) return FormatFormatCount(e->m_nImageCount);
+        if (nameKind == FILEKIND_ANI) return FormatFrameCount(e->m_nImageCount);
+        return CString();
+    }
+    case FILECLASS_IMAGE: {
+        if (e->m_bPreviewFailed) return LoadText(IDS_FILELIST_LOAD_ERROR);
+        CString text;
+        text.Format(LoadText(IDS_TITLE_IMAGE_SIZE), e->m_nImageWidth, e->m_nImageHeight, e->m_nImageBpp,
+                    GetColorDepthName(e->m_nImageBpp, FALSE));
+        return text;
+    }
+    case FILECLASS_PROGRAM_OTHER:
+    case FILECLASS_LIBRARY:
+    case FILECLASS_DLL:
+    case FILECLASS_PROGRAM:
+    case FILECLASS_SCREENSAVER: return FormatIconCount(e->m_nImageCount);
+    default: return CString();
+    }
+}
+
+CString FolderText(const CExplorerElement* e)
+{
+    return LoadText((e->m_nFlags & ELEMENT_PARENT) ? IDS_FILELIST_PARENT_TYPE : IDS_FILELIST_FOLDER);
+}
+
+}  // namespace
+
+void CExplorerListCtrl::GetColumnText(CString& text, const CExplorerElement* e, int column)
+{
+    text.Empty();
+    if (!e) return;
+    const bool folder = IsFolderItem(e);
+    const CString& name = m_bTrashList ? e->m_strOrigName : e->m_strName;
+
+    if (m_bLibrarianList) {
+        switch (column) {
+        case 0: text = name; break;
+        case 1:
+            if (!folder) text = FormatByteSizeShort(e->m_dwSize);
+            break;
+        case 2:
+            if (m_bTrashList) {
+                if (e->m_dwDeletedDate != 0)
+                    text = FormatDosDateTime(static_cast<WORD>(e->m_dwDeletedDate), static_cast<WORD>(e->m_dwDeletedTime));
+            } else {
+                text = DateText(e);
+            }
+            break;
+        case 3:
+            if (m_bTrashList) text = e->m_strOrigFolder.Mid(std::min(g_librarianRoot.GetLength(), e->m_strOrigFolder.GetLength()));
+            else if (!folder) text = InformationText(e);
+            break;
+        default: break;
+        }
+        return;
+    }
+
+    const bool search = m_bSearchList != 0;
+    switch (column) {
+    case 0: text = name; break;
+    case 1:
+        if (!folder) text = e->m_strExt;
+        break;
+    case 2:
+        if (!folder) text = FormatByteSizeShort(e->m_dwSize);
+        break;
+    case 3: text = DateText(e); break;
+    case 4:
+        if (!folder) text = InformationText(e);
+        break;
+    case 5: text = folder ? FolderText(e) : e->m_strType; break;
+    case 6:
+        if (search && !folder) text = LocationOf(e->m_strPath);
+        break;
+    default: break;
+    }
+}
+
+int CExplorerListCtrl::CompareItems(const CExplorerElement* e1, const CExplorerElement* e2, int sortBy, int order)
+{
+    if (!e1 || !e2) return 0;
+    if (!m_bTrashList) {
+        const bool p1 = (e1->m_nFlags & ELEMENT_PARENT) != 0;
+        const bool p2 = (e2->m_nFlags & ELEMENT_PARENT) != 0;
+        if (p1 || p2) return p1 == p2 ? 0 : (p1 ? -1 : 1);
+        const bool f1 = (e1->m_nFlags & ELEMENT_FOLDER) != 0;
+        const bool f2 = (e2->m_nFlags & ELEMENT_FOLDER) != 0;
+        if (f1 != f2) return f1 ? -1 : 1;
+        // Folders always by name, ascending.
+        if (f1) return CompareText(e1->m_strName, e2->m_strName);
+    }
+    if (order == 1) std::swap(e1, e2);
+
+    const ListKind kind = m_bLibrarianList ? kLibrarianKind : (m_bSearchList ? kSearchKind : kBrowserKind);
+    if (kind == kLibrarianKind) {
+        switch (sortBy) {
+        case 0: return m_bTrashList ? CompareText(e1->m_strOrigName, e2->m_strOrigName) : CompareText(e1->m_strName, e2->m_strName);
+        case 1: return Compare(e1->m_dwSize, e2->m_dwSize);
+        case 2:
+            if (m_bTrashList)
+                return Compare(DateKey(e1->m_dwDeletedDate, e1->m_dwDeletedTime), DateKey(e2->m_dwDeletedDate, e2->m_dwDeletedTime));
+            return Compare(DateKey(e1->m_dwDosDate, e1->m_dwDosTime), DateKey(e2->m_dwDosDate, e2->m_dwDosTime));
+        case 3: return m_bTrashList ? CompareText(e1->m_strOrigFolder, e2->m_strOrigFolder) : CompareText(e1->m_strType, e2->m_strType);
+        case 4: return CompareText(e1->m_strExt, e2->m_strExt);
+        default: return 0;
+        }
+    }
+    switch (sortBy) {
+    case 0: return CompareText(e1->m_strName, e2->m_strName);
+    case 1: return CompareText(e1->m_strExt, e2->m_strExt);
+    case 2: return Compare(e1->m_dwSize, e2->m_dwSize);
+    case 3: return Compare(DateKey(e1->m_dwDosDate, e1->m_dwDosTime), DateKey(e2->m_dwDosDate, e2->m_dwDosTime));
+    case 4:
+    case 5: return CompareText(e1->m_strType, e2->m_strType);
+    case 6: return kind == kSearchKind ? CompareText(LocationOf(e1->m_strPath), LocationOf(e2->m_strPath)) : 0;
+    default: return 0;
+    }
+}

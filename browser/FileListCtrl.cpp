@@ -1,0 +1,455 @@
+// The file list's window: creation of its pictures, deletion of owned items, column clicks, the
+// text and image callbacks, the busy animation, the drag cursor and the owner's questions.
+#include "browser/FileListCtrl.h"
+#include "browser/FileListPictures.h"
+#include "common/FileKinds.h"
+#include "fx/Resource.h"
+#include "fx/WinApp.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
+#include "globals/IconDragState.h"
+#include "resources/filelist_ids.h"
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CExplorerSortListCtrl, CListCtrl)
+IMPLEMENT_DYNAMIC(CExplorerListCtrl, CExplorerSortListCtrl)
+
+BEGIN_MESSAGE_MAP(CExplorerSortListCtrl, CListCtrl)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
+    ON_MESSAGE(LVM_DELETEITEM, CExplorerSortListCtrl::OnDeleteItemMsg)
+    ON_MESSAGE(LVM_DELETEALLITEMS, CExplorerSortListCtrl::OnDeleteAllItemsMsg)
+    ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, CExplorerSortListCtrl::OnColumnClick)
+    ON_NOTIFY_REFLECT(LVN_GETDISPINFOW, CExplorerSortListCtrl::OnGetDispInfo)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CExplorerListCtrl, CExplorerSortListCtrl)
+    ON_MESSAGE(WM_QV_QUERYLISTKIND, CExplorerListCtrl::OnQueryListKind)
+    ON_MESSAGE(WM_QV_GETBROWSERFOLDER, CExplorerListCtrl::OnGetBrowserFolder)
+    ON_WM_ERASEBKGND()
+    ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, CExplorerListCtrl::OnCustomDraw)
+END_MESSAGE_MAP()
+
+// The custom-draw item type of a group header; the platform's headers may lack it.
+#ifndef LVCDI_GROUP
+#define LVCDI_GROUP 0x00000001
+#endif
+
+namespace {
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------ life
+
+CExplorerSortListCtrl::CExplorerSortListCtrl() : m_alive(std::make_shared<bool>(true))
+{
+    const AppSettingsValues& s = AppSettings;
+    m_nSortBy = s.explorerSortBy > 3 ? 0 : s.explorerSortBy;
+    m_nSortOrder = s.explorerSortOrder;
+    m_nViewMode = s.explorerThumbnailSize;
+    m_bShowFolders = s.explorerAddDir;
+    m_bShowGrid = s.explorerShowGrid;
+    m_bAutoPreview = s.explorerAutoPreview;
+    m_bShowToolTips = s.explorerShowToolTips;
+    m_bShowImageFiles = s.explorerShowImageFiles;
+    m_bShowProgramFiles = s.explorerShowProgramFiles;
+    m_bRemoveNoIconFiles = s.explorerRemoveNoIconFiles;
+    m_parentEntry.m_strName = LoadText(IDS_FILELIST_PARENT_NAME);
+    m_parentEntry.m_nFlags = ELEMENT_PARENT;
+    m_parentEntry.m_dwSize = 0;
+}
+
+CExplorerSortListCtrl::~CExplorerSortListCtrl()
+{
+    // A fill that pumps messages on this object's behalf sees the token cleared and stops.
+    *m_alive = false;
+}
+
+void CExplorerSortListCtrl::DeleteItemData(CExplorerElement*)
+{
+}
+
+BOOL CExplorerSortListCtrl::PreCreateWindow(CREATESTRUCTW& cs)
+{
+    cs.style &= ~static_cast<LONG>(LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER);
+    cs.style |= LVS_SHOWSELALWAYS;
+    return CListCtrl::PreCreateWindow(cs);
+}
+
+int CExplorerSortListCtrl::OnCreate(LPCREATESTRUCTW lpCreateStruct)
+{
+    const LRESULT result = Default();
+    if (result == -1) return -1;
+    (void)lpCreateStruct;
+    m_bWindowGone = FALSE;
+
+    LoadListPictures();
+
+    RECT none = {0, 0, 64, 64};
+    if (m_animBusy.Create(WS_CHILD | WS_VISIBLE | ACS_CENTER, none, this, kFileListBusyAnimationId)) {
+        m_animBusy.Open(kFileListBusyAnimationResource);
+        m_animBusy.ShowWindow(SW_HIDE);
+    }
+    DragAcceptFiles(TRUE);
+    SetBkColor(ThemeColors.clrWindowBack);
+    return static_cast<int>(result);
+}
+
+BOOL CExplorerSortListCtrl::LoadListPictures()
+{
+    m_imlSmall.DeleteImageList();
+    m_imlLarge.DeleteImageList();
+    m_imlThumbs.DeleteImageList();
+    const UINT depthFlag = FileListScreenDepth() <= 8 ? ILC_COLOR4 : ILC_COLOR32;
+    m_imlSmall.Create(16, 16, ILC_MASK | depthFlag, 10, 5);
+    m_imlLarge.Create(32, 32, ILC_MASK | depthFlag, 10, 5);
+    AddKindIcons(m_imlSmall, 16);
+    AddKindIcons(m_imlLarge, 32);
+    SetImageList(&m_imlSmall, LVSIL_SMALL);
+    SetImageList(&m_imlLarge, LVSIL_NORMAL);
+
+    const SIZE thumb = ThumbnailSize();
+    m_imlThumbs.Create(thumb.cx, thumb.cy, ILC_COLOR32, 7, 10);
+    AddThumbnailFrames(m_imlThumbs);
+
+    LoadListBitmaps(*this);
+    return TRUE;
+}
+
+void CExplorerSortListCtrl::NoteWindowGone()
+{
+    m_bWindowGone = TRUE;
+}
+
+void CExplorerSortListCtrl::OnDestroy()
+{
+    NoteWindowGone();
+    if (m_bOwnsItems) {
+        const int count = GetItemCount();
+        for (int i = 0; i < count; ++i) {
+            CExplorerElement* e = GetElement(i);
+            if (!e) continue;
+            SetItemData(i, 0);
+            DeleteItemData(e);
+        }
+    }
+    if (m_nDragTimer) {
+        KillTimer(m_nDragTimer);
+        m_nDragTimer = 0;
+    }
+    m_nPreviewCursor = 0;
+    Default();
+}
+
+void CExplorerSortListCtrl::OnSize(UINT, int, int)
+{
+    Default();
+    if (m_animBusy.GetSafeHwnd()) {
+        CRect client;
+        GetClientRect(&client);
+        m_animBusy.MoveWindow((client.Width() - 64) / 2, (client.Height() - 64) / 2, 64, 64, TRUE);
+    }
+}
+
+void CExplorerSortListCtrl::OnSetFocus(CWnd*)
+{
+    if (IFileListOwner* owner = GetOwnerInterface()) owner->OnFileListFocus();
+    Default();
+}
+
+void CExplorerSortListCtrl::OnKeyDown(UINT nChar, UINT, UINT)
+{
+    if (nChar == VK_CONTROL && m_bDragging) UpdateFileDragCursor(TRUE);
+    Default();
+}
+
+void CExplorerSortListCtrl::OnKeyUp(UINT nChar, UINT, UINT)
+{
+    if (nChar == VK_CONTROL && m_bDragging) UpdateFileDragCursor(FALSE);
+    Default();
+}
+
+// ------------------------------------------------------------------------------------ items
+
+CExplorerElement* CExplorerSortListCtrl::GetElement(int item) const
+{
+    if (item < 0 || !GetSafeHwnd()) return nullptr;
+    LVITEMW lvi = {};
+    lvi.mask = LVIF_PARAM;
+    lvi.iItem = item;
+    if (!GetItem(&lvi)) return nullptr;
+    return reinterpret_cast<CExplorerElement*>(lvi.lParam);
+}
+
+LRESULT CExplorerSortListCtrl::OnDeleteItemMsg(WPARAM wParam, LPARAM)
+{
+    const int item = static_cast<int>(wParam);
+    CExplorerElement* e = m_bOwnsItems ? GetElement(item) : nullptr;
+    const LRESULT result = Default();
+    if (result) {
+        if (e) DeleteItemData(e);
+        if (item < m_nPreviewCursor) --m_nPreviewCursor;
+    }
+    return result;
+}
+
+LRESULT CExplorerSortListCtrl::OnDeleteAllItemsMsg(WPARAM, LPARAM)
+{
+    if (m_bOwnsItems) {
+        const int count = GetItemCount();
+        for (int i = 0; i < count; ++i) {
+            CExplorerElement* e = GetElement(i);
+            if (!e) continue;
+            SetItemData(i, 0);
+            DeleteItemData(e);
+        }
+    }
+    m_nPreviewCursor = 0;
+    return Default();
+}
+
+IFileListOwner* CExplorerSortListCtrl::GetOwnerInterface() const
+{
+    CWnd* parent = GetSafeHwnd() ? GetParent() : nullptr;
+    return parent ? dynamic_cast<IFileListOwner*>(parent) : nullptr;
+}
+
+const CString& CExplorerSortListCtrl::KindName(const CExplorerElement* e) const
+{
+    return m_bTrashList ? e->m_strOrigName : e->m_strName;
+}
+
+// ------------------------------------------------------------------------------------ sorting
+
+int CALLBACK CompareExplorerItems(LPARAM item1, LPARAM item2, LPARAM sortParam)
+{
+    const FileListSortParam* p = reinterpret_cast<const FileListSortParam*>(sortParam);
+    const CExplorerElement* e1 = reinterpret_cast<const CExplorerElement*>(item1);
+    const CExplorerElement* e2 = reinterpret_cast<const CExplorerElement*>(item2);
+    if (!p || !p->list || !e1 || !e2) return 0;
+    return p->list->CompareItems(e1, e2, p->sortBy, p->order);
+}
+
+void CExplorerSortListCtrl::SortByCurrentColumn()
+{
+    FileListSortParam param = {this, m_nSortBy, m_nSortOrder};
+    SortItems(CompareExplorerItems, reinterpret_cast<DWORD_PTR>(&param));
+    m_nPreviewCursor = 0;
+}
+
+void CExplorerSortListCtrl::StoreSortSettings(int column, int order)
+{
+    if (m_bLibrarianList) {
+        AppSettings.librarianSortBy = column;
+        AppSettings.librarianSortOrder = order;
+    } else {
+        AppSettings.explorerSortBy = column;
+        AppSettings.explorerSortOrder = order;
+    }
+}
+
+void CExplorerSortListCtrl::OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    const NMLISTVIEW* nm = reinterpret_cast<const NMLISTVIEW*>(pNMHDR);
+    const int column = nm->iSubItem;
+    // A new column starts ascending; the same column toggles.
+    m_nSortOrder = (column == m_nLastSortColumn && m_nSortOrder != 1) ? 1 : 0;
+    StoreSortSettings(column, m_nSortOrder);
+    m_nSortBy = m_nLastSortColumn = column;
+    SortByCurrentColumn();
+    *pResult = 0;
+}
+
+// ------------------------------------------------------------------------------------ callbacks
+
+void CExplorerSortListCtrl::OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    NMLVDISPINFOW* info = reinterpret_cast<NMLVDISPINFOW*>(pNMHDR);
+    *pResult = 0;
+    CExplorerElement* e = reinterpret_cast<CExplorerElement*>(info->item.lParam);
+    if (!e) e = GetElement(info->item.iItem);
+    if (!e) return;
+    if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0) {
+        CString text;
+        GetColumnText(text, e, info->item.iSubItem);
+        lstrcpynW(info->item.pszText, text.GetString(), info->item.cchTextMax);
+    }
+    if (info->item.mask & LVIF_IMAGE) info->item.iImage = ItemImage(e);
+}
+
+int CExplorerSortListCtrl::ItemImage(CExplorerElement* e)
+{
+    const bool thumbMode = m_nViewMode == 0;
+    if (e->m_nFlags & ELEMENT_PARENT) {
+        e->m_strType = LoadText(IDS_FILELIST_PARENT_TYPE);
+        return thumbMode ? kThumbParent : kKindImageParent;
+    }
+    if (e->m_nFlags & ELEMENT_FOLDER) {
+        e->m_strType = LoadText(IDS_FILELIST_FOLDER);
+        return thumbMode ? kThumbFolder : kKindImageFolder;
+    }
+    if (thumbMode) {
+        ComposeThumbnail(e);
+        return kThumbItemSlot;
+    }
+    CString typeText;
+    int image = KindIconOfName(KindName(e), &typeText);
+    if (image < 0) image = 0;
+    if (!typeText.IsEmpty()) e->m_strType = typeText;
+    if (e->m_bHasPreview && e->m_bPreviewLoaded) {
+        if (e->m_bPreviewFailed) {
+            const int kind = GetFileKind(KindName(e));
+            const bool programKind = kind == 22 || (kind >= 26 && kind <= 31);
+            image = programKind ? kKindImageNoIcon : kKindImageFailed;
+        } else if (e->m_pIconGroup) {
+            if (ReplaceIconSlotImage(*this, e)) image = kKindImageItemSlot;
+        }
+    }
+    return image;
+}
+
+// ------------------------------------------------------------------------------------ busy animation
+
+void CExplorerSortListCtrl::ShowBusyAnimation()
+{
+    if (m_bBusyShown) return;
+    UpdateWindow();
+    if (m_animBusy.GetSafeHwnd()) {
+        m_animBusy.ShowWindow(SW_SHOW);
+        m_animBusy.UpdateWindow();
+        m_animBusy.Seek(0);
+        m_animBusy.Play(0, static_cast<UINT>(-1), static_cast<UINT>(-1));
+        m_animBusy.UpdateWindow();
+    }
+    m_bBusyShown = 1;
+}
+
+void CExplorerSortListCtrl::HideBusyAnimation()
+{
+    if (!m_bBusyShown) return;
+    if (m_animBusy.GetSafeHwnd()) {
+        m_animBusy.Stop();
+        m_animBusy.Seek(0);
+        m_animBusy.ShowWindow(SW_HIDE);
+    }
+    m_bBusyShown = 0;
+}
+
+// ------------------------------------------------------------------------------------ drag cursor
+
+HCURSOR UpdateFileDragCursor(BOOL ctrlDown)
+{
+    IconDragRecord& drag = IconDragState;
+    if (drag.copy == kFileDragCopyForced) return nullptr;
+    HCURSOR cursor = nullptr;
+    if (!drag.dropAllowed) {
+        cursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32648));  // IDC_NO
+    } else {
+        drag.copy = ctrlDown ? kFileDragCopyCtrl : kFileDragMove;
+        static HCURSOR cursors[4] = {};
+        // 5195 one item moved, 5196 one copied, 5197 several copied, 5198 several moved.
+        static const UINT ids[4] = {IDC_FILEDRAG_ONE_MOVE, IDC_FILEDRAG_ONE_COPY, IDC_FILEDRAG_MANY_COPY,
+                                    IDC_FILEDRAG_MANY_MOVE};
+        const int slot = drag.count > 1 ? (ctrlDown ? 2 : 3) : (ctrlDown ? 1 : 0);
+        if (!cursors[slot]) cursors[slot] = LoadCursorW(AfxGetResourceHandle(), MAKEINTRESOURCEW(ids[slot]));
+        cursor = cursors[slot];
+    }
+    if (cursor) SetCursor(cursor);
+    return cursor;
+}
+
+// ------------------------------------------------------------------------------------ CExplorerListCtrl
+
+CExplorerListCtrl::CExplorerListCtrl() = default;
+
+CExplorerListCtrl::~CExplorerListCtrl() = default;
+
+void CExplorerListCtrl::DeleteItemData(CExplorerElement* e)
+{
+    delete e;
+}
+
+LRESULT CExplorerListCtrl::OnQueryListKind(WPARAM, LPARAM)
+{
+    const IFileListOwner* owner = GetOwnerInterface();
+    if (!owner) return 0;
+    switch (owner->GetFileListOwnerKind()) {
+    case IFileListOwner::kBrowser: return kFileListOfBrowser;
+    case IFileListOwner::kLibrarian: return kFileListOfLibrarian;
+    default: return 0;
+    }
+}
+
+LRESULT CExplorerListCtrl::OnGetBrowserFolder(WPARAM, LPARAM lParam)
+{
+    const IFileListOwner* owner = GetOwnerInterface();
+    WCHAR* buffer = reinterpret_cast<WCHAR*>(lParam);
+    if (!owner || owner->GetFileListOwnerKind() != IFileListOwner::kBrowser || !buffer) return 0;
+    const CString folder = owner->GetFileListOwnerFolder();
+    // A folder that does not fit is not cut: a cut path may name another existing folder, where
+    // a drop would put the files.
+    if (folder.GetLength() >= kBrowserFolderChars) return 0;
+    lstrcpynW(buffer, folder.GetString(), kBrowserFolderChars);
+    return 1;
+}
+
+BOOL CExplorerListCtrl::OnEraseBkgnd(CDC* pDC)
+{
+    CRect client;
+    GetClientRect(&client);
+    HBRUSH brush = CreateSolidBrush(ThemeColors.clrWindowBack);
+    FillRect(pDC->GetSafeHdc(), &client, brush);
+    DeleteObject(brush);
+    return TRUE;
+}
+
+void CExplorerListCtrl::OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    const NMLVCUSTOMDRAW* cd = reinterpret_cast<const NMLVCUSTOMDRAW*>(pNMHDR);
+    // Group headers are never painted.
+    if (cd->nmcd.dwDrawStage == CDDS_PREPAINT && cd->dwItemType == LVCDI_GROUP) {
+        *pResult = CDRF_SKIPDEFAULT;
+        return;
+    }
+    *pResult = CDRF_DODEFAULT;
+}
+
+void CExplorerListCtrl::RebuildItems()
+{
+    const int count = GetItemCount();
+    if (count == 0) return;
+    CPtrArray elements;
+    elements.SetSize(count);
+    for (int i = 0; i < count; ++i) elements[i] = GetElement(i);
+
+    SetRedraw(FALSE);
+    SaveSelection();
+    const int32_t owns = m_bOwnsItems;
+    m_bOwnsItems = 0;
+    DeleteAllItems();
+    m_bOwnsItems = owns;
+
+    for (int i = 0; i < count; ++i) {
+        LVITEMW lvi = {};
+        lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+        lvi.iItem = i;
+        lvi.pszText = LPSTR_TEXTCALLBACKW;
+        lvi.iImage = I_IMAGECALLBACK;
+        lvi.lParam = reinterpret_cast<LPARAM>(elements[i]);
+        if (InsertItem(&lvi) < 0 && m_bOwnsItems) DeleteItemData(static_cast<CExplorerElement*>(elements[i]));
+    }
+    RestoreSelection();
+    SetRedraw(TRUE);
+    Invalidate();
+}

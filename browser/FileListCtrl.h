@@ -1,0 +1,315 @@
+// The thumbnail list control of the program's file lists: the file browser's right pane, the
+// Librarian's file list and the found-files window all embed one CExplorerListCtrl.
+//
+// Items. Every item's data (LVITEM lParam) is a CExplorerElement. The list asks for texts and
+// images only when it draws an item (LPSTR_TEXTCALLBACK, I_IMAGECALLBACK) and composes the
+// thumbnail, or the icon of small-icon and list modes, in one shared image-list slot at that
+// moment, so memory does not grow with the number of items.
+//
+// Ownership. While m_bOwnsItems is set (the default) the list owns the elements of its items:
+// LVM_DELETEITEM, LVM_DELETEALLITEMS and WM_DESTROY free each of them once. Elements handed to
+// InsertElement without copy belong to the list when an item was added (TRUE), and stay with the
+// caller when FALSE is returned.
+//
+// Display modes (m_nViewMode): 0 large thumbnails (77 x 88 frames of m_imlThumbs as the normal
+// image list), 1 small icons (32 x 32), 2 list and 3 details (16 x 16). The owner picks the
+// normal image list and the spacing for the mode; RebuildItems rebuilds the items after a change.
+//
+// Owner. The list knows the window that owns it (its parent) only through IFileListOwner: the
+// list kind it answers to the drop-target question, the owner's current folder and the focus flag.
+//
+// Filling (FileListFill.cpp). ListFolder, FillWithSearchResults and ApplyFolderChanges run on the
+// user-interface thread and dispatch pending messages before every entry, so the owner's timers,
+// painting and commands run in the middle of a listing. A fill is never re-entered: a fill asked
+// for while one runs is kept (the latest request wins) and runs when the running one ends. A fill
+// whose list window or list object goes away during the pump stops at once. The previews missing
+// from the preview cache are then built one per idle step by LoadNextPreview, selected items first.
+//
+// User-interface thread only.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+#include <cstdint>
+#include <memory>
+#include "fx/Collections.h"
+#include "fx/Controls.h"
+#include "fx/FxString.h"
+#include "fx/Gdi.h"
+#include "ui/SelectAngle.h"
+#include "browser/ExplorerElement.h"
+
+// Drop-target question answered by every file list: what kind of list is this?
+#define WM_QV_QUERYLISTKIND 0x50B
+// Asks a file-browser list for the browser's current folder: lParam is a buffer of
+// kBrowserFolderChars characters; returns 1 when the folder was copied, 0 otherwise.
+#define WM_QV_GETBROWSERFOLDER 0x40D
+const int kBrowserFolderChars = 260;
+
+// The answers of WM_QV_QUERYLISTKIND by owner (the found-files list answers 0: it is no drop
+// target).
+enum : LRESULT {
+    kFileListOfBrowser = 0x0BFBFBFB,
+    kFileListOfLibrarian = 0x0BFBFBFF,
+};
+
+// Child id of the folder-reading animation inside the list.
+const UINT kFileListBusyAnimationId = 102;
+// AVI resource of the folder-reading animation.
+const UINT kFileListBusyAnimationResource = 1542;
+// A listing shows the folder-reading animation from this entry on.
+const int kBusyAnimationThreshold = 50;
+
+// Copy modes of a file-list drag (IconDragState.copy).
+enum : int {
+    kFileDragMove = 0,
+    kFileDragCopyIntoIconList = 1,
+    kFileDragCopyForced = 2,       // fixed by the source or the target: Ctrl changes nothing
+    kFileDragCopyCtrl = 0x8000,    // copy because Ctrl is held
+};
+
+// Indexes of the kind-icon image lists (m_imlSmall, m_imlLarge).
+enum : int {
+    kKindImageUnknown = 0,
+    kKindImageFolder = 16,
+    kKindImageParent = 17,
+    kKindImageFailed = 19,
+    kKindImageNoIcon = 20,
+    kKindImageItemSlot = 21,   // replaced for each drawn item
+};
+// Indexes of the thumbnail frames (m_imlThumbs).
+enum : int {
+    kThumbFolder = 0,
+    kThumbParent = 1,
+    kThumbItemSlot = 2,        // receives each composed thumbnail
+    kThumbPreview = 3,
+    kThumbError = 4,
+    kThumbPreviewIcon = 5,
+    kThumbPreviewLibrary = 6,
+};
+
+// What the list needs of the window that owns it.
+class IFileListOwner {
+public:
+    enum Kind { kBrowser = 0, kLibrarian = 1, kFoundFiles = 2 };
+    virtual int GetFileListOwnerKind() const = 0;
+    // The owner's current folder: the browser's or the Librarian's; empty for other owners.
+    virtual CString GetFileListOwnerFolder() const { return CString(); }
+    // The list got the focus (the owner routes its commands to the list).
+    virtual void OnFileListFocus() {}
+
+protected:
+    ~IFileListOwner() = default;
+};
+
+// The display and sorting machinery: image lists, the composed thumbnail, deletion of owned
+// items, column clicks, the busy animation and the drag cursor. The comparison, the column texts
+// and the freeing of an element are supplied by CExplorerListCtrl.
+class CExplorerSortListCtrl : public CListCtrl {
+    DECLARE_DYNAMIC(CExplorerSortListCtrl)
+public:
+    // Copies the list settings of AppSettings ("ExplorerSortBy" above 3 becomes 0) and builds the
+    // parent-entry template.
+    CExplorerSortListCtrl();
+    ~CExplorerSortListCtrl() override;
+
+    // Negative, 0 or positive; order 0 ascending, 1 descending.
+    virtual int CompareItems(const CExplorerElement* e1, const CExplorerElement* e2, int sortBy, int order) = 0;
+    // The text of a detail column of an element.
+    virtual void GetColumnText(CString& text, const CExplorerElement* e, int column) = 0;
+    // Frees an item's data.
+    virtual void DeleteItemData(CExplorerElement* e);
+
+    BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+
+    // Redraws the list and shows the folder-reading animation (once per fill).
+    void ShowBusyAnimation();
+    // Stops and hides the animation when it is showing.
+    void HideBusyAnimation();
+    // Sorts the items by m_nSortBy and m_nSortOrder.
+    void SortByCurrentColumn();
+    // The element of an item, null when none.
+    CExplorerElement* GetElement(int item) const;
+
+    int32_t m_bOwnsItems = 1;
+    int32_t m_nLastSortColumn = -1;
+    CExplorerElement m_parentEntry;
+    CImageList m_imlSmall;
+    CImageList m_imlLarge;
+    CImageList m_imlThumbs;
+    CBitmap m_bmpTypes;
+    CBitmap m_bmpFrame;
+    CBitmap m_bmpInlay;
+    CBitmap m_bmpError;
+    CBitmap m_bmpNoIcon;
+    CString m_strListedFolder;
+    int32_t m_nSortBy = 0;
+    int32_t m_nSortOrder = 0;
+    int32_t m_nViewMode = 0;
+    int32_t m_bShowFolders = 1;
+    int32_t m_bShowGrid = 1;
+    int32_t m_bTrashList = 0;
+    int32_t m_bThumbImageList = 0;
+    int32_t m_bBusyShown = 0;
+    int32_t m_bPreviewSelection = 0;
+    int32_t m_bAutoPreview = 1;
+    int32_t m_bPreviewsComplete = 0;
+    int32_t m_bLibrarianList = 0;
+    int32_t m_bSearchList = 0;
+    int32_t m_bQuickFill = 0;
+    int32_t m_bShowToolTips = 1;
+    int32_t m_bShowImageFiles = 1;
+    int32_t m_bShowProgramFiles = 1;
+    int32_t m_bRemoveNoIconFiles = 0;
+    int32_t m_bDragging = 0;
+    UINT_PTR m_nDragTimer = 0;
+    CAnimLookInFolder m_animBusy;
+
+    // The owner (the parent window), null when the parent is no IFileListOwner.
+    IFileListOwner* GetOwnerInterface() const;
+    // The name whose kind decides badges and icons: the former name in a trash list.
+    const CString& KindName(const CExplorerElement* e) const;
+
+protected:
+    // The item of the list's thumbnail or icon for the element (composes slot images).
+    int ItemImage(CExplorerElement* e);
+    void ComposeThumbnail(CExplorerElement* e);
+    BOOL LoadListPictures();
+    void StoreSortSettings(int column, int order);
+    // Tells a running fill that the window is gone.
+    void NoteWindowGone();
+
+    // The liveness token that a fill keeps while it pumps messages: cleared when the object dies.
+    std::shared_ptr<bool> m_alive;
+    // Set while the window is destroyed or gone; a running fill stops.
+    BOOL m_bWindowGone = FALSE;
+    // The first item in list order that may still need a preview (LoadNextPreview's cursor).
+    int m_nPreviewCursor = 0;
+
+    afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg LRESULT OnDeleteItemMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDeleteAllItemsMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+};
+
+// The file list the owners embed: the comparison and column texts of the three list kinds, the
+// drop-target answer and the browser-folder query, and the fill operations.
+class CExplorerListCtrl : public CExplorerSortListCtrl {
+    DECLARE_DYNAMIC(CExplorerListCtrl)
+public:
+    CExplorerListCtrl();
+    ~CExplorerListCtrl() override;
+
+    int CompareItems(const CExplorerElement* e1, const CExplorerElement* e2, int sortBy, int order) override;
+    void GetColumnText(CString& text, const CExplorerElement* e, int column) override;
+    void DeleteItemData(CExplorerElement* e) override;
+
+    // Rebuilds every item after a display-mode change: the same elements in the same order with
+    // their selected and focused states; no element is freed.
+    void RebuildItems();
+
+    // --- filling (FileListFill.cpp) ---
+    // Empties the list and fills it with the entries of folder; addParent asks for the parent
+    // entry (when the folder has a parent). Not sorted: the owner sorts. FALSE when the request
+    // was kept for later (a fill is running) or the list stopped because its window went away.
+    BOOL ListFolder(const CString& folder, BOOL addParent);
+    // Empties the list and fills it with the paths of g_searchResults, in order; g_searchResults
+    // is not changed. FALSE as for ListFolder.
+    BOOL FillWithSearchResults();
+    // Applies change lines ("D", "M", "N" followed by a name in the owner's folder) and sorts
+    // the list again; FALSE when there are no lines.
+    BOOL ApplyFolderChanges(const CStringArray& lines);
+    // Stores each item's selected (2) and focused (1) bits in its element's m_nSavedState;
+    // RestoreSelection gives them back.
+    void SaveSelection();
+    void RestoreSelection();
+    // One idle step of preview building: TRUE when it did something or when preview building
+    // is off, FALSE when nothing is left for now.
+    BOOL LoadNextPreview();
+    // A new element for a directory entry of folder; null when the display filters refuse it.
+    CExplorerElement* CreateElementFromFindData(const WIN32_FIND_DATAW& entry, const CString& folder);
+    // The directory entry of a path made into an element; null when the path does not exist or
+    // is refused.
+    CExplorerElement* CreateElementFromPath(const CString& path);
+    // Appends an item for the element (or a new copy of it when copy is set) with the selected
+    // (LVIS_SELECTED) and focused (LVIS_FOCUSED) bits of state; TRUE when an item was added.
+    BOOL InsertElement(CExplorerElement* element, BOOL copy, UINT state);
+    // The current folder of the owner; empty for owners without one.
+    CString GetOwnerFolder() const;
+    // TRUE while a fill runs (its message pump may be on the stack).
+    BOOL IsFilling() const { return m_bFilling; }
+
+    // The no-icon rule: a program file whose preview is loaded and found no image.
+    BOOL FallsUnderNoIconRule(const CExplorerElement* e) const;
+
+protected:
+    // A fill request kept while another fill runs.
+    struct PendingFill {
+        int kind = 0;              // 0 none, 1 ListFolder, 2 FillWithSearchResults
+        CString folder;
+        BOOL addParent = FALSE;
+    };
+    // The message pump of a fill: a WM_QUIT met there is kept and posted again when the fill
+    // ends.
+    struct FillPump {
+        bool quit = false;
+        WPARAM code = 0;
+    };
+    BOOL RunFill(int kind, const CString& folder, BOOL addParent);
+    // Dispatches every pending message; FALSE when the fill must stop (window or object gone).
+    BOOL PumpMessages(const std::shared_ptr<bool>& alive, FillPump& pump);
+    void FillFolder(const CString& folder, BOOL addParent, const std::shared_ptr<bool>& alive, FillPump& pump);
+    void FillSearchResults(const std::shared_ptr<bool>& alive, FillPump& pump);
+    // Steps 4j and 4k of a listing: cache look-up, no-icon rule, append.
+    void AddListedElement(CExplorerElement* element);
+    void CountBusyEntry(int& counter);
+    void RedrawPreviewItem(int item);
+    int FindItemByPath(const CString& path) const;
+
+    BOOL m_bFilling = FALSE;
+    PendingFill m_pending;
+
+    afx_msg LRESULT OnQueryListKind(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetBrowserFolder(WPARAM wParam, LPARAM lParam);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+};
+
+// The LVM_SORTITEMS callback: sortParam points to a FileListSortParam.
+struct FileListSortParam {
+    CExplorerSortListCtrl* list;
+    int sortBy;
+    int order;
+};
+int CALLBACK CompareExplorerItems(LPARAM item1, LPARAM item2, LPARAM sortParam);
+
+// The drag cursor of a running file-list drag after a change of the Ctrl key: IDC_NO where no
+// drop is possible; otherwise the drag's copy mode follows Ctrl (0 move, 0x8000 copy) and the
+// cursor shows one or several items moved or copied. A copy mode of 2 (fixed by the source or
+// the target) is left as it is. Returns the cursor set, null when nothing changed.
+HCURSOR UpdateFileDragCursor(BOOL ctrlDown);
+
+// Badge class of a file kind (frame choice and inlay cell of the thumbnails).
+int ThumbnailBadgeClass(int kind);
+
+// What the thumbnail of a file item shows (lengths at 96 DPI).
+struct ThumbnailLook {
+    int frame = kThumbPreview;   // frame of m_imlThumbs drawn at (0, 0)
+    int badgeCell = -1;          // cell of the kind-badge strip at (49, 74); -1 none
+    int inlayCell = -1;          // inlay cell at (2, 15) for items without picture; -1 none
+    CString batchText;           // "Batch File" at (4, 2) for batch macro files
+    CString statusText;          // the failure text at (4, 2) or the caption at (4, 0)
+    int statusY = 0;
+    int mark = 0;                // at (40, 40): 0 none, 1 the error mark, 2 the "no icon" mark
+    int overlay = 0;             // 0 none, 1 small cell at (51, 1), 2 large cell at (49, 47)
+    int overlayCell = -1;
+};
+// The look of the thumbnail of an element of the kind, with the "IconOverlayType" value.
+ThumbnailLook DescribeThumbnail(const CExplorerElement* e, int kind, int overlayType);

@@ -1,0 +1,443 @@
+// Filling the file list: a folder's entries, the paths of the last search, the folder watcher's
+// change lines, the saved selection, and the previews built one per idle step.
+#include "browser/FileListCtrl.h"
+#include "common/FileKinds.h"
+#include "fx/WaitCursor.h"
+#include "globals/SearchState.h"
+#include "iconmodel/formats/MacBinary.h"
+
+namespace {
+
+CString WithBackslash(const CString& folder)
+{
+    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] == u'\\') return folder;
+    return folder + u"\\";
+}
+
+bool NeedsPreview(const CExplorerElement* e)
+{
+    return (e->m_nFlags & ELEMENT_FILE) && !e->m_bPreviewLoaded;
+}
+
+bool IsDotName(const WCHAR* name)
+{
+    return name[0] == 0 || (name[0] == u'.' && (name[1] == 0 || (name[1] == u'.' && name[2] == 0)));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------ elements
+
+CExplorerElement* CExplorerListCtrl::CreateElementFromFindData(const WIN32_FIND_DATAW& entry, const CString& folder)
+{
+    const CString base = WithBackslash(folder);
+    if (!m_bShowImageFiles || !m_bShowProgramFiles) {
+        // The test looks at the name only; it applies to folders as well.
+        const int cls = GetFileKindClass(base + entry.cFileName);
+        if (!m_bShowImageFiles && (cls == FILECLASS_IMAGE || cls == FILECLASS_WEB)) return nullptr;
+        if (!m_bShowProgramFiles && (cls == FILECLASS_PROGRAM_OTHER || cls == FILECLASS_DLL ||
+                                     cls == FILECLASS_PROGRAM || cls == FILECLASS_SCREENSAVER))
+            return nullptr;
+    }
+    CExplorerElement* e = new CExplorerElement;
+    e->SetDirectoryEntry(base, entry);
+    e->m_nFlags = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? ELEMENT_FOLDER : ELEMENT_FILE;
+    return e;
+}
+
+CExplorerElement* CExplorerListCtrl::CreateElementFromPath(const CString& path)
+{
+    // A path with wildcards names no entry of its own: the directory search would return
+    // another file.
+    if (path.IsEmpty() || path.FindOneOf(u"*?") >= 0) return nullptr;
+    const int slash = path.ReverseFind(u'\\');
+    if (slash < 0 || slash == path.GetLength() - 1) return nullptr;
+    WIN32_FIND_DATAW entry = {};
+    HANDLE find = FindFirstFileW(path.GetString(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return nullptr;
+    FindClose(find);
+    return CreateElementFromFindData(entry, path.Left(slash + 1));
+}
+
+BOOL CExplorerListCtrl::FallsUnderNoIconRule(const CExplorerElement* e) const
+{
+    if (!m_bRemoveNoIconFiles || !e->m_bPreviewLoaded || e->m_nImageCount != 0) return FALSE;
+    const int cls = GetFileKindClass(KindName(e));
+    return cls == FILECLASS_PROGRAM_OTHER || cls == FILECLASS_DLL || cls == FILECLASS_PROGRAM ||
+           cls == FILECLASS_SCREENSAVER;
+}
+
+BOOL CExplorerListCtrl::InsertElement(CExplorerElement* element, BOOL copy, UINT state)
+{
+    if (!element) return FALSE;
+    CExplorerElement* e = copy ? new CExplorerElement(*element) : element;
+    if (m_bAutoPreview && !m_bQuickFill && e->LoadPreviewFromCache()) {
+        e->m_bPreviewLoaded = 1;
+        if (FallsUnderNoIconRule(e)) {
+            if (copy) delete e;
+            return FALSE;
+        }
+    }
+    LVITEMW lvi = {};
+    lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    lvi.iItem = GetSafeHwnd() ? GetItemCount() : 0;
+    lvi.pszText = LPSTR_TEXTCALLBACKW;
+    lvi.iImage = I_IMAGECALLBACK;
+    lvi.lParam = reinterpret_cast<LPARAM>(e);
+    const int item = GetSafeHwnd() ? InsertItem(&lvi) : -1;
+    if (item < 0) {
+        if (copy) delete e;
+        return FALSE;
+    }
+    const UINT bits = state & (LVIS_SELECTED | LVIS_FOCUSED);
+    if (bits) SetItemState(item, bits, LVIS_SELECTED | LVIS_FOCUSED);
+    return TRUE;
+}
+
+void CExplorerListCtrl::AddListedElement(CExplorerElement* element)
+{
+    if (m_bAutoPreview && !m_bQuickFill && element->LoadPreviewFromCache()) {
+        element->m_bPreviewLoaded = 1;
+        if (FallsUnderNoIconRule(element)) {
+            delete element;
+            return;
+        }
+    }
+    LVITEMW lvi = {};
+    lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    lvi.iItem = GetItemCount();
+    lvi.pszText = LPSTR_TEXTCALLBACKW;
+    lvi.iImage = I_IMAGECALLBACK;
+    lvi.lParam = reinterpret_cast<LPARAM>(element);
+    if (InsertItem(&lvi) < 0) delete element;
+}
+
+CString CExplorerListCtrl::GetOwnerFolder() const
+{
+    const IFileListOwner* owner = GetOwnerInterface();
+    return owner ? owner->GetFileListOwnerFolder() : CString();
+}
+
+// ------------------------------------------------------------------------------------ fills
+
+BOOL CExplorerListCtrl::ListFolder(const CString& folder, BOOL addParent)
+{
+    return RunFill(1, folder, addParent);
+}
+
+BOOL CExplorerListCtrl::FillWithSearchResults()
+{
+    return RunFill(2, CString(), FALSE);
+}
+
+BOOL CExplorerListCtrl::RunFill(int kind, const CString& folder, BOOL addParent)
+{
+    if (m_bFilling) {
+        // The running fill pumps messages: this request runs when it ends.
+        m_pending.kind = kind;
+        m_pending.folder = folder;
+        m_pending.addParent = addParent;
+        return FALSE;
+    }
+    if (!GetSafeHwnd() || m_bWindowGone) return FALSE;
+    // The object may die while a fill pumps messages: the fill keeps the token, not the object.
+    const std::shared_ptr<bool> alive = m_alive;
+    m_bFilling = TRUE;
+    const BOOL waited = ShowSlotWaitCursor();
+    FillPump pump;
+    PendingFill request;
+    request.kind = kind;
+    request.folder = folder;
+    request.addParent = addParent;
+    BOOL completed = TRUE;
+    for (;;) {
+        if (request.kind == 1) FillFolder(request.folder, request.addParent, alive, pump);
+        else FillSearchResults(alive, pump);
+        if (!*alive || m_bWindowGone || !GetSafeHwnd()) {
+            completed = FALSE;
+            break;
+        }
+        HideBusyAnimation();
+        if (m_pending.kind == 0) break;
+        request = m_pending;
+        m_pending = PendingFill();
+    }
+    if (*alive) {
+        m_bFilling = FALSE;
+        m_pending = PendingFill();
+        if (!completed) m_bBusyShown = 0;
+    }
+    if (waited) RestoreSlotCursor();
+    if (pump.quit) PostQuitMessage(static_cast<int>(pump.code));
+    return completed;
+}
+
+BOOL CExplorerListCtrl::PumpMessages(const std::shared_ptr<bool>& alive, FillPump& pump)
+{
+    MSG msg;
+    while (!pump.quit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            pump.quit = true;
+            pump.code = msg.wParam;
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        if (!*alive) return FALSE;
+    }
+    return *alive && !m_bWindowGone && GetSafeHwnd() != nullptr;
+}
+
+void CExplorerListCtrl::CountBusyEntry(int& counter)
+{
+    if (++counter == kBusyAnimationThreshold) ShowBusyAnimation();
+}
+
+void CExplorerListCtrl::FillFolder(const CString& folder, BOOL addParent, const std::shared_ptr<bool>& alive,
+                                   FillPump& pump)
+{
+    DeleteAllItems();
+    m_bPreviewsComplete = 0;
+    m_nPreviewCursor = 0;
+    m_strListedFolder = folder;
+    if (folder.IsEmpty()) return;
+
+    const CString base = WithBackslash(folder);
+    const CString pattern = base + (m_bTrashList ? u"*.del" : u"*.*");
+    WIN32_FIND_DATAW entry = {};
+    HANDLE find = FindFirstFileW(pattern.GetString(), &entry);
+
+    if (addParent && m_bShowFolders) {
+        CString parent = folder;
+        if (!parent.IsEmpty() && parent[parent.GetLength() - 1] == u'\\') parent = parent.Left(parent.GetLength() - 1);
+        const int slash = parent.ReverseFind(u'\\');
+        if (slash >= 0) {
+            m_parentEntry.m_strPath = parent.Left(slash + 1);
+            if (!InsertElement(&m_parentEntry, TRUE, 0)) {
+                if (find != INVALID_HANDLE_VALUE) FindClose(find);
+                return;
+            }
+        }
+    }
+    if (find == INVALID_HANDLE_VALUE) return;
+
+    int counter = 0;
+    do {
+        if (!PumpMessages(alive, pump)) {
+            FindClose(find);
+            return;
+        }
+        CountBusyEntry(counter);
+        const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (!m_bTrashList) {
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) continue;
+            if (isFolder && !m_bShowFolders) continue;
+        }
+        const CString full = base + entry.cFileName;
+        int kind = GetFileKind(full);
+        if (m_bTrashList) {
+            if (kind != FILEKIND_TRASHED) continue;
+        } else if (!isFolder) {
+            if (kind == 35 && !IsMacBinaryFile(full)) kind = 0;
+            if (CString(entry.cFileName).Left(5).CompareNoCase(u"_HID_") == 0) continue;
+            if (kind == 0 || kind == FILEKIND_TRASHED) continue;
+        }
+        if (m_bLibrarianList && isFolder && CString(entry.cFileName) == u"Deleted Items") continue;
+        if (IsDotName(entry.cFileName)) continue;
+
+        CExplorerElement* element = CreateElementFromFindData(entry, folder);
+        if (!element) continue;
+        if (m_bLibrarianList && !m_bQuickFill) {
+            if (!element->LoadItemInfo() && !isFolder) element->SaveItemInfo();
+        }
+        if (m_bTrashList) {
+            const int dot = element->m_strOrigName.ReverseFind(u'.');
+            element->m_strExt = dot >= 0 ? element->m_strOrigName.Mid(dot + 1) : CString();
+            element->m_strExt.MakeLower();
+            element->m_strType = GetFileKindName(element->m_strOrigName);
+        }
+        AddListedElement(element);
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+}
+
+void CExplorerListCtrl::FillSearchResults(const std::shared_ptr<bool>& alive, FillPump& pump)
+{
+    DeleteAllItems();
+    m_bPreviewsComplete = 0;
+    m_nPreviewCursor = 0;
+    // A private copy: the search results may be emptied by a handler that runs in the pump.
+    CStringArray paths;
+    const INT_PTR total = g_searchResults.GetCount();
+    for (INT_PTR i = 0; i < total; ++i) paths.Add(g_searchResults.GetAt(i));
+
+    int counter = 0;
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+        if (!PumpMessages(alive, pump)) return;
+        CountBusyEntry(counter);
+        CExplorerElement* element = CreateElementFromPath(paths[i]);
+        if (!element) continue;
+        if (!m_bQuickFill) {
+            if (!element->LoadItemInfo() && !(element->m_nFlags & ELEMENT_FOLDER)) element->SaveItemInfo();
+        }
+        AddListedElement(element);
+    }
+}
+
+// ------------------------------------------------------------------------------------ changes
+
+int CExplorerListCtrl::FindItemByPath(const CString& path) const
+{
+    const int count = GetItemCount();
+    for (int i = 0; i < count; ++i) {
+        const CExplorerElement* e = GetElement(i);
+        if (e && e->m_strPath.CompareNoCase(path) == 0) return i;
+    }
+    return -1;
+}
+
+BOOL CExplorerListCtrl::ApplyFolderChanges(const CStringArray& lines)
+{
+    if (lines.GetSize() == 0 || !GetSafeHwnd()) return FALSE;
+    SetRedraw(FALSE);
+    const CString base = WithBackslash(GetOwnerFolder());
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        const CString& line = lines[i];
+        if (line.IsEmpty()) continue;
+        const WCHAR letter = line[0];
+        const CString full = base + line.Mid(1);
+        if (letter == u'D') {
+            const int item = FindItemByPath(full);
+            if (item >= 0) DeleteItem(item);
+        } else if (letter == u'M') {
+            const int item = FindItemByPath(full);
+            if (item < 0) continue;
+            const UINT state = GetItemState(item, LVIS_SELECTED | LVIS_FOCUSED);
+            DeleteItem(item);
+            CExplorerElement* element = CreateElementFromPath(full);
+            if (!element) continue;
+            if (m_bLibrarianList && !m_bQuickFill) element->LoadItemInfo();
+            if (!InsertElement(element, FALSE, state)) delete element;
+        } else if (letter == u'N') {
+            CExplorerElement* element = CreateElementFromPath(full);
+            if (!element) continue;
+            if (m_bLibrarianList && !m_bQuickFill) element->LoadItemInfo();
+            AddListedElement(element);
+        }
+    }
+    m_nLastSortColumn = m_nSortBy;
+    StoreSortSettings(m_nSortBy, m_nSortOrder);
+    SortByCurrentColumn();
+    SetRedraw(TRUE);
+    Invalidate();
+    m_bPreviewsComplete = 0;
+    return TRUE;
+}
+
+// ------------------------------------------------------------------------------------ selection
+
+void CExplorerListCtrl::SaveSelection()
+{
+    const int count = GetItemCount();
+    for (int i = 0; i < count; ++i) {
+        CExplorerElement* e = GetElement(i);
+        if (!e) continue;
+        const UINT state = GetItemState(i, LVIS_SELECTED | LVIS_FOCUSED);
+        e->m_nSavedState = ((state & LVIS_SELECTED) ? 2 : 0) | ((state & LVIS_FOCUSED) ? 1 : 0);
+    }
+}
+
+void CExplorerListCtrl::RestoreSelection()
+{
+    const int count = GetItemCount();
+    for (int i = 0; i < count; ++i) {
+        const CExplorerElement* e = GetElement(i);
+        if (!e) continue;
+        const UINT state = ((e->m_nSavedState & 2) ? LVIS_SELECTED : 0) | ((e->m_nSavedState & 1) ? LVIS_FOCUSED : 0);
+        SetItemState(i, state, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+}
+
+// ------------------------------------------------------------------------------------ previews
+
+void CExplorerListCtrl::RedrawPreviewItem(int item)
+{
+    if (m_nViewMode == 3) {
+        RedrawItems(item, item);
+    } else {
+        RECT icon = {};
+        if (GetItemRect(item, &icon, LVIR_ICON)) InvalidateRect(&icon, FALSE);
+    }
+    UpdateWindow();
+}
+
+BOOL CExplorerListCtrl::LoadNextPreview()
+{
+    if (m_bPreviewsComplete) return FALSE;
+    const int count = GetSafeHwnd() ? GetItemCount() : 0;
+    if (count == 0) {
+        m_bPreviewsComplete = 1;
+        return FALSE;
+    }
+    if (!m_bPreviewSelection && !m_bAutoPreview) return TRUE;
+
+    // Selected items first, in item order.
+    int candidate = -1;
+    for (int i = GetNextItem(-1, LVNI_SELECTED); i >= 0; i = GetNextItem(i, LVNI_SELECTED)) {
+        const CExplorerElement* e = GetElement(i);
+        if (!e) return FALSE;
+        if (NeedsPreview(e)) {
+            candidate = i;
+            break;
+        }
+    }
+    if (candidate < 0) {
+        if (m_bPreviewSelection) {
+            m_bPreviewSelection = 0;
+            return FALSE;
+        }
+        // Then list order, from the first item that may still need one: items before the
+        // cursor have their previews (or are no files).
+        if (m_nPreviewCursor < 0 || m_nPreviewCursor > count) m_nPreviewCursor = 0;
+        for (int i = m_nPreviewCursor; i < count; ++i) {
+            const CExplorerElement* e = GetElement(i);
+            if (!e) return FALSE;
+            if (NeedsPreview(e)) {
+                candidate = i;
+                break;
+            }
+            m_nPreviewCursor = i + 1;
+        }
+        if (candidate < 0) {
+            m_bPreviewsComplete = 1;
+            // The next run (after the owner clears the flag) looks at every item again.
+            m_nPreviewCursor = 0;
+            return FALSE;
+        }
+    }
+
+    while (candidate >= 0) {
+        CExplorerElement* e = GetElement(candidate);
+        if (!e) return FALSE;
+        if (e->LoadPreview(m_bTrashList)) {
+            RedrawPreviewItem(candidate);
+            return TRUE;
+        }
+        if (e->m_bPreviewFailed) {
+            if (FallsUnderNoIconRule(e)) DeleteItem(candidate);
+            else RedrawPreviewItem(candidate);
+            return TRUE;
+        }
+        // No preview for the kind, or the file is busy (tried again on a later step).
+        int next = -1;
+        for (int j = candidate + 1; j < count; ++j) {
+            const CExplorerElement* ej = GetElement(j);
+            if (ej && NeedsPreview(ej)) {
+                next = j;
+                break;
+            }
+        }
+        candidate = next;
+    }
+    return FALSE;
+}

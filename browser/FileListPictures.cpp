@@ -1,0 +1,219 @@
+// Loading the file list's pictures and drawing an item's icon into the shared icon slot.
+#include "browser/FileListPictures.h"
+#include "browser/FileListCtrl.h"
+#include "common/FileKinds.h"
+#include "fx/Resource.h"
+#include "fx/WaitCursor.h"
+#include "fx/WinApp.h"
+#include "globals/AppGlobals.h"
+#include "iconmodel/IconGroup.h"
+#include "iconmodel/QvIcon.h"
+#include "image/PackedDib.h"
+#include "image/Resample.h"
+#include "image/codecs/ResourceImages.h"
+#include "image/codecs/SvgRender.h"
+#include "shell/FileTypePictures.h"
+
+namespace {
+
+// Icon resources of the kind lists in index order (21 is the per-item slot).
+const UINT kKindIconIds[22] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110,
+                               111, 112, 113, 114, 122, 115, 116, 117, 118, 119, 100};
+
+const WCHAR* const kFrameNames[7] = {u"DIAPO_FOLDER", u"DIAPO_FOLDER_UP", u"DIAPO", u"DIAPO_PREVIEW",
+                                     u"DIAPO_ERROR", u"DIAPO_PREVIEW_ICON", u"DIAPO_PREVIEW_LIBRARY"};
+
+double SvgScale()
+{
+    return g_dpiScale > 1.0 ? g_dpiScale : 1.0;
+}
+
+// The resource name, followed by "_DARK" while dark mode is on.
+CString ThemedName(const WCHAR* name)
+{
+    CString text(name);
+    if (g_darkMode) text += u"_DARK";
+    return text;
+}
+
+// A 32-bit DIB section of the size filled with transparent black.
+HBITMAP EmptySection(int width, int height)
+{
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap && bits) memset(bits, 0, static_cast<size_t>(width) * height * 4);
+    return bitmap;
+}
+
+void ReplaceBitmap(CBitmap& target, HBITMAP bitmap)
+{
+    target.DeleteObject();
+    if (bitmap) target.Attach(bitmap);
+}
+
+}  // namespace
+
+int FileListScreenDepth()
+{
+    static int depth = 0;
+    if (depth == 0) {
+        HDC screen = GetDC(nullptr);
+        depth = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+        ReleaseDC(nullptr, screen);
+        if (depth <= 0) depth = 32;
+    }
+    return depth;
+}
+
+int FileListScaled(int length)
+{
+    return g_dpiScale > 1.0 ? static_cast<int>(length * g_dpiScale) : length;
+}
+
+SIZE ThumbnailSize()
+{
+    return SIZE{FileListScaled(77), FileListScaled(88)};
+}
+
+void AddKindIcons(CImageList& list, int size)
+{
+    HINSTANCE module = AfxGetResourceHandle();
+    for (UINT id : kKindIconIds) {
+        HICON icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
+        if (!icon) icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(100), IMAGE_ICON, size, size, 0));
+        if (icon) {
+            list.Add(icon);
+            DestroyIcon(icon);
+        } else {
+            // Keeps the indexes in place: an empty picture.
+            HBITMAP empty = EmptySection(size, size);
+            ImageList_Add(list.GetSafeHandle(), empty, nullptr);
+            DeleteObject(empty);
+        }
+    }
+}
+
+void AddThumbnailFrames(CImageList& list)
+{
+    const SIZE size = ThumbnailSize();
+    for (const WCHAR* name : kFrameNames) {
+        HBITMAP frame = LoadSvgResourceByNameToBitmap(ThemedName(name), SvgScale());
+        if (!frame) frame = EmptySection(size.cx, size.cy);
+        ImageList_Add(list.GetSafeHandle(), frame, nullptr);
+        DeleteObject(frame);
+    }
+}
+
+void LoadListBitmaps(CExplorerSortListCtrl& list)
+{
+    HGLOBAL types = LoadPngResourceByName(u"TYPES");
+    HBITMAP typesBitmap = nullptr;
+    if (types) {
+        if (g_dpiScale > 1.0) {
+            const BOOL waited = ShowSlotWaitCursor();
+            const BITMAPINFOHEADER* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(types));
+            const int width = header ? header->biWidth : 0;
+            const int height = header ? std::abs(header->biHeight) : 0;
+            GlobalUnlock(types);
+            HGLOBAL resized = width > 0 ? ResampleDib(types, FileListScaled(width), FileListScaled(height)) : nullptr;
+            if (resized) {
+                GlobalFree(types);
+                types = resized;
+            }
+            if (waited) RestoreSlotCursor();
+        }
+        typesBitmap = DibToDibSection(types);
+        GlobalFree(types);
+    }
+    ReplaceBitmap(list.m_bmpTypes, typesBitmap);
+    ReplaceBitmap(list.m_bmpFrame, LoadSvgResourceByNameToBitmap(ThemedName(u"DIAPO"), SvgScale()));
+    ReplaceBitmap(list.m_bmpInlay, LoadSvgResourceByNameToBitmap(ThemedName(u"DIAPO_INLAY_DECORATION"), SvgScale()));
+    ReplaceBitmap(list.m_bmpError, LoadSvgResourceByNameToBitmap(ThemedName(u"ERROR"), SvgScale()));
+    ReplaceBitmap(list.m_bmpNoIcon, LoadSvgResourceByNameToBitmap(ThemedName(u"NO_ICON"), SvgScale()));
+}
+
+int KindIconOfName(const CString& name, CString* text)
+{
+    return GetFileKindIcon(name, text);
+}
+
+BOOL ReplaceIconSlotImage(CExplorerSortListCtrl& list, CExplorerElement* e)
+{
+    CIconGroup* group = e->m_pIconGroup;
+    if (!group) return FALSE;
+    const bool large = list.m_nViewMode == 1;
+    const int size = large ? 32 : 16;
+    // Nearest to the slot's size with alpha (depth class 64).
+    const int index = group->FindBestImage(large ? 1 : 0, 3);
+    if (index < 0 || index >= group->GetImageCount()) return FALSE;
+    CQvIcon* image = group->GetImage(index);
+    if (!image) return FALSE;
+
+    HDC screen = GetDC(nullptr);
+    HDC colorDc = CreateCompatibleDC(screen);
+    HDC maskDc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    // The colour picture is a 32-bit section whose alpha is made from the mask, so that image
+    // lists of 32 bits (which draw by alpha) and those with masks show the same picture.
+    DWORD* pixels = nullptr;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = size;
+    bi.bmiHeader.biHeight = -size;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    HBITMAP color = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels), nullptr, 0);
+    HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
+    BOOL done = FALSE;
+    if (colorDc && maskDc && color && mask && pixels) {
+        HGDIOBJ oldColor = SelectObject(colorDc, color);
+        HGDIOBJ oldMask = SelectObject(maskDc, mask);
+        RECT all = {0, 0, size, size};
+        FillRect(colorDc, &all, GetSysColorBrush(COLOR_WINDOW));
+        // All opaque; images below 32 bits write their own AND mask.
+        PatBlt(maskDc, 0, 0, size, size, BLACKNESS);
+        CDC colorCdc, maskCdc;
+        colorCdc.Attach(colorDc);
+        maskCdc.Attach(maskDc);
+        if (large) image->DrawLarge(&colorCdc, 0, 0, &maskCdc);
+        else image->DrawSmall(&colorCdc, &maskCdc);
+        colorCdc.Detach();
+        maskCdc.Detach();
+        GdiFlush();
+        SelectObject(colorDc, oldColor);
+        SelectObject(maskDc, oldMask);
+        // Alpha from the mask (a set AND bit is transparent), premultiplied.
+        struct {
+            BITMAPINFOHEADER header;
+            RGBQUAD colors[2];
+        } maskInfo = {};
+        maskInfo.header.biSize = sizeof(BITMAPINFOHEADER);
+        maskInfo.header.biWidth = size;
+        maskInfo.header.biHeight = -size;
+        maskInfo.header.biPlanes = 1;
+        maskInfo.header.biBitCount = 1;
+        BYTE maskBits[32 * 4] = {};
+        HDC dc = GetDC(nullptr);
+        const int rows = GetDIBits(dc, mask, 0, size, maskBits, reinterpret_cast<BITMAPINFO*>(&maskInfo), DIB_RGB_COLORS);
+        ReleaseDC(nullptr, dc);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const bool transparent = rows == size && (maskBits[y * 4 + x / 8] & (0x80 >> (x % 8)));
+                DWORD& p = pixels[y * size + x];
+                p = transparent ? 0 : (p | 0xFF000000);
+            }
+        CImageList& target = large ? list.m_imlLarge : list.m_imlSmall;
+        done = ImageList_Replace(target.GetSafeHandle(), kKindImageItemSlot, color, mask);
+    }
+    if (color) DeleteObject(color);
+    if (mask) DeleteObject(mask);
+    if (colorDc) DeleteDC(colorDc);
+    if (maskDc) DeleteDC(maskDc);
+    return done;
+}

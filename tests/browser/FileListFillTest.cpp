@@ -1,0 +1,406 @@
+// Filling the file list: a folder's entries with their filters, the Librarian's and the trash's
+// listings, search results, change lines, the previews built step by step, damaged files, and
+// fills asked for or windows destroyed while a fill pumps messages.
+#include "tests/browser/FileListTestSupport.h"
+#include "browser/ItemInfo.h"
+#include "globals/SearchState.h"
+
+using namespace filelisttest;
+
+namespace {
+
+// Every setting the listing reads at its default, auto preview off unless a test wants it.
+struct FillTest : ::testing::Test {
+    ListEnvironment env;
+    void SetUp() override
+    {
+        AppSettings.explorerAddDir = 1;
+        AppSettings.explorerShowImageFiles = 1;
+        AppSettings.explorerShowProgramFiles = 1;
+        AppSettings.explorerRemoveNoIconFiles = 0;
+        AppSettings.explorerAutoPreview = 0;
+        AppSettings.explorerSortBy = 0;
+        AppSettings.explorerSortOrder = 0;
+        AppSettings.explorerThumbnailSize = 3;
+    }
+    u16 Sub(const u16& base, const char16_t* name)
+    {
+        const u16 path = base + u"\\" + name;
+        CreateDirectoryW(path.c_str(), nullptr);
+        return path;
+    }
+    void File(const u16& base, const char16_t* name, const char* text = "x") { WriteText(base + u"\\" + name, text); }
+};
+
+std::vector<u16> Sorted(std::vector<u16> v)
+{
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+TEST_F(FillTest, ParentEntryAndFolderFilters)
+{
+    const u16 icons = Sub(env.items, u"Icons");
+    const u16 old = Sub(icons, u"Old");
+    Sub(old, u"Sub");
+    Sub(old, u"_HID_shown");
+    const u16 hiddenFolder = Sub(old, u"Secret");
+    SetFileAttributesW(hiddenFolder.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    File(old, u"a.ico");
+    File(old, u"b.png");
+    File(old, u"_hid_c.ico");
+    File(old, u"notes.txt");
+    File(old, u"x.del");
+    File(old, u"hidden.ico");
+    SetFileAttributesW((old + u"\\hidden.ico").c_str(), FILE_ATTRIBUTE_HIDDEN);
+
+    Host host(IFileListOwner::kBrowser);
+    ASSERT_TRUE(host.list.ListFolder(old.c_str(), TRUE));
+    const CExplorerElement* parent = host.list.GetElement(0);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->m_nFlags, ELEMENT_PARENT);
+    EXPECT_EQ(u16(parent->m_strPath.GetString()), icons + u"\\");
+    EXPECT_EQ(u16(parent->m_strName.GetString()), u"Parent Folder");
+    std::vector<u16> names = host.Names();
+    names.erase(names.begin());
+    EXPECT_EQ(Sorted(names), (std::vector<u16>{u"Sub", u"_HID_shown", u"a.ico", u"b.png"}));
+    EXPECT_EQ(u16(host.list.m_strListedFolder.GetString()), old);
+
+    // A folder with a trailing backslash gives the same parent; a drive root has none.
+    ASSERT_TRUE(host.list.ListFolder((old + u"\\").c_str(), TRUE));
+    EXPECT_EQ(u16(host.list.GetElement(0)->m_strPath.GetString()), icons + u"\\");
+    ASSERT_TRUE(host.list.ListFolder(u"C:\\", TRUE));
+    for (int i = 0; i < host.list.GetItemCount(); ++i) EXPECT_NE(host.list.GetElement(i)->m_nFlags, ELEMENT_PARENT);
+
+    // "ExplorerAddDir" 0: no folders, no parent entry.
+    host.list.m_bShowFolders = 0;
+    ASSERT_TRUE(host.list.ListFolder(old.c_str(), TRUE));
+    EXPECT_EQ(Sorted(host.Names()), (std::vector<u16>{u"a.ico", u"b.png"}));
+}
+
+TEST_F(FillTest, ParentEntryOfAFolderLongerThanMaxPath)
+{
+    // Growable texts: a folder of any length gets its parent entry.
+    u16 deep = env.items;
+    while (deep.size() < 300) deep = Sub(deep, u"abcdefghijklmnopqrstuvwxyz0123456789");
+    Host host(IFileListOwner::kBrowser);
+    host.list.ListFolder(deep.c_str(), TRUE);
+    ASSERT_GE(host.list.GetItemCount(), 1);
+    const u16 expected = deep.substr(0, deep.rfind(u'\\') + 1);
+    EXPECT_EQ(u16(host.list.GetElement(0)->m_strPath.GetString()), expected);
+}
+
+TEST_F(FillTest, ProgramFilesSetting)
+{
+    for (const char16_t* n : {u"app.exe", u"lib.dll", u"icons.icl", u"pic.png"}) File(env.items, n);
+    struct Case {
+        int showPrograms, showImages;
+        std::vector<u16> names;
+    } cases[] = {
+        {1, 1, {u"app.exe", u"icons.icl", u"lib.dll", u"pic.png"}},
+        {0, 1, {u"icons.icl", u"pic.png"}},
+        {1, 0, {u"app.exe", u"icons.icl", u"lib.dll"}},
+    };
+    for (const Case& c : cases) {
+        AppSettings.explorerShowProgramFiles = c.showPrograms;
+        AppSettings.explorerShowImageFiles = c.showImages;
+        Host host(IFileListOwner::kBrowser);
+        host.list.ListFolder(env.items.c_str(), FALSE);
+        EXPECT_EQ(Sorted(host.Names()), c.names) << c.showPrograms << c.showImages;
+    }
+}
+
+TEST_F(FillTest, LibrarianAndTrashListings)
+{
+    const u16 root = env.root;
+    File(root, u"Blue.ico");
+    Sub(root, u"Arrows");
+    // Listed in the trash folder: a trashed file and a trashed folder.
+    File(env.Trash(), u"file00000001.del");
+    Sub(env.Trash(), u"file00000002.del");
+    File(env.Trash(), u"stray.ico");
+
+    Host host(IFileListOwner::kLibrarian);
+    host.list.m_bLibrarianList = 1;
+    host.list.ListFolder(root.c_str(), FALSE);
+    EXPECT_EQ(Sorted(host.Names()), (std::vector<u16>{u"Arrows", u"Blue.ico"}));
+    // A file gets its side file when listed, a folder does not.
+    EXPECT_TRUE(FileExists(root + u"\\Blue_ico.ii"));
+    EXPECT_FALSE(FileExists(root + u"\\Arrows.ii"));
+
+    host.list.m_bTrashList = 1;
+    host.list.ListFolder(env.Trash().c_str(), FALSE);
+    EXPECT_EQ(Sorted(host.Names()), (std::vector<u16>{u"file00000001.del", u"file00000002.del"}));
+}
+
+TEST_F(FillTest, BusyAnimationFromTheFiftiethEntry)
+{
+    // "." and ".." count as entries of the directory search: 47 files give 49 entries.
+    for (int i = 0; i < 47; ++i) File(env.items, (u"f" + std::u16string(1, u'a' + i / 26) + std::u16string(1, u'a' + i % 26) + u".ico").c_str());
+    Host host(IFileListOwner::kBrowser);
+    bool shown = false;
+    host.owner.m_onApp = [&] { shown = shown || host.list.m_bBusyShown; };
+    // A timer of the owner runs during the pump: it notes whether the animation was up.
+    host.owner.SetTimer(1, 1, nullptr);
+    host.owner.m_onTimer = [&] { shown = shown || host.list.m_bBusyShown || host.list.m_animBusy.IsWindowVisible(); };
+    host.list.ListFolder(env.items.c_str(), FALSE);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(host.list.GetItemCount(), 47);
+
+    File(env.items, u"zz1.ico");
+    File(env.items, u"zz2.ico");
+    const u16 big = env.items;
+    bool seen = false;
+    host.owner.m_onTimer = [&] { seen = seen || host.list.m_animBusy.IsWindowVisible(); };
+    // The 50th entry shows it; the end of the listing hides it.
+    Sleep(5);
+    host.list.ListFolder(big.c_str(), FALSE);
+    host.owner.KillTimer(1);
+    EXPECT_FALSE(host.list.m_bBusyShown);
+    EXPECT_FALSE(host.list.m_animBusy.IsWindowVisible());
+    EXPECT_EQ(host.list.GetItemCount(), 49);
+}
+
+TEST_F(FillTest, SearchResultsInOrderWithoutChangingThem)
+{
+    File(env.items, u"b.ico");
+    File(env.items, u"a.ico");
+    Sub(env.items, u"Folder");
+    g_searchResults.RemoveAll();
+    const std::vector<u16> paths = {env.Item(u"b.ico"), env.Item(u"gone.ico"), env.Item(u"Folder"), env.Item(u"a.ico"),
+                                    env.Item(u"*.ico")};
+    for (const u16& p : paths) g_searchResults.Add(p.c_str());
+
+    Host host(IFileListOwner::kFoundFiles);
+    host.list.m_bSearchList = 1;
+    host.list.m_bQuickFill = 1;
+    EXPECT_TRUE(host.list.FillWithSearchResults());
+    EXPECT_EQ(host.Names(), (std::vector<u16>{u"b.ico", u"Folder", u"a.ico"}));
+    ASSERT_EQ(g_searchResults.GetCount(), 5);
+    for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(u16(g_searchResults.GetAt(i).GetString()), paths[i]);
+    g_searchResults.RemoveAll();
+}
+
+TEST_F(FillTest, ChangeLines)
+{
+    File(env.items, u"a.ico");
+    File(env.items, u"c.ico");
+    Host host(IFileListOwner::kBrowser);
+    host.owner.m_folder = env.items.c_str();
+    host.list.m_bShowFolders = 0;
+    host.list.ListFolder(env.items.c_str(), FALSE);
+    host.list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    const CString selectedName = host.list.GetElement(1)->m_strName;
+
+    EXPECT_FALSE(host.list.ApplyFolderChanges(CStringArray()));
+
+    // Another program renames a.ico to b.ico and adds a sub-folder and a hidden file.
+    MoveFileW(env.Item(u"a.ico").c_str(), env.Item(u"b.ico").c_str());
+    Sub(env.items, u"New");
+    File(env.items, u"h.ico");
+    SetFileAttributesW(env.Item(u"h.ico").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    WriteText(env.Item(u"c.ico"), "longer content");
+    CStringArray lines;
+    for (const char16_t* l : {u"Da.ico", u"Nb.ico", u"NNew", u"Nh.ico", u"Mc.ico", u"Dmissing.ico", u"Xc.ico", u"Nnothere.ico"})
+        lines.Add(l);
+    EXPECT_TRUE(host.list.ApplyFolderChanges(lines));
+    // Sorted again: the folder first, then the files by name.
+    EXPECT_EQ(host.Names(), (std::vector<u16>{u"New", u"b.ico", u"c.ico", u"h.ico"}));
+    // The changed file keeps its selection and focus, and has its new size.
+    const int c = 2;
+    EXPECT_EQ(host.list.GetItemState(c, LVIS_SELECTED | LVIS_FOCUSED), (UINT)(LVIS_SELECTED | LVIS_FOCUSED));
+    EXPECT_EQ(host.list.GetElement(c)->m_strName, selectedName);
+    EXPECT_EQ(host.list.GetElement(c)->m_dwSize, 14u);
+    EXPECT_EQ(host.list.m_nLastSortColumn, host.list.m_nSortBy);
+    EXPECT_EQ(host.list.m_bPreviewsComplete, 0);
+}
+
+TEST_F(FillTest, PreviewCommandWithAutoPreviewOffBuildsOnlyTheSelection)
+{
+    for (const char16_t* n : {u"a.png", u"b.png", u"c.png"}) ASSERT_TRUE(WriteTestImage(env.Item(n), 20, 10));
+    Host host(IFileListOwner::kBrowser);
+    host.list.m_bAutoPreview = 0;
+    host.list.ListFolder(env.items.c_str(), FALSE);
+    host.list.SortByCurrentColumn();
+    ASSERT_EQ(host.list.GetItemCount(), 3);
+    // Without the command, steps do nothing.
+    EXPECT_TRUE(host.list.LoadNextPreview());
+    EXPECT_EQ(host.list.GetElement(0)->m_bPreviewLoaded, 0);
+
+    host.list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    host.list.m_bPreviewSelection = 1;
+    EXPECT_TRUE(host.list.LoadNextPreview());
+    EXPECT_EQ(host.list.GetElement(2)->m_bPreviewLoaded, 1);
+    EXPECT_EQ(host.list.GetElement(2)->m_nImageWidth, 20);
+    EXPECT_FALSE(host.list.LoadNextPreview());
+    EXPECT_EQ(host.list.m_bPreviewSelection, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(host.list.LoadNextPreview());
+    EXPECT_EQ(host.list.GetElement(0)->m_bPreviewLoaded, 0);
+    EXPECT_EQ(host.list.GetElement(1)->m_bPreviewLoaded, 0);
+}
+
+TEST_F(FillTest, AutoPreviewSelectedFirstBusyFileLaterAndNoIconRule)
+{
+    for (const char16_t* n : {u"a.png", u"b.png", u"c.png"}) ASSERT_TRUE(WriteTestImage(env.Item(n), 20, 10));
+    WriteText(env.Item(u"d.dll"), "not a program");
+    Host host(IFileListOwner::kBrowser);
+    host.list.m_bAutoPreview = 1;
+    host.list.m_bRemoveNoIconFiles = 1;
+    host.list.ListFolder(env.items.c_str(), FALSE);
+    host.list.SortByCurrentColumn();
+    ASSERT_EQ(host.Names(), (std::vector<u16>{u"a.png", u"b.png", u"c.png", u"d.dll"}));
+    host.list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+
+    // Another program keeps a.png open for writing.
+    HANDLE busy = CreateFileW(env.Item(u"a.png").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(host.list.LoadNextPreview());   // the selected c.png first
+    EXPECT_EQ(host.list.GetElement(2)->m_bPreviewLoaded, 1);
+    EXPECT_EQ(host.list.GetElement(0)->m_bPreviewLoaded, 0);
+    EXPECT_TRUE(host.list.LoadNextPreview());   // a.png is busy: b.png in the same step
+    EXPECT_EQ(host.list.GetElement(0)->m_bPreviewLoaded, 0);
+    EXPECT_EQ(host.list.GetElement(1)->m_bPreviewLoaded, 1);
+    EXPECT_TRUE(host.list.LoadNextPreview());   // d.dll fails and has no icon: removed
+    EXPECT_EQ(host.Names(), (std::vector<u16>{u"a.png", u"b.png", u"c.png"}));
+    EXPECT_FALSE(host.list.LoadNextPreview());  // only the busy file is left
+    EXPECT_FALSE(host.list.LoadNextPreview());
+    EXPECT_EQ(host.list.m_bPreviewsComplete, 0);
+    CloseHandle(busy);
+    EXPECT_TRUE(host.list.LoadNextPreview());
+    EXPECT_EQ(host.list.GetElement(0)->m_bPreviewLoaded, 1);
+    EXPECT_FALSE(host.list.LoadNextPreview());
+    EXPECT_EQ(host.list.m_bPreviewsComplete, 1);
+    EXPECT_FALSE(host.list.LoadNextPreview());
+
+    // Listed again, the previews come from the cache at once.
+    host.list.ListFolder(env.items.c_str(), FALSE);
+    int cached = 0;
+    for (int i = 0; i < host.list.GetItemCount(); ++i) cached += host.list.GetElement(i)->m_bPreviewLoaded;
+    EXPECT_EQ(cached, 3);
+}
+
+TEST_F(FillTest, DamagedFilesNeverStopAListing)
+{
+    // Every file of the corpus, copied flat into one folder.
+    int copied = 0;
+    for (const char16_t* sub : {u"ani", u"bmp", u"cur", u"emf", u"gif", u"icns", u"ico", u"pcd", u"psd", u"wmf"}) {
+        WIN32_FIND_DATAW fd;
+        HANDLE find = FindFirstFileW((CorpusPath(sub) + u"\\*").c_str(), &fd);
+        if (find == INVALID_HANDLE_VALUE) continue;
+        do {
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+            const u16 name = u16(sub) + u"_" + fd.cFileName;
+            if (CopyFileW((CorpusPath(sub) + u"\\" + fd.cFileName).c_str(), env.Item(name.c_str()).c_str(), FALSE)) ++copied;
+        } while (FindNextFileW(find, &fd));
+        FindClose(find);
+    }
+    ASSERT_GT(copied, 20);
+    Host host(IFileListOwner::kBrowser);
+    host.list.m_bAutoPreview = 1;
+    host.list.ListFolder(env.items.c_str(), FALSE);
+    const int listed = host.list.GetItemCount();
+    EXPECT_GT(listed, 20);
+    BuildAllPreviews(host.list, 20000);
+    EXPECT_EQ(host.list.m_bPreviewsComplete, 1);
+    for (int i = 0; i < host.list.GetItemCount(); ++i) {
+        const CExplorerElement* e = host.list.GetElement(i);
+        ASSERT_NE(e, nullptr);
+        // A picture, an icon, the error frame, or a kind without preview.
+        const bool shown = e->m_pPreview || e->m_pIconGroup || e->m_bPreviewFailed || !e->m_bHasPreview;
+        EXPECT_TRUE(e->m_bPreviewLoaded && shown) << Narrow(e->m_strName.GetString());
+    }
+    // Every item can be drawn in each mode.
+    for (int mode : {0, 1, 2, 3}) {
+        ApplyViewMode(host.list, mode);
+        host.list.RedrawWindow();
+        host.list.UpdateWindow();
+    }
+}
+
+TEST_F(FillTest, AFillAskedForDuringAFillRunsAfterIt)
+{
+    const u16 first = Sub(env.items, u"first");
+    const u16 second = Sub(env.items, u"second");
+    for (int i = 0; i < 30; ++i) File(first, (u"a" + std::u16string(1, u'a' + i % 26) + std::u16string(1, u'a' + i / 26) + u".ico").c_str());
+    File(second, u"only.ico");
+    Host host(IFileListOwner::kBrowser);
+    host.list.m_bShowFolders = 0;
+    int requests = 0;
+    BOOL innerResult = TRUE;
+    std::vector<int> countsAtRequest;
+    host.owner.m_onTimer = [&] {
+        host.owner.KillTimer(1);
+        ++requests;
+        countsAtRequest.push_back(host.list.GetItemCount());
+        innerResult = host.list.ListFolder(second.c_str(), FALSE);
+    };
+    host.owner.SetTimer(1, 1, nullptr);
+    Sleep(20);
+    EXPECT_TRUE(host.list.ListFolder(first.c_str(), FALSE));
+    ASSERT_EQ(requests, 1);
+    EXPECT_FALSE(innerResult);          // kept for later, not run inside the first
+    EXPECT_LT(countsAtRequest[0], 30);  // the first was still running
+    EXPECT_EQ(host.Names(), (std::vector<u16>{u"only.ico"}));
+    EXPECT_EQ(u16(host.list.m_strListedFolder.GetString()), second);
+    EXPECT_FALSE(host.list.IsFilling());
+}
+
+// A host window that holds its list and deletes itself when its window is destroyed, as the
+// program's views do.
+class CSelfDeletingHost : public CHostWnd {
+public:
+    CSelfDeletingHost() : CHostWnd(IFileListOwner::kBrowser) { m_deleteSelf = true; }
+    CCountingList list;
+};
+
+TEST_F(FillTest, DestroyingTheHostDuringAListingEndsIt)
+{
+    for (int i = 0; i < 400; ++i)
+        File(env.items, (u"f" + std::u16string(1, u'a' + i % 26) + std::u16string(1, u'a' + (i / 26) % 26) + u".ico").c_str());
+
+    // The window and the list object go away in the middle of the listing.
+    {
+        CSelfDeletingHost* host = new CSelfDeletingHost;
+        host->CreateEx(0, AfxRegisterWndClass(0), u"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr);
+        RECT r = {0, 0, 400, 300};
+        host->list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, r, host, 100);
+        host->list.InsertColumn(0, u"Name", LVCFMT_LEFT, 100);
+        int listedAtDestroy = -1;
+        host->list.m_bAutoPreview = 1;
+        host->m_onTimer = [host, &listedAtDestroy] {
+            if (host->list.GetItemCount() < 10) return;
+            listedAtDestroy = host->list.GetItemCount();
+            host->KillTimer(1);
+            host->DestroyWindow();   // deletes host
+        };
+        host->SetTimer(1, 1, nullptr);
+        Sleep(20);
+        CExplorerListCtrl* list = &host->list;
+        EXPECT_FALSE(list->ListFolder(env.items.c_str(), FALSE));
+        EXPECT_GE(listedAtDestroy, 10);
+        EXPECT_LT(listedAtDestroy, 400);
+        PumpMessages();
+    }
+    // The window goes away, the object stays: every element listed so far is freed once.
+    {
+        Host host(IFileListOwner::kBrowser);
+        int listedAtDestroy = -1;
+        host.list.m_bAutoPreview = 1;
+        host.owner.m_onTimer = [&] {
+            if (host.list.GetItemCount() < 10) return;
+            listedAtDestroy = host.list.GetItemCount();
+            host.owner.KillTimer(1);
+            host.owner.DestroyWindow();
+        };
+        host.owner.SetTimer(1, 1, nullptr);
+        Sleep(20);
+        EXPECT_FALSE(host.list.ListFolder(env.items.c_str(), FALSE));
+        EXPECT_GE(listedAtDestroy, 10);
+        EXPECT_LT(listedAtDestroy, 400);
+        EXPECT_EQ(static_cast<int>(host.list.m_freed.size()), listedAtDestroy);
+        for (const auto& f : host.list.m_freed) EXPECT_EQ(f.second, 1);
+        EXPECT_FALSE(host.list.IsFilling());
+    }
+}
+
+}  // namespace
