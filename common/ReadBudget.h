@@ -12,11 +12,12 @@
 
 class CReadBudget {
 public:
-    // All images of one file may take this much plus 8 bytes for each byte of the file (a
-    // compressed image holds more than its bytes); of that, this much may be bytes the file
+    // All images of one file may take this much plus 32 bytes for each byte of the file: a
+    // compressed image holds more than its bytes, and a library of simple pictures stored as
+    // PNG decodes into 20 times its size and more; of that, this much may be bytes the file
     // does not hold.
     static constexpr ULONGLONG kBaseBytes = 64ull << 20;
-    static constexpr ULONGLONG kBytesPerFileByte = 8;
+    static constexpr ULONGLONG kBytesPerFileByte = 32;
     static constexpr ULONGLONG kFilledBytes = 32ull << 20;
 
     explicit CReadBudget(ULONGLONG fileBytes);

@@ -15,6 +15,10 @@
 namespace {
 
 constexpr DWORD kCompressionAlphaBitfields = 6;
+// RLE8 codes at most 255 pixels in two bytes. Pixels that end-of-line, delta and end-of-bitmap
+// codes skip are not in the file at all; a picture may leave this many bytes of them (index 0).
+constexpr ULONGLONG kRle8PixelsPerByte = 128;
+constexpr ULONGLONG kRle8MaxSkippedBytes = 32ull << 20;
 
 
 // Bytes of a BMP file, addressed from the file header's first byte.
@@ -297,6 +301,10 @@ HGLOBAL ReadDib(BmpSource& src)
     const ULONGLONG dataBytes = h.compression == BI_RLE8 ? (h.sizeImage ? h.sizeImage : srcBytes) : srcBytes;
     if (pixelStart > fileSize || dataBytes > fileSize - pixelStart) return nullptr;
     if (h.compression != BI_RLE8 && h.sizeImage > fileSize - pixelStart) return nullptr;
+    // a few coded bytes cannot stand for a picture of hundreds of megabytes
+    if (h.compression == BI_RLE8 && srcBytes > dataBytes * kRle8PixelsPerByte &&
+        srcBytes - dataBytes * kRle8PixelsPerByte > kRle8MaxSkippedBytes)
+        return nullptr;
 
     // rows read straight from the file overwrite every pixel byte; decoded ones start from zero
     HGLOBAL dib = CreateDibBlock(h.width, h.height, outBits, h.compression == BI_RLE8 || convert);

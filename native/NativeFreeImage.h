@@ -21,7 +21,7 @@ struct FiBitmap;   // an image of the library, owned by whoever holds the pointe
 enum FiFormat {
     kFiUnknown = -1, kFiBmp = 0, kFiIco = 1, kFiJpeg = 2, kFiPng = 13, kFiTiff = 18, kFiGif = 25,
     kFiJp2 = 31, kFiJ2k = 30, kFiIff = 5, kFiMng = 6, kFiWbmp = 19, kFiXbm = 22, kFiDds = 24, kFiSgi = 28,
-    kFiPict = 33,
+    kFiPict = 33, kFiTarga = 17,
 };
 
 void FiInitialise();

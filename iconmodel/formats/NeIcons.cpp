@@ -167,15 +167,24 @@ BOOL ExtractIconsFromNeFile(CFile& file, DWORD neOffset, CObArray& icons)
     CStringArray names;
     ReadLibraryNames(in, static_cast<ULONGLONG>(neOffset) + namesAt, names);
 
+    // The first group naming an image takes the image read (already charged to the file's
+    // budget); a later group naming it again gets a copy, charged as one more image held.
+    std::vector<const CQvIcon*> taken(images.size(), nullptr);
     for (size_t g = 0; g < groups.size(); ++g) {
         const NeGroup& group = groups[g];
         std::unique_ptr<CIconGroup> icon(new (std::nothrow) CIconGroup);
         if (!icon) break;
         if (group.reserved == 1) icon->m_nKind = 1;
         std::set<int> named;   // a group naming an image again gets no second copy of it
-        for (int index : group.imageIndexes)
-            if (index >= 0 && static_cast<size_t>(index) < images.size() && images[index] && named.insert(index).second)
-                icon->AddImage(images[index].get(), FALSE);
+        for (int index : group.imageIndexes) {
+            if (index < 0 || static_cast<size_t>(index) >= images.size() || !named.insert(index).second) continue;
+            if (images[index]) {
+                CQvIcon* image = images[index].release();
+                if (icon->AdoptImage(image, FALSE)) taken[index] = image;
+            } else if (taken[index]) {
+                icon->AddImage(taken[index], FALSE);
+            }
+        }
         icon->SortImages(FALSE);
         if (g < static_cast<size_t>(names.GetSize()) && names[g] != u"@") icon->m_strName = names[g];
         if (icon->GetImageCount() > 0) icons.Add(icon.release());

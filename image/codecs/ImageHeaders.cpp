@@ -154,7 +154,8 @@ bool ReadIff(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& 
 
 // XBM: "#define NAME_width N" and "#define NAME_height N" in the text before the data, then
 // between "{" and "}" at least as many values written "0x.." as the rows need (the library's
-// reader does not stop at the end of the file while it looks for the next value).
+// reader does not stop at the end of the file while it looks for the next value). The library
+// skips the rest of the line that holds the "{": only values on the lines after it count.
 bool ReadXbm(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& out)
 {
     if (fileSize > (64u << 20)) return false;
@@ -185,7 +186,8 @@ bool ReadXbm(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& 
     if (close == std::string::npos) return false;
     // every value up to the ones needed is written "0x" and hex digits, separated by commas
     uint64_t values = 0;
-    size_t at = open + 1;
+    const size_t lineEnd = text.find('\n', open);
+    size_t at = lineEnd == std::string::npos ? close : std::min(lineEnd + 1, close);
     while (values < needed) {
         while (at < close && (text[at] == ',' || isspace(static_cast<unsigned char>(text[at])))) ++at;
         if (at + 2 >= close || text[at] != '0' || (text[at + 1] != 'x' && text[at + 1] != 'X') ||
@@ -200,29 +202,29 @@ bool ReadXbm(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& 
     return true;
 }
 
-// PICT: an optional 512-byte header, the picture size and its frame (top, left, bottom, right).
+// PICT: the 512-byte header the library always skips (it reads nothing before it: a picture at
+// the file's start is not one to it), the picture size and its frame (top, left, bottom, right).
+// Pixel data is packed at most at the run-length ratio.
 bool ReadPict(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& out)
 {
-    for (uint64_t start : {512ull, 0ull}) {
-        BYTE h[10];
-        if (!ReadExact(readAt, start, h, sizeof h)) continue;
-        const int top = static_cast<int16_t>(Be16(h + 2)), left = static_cast<int16_t>(Be16(h + 4));
-        const int bottom = static_cast<int16_t>(Be16(h + 6)), right = static_cast<int16_t>(Be16(h + 8));
-        if (bottom <= top || right <= left) continue;
-        out.width = static_cast<uint64_t>(right - left);
-        out.height = static_cast<uint64_t>(bottom - top);
-        out.decodeBytes = PictureBytes(out.width, out.height);
-        out.dataBytes = std::min<uint64_t>(fileSize, out.decodeBytes / kDeflateRatio);
-        // the library's reader runs through the opcodes up to the end-of-picture opcode (00 FF)
-        // and does not stop at the end of the file: a file without one is refused
-        std::vector<BYTE> rest(static_cast<size_t>(std::min<uint64_t>(fileSize, 64u << 20)));
-        const size_t got = readAt(0, rest.data(), rest.size());
-        bool ended = false;
-        for (size_t i = start + 10; i + 1 < got && !ended; ++i) ended = rest[i] == 0x00 && rest[i + 1] == 0xFF;
-        if (!ended) out.dataBytes = fileSize + 1;
-        return true;
-    }
-    return false;
+    constexpr uint64_t start = 512;
+    BYTE h[10];
+    if (!ReadExact(readAt, start, h, sizeof h)) return false;
+    const int top = static_cast<int16_t>(Be16(h + 2)), left = static_cast<int16_t>(Be16(h + 4));
+    const int bottom = static_cast<int16_t>(Be16(h + 6)), right = static_cast<int16_t>(Be16(h + 8));
+    if (bottom <= top || right <= left) return false;
+    out.width = static_cast<uint64_t>(right - left);
+    out.height = static_cast<uint64_t>(bottom - top);
+    out.decodeBytes = PictureBytes(out.width, out.height);
+    out.dataBytes = out.decodeBytes > kCompressedFloor ? (out.decodeBytes - kCompressedFloor) / kRunLengthRatio : 0;
+    // the library's reader runs through the opcodes up to the end-of-picture opcode (00 FF)
+    // and does not stop at the end of the file: a file without one is refused
+    std::vector<BYTE> rest(static_cast<size_t>(std::min<uint64_t>(fileSize, 64u << 20)));
+    const size_t got = readAt(0, rest.data(), rest.size());
+    bool ended = false;
+    for (size_t i = start + 10; i + 1 < got && !ended; ++i) ended = rest[i] == 0x00 && rest[i + 1] == 0xFF;
+    if (!ended) out.dataBytes = fileSize + 1;
+    return true;
 }
 
 // MNG: the signature and the MHDR frame size; every PNG or JNG header among the first chunks
@@ -250,6 +252,28 @@ bool ReadMng(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& 
     }
     out.decodeBytes = PictureBytes(out.width, out.height) * 2;   // the frame and one picture
     out.dataBytes = out.decodeBytes > kCompressedFloor ? (out.decodeBytes - kCompressedFloor) / kDeflateRatio : 0;
+    return true;
+}
+
+// TGA: an 18-byte header, the image ID, the colour map, then the pixels: plain, or in run-length
+// packets of a count byte and at most 128 pixels each. The library reads the header alone but
+// allocates the declared picture and fills it from whatever rows the file holds.
+bool ReadTga(const HeaderReadAt& readAt, uint64_t, LibraryImageHeader& out)
+{
+    BYTE h[18];
+    if (!ReadExact(readAt, 0, h, sizeof h)) return false;
+    const BYTE idLength = h[0], mapType = h[1], type = h[2];
+    const bool runLength = type == 9 || type == 10 || type == 11;
+    if (mapType > 1 || !(runLength || type == 1 || type == 2 || type == 3)) return false;
+    const uint64_t mapLength = mapType ? (h[5] | (h[6] << 8)) : 0, mapEntryBytes = (h[7] + 7u) / 8;
+    out.width = h[12] | (h[13] << 8);
+    out.height = h[14] | (h[15] << 8);
+    const uint64_t pixelBytes = (h[16] + 7u) / 8;
+    if (pixelBytes == 0 || pixelBytes > 4) return false;
+    const uint64_t pixels = out.width * out.height;
+    const uint64_t data = runLength ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes;
+    out.dataBytes = sizeof h + idLength + mapLength * mapEntryBytes + data;
+    out.decodeBytes = PictureBytes(out.width, out.height);
     return true;
 }
 
@@ -285,7 +309,8 @@ bool NeedsLibraryHeaderCheck(int format)
 {
     switch (format) {
     case native::kFiWbmp: case native::kFiSgi: case native::kFiDds: case native::kFiIff: case native::kFiXbm:
-    case native::kFiPict: case native::kFiMng: case native::kFiJ2k: case native::kFiJp2: return true;
+    case native::kFiPict: case native::kFiMng: case native::kFiJ2k: case native::kFiJp2: case native::kFiTarga:
+        return true;
     default: return false;
     }
 }
@@ -302,6 +327,7 @@ bool ReadLibraryImageHeader(int format, const HeaderReadAt& readAt, uint64_t fil
     case native::kFiXbm: ok = ReadXbm(readAt, fileSize, out); break;
     case native::kFiPict: ok = ReadPict(readAt, fileSize, out); break;
     case native::kFiMng: ok = ReadMng(readAt, fileSize, out); break;
+    case native::kFiTarga: ok = ReadTga(readAt, fileSize, out); break;
     case native::kFiJ2k:
     case native::kFiJp2: ok = ReadJpeg2000(readAt, fileSize, out); break;
     default: return false;

@@ -1,6 +1,7 @@
 // The BMP reader and writer: round trips, header forms, RLE8, bit fields, hostile files and the
 // safe replacement of an existing file.
 #include "tests/image/BmpTestUtil.h"
+#include "tests/support/ResourceMeter.h"
 #include "common/StatusProgress.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
@@ -435,4 +436,40 @@ TEST(BmpFileRead, HostileFilesFailCleanly)
     EXPECT_TRUE(ReadBytes(bf.Build()) == nullptr);
     EXPECT_TRUE(ReadDibFromMemory(nullptr, 100) == nullptr);
     EXPECT_TRUE(ReadDibFromFile(INVALID_HANDLE_VALUE) == nullptr);
+}
+
+TEST(BmpFileRead, Rle8PictureMustBeBackedByItsCodes)
+{
+    // 6000 x 6000 (36 MB): every row coded as runs of 255 pixels fills it from 300 KB of codes;
+    // the same picture left blank by end-of-line codes alone (12 KB) would be 34 MB of pixels
+    // that are not in the file
+    const int side = 6000;
+    auto rows = [&](bool coded) {
+        Bytes data;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; coded && x < side; x += 255) data.push_back(BYTE(side - x < 255 ? side - x : 255)), data.push_back(BYTE(y));
+            data.push_back(0), data.push_back(0);
+        }
+        data.push_back(0), data.push_back(1);
+        BmpSpec s = Rle8Spec(data);
+        s.width = side, s.height = side;
+        return s.Build();
+    };
+    const Bytes coded = rows(true), blank = rows(false);
+    DibHolder full(ReadBytes(coded));
+    ASSERT_TRUE(full);
+    BYTE r, g, b, a;
+    GetDibPixel(full.h, side - 1, side - 1 - 1000, &r, &g, &b, &a);   // counted from the top
+    EXPECT_EQ(b, RampTable(256)[1000 % 256].rgbBlue);
+    ExpectBoundedWork("6000 x 6000 of end-of-line codes", [&] { EXPECT_TRUE(ReadBytes(blank) == nullptr); });
+
+    // a tiny file declaring 65535 x 8787 pixels and the end of the bitmap
+    BmpSpec huge = Rle8Spec({0, 1});
+    huge.width = 65535, huge.height = 8787;
+    const Bytes tiny = huge.Build();
+    ExpectBoundedWork("65535 x 8787 in two codes", [&] { EXPECT_TRUE(ReadBytes(tiny) == nullptr); });
+    // a small blank picture stays readable
+    BmpSpec little = Rle8Spec({0, 1});
+    little.width = 1000, little.height = 1000;
+    EXPECT_TRUE(DibHolder(ReadBytes(little.Build())));
 }

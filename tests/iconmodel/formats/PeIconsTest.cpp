@@ -239,3 +239,20 @@ TEST(PeIcons, GroupsNamingOneLargeIconOverAndOverCostLittle)
         EXPECT_LT(named, 400);   // the copies stop where the file's budget ends
     });
 }
+
+TEST(PeIcons, LibraryOfWellCompressedIconsReadsWhole)
+{
+    // 600 groups of four images each (16, 32 and 48 pixels, and 256 as a PNG of 1.4 KB that
+    // decodes to 190 times its size): the whole 8 MB file holds 170 MB of pictures, all of
+    // which the file's budget allows, while copies of one icon named by many groups stay
+    // refused (above)
+    PeIconList list;
+    ExtractIconsFromExecutable(list.icons, BuildPath(u"pe-i686\\benchicons.dll").c_str());
+    ASSERT_EQ(list.Size(), 600);
+    int pngs = 0;
+    for (int i = 0; i < list.Size(); ++i) {
+        ASSERT_EQ(list[i]->GetImageCount(), 4) << i;
+        for (int j = 0; j < 4; ++j) pngs += list[i]->GetImage(j)->m_bPngCompressed ? 1 : 0;
+    }
+    EXPECT_EQ(pngs, 600);
+}

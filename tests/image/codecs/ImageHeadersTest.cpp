@@ -122,6 +122,24 @@ Bytes Pict(int16_t bottom, int16_t right, size_t tail)
     return b;
 }
 
+// TGA: 18-byte header (with an image ID of 3 bytes), then dataBytes of pixels or packets.
+Bytes Tga(BYTE type, uint16_t width, uint16_t height, BYTE bits, size_t dataBytes)
+{
+    Bytes b = {3, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Le(b, width, 2), Le(b, height, 2);
+    b.push_back(bits), b.push_back(0);
+    b.insert(b.end(), {'i', 'd', '!'});
+    b.resize(b.size() + dataBytes, 0x11);
+    return b;
+}
+
+// XBM text of 10x3 (six values needed) with the given data part after "= ".
+Bytes XbmText(const char* data)
+{
+    const std::string t = std::string("#define a_width 10\n#define a_height 3\nstatic char a_bits[] = ") + data;
+    return Bytes(t.begin(), t.end());
+}
+
 }  // namespace
 
 TEST(LibraryImageHeaders, DeclaredSizesMustFitTheLimitsAndTheData)
@@ -149,6 +167,14 @@ TEST(LibraryImageHeaders, DeclaredSizesMustFitTheLimitsAndTheData)
              b[first] = '3', b[first + 1] = ',', b[first + 2] = ' ', b[first + 3] = ' ';
              return b;
          }(), false, 10, 3},
+        // the image library looks for values only on the lines after the one holding "{", and
+        // without them it never stops reading
+        {"XBM whose values share the line of the brace", native::kFiXbm,
+         XbmText("{ 0x01, 0x02, 0x03, 0x04, 0x05, 0x06};\n"), false, 10, 3},
+        {"XBM with two of its values on the line of the brace", native::kFiXbm,
+         XbmText("{ 0x01, 0x02,\n0x03, 0x04, 0x05, 0x06};\n"), false, 10, 3},
+        {"XBM with its values on the next line", native::kFiXbm,
+         XbmText("{ 0x01, 0x02,\n0x03, 0x04, 0x05, 0x06, 0x07, 0x08};\n"), true, 10, 3},
         {"IFF 16x4 plain", native::kFiIff, Iff(16, 4, 0, 64), true, 16, 4},
         {"IFF 30000x30000 run-length in 100 bytes", native::kFiIff, Iff(30000, 30000, 1, 64), false, 30000, 30000},
         {"IFF 16x4 whose rows are cut short", native::kFiIff, Iff(16, 4, 0, 32), false, 16, 4},
@@ -159,6 +185,12 @@ TEST(LibraryImageHeaders, DeclaredSizesMustFitTheLimitsAndTheData)
         {"PICT 6x4", native::kFiPict, Pict(4, 6, 20), true, 6, 4},
         {"PICT 6x4 without its end opcode", native::kFiPict, Pict(4, 6, 0), false, 6, 4},
         {"PICT 30000x30000 in 550 bytes", native::kFiPict, Pict(30000, 30000, 20), false, 30000, 30000},
+        {"PICT 26582x9149 in 530 bytes", native::kFiPict, Pict(9149, 26582, 8), false, 26582, 9149},
+        {"TGA 9x7 at 24 bits", native::kFiTarga, Tga(2, 9, 7, 24, 9 * 7 * 3), true, 9, 7},
+        {"TGA 9x7 at 24 bits a byte short", native::kFiTarga, Tga(2, 9, 7, 24, 9 * 7 * 3 - 1), false, 9, 7},
+        {"TGA 35037x8351 at 24 bits in 233 bytes", native::kFiTarga, Tga(2, 35037, 8351, 24, 212), false, 35037, 8351},
+        {"TGA 1024x1024 grey run-length in 8192 packets", native::kFiTarga, Tga(11, 1024, 1024, 8, 2 * 8192), true, 1024, 1024},
+        {"TGA 1024x1024 grey run-length in 8191 packets", native::kFiTarga, Tga(11, 1024, 1024, 8, 2 * 8191), false, 1024, 1024},
     };
     for (const auto& c : cases) {
         const HeaderReadAt readAt = MemoryHeaderReader(c.file.data(), c.file.size());
@@ -172,6 +204,11 @@ TEST(LibraryImageHeaders, DeclaredSizesMustFitTheLimitsAndTheData)
     // a header cut short is refused; formats read header-only by the library are not checked here
     const Bytes cut(4, 0);
     EXPECT_FALSE(LibraryImageHeaderAcceptable(native::kFiSgi, MemoryHeaderReader(cut.data(), 4), 4, kMaxDibSide, kMaxDibPixelBytes));
+    // a PICT picture at the start of the file, without the 512 bytes the library skips
+    const Bytes pict = Pict(4, 6, 20);
+    const Bytes headless(pict.begin() + 512, pict.end());
+    EXPECT_FALSE(LibraryImageHeaderAcceptable(native::kFiPict, MemoryHeaderReader(headless.data(), headless.size()),
+                                              headless.size(), kMaxDibSide, kMaxDibPixelBytes));
     EXPECT_TRUE(LibraryImageHeaderAcceptable(native::kFiPng, MemoryHeaderReader(cut.data(), 4), 4, kMaxDibSide, kMaxDibPixelBytes));
 }
 
@@ -183,6 +220,14 @@ TEST(LibraryImageHeaders, TinyFilesDeclaringHugePicturesAreRefusedQuickly)
     } cases[] = {
         {u"huge.wbmp", Wbmp(65535, 65535, 2)},
         {u"huge.sgi", Sgi(1, 30000, 30000, 4, 16)},
+        {u"huge.tga", Tga(2, 35037, 8351, 24, 212)},
+        {u"huge.pct", Pict(9149, 26582, 8)},
+        // files the image library would read forever
+        {u"brace.xbm", XbmText("{ 0x01, 0x02, 0x03, 0x04, 0x05, 0x06};\n")},
+        {u"headless.pct", [] {
+             const Bytes pict = Pict(4, 6, 20);
+             return Bytes(pict.begin() + 512, pict.end());
+         }()},
     };
     for (const auto& c : cases) {
         const u16 path = TestTempDir() + u"\\" + c.name;
