@@ -2,7 +2,8 @@
 // format commands of the icon view, image paste and the strip-image commands.
 #pragma once
 
-// Cursors of an image-strip drag: move or copy, one image or several.
+// Cursors of an image-strip drag: move or copy, one image or several (the list drag cursors
+// that filelist.rci defines).
 #define IDC_STRIP_MOVE_ONE 5195
 #define IDC_STRIP_COPY_ONE 5196
 #define IDC_STRIP_COPY_SEVERAL 5197
