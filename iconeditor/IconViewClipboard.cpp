@@ -399,7 +399,7 @@ void CIconView::OnEditPaste()
 void CIconView::OnUpdateEditPaste(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(::IsClipboardFormatAvailable(IconEditFormat()) || ::IsClipboardFormatAvailable(CF_BITMAP) ||
-                   ::IsClipboardFormatAvailable(CF_DIB) || ::IsClipboardFormatAvailable(Dib32Format()));
+                   ::IsClipboardFormatAvailable(CF_DIB));
 }
 
 void CIconView::OnCopyAlphaAsMask()

@@ -261,6 +261,7 @@ TEST(IconViewClipboard, TruncatedAndLyingBlocksPasteNothing)
     HGLOBAL dib = MakeDib32(4, 4, [](int, int) { return 0xFFFF0000u; });
     ASSERT_TRUE(::OpenClipboard(nullptr));
     ::EmptyClipboard();
+    ::SetClipboardData(CF_DIB, CopyDibBlock(dib));   // as the program's own copies carry it too
     ::SetClipboardData(Registered(u"Quelvar DIB32 Data"), dib);
     const uint32_t lying[2] = {0x01000300, 0};   // 256 entries announced, none there
     HGLOBAL palette = ::GlobalAlloc(GMEM_MOVEABLE, sizeof lying);
