@@ -419,3 +419,20 @@ TEST(OpenDocument, EveryCorpusFileReachesItsTemplateOrAMessage)
     }
     EXPECT_GT(checked, 0);
 }
+
+TEST(OpenDocument, AStripReloadedAsImageOpensInTheEditorWithoutQuestions)
+{
+    OpenScope scope(1);   // Yes to the viewer question, should one come
+    DocumentsFixture fx;
+    const CString folder = Folder(u"reloadimage");
+    // a strip-like picture (detected as a strip) larger than a million pixels
+    const CString path = WriteBmp(folder + u"\\strip.bmp", 4096, 1024);
+    g_reloadAsImage = TRUE;
+    OpenDocumentRoutine(path);
+    EXPECT_FALSE(g_reloadAsImage);
+    EXPECT_TRUE(g_messages.empty());
+    ASSERT_EQ(fx.Events().size(), 1u);
+    EXPECT_EQ(fx.Events()[0].templateNumber, 8);
+    EXPECT_TRUE(fx.Events()[0].openingInEditor);
+    EXPECT_FALSE(g_reloadInEditor);
+}

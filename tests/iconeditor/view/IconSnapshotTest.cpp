@@ -7,7 +7,14 @@
 #include "iconeditor/IconSnapshotDialog.h"
 #include "iconeditor/IconViewProjectDialogs.h"
 #include "image/PackedDib.h"
+#include "fx/CmdUI.h"
+#include "resources/iconview_ids.h"
+#include "iconeditor/dialogs/IconOptionDialogs.h"
 #include "imageeditor/DibDoc.h"
+#include "imageeditor/DibPropertySheet.h"
+#include "imageeditor/DibView.h"
+#include "shell/NewDocumentRequest.h"
+#include "tests/ui/MessageBoxTestSupport.h"
 #include "resources/optimizers_ids.h"
 #include <memory>
 
@@ -240,4 +247,153 @@ TEST(IconSnapshotPicture, DrawsIntoATargetWithoutBackground)
     EXPECT_EQ(At(dib, layout.cells[0].image.x, layout.cells[0].image.y).rgb, 0x00FF00u);
     EXPECT_EQ(layout.cells[0].image.y, 30 + 3 + 26 - 16 - 5);
     GlobalFree(dib);
+}
+
+namespace {
+
+// The seventh template makes bitmap documents (the new-document calls count templates).
+CMultiDocTemplate* AddBitmapTemplate(IconViewFixture& fx)
+{
+    for (int i = 0; i < 2; ++i)
+        fx.app.AddDocTemplate(new CMultiDocTemplate(IDR_TEMPLATE_ICO, RUNTIME_CLASS(CIconDoc),
+                                                    RUNTIME_CLASS(CIconDocMDI), RUNTIME_CLASS(CIconView)));
+    auto* bitmaps = new CMultiDocTemplate(IDR_TEMPLATE_DIB, RUNTIME_CLASS(CDibDoc), RUNTIME_CLASS(CDibDocMDI),
+                                          RUNTIME_CLASS(CDibView));
+    fx.app.AddDocTemplate(bitmaps);
+    return bitmaps;
+}
+
+CDibDoc* OnlyDocument(CMultiDocTemplate* t)
+{
+    POSITION pos = t->GetFirstDocPosition();
+    CDibDoc* doc = pos ? dynamic_cast<CDibDoc*>(t->GetNextDoc(pos)) : nullptr;
+    return pos ? nullptr : doc;
+}
+
+struct ProjectDialogHook {
+    static std::function<INT_PTR(CWnd&)>& Answer()
+    {
+        static std::function<INT_PTR(CWnd&)> answer;
+        return answer;
+    }
+    ProjectDialogHook() { g_pfnIconProjectDialog = [](CWnd& d) -> INT_PTR { return Answer() ? Answer()(d) : IDCANCEL; }; }
+    ~ProjectDialogHook()
+    {
+        g_pfnIconProjectDialog = nullptr;
+        Answer() = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(IconSnapshotCommand, DialogFromSettingsPictureOpensAsTitledImage)
+{
+    IconViewFixture fx;
+    ASSERT_TRUE(fx.frame);
+    CMultiDocTemplate* bitmaps = AddBitmapTemplate(fx);
+    ProjectDialogHook hook;
+    AppSettings.iconSnapshotBackground = 0;
+    AppSettings.iconSnapshotFormat8bpp = 1;
+    CIconView* view = fx.Open(kIcon, {MakeSolidFormat(32, 48, 0xFFFF0000), MakeSolidFormat(32, 16, 0xFF00FF00),
+                                      MakeSolidFormat(8, 16, 0xFF0000FF)},
+                              600, 500, [](CIconDoc* doc) { doc->SetTitle(u"Arrows.ico"); });
+    ASSERT_TRUE(view);
+    CString shownTitle;
+    int shownBackground = -1;
+    ProjectDialogHook::Answer() = [&](CWnd& d) -> INT_PTR {
+        auto* dialog = dynamic_cast<CDialIconSnapshot*>(&d);
+        if (!dialog) return IDCANCEL;
+        shownTitle = dialog->m_strTitle;
+        shownBackground = dialog->m_nBackground;
+        dialog->m_strTitle = u"Arrow set";
+        dialog->m_nBackground = kSnapshotBlack;
+        dialog->m_nOrder = 1;
+        dialog->m_bCustomTextColor = 1;
+        dialog->m_crTextColor = RGB(1, 2, 3);
+        return IDOK;
+    };
+    view->SendMessage(WM_COMMAND, ID_ICON_CREATE_SNAPSHOT);
+    PumpMessages(20);
+    EXPECT_EQ(Text(shownTitle), "Arrows");
+    EXPECT_EQ(shownBackground, 0);
+    EXPECT_EQ(AppSettings.iconSnapshotBackground, kSnapshotBlack);
+    EXPECT_EQ(AppSettings.iconSnapshotOrder, 1);
+    EXPECT_EQ(AppSettings.iconSnapshotTextCustomColor, 1);
+    EXPECT_EQ(AppSettings.iconSnapshotTextColor, RGB(1, 2, 3));
+    EXPECT_EQ(Text(view->m_strSnapshotTitle), "Arrow set");
+    CDibDoc* picture = OnlyDocument(bitmaps);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(Text(picture->GetTitle()), "Arrow set Snapshot");
+    EXPECT_EQ(picture->m_dib.GetWidth(), 48 + 48 + 48 + 30 + 10);
+    EXPECT_EQ(picture->m_dib.GetHeight(), 58 + 55 + 40);
+    EXPECT_FALSE(NewDocumentRequest.titleGiven);
+    if (POSITION pos = picture->GetFirstViewPosition())
+        if (CView* v = picture->GetNextView(pos)) SaveWindowScreenshot(v->GetParentFrame()->m_hWnd, "icon_snapshot_document");
+
+    // cancelled: nothing stored, nothing opened
+    ProjectDialogHook::Answer() = [](CWnd& d) -> INT_PTR {
+        if (auto* dialog = dynamic_cast<CDialIconSnapshot*>(&d)) dialog->m_nBackground = kSnapshotWhite;
+        return IDCANCEL;
+    };
+    view->SendMessage(WM_COMMAND, ID_ICON_CREATE_SNAPSHOT);
+    EXPECT_EQ(AppSettings.iconSnapshotBackground, kSnapshotBlack);
+
+    // disabled in a toolbar image strip
+    CIconView* strip = fx.Open(kStrip, {MakeSolidFormat(24, 16, 0xFF808080)});
+    ASSERT_TRUE(strip);
+    struct Probe : CCmdUI {
+        BOOL enabled = TRUE;
+        void Enable(BOOL on = TRUE) override { enabled = on; }
+    } probe, iconProbe;
+    probe.m_nID = iconProbe.m_nID = ID_ICON_CREATE_SNAPSHOT;
+    strip->OnCmdMsg(ID_ICON_CREATE_SNAPSHOT, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    view->OnCmdMsg(ID_ICON_CREATE_SNAPSHOT, CN_UPDATE_COMMAND_UI, &iconProbe, nullptr);
+    EXPECT_FALSE(probe.enabled);
+    EXPECT_TRUE(iconProbe.enabled);
+}
+
+TEST(IconViewProperties, IconAndImageSheetsShowTheDocument)
+{
+    IconViewFixture fx;
+    ASSERT_TRUE(fx.frame);
+    ProjectDialogHook hook;
+    std::vector<std::string> sheets;
+    u16 dimensions;
+    ProjectDialogHook::Answer() = [&](CWnd& d) -> INT_PTR {
+        if (auto* icon = dynamic_cast<CIconPropertySheet*>(&d)) {
+            sheets.push_back("icon");
+            dimensions = u16(icon->m_pageImage.m_strDimensions);
+            ModalScript script({[] {}, [] {
+                                    HWND s = FindModalDialog();
+                                    SaveDialogScreenshot(s, "icon_view_icon_properties");
+                                    PostMessageW(s, WM_COMMAND, IDOK, 0);
+                                }},
+                               CancelModalDialog);
+            return icon->DoModal();
+        }
+        if (auto* image = dynamic_cast<CDibPropertySheet*>(&d)) {
+            sheets.push_back(Narrow(u16(image->m_page.m_strDimensions)) + " " + Narrow(u16(image->m_page.m_strPixelDepth)) +
+                             " " + Narrow(u16(image->m_page.m_strFileName)));
+            ModalScript script({[] {}, [] {
+                                    HWND s = FindModalDialog();
+                                    SaveDialogScreenshot(s, "icon_view_image_properties");
+                                    PostMessageW(s, WM_COMMAND, IDOK, 0);
+                                }},
+                               CancelModalDialog);
+            return image->DoModal();
+        }
+        return IDCANCEL;
+    };
+    CIconView* icon = fx.Open(kIcon, {MakeSolidFormat(32, 48, 0xFFFF0000), MakeSolidFormat(8, 16, 0xFF0000FF)});
+    ASSERT_TRUE(icon);
+    icon->SwitchToFormat(1);
+    icon->SendMessage(WM_COMMAND, ID_PROPERTIES);
+    CIconView* image = fx.Open(kImageProject, {MakeSolidFormat(24, 20, 0xFF00FF00)}, 600, 500,
+                               [](CIconDoc* doc) { doc->m_imageDepth = 24; });
+    ASSERT_TRUE(image);
+    image->SendMessage(WM_COMMAND, ID_PROPERTIES);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0], "icon");
+    EXPECT_EQ(dimensions, u"16 x 16");
+    EXPECT_EQ(sheets[1], "20 x 20 24 Bits per pixel <untitled>");
 }

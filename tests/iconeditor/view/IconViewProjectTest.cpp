@@ -110,52 +110,59 @@ TEST(IconViewProject, StripGuessFromTheImageSize)
     for (const auto& c : cases) EXPECT_EQ(GuessStripImageCount(c.width, c.height), c.count) << c.width << "x" << c.height;
 }
 
-TEST(IconViewProject, To8BitsKeepsOrShowsTheBackgroundAndUndoRestores)
+TEST(IconViewProject, To24And8BitsKeepOrShowTheBackgroundAndUndoRestores)
 {
     IconViewFixture fx;
     ASSERT_TRUE(fx.frame);
     DialogAnswers answers;
-    for (int keep : {1, 0}) {
-        AppSettings.image32ToIndexOptionKeepTransparencyEditor = keep;
-        AppSettings.image32ToIndexOptionBackgroundColor = RGB(255, 0, 255);
-        AppSettings.image32ToIndexOptionMatteColor = RGB(255, 255, 255);
-        AppSettings.image32ToIndexOptionThreshold = 20;
-        CIconView* view = OpenImageProject(fx, MakeFormat(32, 16, 16, HalfTransparent), 32);
-        ASSERT_TRUE(view);
-        CIconDoc* doc = view->GetDocument();
-        CIconObject* f = view->GetCurrentFormat();
-        int shown = 0;
-        DialogAnswers::Optimizer() = [&](CDialImage32To24BppOptions& d) {
-            ++shown;
-            EXPECT_TRUE(dynamic_cast<CDialImage32ToIndexedOptions*>(&d));
-            return static_cast<INT_PTR>(IDOK);
-        };
-        view->SendMessage(WM_COMMAND, ID_ICON_TO_8_BITS);
-        EXPECT_EQ(shown, 1);
-        EXPECT_EQ(doc->m_imageDepth, 8);
-        EXPECT_EQ(f->m_nBitCount, 8);
-        EXPECT_EQ(doc->m_imageTransparentColor, RGB(255, 0, 255));
-        EXPECT_TRUE(doc->m_imagePalette.GetSafeHandle());
-        EXPECT_TRUE(doc->IsModified());
-        EXPECT_EQ(PixelOf(f, 2, 2).rgb, 0xFF0000u);
-        EXPECT_EQ(PixelOf(f, 2, 2).alpha, 255);
-        for (int x : {8, 12}) {
-            const Rgba p = PixelOf(f, x, 3);
-            if (keep) {
-                EXPECT_EQ(p.alpha, 0) << x;
-            } else {
-                EXPECT_EQ(p.alpha, 255) << x;
-                EXPECT_EQ(p.rgb, 0xFF00FFu) << x;
+    struct Case {
+        UINT command;
+        int depth;
+        bool indexed;
+    } const cases[] = {{ID_ICON_TO_24_BITS, 24, false}, {ID_ICON_TO_8_BITS, 8, true}};
+    for (const Case& c : cases)
+        for (int keep : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << c.depth << " bits, keep " << keep);
+            AppSettings.image32ToIndexOptionKeepTransparencyEditor = keep;
+            AppSettings.image32ToIndexOptionBackgroundColor = RGB(255, 0, 255);
+            AppSettings.image32ToIndexOptionMatteColor = RGB(255, 255, 255);
+            AppSettings.image32ToIndexOptionThreshold = 20;
+            CIconView* view = OpenImageProject(fx, MakeFormat(32, 16, 16, HalfTransparent), 32);
+            ASSERT_TRUE(view);
+            CIconDoc* doc = view->GetDocument();
+            CIconObject* f = view->GetCurrentFormat();
+            int shown = 0;
+            DialogAnswers::Optimizer() = [&](CDialImage32To24BppOptions& d) {
+                ++shown;
+                EXPECT_EQ(dynamic_cast<CDialImage32ToIndexedOptions*>(&d) != nullptr, c.indexed);
+                return static_cast<INT_PTR>(IDOK);
+            };
+            view->SendMessage(WM_COMMAND, c.command);
+            EXPECT_EQ(shown, 1);
+            EXPECT_EQ(doc->m_imageDepth, c.depth);
+            EXPECT_EQ(f->m_nBitCount, c.depth);
+            EXPECT_EQ(doc->m_imageTransparentColor, RGB(255, 0, 255));
+            if (c.indexed) EXPECT_TRUE(doc->m_imagePalette.GetSafeHandle());
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_EQ(PixelOf(f, 2, 2).rgb, 0xFF0000u);
+            EXPECT_EQ(PixelOf(f, 2, 2).alpha, 255);
+            for (int x : {8, 12}) {
+                const Rgba p = PixelOf(f, x, 3);
+                if (keep) {
+                    EXPECT_EQ(p.alpha, 0) << x;
+                } else {
+                    EXPECT_EQ(p.alpha, 255) << x;
+                    EXPECT_EQ(p.rgb, 0xFF00FFu) << x;
+                }
             }
+            EXPECT_FALSE(Enabled(view, c.command));
+            EXPECT_TRUE(Enabled(view, ID_ICON_TO_32_BITS));
+            // the undo step brings back the 32-bit pixels and depth
+            ASSERT_TRUE(f->CanUndo());
+            f->Undo();
+            EXPECT_EQ(f->m_nBitCount, 32);
+            EXPECT_EQ(PixelOf(f, 8, 3).alpha, 10);
         }
-        EXPECT_FALSE(Enabled(view, ID_ICON_TO_8_BITS));
-        EXPECT_TRUE(Enabled(view, ID_ICON_TO_32_BITS));
-        // the undo step brings back the 32-bit pixels and depth
-        ASSERT_TRUE(f->CanUndo());
-        f->Undo();
-        EXPECT_EQ(f->m_nBitCount, 32);
-        EXPECT_EQ(PixelOf(f, 8, 3).alpha, 10);
-    }
 }
 
 TEST(IconViewProject, CancelledOptionsChangeNothingAndStoreNothing)
@@ -329,6 +336,18 @@ TEST(IconViewProject, CanvasAndImageSizeKeepTheTopLeftWithinTheCap)
     EXPECT_EQ(f->m_nWidth, 12);
     EXPECT_EQ(f->m_nHeight, 10);
     EXPECT_EQ(PixelOf(f, 1, 1).rgb, 0xFF0000u);
+
+    // crop to a selection of 3 x 2 at (1, 1)
+    EXPECT_FALSE(Enabled(view, ID_ICON_CROP));
+    f->m_rcSelection = {1, 1, 3, 2};
+    f->m_bSelection = 1;
+    EXPECT_TRUE(Enabled(view, ID_ICON_CROP));
+    view->SendMessage(WM_COMMAND, ID_ICON_CROP);
+    EXPECT_EQ(f->m_nWidth, 3);
+    EXPECT_EQ(f->m_nHeight, 2);
+    EXPECT_EQ(doc->m_imageWidth, 3);
+    EXPECT_EQ(PixelOf(f, 0, 0).rgb, 0xFF0000u);
+    EXPECT_EQ(f->m_rcSelection.left, -1);
 
     // a 4-bit project's new area is transparent too (black under a white mask)
     CIconView* low = OpenImageProject(fx, MakeSolidFormat(4, 4, 0xFFFF0000), 4);
