@@ -396,6 +396,16 @@ TEST(AddToLibrarian, ImageObjectDialogListsTheThreeTypesItWrites)
                             }
                             selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
                             SaveDialogScreenshot(d, "add_image_object_to_lib_1501_three_types");
+                            // the list open, below the dialog's combo
+                            SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+                            PumpMessages(50);
+                            RECT shown;
+                            GetWindowRect(d, &shown);
+                            shown.bottom += 80;
+                            SaveScreenScreenshot(shown, "add_image_object_to_lib_1501_list_open");
+                            SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+                            // closing the list may pick the item under the pointer: the choice back
+                            SendMessageW(combo, CB_SETCURSEL, selected, 0);
                             SendMessageW(d, WM_COMMAND, IDOK, 0);
                         }},
                        CancelModalDialog);
