@@ -133,32 +133,38 @@ TEST_F(FillTest, LibrarianAndTrashListings)
     EXPECT_EQ(Sorted(host.Names()), (std::vector<u16>{u"file00000001.del", u"file00000002.del"}));
 }
 
+// Counts the play requests the folder-reading animation receives.
+int g_animationPlays = 0;
+WNDPROC g_animationProc = nullptr;
+LRESULT CALLBACK CountingAnimationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == ACM_PLAY) ++g_animationPlays;
+    return CallWindowProcW(g_animationProc, hwnd, message, wParam, lParam);
+}
+
 TEST_F(FillTest, BusyAnimationFromTheFiftiethEntry)
 {
-    // "." and ".." count as entries of the directory search: 47 files give 49 entries.
-    for (int i = 0; i < 47; ++i) File(env.items, (u"f" + std::u16string(1, u'a' + i / 26) + std::u16string(1, u'a' + i % 26) + u".ico").c_str());
     Host host(IFileListOwner::kBrowser);
-    bool shown = false;
-    host.owner.m_onApp = [&] { shown = shown || host.list.m_bBusyShown; };
-    // A timer of the owner runs during the pump: it notes whether the animation was up.
-    host.owner.SetTimer(1, 1, nullptr);
-    host.owner.m_onTimer = [&] { shown = shown || host.list.m_bBusyShown || host.list.m_animBusy.IsWindowVisible(); };
+    HWND animation = host.list.m_animBusy.GetSafeHwnd();
+    ASSERT_NE(animation, nullptr);
+    g_animationProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(animation, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountingAnimationProc)));
+    // "." and ".." count as entries of the directory search: 47 files give 49 entries, 48 give 50.
+    for (int i = 0; i < 47; ++i)
+        File(env.items, (u"f" + std::u16string(1, u'a' + i / 26) + std::u16string(1, u'a' + i % 26) + u".ico").c_str());
+    g_animationPlays = 0;
     host.list.ListFolder(env.items.c_str(), FALSE);
-    EXPECT_FALSE(shown);
+    EXPECT_EQ(g_animationPlays, 0);
     EXPECT_EQ(host.list.GetItemCount(), 47);
 
-    File(env.items, u"zz1.ico");
-    File(env.items, u"zz2.ico");
-    const u16 big = env.items;
-    bool seen = false;
-    host.owner.m_onTimer = [&] { seen = seen || host.list.m_animBusy.IsWindowVisible(); };
-    // The 50th entry shows it; the end of the listing hides it.
-    Sleep(5);
-    host.list.ListFolder(big.c_str(), FALSE);
-    host.owner.KillTimer(1);
+    File(env.items, u"zz.ico");
+    host.list.ListFolder(env.items.c_str(), FALSE);
+    EXPECT_GE(g_animationPlays, 1);
+    // The end of the listing stops and hides it.
     EXPECT_FALSE(host.list.m_bBusyShown);
     EXPECT_FALSE(host.list.m_animBusy.IsWindowVisible());
-    EXPECT_EQ(host.list.GetItemCount(), 49);
+    EXPECT_EQ(host.list.GetItemCount(), 48);
+    SetWindowLongPtrW(animation, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_animationProc));
 }
 
 TEST_F(FillTest, SearchResultsInOrderWithoutChangingThem)

@@ -1,0 +1,265 @@
+// The file list: a folder of 20,000 small PNG files listed into a real list window in details
+// mode, with an empty preview cache (cold) and with every preview cached: the time to the
+// list's first paint and to the end of the listing; 1,000 "N" change lines applied to that list;
+// one LoadNextPreview step near item 10 and near item 19,000; and previews built per second over
+// a mixed folder (every file of ../shared/corpus with generated PNG and JPEG files) by the
+// preview maker on 1 and on 8 threads, beside the image library alone decoding the same files
+// on 1 and 8 threads (the peer), with the ratio.
+// Usage: bench_filelist [rounds] [files]   (default 3 rounds, 20000 files)
+#include "bench/BenchProcess.h"
+#include "bench/BenchTiming.h"
+#include "browser/ExplorerElement.h"
+#include "browser/FileListCtrl.h"
+#include "fx/fx.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
+#include "image/Dib.h"
+#include "image/DibAccess.h"
+#include "image/PackedDib.h"
+#include "image/codecs/ImageLibrary.h"
+#include "native/NativeFreeImage.h"
+#include <windows.h>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+CString g_root;
+
+CString Folder(LPCWSTR name)
+{
+    const CString path = g_root + u"\\" + name;
+    CreateDirectoryW(path, nullptr);
+    return path;
+}
+
+HGLOBAL Pattern(int width, int height)
+{
+    HGLOBAL bits = CreateDib(width, height, 24);
+    DibLock lock(bits);
+    for (SIZE_T i = 0; i < lock.Size() - 40; ++i) lock.Pixels()[i] = static_cast<BYTE>((i * 7) ^ (i >> 9));
+    return bits;
+}
+
+bool WriteImage(const CString& path, int width, int height)
+{
+    CDIB dib;
+    dib.SetDib(Pattern(width, height));
+    return dib.Save(path) != FALSE;
+}
+
+CString Numbered(const CString& folder, const char16_t* stem, int i, const char16_t* ext)
+{
+    CString name;
+    name.Format(u"%s\\%s%05d.%s", folder.GetString(), stem, i, ext);
+    return name;
+}
+
+// The list that notes when it is first painted.
+class CTimedList : public CExplorerListCtrl {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_PAINT && m_firstPaint < 0) m_firstPaint = NowMs();
+        return CExplorerListCtrl::WindowProc(message, wParam, lParam);
+    }
+    double m_firstPaint = -1;
+};
+
+class CHost : public CWnd, public IFileListOwner {
+public:
+    int GetFileListOwnerKind() const override { return kBrowser; }
+    CString GetFileListOwnerFolder() const override { return m_folder; }
+    CString m_folder;
+};
+
+struct Listing {
+    double firstPaint, end;
+};
+
+Listing ListOnce(CHost& host, CTimedList& list, const CString& folder)
+{
+    list.DeleteAllItems();
+    Pump();
+    list.m_firstPaint = -1;
+    const double start = NowMs();
+    list.ListFolder(folder, FALSE);
+    const double end = NowMs() - start;
+    list.UpdateWindow();
+    if (list.m_firstPaint < 0) list.m_firstPaint = NowMs();
+    (void)host;
+    return {list.m_firstPaint - start, end};
+}
+
+struct PreviewJob {
+    std::vector<CString>* paths;
+    int first, step;
+    bool libraryOnly;
+    LONG built;
+};
+
+DWORD WINAPI PreviewWorker(LPVOID param)
+{
+    PreviewJob* job = static_cast<PreviewJob*>(param);
+    for (size_t i = job->first; i < job->paths->size(); i += job->step) {
+        const CString& path = (*job->paths)[i];
+        if (job->libraryOnly) {
+            const int format = GetImageLibraryFormat(path);
+            native::FiBitmap* image = format >= 0 ? LoadLibraryImage(path, format, format == native::kFiJpeg ? 0x1400001 : 0) : nullptr;
+            if (image) native::FiUnload(image);
+        } else {
+            CExplorerElement e;
+            WIN32_FIND_DATAW fd;
+            HANDLE h = FindFirstFileW(path, &fd);
+            if (h == INVALID_HANDLE_VALUE) continue;
+            FindClose(h);
+            e.SetDirectoryEntry(path.Left(path.ReverseFind(u'\\') + 1), fd);
+            e.LoadPreview(FALSE);
+        }
+        InterlockedIncrement(&job->built);
+    }
+    return 0;
+}
+
+// Files per second over the paths on the thread count.
+double FilesPerSecond(std::vector<CString>& paths, int threads, bool libraryOnly)
+{
+    // Every round starts with an empty preview cache.
+    static int round = 0;
+    CString cache;
+    cache.Format(u"%s\\cache%d", g_root.GetString(), ++round);
+    CreateDirectoryW(cache, nullptr);
+    g_previewCacheFolder = cache;
+    std::vector<PreviewJob> jobs(threads);
+    std::vector<HANDLE> handles;
+    const double start = NowMs();
+    for (int t = 0; t < threads; ++t) {
+        jobs[t] = {&paths, t, threads, libraryOnly, 0};
+        handles.push_back(CreateThread(nullptr, 0, PreviewWorker, &jobs[t], 0, nullptr));
+    }
+    WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), TRUE, INFINITE);
+    const double ms = NowMs() - start;
+    for (HANDLE h : handles) CloseHandle(h);
+    return paths.size() * 1000.0 / ms;
+}
+
+}  // namespace
+
+extern "C" int wmain(int argc, WCHAR** argv)
+{
+    g_progressEnabled = FALSE;
+    const int rounds = BenchRounds(argc, argv, 3);
+    const int files = argc > 2 ? std::max(1100, atoi(CString(argv[2]).ToUtf8().c_str())) : 20000;
+    CWinApp app(u"OrvantaFileListBench");
+    WCHAR temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    g_root.Format(u"%sorvanta_filelist_bench_%lu", temp, GetCurrentProcessId());
+    CreateDirectoryW(g_root, nullptr);
+    AppSettings.useTempFiles = 1;
+    AppSettings.excludeTempFilesRemovable = 0;
+    AppSettings.excludeTempFilesNetwork = 0;
+    AppSettings.explorerAutoPreview = 1;
+    AppSettings.explorerThumbnailSize = 3;
+    AppSettings.explorerAddDir = 1;
+
+    // 20,000 copies of one small PNG.
+    const CString big = Folder(u"big");
+    const CString seed = g_root + u"\\seed.png";
+    WriteImage(seed, 48, 48);
+    for (int i = 0; i < files; ++i) CopyFileW(seed, Numbered(big, u"p", i, u"png"), FALSE);
+
+    CHost host;
+    host.m_folder = big;
+    host.CreateEx(0, AfxRegisterWndClass(0), u"file list bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr);
+    CTimedList list;
+    RECT r = {0, 0, 880, 660};
+    list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, r, &host, 100);
+    for (int c = 0; c < 6; ++c) list.InsertColumn(c, u"column", LVCFMT_LEFT, 120);
+    Pump();
+
+    const CString cold = Folder(u"cache-cold");
+    std::vector<double> coldFirst, coldEnd, warmFirst, warmEnd, changes;
+    double stepNear10 = 0, stepNear19000 = 0;
+    for (int round = 0; round < rounds; ++round) {
+        CString cache;
+        cache.Format(u"%s\\listcache%d", g_root.GetString(), round);
+        CreateDirectoryW(cache, nullptr);
+        g_previewCacheFolder = cache;
+        const Listing c = ListOnce(host, list, big);
+        coldFirst.push_back(c.firstPaint);
+        coldEnd.push_back(c.end);
+        if (round == 0) {
+            // Steps near item 10 and near item 19,000 (the items before are done).
+            list.SortByCurrentColumn();
+            for (int i = 0; i < 10; ++i) list.LoadNextPreview();
+            double start = NowMs();
+            for (int i = 0; i < 20; ++i) list.LoadNextPreview();
+            stepNear10 = (NowMs() - start) / 20;
+            for (int i = 0; i < files - 1030; ++i) list.LoadNextPreview();
+            start = NowMs();
+            for (int i = 0; i < 20; ++i) list.LoadNextPreview();
+            stepNear19000 = (NowMs() - start) / 20;
+        }
+        while (list.LoadNextPreview()) {
+        }
+        const Listing w = ListOnce(host, list, big);
+        warmFirst.push_back(w.firstPaint);
+        warmEnd.push_back(w.end);
+
+        // 1,000 new files reported by change lines.
+        CStringArray lines;
+        for (int i = 0; i < 1000; ++i) {
+            const CString path = Numbered(big, u"n", round * 1000 + i, u"png");
+            CopyFileW(seed, path, FALSE);
+            lines.Add(u"N" + path.Mid(path.ReverseFind(u'\\') + 1));
+        }
+        const double start = NowMs();
+        list.ApplyFolderChanges(lines);
+        changes.push_back(NowMs() - start);
+        for (int i = 0; i < 1000; ++i) DeleteFileW(Numbered(big, u"n", round * 1000 + i, u"png"));
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    Print(Format("listing %.0f files, median of %.0f rounds (ms)\n", files, rounds));
+    Print(Format("  cold cache:   first paint %.1f   end %.1f\n", median(coldFirst), median(coldEnd)));
+    Print(Format("  all cached:   first paint %.1f   end %.1f\n", median(warmFirst), median(warmEnd)));
+    Print(Format("  1000 N lines applied: %.1f ms\n", median(changes)));
+    Print(Format("  one LoadNextPreview step: near item 10 %.3f ms, near item %.0f %.3f ms\n", stepNear10, files - 1000, stepNear19000));
+    list.DestroyWindow();
+    host.DestroyWindow();
+
+    // The mixed folder: the corpus and generated pictures.
+    std::vector<CString> paths;
+    const CString corpus = WinPath(std::string(ORV_SOURCE_DIR_U8) + "/../shared/corpus");
+    for (const char16_t* sub : {u"ani", u"bmp", u"cur", u"emf", u"gif", u"icns", u"ico", u"pcd", u"psd", u"wmf"}) {
+        WIN32_FIND_DATAW fd;
+        const CString dir = corpus + u"\\" + sub;
+        HANDLE find = FindFirstFileW(dir + u"\\*", &fd);
+        if (find == INVALID_HANDLE_VALUE) continue;
+        do {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) paths.push_back(dir + u"\\" + fd.cFileName);
+        } while (FindNextFileW(find, &fd));
+        FindClose(find);
+    }
+    const CString mixed = Folder(u"mixed");
+    for (int i = 0; i < 300; ++i) {
+        const CString png = Numbered(mixed, u"g", i, u"png");
+        const CString jpg = Numbered(mixed, u"g", i, u"jpg");
+        if (WriteImage(png, 200 + i % 50, 150 + i % 40)) paths.push_back(png);
+        if (WriteImage(jpg, 800, 600)) paths.push_back(jpg);
+    }
+    Print(Format("\npreviews of a mixed folder of %.0f files (files/s, best of %.0f rounds)\n", paths.size(), rounds));
+    Print("threads   preview maker   image library alone   ratio\n");
+    for (int threads : {1, 8}) {
+        double maker = 0, library = 0;
+        for (int round = 0; round < rounds; ++round) {
+            maker = std::max(maker, FilesPerSecond(paths, threads, false));
+            library = std::max(library, FilesPerSecond(paths, threads, true));
+        }
+        Print(Format("%7.0f   %13.0f   %19.0f   %5.2f\n", threads, maker, library, maker / library));
+    }
+    return 0;
+}
