@@ -4,6 +4,7 @@
 #include "fx/View.h"
 #include "imageeditor/DibView.h"
 #include "iconeditor/IconDoc.h"
+#include "iconeditor/dialogs/AdjustDialogs.h"
 #include "shell/AppHooks.h"
 #include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
@@ -63,6 +64,8 @@ void InstallProgramHooks()
     InstallWelcomeHooks();
     InstallReplaceDialogs();
     InstallDibViewSideBars();
+    // the bitmap view adjusts through the icon editor's previewing dialogs
+    g_dibAdjustmentDialog = RunBitmapAdjustmentDialog;
     // the icon lists that icon editors are opened from answer for themselves
     g_pfnIconSourceView = [](CWnd* window) -> IIconSourceView* { return dynamic_cast<IIconSourceView*>(window); };
 }
