@@ -156,7 +156,7 @@ bool ReadIff(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& 
 // (a line that starts with "static"), then on the lines after it at least as many values written
 // "0x.." as the rows need: the library's reader takes the values after the first such line and
 // does not stop at the end of the file while it looks for the next value. Counting them after
-// the last such line, up to the next "}", never finds more than the library does.
+// the last such line, up to the "}" that must follow them, never finds more than the library does.
 bool ReadXbm(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& out)
 {
     if (fileSize > (64u << 20)) return false;
@@ -193,7 +193,11 @@ bool ReadXbm(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& 
     if (out.dataBytes > fileSize) return true;   // refused by the caller: the values cannot be there
     const size_t lineEnd = text.find('\n', lastDeclaration);
     const size_t first = lineEnd == std::string::npos ? text.size() : lineEnd + 1;
-    const size_t close = std::min(text.find('}', first), text.size());
+    const size_t close = text.find('}', first);
+    if (close == std::string::npos) {   // values cut short at the end of the file
+        out.dataBytes = fileSize + 1;
+        return true;
+    }
     // every value up to the ones needed is written "0x" and hex digits, separated by commas
     uint64_t values = 0;
     size_t at = first;

@@ -175,6 +175,7 @@ TEST(LibraryImageHeaders, DeclaredSizesMustFitTheLimitsAndTheData)
          XbmText("{ 0x01, 0x02,\n0x03, 0x04, 0x05, 0x06};\n"), false, 10, 3},
         {"XBM with its values on the next line", native::kFiXbm,
          XbmText("{ 0x01, 0x02,\n0x03, 0x04, 0x05, 0x06, 0x07, 0x08};\n"), true, 10, 3},
+        {"XBM cut short inside its last value", native::kFiXbm, XbmText("{\n0x01, 0x02, 0x03, 0x04, 0x05, 0x0"), false, 10, 3},
         {"XBM whose values stand before its declaration", native::kFiXbm, [] {
              const std::string t = "#define a_width 10\n#define a_height 3 {\n0x01, 0x02, 0x03, 0x04, 0x05, 0x06};\n"
                                    "static char a_bits[] = {\n0x01};\n";
