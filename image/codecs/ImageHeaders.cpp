@@ -152,18 +152,27 @@ bool ReadIff(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& 
     return false;   // no picture
 }
 
-// XBM: "#define NAME_width N" and "#define NAME_height N" in the text before the data, then
-// between "{" and "}" at least as many values written "0x.." as the rows need (the library's
-// reader does not stop at the end of the file while it looks for the next value). The library
-// skips the rest of the line that holds the "{": only values on the lines after it count.
+// XBM: "#define NAME_width N" and "#define NAME_height N" before the declaration of the data
+// (a line that starts with "static"), then on the lines after it at least as many values written
+// "0x.." as the rows need: the library's reader takes the values after the first such line and
+// does not stop at the end of the file while it looks for the next value. Counting them after
+// the last such line, up to the "}" that must follow them, never finds more than the library does.
 bool ReadXbm(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& out)
 {
     if (fileSize > (64u << 20)) return false;
     std::string text(static_cast<size_t>(fileSize), '\0');
     if (readAt(0, &text[0], text.size()) != text.size()) return false;
-    const size_t open = text.find('{');
-    if (open == std::string::npos) return false;
-    const std::string head = text.substr(0, open);
+    size_t firstDeclaration = std::string::npos, lastDeclaration = std::string::npos;
+    for (size_t line = 0; line < text.size();) {
+        if (text.compare(line, 6, "static") == 0) {
+            if (firstDeclaration == std::string::npos) firstDeclaration = line;
+            lastDeclaration = line;
+        }
+        const size_t next = text.find('\n', line);
+        line = next == std::string::npos ? text.size() : next + 1;
+    }
+    if (firstDeclaration == std::string::npos) return false;
+    const std::string head = text.substr(0, firstDeclaration);
     auto number = [&](const char* suffix, uint64_t& value) {
         const size_t key = head.find(suffix);
         if (key == std::string::npos) return false;
@@ -182,12 +191,16 @@ bool ReadXbm(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& 
     out.decodeBytes = PictureBytes(out.width, out.height) / 4;
     out.dataBytes = needed * 2;
     if (out.dataBytes > fileSize) return true;   // refused by the caller: the values cannot be there
-    const size_t close = text.find('}', open);
-    if (close == std::string::npos) return false;
+    const size_t lineEnd = text.find('\n', lastDeclaration);
+    const size_t first = lineEnd == std::string::npos ? text.size() : lineEnd + 1;
+    const size_t close = text.find('}', first);
+    if (close == std::string::npos) {   // values cut short at the end of the file
+        out.dataBytes = fileSize + 1;
+        return true;
+    }
     // every value up to the ones needed is written "0x" and hex digits, separated by commas
     uint64_t values = 0;
-    const size_t lineEnd = text.find('\n', open);
-    size_t at = lineEnd == std::string::npos ? close : std::min(lineEnd + 1, close);
+    size_t at = first;
     while (values < needed) {
         while (at < close && (text[at] == ',' || isspace(static_cast<unsigned char>(text[at])))) ++at;
         if (at + 2 >= close || text[at] != '0' || (text[at + 1] != 'x' && text[at + 1] != 'X') ||

@@ -167,14 +167,20 @@ TEST(LibraryImageHeaders, DeclaredSizesMustFitTheLimitsAndTheData)
              b[first] = '3', b[first + 1] = ',', b[first + 2] = ' ', b[first + 3] = ' ';
              return b;
          }(), false, 10, 3},
-        // the image library looks for values only on the lines after the one holding "{", and
+        // the image library looks for values only on the lines after the declaration, and
         // without them it never stops reading
-        {"XBM whose values share the line of the brace", native::kFiXbm,
+        {"XBM whose values share the line of its declaration", native::kFiXbm,
          XbmText("{ 0x01, 0x02, 0x03, 0x04, 0x05, 0x06};\n"), false, 10, 3},
-        {"XBM with two of its values on the line of the brace", native::kFiXbm,
+        {"XBM with two of its values on the line of its declaration", native::kFiXbm,
          XbmText("{ 0x01, 0x02,\n0x03, 0x04, 0x05, 0x06};\n"), false, 10, 3},
         {"XBM with its values on the next line", native::kFiXbm,
          XbmText("{ 0x01, 0x02,\n0x03, 0x04, 0x05, 0x06, 0x07, 0x08};\n"), true, 10, 3},
+        {"XBM cut short inside its last value", native::kFiXbm, XbmText("{\n0x01, 0x02, 0x03, 0x04, 0x05, 0x0"), false, 10, 3},
+        {"XBM whose values stand before its declaration", native::kFiXbm, [] {
+             const std::string t = "#define a_width 10\n#define a_height 3 {\n0x01, 0x02, 0x03, 0x04, 0x05, 0x06};\n"
+                                   "static char a_bits[] = {\n0x01};\n";
+             return Bytes(t.begin(), t.end());
+         }(), false, 10, 3},
         {"IFF 16x4 plain", native::kFiIff, Iff(16, 4, 0, 64), true, 16, 4},
         {"IFF 30000x30000 run-length in 100 bytes", native::kFiIff, Iff(30000, 30000, 1, 64), false, 30000, 30000},
         {"IFF 16x4 whose rows are cut short", native::kFiIff, Iff(16, 4, 0, 32), false, 16, 4},

@@ -150,12 +150,22 @@ static uint64_t CommittedBytes()
     return total;
 }
 
+// Processor time of the calling thread in ms: the bound on an input's work, which a loaded
+// machine does not stretch as it stretches the clock (the watchdog keeps the clock for hangs).
+static double ThreadCpuMs()
+{
+    FILETIME created, ended, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) return 0;
+    auto ticks = [](const FILETIME& t) { return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return static_cast<double>(ticks(kernel) + ticks(user)) / 10000.0;
+}
+
 static std::wstring g_path;
 static size_t g_inputs = 0;
 static double g_slowest = 0;
 static uint64_t g_largest = 0;
 
-// Reads one package under the bounds (5 s, 256 MB of memory held above what the process held before).
+// Reads one package under the bounds (5 s of processor time, 256 MB of memory held above what the process held before).
 static void RunOne(const Bytes& input)
 {
     HANDLE f = CreateFileW(g_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -164,13 +174,14 @@ static void RunOne(const Bytes& input)
     CloseHandle(f);
     g_input = input;
     const uint64_t base = CommittedBytes();
+    const double cpuStart = ThreadCpuMs();
     g_started = GetTickCount64();
     g_running = 1;
     LoadInstallPayloadFromFile(g_path.c_str());
     const uint64_t held = CommittedBytes();
     FreeInstallState();
     g_running = 0;
-    const double ms = static_cast<double>(GetTickCount64() - g_started);
+    const double ms = ThreadCpuMs() - cpuStart;
     const uint64_t rise = held > base ? held - base : 0;
     ++g_inputs;
     if (ms > g_slowest) g_slowest = ms;
