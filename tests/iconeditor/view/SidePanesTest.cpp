@@ -184,7 +184,8 @@ TEST(SidePanes, LayerListAnswersAsDropTargetAndShowsTheHandOverItsIcons)
     ASSERT_TRUE(view);
     auto* bar = dynamic_cast<CQveLayersBar*>(FrameOf(view)->m_pLayersBar);
     ASSERT_TRUE(bar);
-    view->FillLayerList();
+    // the bar has the view list the current format's layers
+    bar->OnUpdateCmdUI(FrameOf(view), FALSE);
     CQveLayersListBox& list = bar->m_list;
     ASSERT_EQ(list.GetCount(), 2);
     EXPECT_EQ(list.SendMessage(WM_QV_QUERYLAYERLISTKIND), kLayerListKindAnswer);
