@@ -5,6 +5,7 @@
 #include "imageeditor/DibView.h"
 #include "iconeditor/IconDoc.h"
 #include "iconeditor/SidePanes.h"
+#include "iconeditor/dialogs/AdjustDialogs.h"
 #include "shell/AppHooks.h"
 #include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
@@ -65,6 +66,8 @@ void InstallProgramHooks()
     InstallReplaceDialogs();
     InstallDibViewSideBars();
     InstallIconViewSideBars();
+    // the bitmap view adjusts through the icon editor's previewing dialogs
+    g_dibAdjustmentDialog = RunBitmapAdjustmentDialog;
     // the icon lists that icon editors are opened from answer for themselves
     g_pfnIconSourceView = [](CWnd* window) -> IIconSourceView* { return dynamic_cast<IIconSourceView*>(window); };
 }

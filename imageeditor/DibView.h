@@ -47,8 +47,6 @@ extern int g_nLastBitmapFilter;
 // commands are not available.
 typedef BOOL (*DibAdjustmentDialog)(int effect, CWnd* target, int32_t block[4], BOOL& preview);
 extern DibAdjustmentDialog g_dibAdjustmentDialog;
-// Whether the adjustment dialogs open with their Preview box on (kept for the run).
-extern BOOL g_dibFilterPreview;
 
 // The Load Palette file question; tests replace it. TRUE with a path.
 typedef BOOL (*DibPalettePrompt)(CWnd* parent, CString& path);

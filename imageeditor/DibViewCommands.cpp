@@ -39,7 +39,6 @@
 #include <shellapi.h>
 
 DibAdjustmentDialog g_dibAdjustmentDialog = nullptr;
-BOOL g_dibFilterPreview = TRUE;
 CString g_librarianProposalName;
 int g_librarianProposalFormat = 2;
 
@@ -553,7 +552,7 @@ void CDibView::RunAdjustment(int effect)
     CDibDoc* doc = GetDocument();
     if (!doc || doc->m_dib.IsEmpty() || !g_dibAdjustmentDialog) return;
     int32_t block[4] = {0, 0, 0, 0};
-    BOOL preview = g_dibFilterPreview;
+    BOOL preview = AppSettings.filterPreview ? TRUE : FALSE;
     m_dibEffectSource = doc->m_dib;
     auto forceDepth = [this, doc, effect]() {
         if (effect == 3) {
@@ -574,7 +573,7 @@ void CDibView::RunAdjustment(int effect)
         UpdateModifiedIndicator();
         return;
     }
-    g_dibFilterPreview = preview;
+    AppSettings.filterPreview = preview ? 1 : 0;
     const BOOL any = effect == 1 ? (block[0] || block[1] || block[2] || block[3]) : effect == 2 ? (block[0] || block[1]) : block[0] != 0;
     if (!any) {
         RefreshAfterImageChange(FALSE);

@@ -10,6 +10,8 @@
 #define IDC_RECENT_COMBO 2002
 #define ID_COOLBAR_BAND_TOOLBAR 1001
 #define ID_COOLBAR_BAND_RECENTS 1002
+#define ID_COOLBAR_BAND_MENUBAR 1003
+#define ID_COOLBAR_MENUBAR 2003     // the menu bar's window
 
 // the bar commands of the main window
 #define ID_VIEW_MAIN_TOOLBAR 33261         // "&Main Toolbar\t     F9"

@@ -228,7 +228,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTW lpcs)
 
 BOOL CMainFrame::CreateBars()
 {
-    // the cool bar: the main toolbar and the recently-used bar (the frame keeps its own menu)
+    // the cool bar: the menu bar, the main toolbar and the recently-used bar
     if (!m_wndCoolBar.Create(this,
                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | RBS_BANDBORDERS |
                                  RBS_VARHEIGHT | RBS_TOOLTIPS | CCS_NODIVIDER | CCS_NOPARENTALIGN,
@@ -628,6 +628,8 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
 {
     // releasing Ctrl ends a cycle through the document windows
     if (pMsg->message == WM_KEYUP && pMsg->wParam == VK_CONTROL) OnCtrlReleased();
+    // the menu bar's keys and clicks come first
+    if (m_wndCoolBar.m_wndMenuBar.m_hWnd && m_wndCoolBar.m_wndMenuBar.TranslateFrameMessage(pMsg)) return TRUE;
     return CMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 

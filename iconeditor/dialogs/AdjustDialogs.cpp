@@ -464,3 +464,48 @@ BOOL CDialIconScale::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     return CQvDialog::OnCommand(wParam, lParam);
 }
+
+namespace {
+
+template <class Dialog>
+BOOL RunAdjustment(Dialog& dialog, CWnd* target, int32_t block[4], BOOL& preview)
+{
+    dialog.m_pParams = block;
+    dialog.m_hTarget = target ? target->m_hWnd : nullptr;
+    dialog.m_bPreview = preview ? 1 : 0;
+    if (dialog.DoModal() != IDOK) return FALSE;
+    preview = dialog.m_bPreview ? TRUE : FALSE;
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL RunBitmapAdjustmentDialog(int effect, CWnd* target, int32_t block[4], BOOL& preview)
+{
+    switch (effect) {
+    case kEffectHueSaturation: {
+        CDialIconAdjustHueSaturation dialog;
+        if (!RunAdjustment(dialog, target, block, preview)) return FALSE;
+        block[0] = dialog.m_nHue;
+        block[1] = dialog.m_nSaturation;
+        block[2] = dialog.m_nBrightness;
+        block[3] = dialog.m_bColorize ? 1 : 0;
+        return TRUE;
+    }
+    case kEffectBrightnessContrast: {
+        CDialIconAdjustBrightnessContrast dialog;
+        if (!RunAdjustment(dialog, target, block, preview)) return FALSE;
+        block[0] = dialog.m_nBrightness;
+        block[1] = dialog.m_nContrast;
+        return TRUE;
+    }
+    case kEffectOpacity: {
+        CDialIconAdjustOpacity dialog;
+        if (!RunAdjustment(dialog, target, block, preview)) return FALSE;
+        block[0] = dialog.m_nOpacity;
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}

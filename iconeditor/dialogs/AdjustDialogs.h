@@ -229,3 +229,10 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void WriteSide(int id, int value);
 };
+
+// Runs the adjustment of a whole bitmap for effect 1 (hue/saturation), 2 (brightness/contrast)
+// or 3 (opacity) with all values at 0, previewing on target while the Preview box is on; preview
+// gives the box's state on entry and takes it on OK. On OK the block holds the dialog's values in
+// the order of the effect's preview block (hue, saturation, lightness, colorize; brightness,
+// contrast; opacity). FALSE on Cancel or for another effect.
+BOOL RunBitmapAdjustmentDialog(int effect, CWnd* target, int32_t block[4], BOOL& preview);

@@ -10,11 +10,13 @@
 #include "globals/AppSettings.h"
 #include "resources/docframes_ids.h"
 #include "resources/mainbar_ids.h"
+#include "resources/mainwin_ids.h"
 #include "shell/MainFrame.h"
 #include "shell/frame/DocumentFrames.h"
 #include "ui/MessageBox.h"
 #include <shellapi.h>
 #include <windowsx.h>
+#include <algorithm>
 #include <string>
 
 HWND g_recentCombo = nullptr;
@@ -387,6 +389,38 @@ int CMyCoolBar::CreateRebarBands()
     LPCWSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)),
                                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     const CRect rc(0, 0, 200, 20);
+    // the menu bar, showing the frame's menu (resource 1 when the frame has none)
+    if (!m_wndMenuBar.CreateEx(this, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT,
+                               WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM |
+                                   CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
+                               CRect(0, 0, 0, 0), ID_COOLBAR_MENUBAR))
+        return -1;
+    m_wndMenuBar.ModifyStyle(0, TBSTYLE_TRANSPARENT);
+    HWND frame = m_wndMenuBar.OwnerFrame();
+    if (HMENU frameMenu = frame ? ::GetMenu(frame) : nullptr)
+        m_wndMenuBar.LoadMenu(frameMenu, CMDIFrameWnd::GetWindowMenuPopup(frameMenu));
+    else
+        m_wndMenuBar.LoadMenu(IDR_MAINFRAME_MENU);
+    {
+        RECT first = {};
+        ::SendMessageW(m_wndMenuBar.m_hWnd, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+        const CSize size = m_wndMenuBar.CalcDynamicLayout(-1, LM_HORZ | LM_COMMIT);
+        REBARBANDINFOW band{};
+        band.cbSize = sizeof(band);
+        band.fMask = RBBIM_STYLE | RBBIM_COLORS | RBBIM_TEXT | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID;
+        band.fStyle = RBBS_BREAK | RBBS_CHILDEDGE | RBBS_NOVERT | RBBS_NOGRIPPER;
+        band.clrFore = ThemeColors.clrText;
+        band.clrBack = ThemeColors.clrCoolBarBack;
+        band.lpText = nullptr;
+        band.hwndChild = m_wndMenuBar.m_hWnd;
+        band.cxMinChild = 29;
+        band.cyMinChild = std::max<int>(first.bottom - first.top, 1);
+        band.cx = 2047;
+        band.wID = ID_COOLBAR_BAND_MENUBAR;
+        (void)size;
+        if (!::SendMessageW(m_hWnd, RB_INSERTBANDW, 0, reinterpret_cast<LPARAM>(&band))) return -1;
+        SubclassForCoolBarMenu(m_wndMenuBar.m_hWnd);
+    }
     // the main toolbar
     m_pToolbarHost = new CWndToolbarContainer;
     if (!m_pToolbarHost->Create(cls, nullptr, WS_CHILD | WS_VISIBLE, rc, this, 101)) {
@@ -394,7 +428,7 @@ int CMyCoolBar::CreateRebarBands()
         return -1;
     }
     const int buttonHeight = g_mainToolbar ? HIWORD(::SendMessageW(g_mainToolbar, TB_GETBUTTONSIZE, 0, 0)) : 0;
-    if (!InsertBand(m_hWnd, 0, ID_COOLBAR_BAND_TOOLBAR, m_pToolbarHost->m_hWnd,
+    if (!InsertBand(m_hWnd, 1, ID_COOLBAR_BAND_TOOLBAR, m_pToolbarHost->m_hWnd,
                     RBBS_BREAK | RBBS_NOVERT | RBBS_FIXEDBMP | RBBS_NOGRIPPER, ScaleByDpi(200),
                     buttonHeight + ScaleByDpi(8), ThemeColors.clrDialogBack))
         return -1;
@@ -404,7 +438,7 @@ int CMyCoolBar::CreateRebarBands()
         AppMessageBoxText(u"Could not create the ComboBox", MB_OK | MB_ICONEXCLAMATION);
         return -1;
     }
-    if (!InsertBand(m_hWnd, 1, ID_COOLBAR_BAND_RECENTS, m_pRecentBar->m_hWnd, RBBS_BREAK | RBBS_NOVERT | RBBS_NOGRIPPER,
+    if (!InsertBand(m_hWnd, 2, ID_COOLBAR_BAND_RECENTS, m_pRecentBar->m_hWnd, RBBS_BREAK | RBBS_NOVERT | RBBS_NOGRIPPER,
                     180, ScaleByDpi(34), ThemeColors.clrCoolBarBack))
         return -1;
     SubclassForCoolBarMenu(m_hWnd);

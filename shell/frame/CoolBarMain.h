@@ -1,10 +1,11 @@
-// The main window's cool bar: a rebar with the main toolbar (band 1001, in its host window) and
-// the recently-used bar (band 1002), a label and a ComboBoxEx32 that lists the recently used
+// The main window's cool bar: a rebar with the menu bar (band 1003), the main toolbar (band 1001,
+// in its host window) and the recently-used bar (band 1002), a label and a ComboBoxEx32 that lists the recently used
 // files, folders and addresses and opens a typed path or address on Enter.
 #pragma once
 #include <windows.h>
 #include "ui/CoolBar.h"
 #include "shell/frame/MainToolBar.h"
+#include "shell/frame/MenuBar.h"
 
 class CDocument;
 
@@ -33,6 +34,7 @@ public:
     CMyCoolBar() = default;
     ~CMyCoolBar() override;
 
+    CMenuBar m_wndMenuBar;
     CWndToolbarContainer* m_pToolbarHost = nullptr;
     CWndRecentlyUsed* m_pRecentBar = nullptr;
 

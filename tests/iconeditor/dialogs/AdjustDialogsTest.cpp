@@ -428,3 +428,54 @@ TEST_F(AdjustDialogsTest, TheRotateCommandRemembersTheChoicesOfAnOk)
     EXPECT_EQ(shownChoice, 2);
     EXPECT_EQ(g_rotateChoice, 2);
 }
+
+// The bitmap view's adjustments: whatever the Preview box showed, OK hands back the values the
+// user chose and the box's final state; Cancel hands back nothing.
+TEST_F(AdjustDialogsTest, TheBitmapAdjustmentReturnsTheChosenValuesWithOrWithoutPreview)
+{
+    struct Case {
+        const char* name;
+        int effect;
+        BOOL previewOnEntry;
+        bool togglePreview;
+        int slider, position;
+        int button;
+        BOOL result;
+        std::vector<int32_t> block;   // the values handed back on OK
+        BOOL previewAfter;
+        bool previewSent;
+    };
+    const Case cases[] = {
+        {"brightness, no preview", kEffectBrightnessContrast, FALSE, false, IDC_ADJUST_SLIDER1, 130, IDOK, TRUE, {30, 0}, FALSE, false},
+        {"contrast, previewed", kEffectBrightnessContrast, TRUE, false, IDC_ADJUST_SLIDER2, 60, IDOK, TRUE, {0, -40}, TRUE, true},
+        {"hue, preview cleared", kEffectHueSaturation, TRUE, true, IDC_ADJUST_SLIDER1, 270, IDOK, TRUE, {90, 0, 0, 0}, FALSE, false},
+        {"opacity, preview ticked", kEffectOpacity, FALSE, true, IDC_ADJUST_SLIDER1, 50, IDOK, TRUE, {-50}, TRUE, true},
+        {"opacity cancelled", kEffectOpacity, TRUE, false, IDC_ADJUST_SLIDER1, 50, IDCANCEL, FALSE, {}, TRUE, true},
+    };
+    CWnd target;
+    target.Attach(spy.Window());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spy.previews.clear();
+        int32_t values[4] = {};
+        BOOL preview = c.previewOnEntry;
+        ModalScript script({[] {},
+                            [&] {
+                                HWND d = FindModalDialog();
+                                if (c.togglePreview) Click(d, IDC_ADJUST_PREVIEW);
+                                MoveSlider(d, c.slider, c.position);
+                                Click(d, c.button);
+                            }},
+                           CancelModalDialog);
+        EXPECT_EQ(RunBitmapAdjustmentDialog(c.effect, &target, values, preview), c.result);
+        EXPECT_EQ(!spy.previews.empty(), c.previewSent);
+        if (c.result) {
+            EXPECT_EQ(std::vector<int32_t>(values, values + c.block.size()), c.block);
+            EXPECT_EQ(preview, c.previewAfter);
+        }
+    }
+    target.Detach();
+    int32_t values[4] = {};
+    BOOL preview = TRUE;
+    EXPECT_FALSE(RunBitmapAdjustmentDialog(kEffectGaussianBlur, &target, values, preview));
+}

@@ -5,6 +5,7 @@
 #include "image/DibAccess.h"
 #include "shell/NewDocumentRequest.h"
 #include "shell/OpenOptions.h"
+#include "ui/MessageBox.h"
 
 using namespace dibviewtest;
 
@@ -252,6 +253,33 @@ TEST(DibViewCommands, AddingAnUnmodifiedFileToTheLibrarianOntoItselfDoesNothing)
     g_librarianFolderText = savedFolder;
 }
 
+// With Shift held, Add to the Librarian of an unmodified file asks for a name and format to
+// convert to (the new-image dialog) instead of offering to copy the file.
+TEST(DibViewCommands, AddToTheLibrarianWithShiftAsksTheFormat)
+{
+    ViewFixture f;
+    const CString path = WriteImage(u"libshift.bmp", 30, 20, 24);
+    CDibView* view = f.Open(path);
+    ASSERT_NE(view, nullptr);
+    const CString savedFolder = g_librarianFolderText;
+    g_librarianFolderText = CString(TestTempDir().c_str());
+    BYTE keys[256] = {};
+    ASSERT_TRUE(::GetKeyboardState(keys));
+    for (bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "with Shift" : "without Shift");
+        BYTE held[256];
+        memcpy(held, keys, sizeof held);
+        held[VK_SHIFT] = shift ? 0x80 : 0;
+        ::SetKeyboardState(held);
+        DialogAnswers answers({Press(IDCANCEL)});
+        Command(view, ID_DIBVIEW_ADD_TO_LIBRARIAN);
+        ::SetKeyboardState(keys);
+        ASSERT_EQ(answers.Count(), 1u);
+        EXPECT_EQ(answers.Captions()[0], shift ? u"Add a New Image to the Librarian" : u"Add Image to the Librarian");
+    }
+    g_librarianFolderText = savedFolder;
+}
+
 TEST(DibViewCommands, AFailedCopyIntoTheLibrarianLeavesTheExistingTargetIntact)
 {
     ViewFixture f;
@@ -275,4 +303,183 @@ TEST(DibViewCommands, AFailedCopyIntoTheLibrarianLeavesTheExistingTargetIntact)
     EXPECT_TRUE(SameBytes(target, std::vector<BYTE>(kOld, kOld + sizeof kOld)));
     EXPECT_EQ(f.Doc(view)->GetPathName(), path);
     g_librarianFolderText = savedFolder;
+}
+
+namespace {
+
+// A stand-in for the previewing dialog: sends one preview of its values to the view (which must
+// change the image on screen only), then answers OK or Cancel with those values.
+struct AdjustmentAnswer {
+    int32_t values[4] = {};
+    BOOL ok = TRUE;
+    BOOL previewOnReturn = TRUE;
+    std::vector<BYTE> duringPreview;
+};
+AdjustmentAnswer* g_answer = nullptr;
+
+BOOL AnswerAdjustment(int effect, CWnd* target, int32_t block[4], BOOL& preview)
+{
+    AdjustmentAnswer& a = *g_answer;
+    for (int i = 0; i < 4; ++i) block[i] = a.values[i];
+    target->SendMessage(WM_QV_EFFECTPREVIEW_DIB, static_cast<WPARAM>(effect), reinterpret_cast<LPARAM>(block));
+    auto* view = static_cast<CDibView*>(target);
+    a.duringPreview = Pixels(view);
+    preview = a.previewOnReturn;
+    return a.ok;
+}
+
+}  // namespace
+
+// The three adjustments: the preview changes the shown image; Cancel
+// brings back the image as it was, 8 bits included; OK applies the values once as one undo step
+// and keeps the Preview box's state in the settings; all-zero values change nothing.
+TEST(DibViewCommands, AdjustmentsPreviewThenApplyOnOkOnlyAndCancelRestoresTheImage)
+{
+    ViewFixture f;
+    CDibView* view = f.Open(WriteImage(u"adjust.bmp", 24, 16, 8));
+    ASSERT_NE(view, nullptr);
+    const DibAdjustmentDialog saved = g_dibAdjustmentDialog;
+    g_dibAdjustmentDialog = AnswerAdjustment;
+    AdjustmentAnswer answer;
+    g_answer = &answer;
+    const std::vector<BYTE> original = Pixels(view);
+    const int originalBits = f.Doc(view)->m_nBitCount;
+
+    answer.values[0] = 40;
+    answer.ok = FALSE;
+    Command(view, ID_DIBVIEW_BRIGHTNESS_CONTRAST);
+    EXPECT_NE(answer.duringPreview, original);
+    EXPECT_EQ(Pixels(view), original);
+    EXPECT_EQ(f.Doc(view)->m_nBitCount, originalBits);
+    EXPECT_FALSE(f.Doc(view)->IsModified());
+    EXPECT_FALSE(Enabled(view, ID_DIBVIEW_UNDO));
+
+    answer.ok = TRUE;
+    answer.previewOnReturn = FALSE;
+    Command(view, ID_DIBVIEW_BRIGHTNESS_CONTRAST);
+    const std::vector<BYTE> applied = Pixels(view);
+    EXPECT_EQ(applied, answer.duringPreview);   // what was previewed is what is applied
+    EXPECT_EQ(f.Doc(view)->m_nBitCount, 24);
+    EXPECT_TRUE(f.Doc(view)->IsModified());
+    EXPECT_EQ(AppSettings.filterPreview, 0);
+    Command(view, ID_DIBVIEW_UNDO);
+    EXPECT_EQ(Pixels(view), original);
+
+    // all values zero: nothing to apply
+    f.Doc(view)->SetModifiedFlag(FALSE);
+    const std::vector<BYTE> before = Pixels(view);
+    answer.values[0] = 0;
+    answer.previewOnReturn = TRUE;
+    Command(view, ID_DIBVIEW_HUE_SATURATION);
+    EXPECT_EQ(Pixels(view), before);
+    EXPECT_FALSE(f.Doc(view)->IsModified());
+    EXPECT_EQ(AppSettings.filterPreview, 1);
+
+    g_answer = nullptr;
+    g_dibAdjustmentDialog = saved;
+    f.Doc(view)->SetModifiedFlag(FALSE);
+}
+
+namespace {
+
+CString g_paletteAnswer;
+BOOL AnswerPaletteFile(CWnd*, CString& path)
+{
+    path = g_paletteAnswer;
+    return !path.IsEmpty();
+}
+
+// A colour table file of count colours (three bytes each) in a grey ramp.
+CString WriteColorTable(LPCWSTR name, int count)
+{
+    std::string bytes;
+    for (int i = 0; i < count; ++i) bytes.append(3, static_cast<char>(i * 255 / (count > 1 ? count - 1 : 1)));
+    const CString path = TempPath(name);
+    WriteFileBytes(u16(path.GetString()), bytes.data(), bytes.size());
+    return path;
+}
+
+}  // namespace
+
+// Load Palette: a file without 256 colours is refused with the swatch-load message and nothing
+// changes; on 32 bits the background is asked first (Cancel keeps everything), then the image
+// becomes 8 bits in the file's colours as one undo step.
+TEST(DibViewCommands, LoadPaletteNeedsAFullTableAndAsksTheBackgroundOf32Bits)
+{
+    ViewFixture f;
+    CDibView* view = f.Open(WriteImage(u"palette32.png", 20, 10, 32));
+    ASSERT_NE(view, nullptr);
+    CDibDoc* doc = f.Doc(view);
+    ASSERT_EQ(doc->m_nBitCount, 32);
+    const DibPalettePrompt saved = g_dibPalettePrompt;
+    g_dibPalettePrompt = AnswerPaletteFile;
+    const std::vector<BYTE> original = Pixels(view);
+
+    g_paletteAnswer = WriteColorTable(u"sixteen.act", 16);
+    static u16 message;
+    message.clear();
+    const MessageBoxTestHook previous = SetMessageBoxTestHook([](LPCWSTR text, int) {
+        message = text;
+        return 1;
+    });
+    Command(view, ID_DIBVIEW_LOAD_PALETTE);
+    SetMessageBoxTestHook(previous);
+    EXPECT_NE(message.find(u"does not contain color information"), u16::npos) << Narrow(message);
+    EXPECT_EQ(Pixels(view), original);
+
+    g_paletteAnswer = WriteColorTable(u"grey.act", 256);
+    {
+        DialogAnswers answers({Press(IDCANCEL)});   // the background question
+        Command(view, ID_DIBVIEW_LOAD_PALETTE);
+        EXPECT_EQ(answers.Count(), 1u);
+    }
+    EXPECT_EQ(Pixels(view), original);
+    EXPECT_FALSE(doc->IsModified());
+    {
+        DialogAnswers answers({Press(IDOK)});
+        Command(view, ID_DIBVIEW_LOAD_PALETTE);
+        EXPECT_EQ(answers.Count(), 1u);
+    }
+    EXPECT_EQ(doc->m_nBitCount, 8);
+    EXPECT_TRUE(doc->IsModified());
+    Command(view, ID_DIBVIEW_UNDO);
+    EXPECT_EQ(doc->m_nBitCount, 32);
+    EXPECT_EQ(Pixels(view), original);
+    g_dibPalettePrompt = saved;
+    doc->SetModifiedFlag(FALSE);
+}
+
+namespace {
+
+// Finds a child window whose text holds both sides of a 48 x 32 image.
+BOOL CALLBACK FindSizeText(HWND child, LPARAM out)
+{
+    WCHAR text[128] = {};
+    GetWindowTextW(child, text, 128);
+    const u16 t(text);
+    if (t.find(u"48") != u16::npos && t.find(u"32") != u16::npos) {
+        *reinterpret_cast<u16*>(out) = t;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+// The Properties command shows the image's property sheet over the view.
+TEST(DibViewCommands, PropertiesShowTheImagesSheet)
+{
+    ViewFixture f;
+    CDibView* view = f.Open(WriteImage(u"properties.png", 48, 32, 32));
+    ASSERT_NE(view, nullptr);
+    u16 sizeText;
+    DialogAnswers answers({[&](HWND sheet) {
+        ShotDialog(sheet, "dibview_properties_sheet");
+        // somewhere on the sheet's first page the size of the image shows
+        EnumChildWindows(sheet, FindSizeText, reinterpret_cast<LPARAM>(&sizeText));
+        PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    }});
+    Command(view, ID_DIBVIEW_PROPERTIES);
+    EXPECT_EQ(answers.Count(), 1u);
+    EXPECT_FALSE(sizeText.empty());
 }

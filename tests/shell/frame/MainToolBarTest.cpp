@@ -246,14 +246,14 @@ TEST(MainCoolBar, BandsFollowTheirSettings)
         AppSettings.showCoolBarRecents = 1;
         CoolBarWindow w;
         ASSERT_TRUE(w.Make());
-        EXPECT_EQ(w.VisibleBandIds(), (std::vector<UINT>{1001, 1002}));
+        EXPECT_EQ(w.VisibleBandIds(), (std::vector<UINT>{1003, 1001, 1002}));
         EXPECT_EQ(g_mainRebar, w.bar.m_hWnd);
     }
     {
         AppSettings.showCoolBarToolbar = 0;
         CoolBarWindow w;
         ASSERT_TRUE(w.Make());
-        EXPECT_EQ(w.VisibleBandIds(), (std::vector<UINT>{1002}));
+        EXPECT_EQ(w.VisibleBandIds(), (std::vector<UINT>{1003, 1002}));
     }
     AppSettings.showCoolBarToolbar = toolbar;
     AppSettings.showCoolBarRecents = recents;
@@ -269,11 +269,11 @@ TEST(MainCoolBar, BarCommandsShowBandsAndSetLabels)
     g_arrangePending = FALSE;
     ToggleCoolBarBand(1002);
     EXPECT_EQ(AppSettings.showCoolBarRecents, 0);
-    EXPECT_EQ(w.VisibleBandIds(), (std::vector<UINT>{1001}));
+    EXPECT_EQ(w.VisibleBandIds(), (std::vector<UINT>{1003, 1001}));
     EXPECT_TRUE(g_arrangePending);
     ToggleCoolBarBand(1002);
     EXPECT_EQ(AppSettings.showCoolBarRecents, 1);
-    EXPECT_EQ(w.VisibleBandIds(), (std::vector<UINT>{1001, 1002}));
+    EXPECT_EQ(w.VisibleBandIds(), (std::vector<UINT>{1003, 1001, 1002}));
 
     SetToolbarLabelModeCommand(2);
     EXPECT_EQ(AppSettings.coolBarText, 2);
@@ -281,7 +281,7 @@ TEST(MainCoolBar, BarCommandsShowBandsAndSetLabels)
 
     // with the main toolbar hidden the label commands change nothing
     ToggleCoolBarBand(1001);
-    EXPECT_EQ(w.VisibleBandIds(), (std::vector<UINT>{1002}));
+    EXPECT_EQ(w.VisibleBandIds(), (std::vector<UINT>{1003, 1002}));
     SetToolbarLabelModeCommand(0);
     EXPECT_EQ(AppSettings.coolBarText, 2);
     ToggleCoolBarBand(1001);

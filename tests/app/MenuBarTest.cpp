@@ -1,0 +1,292 @@
+// The main window's menu bar: its titles come from the frame's menu (which leaves the window),
+// the keyboard moves through them like a menu bar, pop-ups open, close and hand over to their
+// neighbours, a maximized document window puts its controls into the bar, and the Window menu
+// lists the document windows.
+#include "tests/app/AppTestSupport.h"
+#include "app/PlaceholderDocs.h"
+#include "globals/AppGlobals.h"
+#include "shell/frame/CoolBarMain.h"
+#include "resources/mainbar_ids.h"
+#include <functional>
+
+namespace {
+
+CMenuBar& Bar(MainWindowFixture& w) { return w.frame->m_wndCoolBar.m_wndMenuBar; }
+
+int Hot(CMenuBar& bar) { return static_cast<int>(::SendMessageW(bar.m_hWnd, TB_GETHOTITEM, 0, 0)); }
+
+// Hands a key message to the bar as the frame's loop would; TRUE when the bar ate it.
+BOOL Key(CMenuBar& bar, UINT message, WPARAM key, bool alt = false)
+{
+    MSG msg = {};
+    msg.hwnd = ::GetParent(bar.m_hWnd);
+    msg.message = message;
+    msg.wParam = key;
+    msg.lParam = 1 | (alt ? (1 << 29) : 0) | (message == WM_KEYUP || message == WM_SYSKEYUP ? 0xC0000000 : 0);
+    return bar.TranslateFrameMessage(&msg);
+}
+
+// Runs steps one after the other on a timer while a pop-up loop runs (each step sees the open
+// menu); what is left open when the steps are done is closed.
+class PopupSteps {
+public:
+    explicit PopupSteps(std::vector<std::function<void()>> steps) : m_steps(std::move(steps))
+    {
+        s_current = this;
+        m_timer = ::SetTimer(nullptr, 0, 120, Tick);
+    }
+    ~PopupSteps()
+    {
+        ::KillTimer(nullptr, m_timer);
+        s_current = nullptr;
+    }
+    size_t Done() const { return m_next; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        PopupSteps* self = s_current;
+        if (!self) return;
+        if (self->m_next < self->m_steps.size()) {
+            self->m_steps[self->m_next++]();
+        } else if (HWND menu = ::FindWindowW(u"#32768", nullptr)) {
+            if (::IsWindowVisible(menu)) ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+    }
+    std::vector<std::function<void()>> m_steps;
+    size_t m_next = 0;
+    UINT_PTR m_timer = 0;
+    static inline PopupSteps* s_current = nullptr;
+};
+
+// A key as the user types it inside an open pop-up.
+void MenuKey(WPARAM key)
+{
+    HWND menu = ::FindWindowW(u"#32768", nullptr);
+    ::PostMessageW(menu ? menu : ::GetFocus(), WM_KEYDOWN, key, 1);
+}
+
+}  // namespace
+
+TEST(MenuBar, ShowsTheFramesMenuAsTitlesAndTakesTheMenuOffTheWindow)
+{
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    CMenuBar& bar = Bar(w);
+    ASSERT_NE(bar.m_hWnd, nullptr);
+    EXPECT_EQ(::GetDlgCtrlID(bar.m_hWnd), ID_COOLBAR_MENUBAR);
+    EXPECT_EQ(::GetMenu(w.frame->m_hWnd), nullptr);
+    // band 0 of the cool bar holds the bar
+    REBARBANDINFOW band = {};
+    band.cbSize = sizeof band;
+    band.fMask = RBBIM_ID | RBBIM_CHILD;
+    ASSERT_TRUE(::SendMessageW(g_mainRebar, RB_GETBANDINFOW, 0, reinterpret_cast<LPARAM>(&band)));
+    EXPECT_EQ(band.wID, static_cast<UINT>(ID_COOLBAR_BAND_MENUBAR));
+    EXPECT_EQ(band.hwndChild, bar.m_hWnd);
+    // one button per title, command id its position, the titles as the menu has them
+    HMENU menu = bar.m_hMenu;
+    ASSERT_NE(menu, nullptr);
+    const int titles = ::GetMenuItemCount(menu);
+    ASSERT_EQ(bar.TitleCount(), titles);
+    for (int p = 0; p < titles; ++p) {
+        TBBUTTON button = {};
+        ASSERT_TRUE(::SendMessageW(bar.m_hWnd, TB_GETBUTTON, p, reinterpret_cast<LPARAM>(&button)));
+        EXPECT_EQ(button.idCommand, p);
+        WCHAR shown[64] = {}, item[64] = {};
+        ::SendMessageW(bar.m_hWnd, TB_GETBUTTONTEXTW, p, reinterpret_cast<LPARAM>(shown));
+        ::GetMenuStringW(menu, p, item, 64, MF_BYPOSITION);
+        EXPECT_EQ(u16(shown), u16(item));
+    }
+    // a second menu with the same titles adds nothing to the string pool
+    const size_t pooled = bar.m_arrTitles.size();
+    HMENU copy = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME_MENU));
+    HMENU previous = bar.LoadMenu(copy, nullptr);
+    EXPECT_EQ(previous, menu);
+    EXPECT_EQ(bar.m_arrTitles.size(), pooled);
+    bar.LoadMenu(menu, previous ? CMDIFrameWnd::GetWindowMenuPopup(menu) : nullptr);
+    ::DestroyMenu(copy);
+    RECT rebar;
+    ::GetWindowRect(g_mainRebar, &rebar);
+    SaveScreenScreenshot(rebar, "menubar_light");
+}
+
+TEST(MenuBar, AltAndF10SelectTitlesAndArrowsWrap)
+{
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    CMenuBar& bar = Bar(w);
+    const int titles = bar.TitleCount();
+    ASSERT_GT(titles, 1);
+    // Alt pressed and released highlights the first title; again removes it
+    EXPECT_TRUE(Key(bar, WM_SYSKEYDOWN, VK_MENU, true));
+    EXPECT_TRUE(Key(bar, WM_SYSKEYUP, VK_MENU));
+    EXPECT_EQ(bar.m_nState, 1);
+    EXPECT_EQ(Hot(bar), 0);
+    // Left on the first wraps to the last, Right back to the first
+    EXPECT_TRUE(Key(bar, WM_KEYDOWN, VK_LEFT));
+    EXPECT_EQ(Hot(bar), titles - 1);
+    EXPECT_TRUE(Key(bar, WM_KEYDOWN, VK_RIGHT));
+    EXPECT_EQ(Hot(bar), 0);
+    // a letter that is no title's mnemonic is eaten (with a beep)
+    EXPECT_TRUE(Key(bar, WM_KEYDOWN, 'Q'));
+    EXPECT_EQ(bar.m_nState, 1);
+    EXPECT_TRUE(Key(bar, WM_SYSKEYDOWN, VK_MENU, true));
+    EXPECT_TRUE(Key(bar, WM_SYSKEYUP, VK_MENU));
+    EXPECT_EQ(bar.m_nState, 0);
+    EXPECT_EQ(Hot(bar), -1);
+    // F10 alone does the same; with Shift it is an ordinary key
+    EXPECT_TRUE(Key(bar, WM_SYSKEYDOWN, VK_F10));
+    EXPECT_TRUE(Key(bar, WM_SYSKEYUP, VK_F10));
+    EXPECT_EQ(bar.m_nState, 1);
+    EXPECT_TRUE(Key(bar, WM_KEYDOWN, VK_ESCAPE));
+    EXPECT_EQ(bar.m_nState, 0);
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    BYTE shifted[256];
+    memcpy(shifted, keys, sizeof shifted);
+    shifted[VK_SHIFT] = 0x80;
+    ::SetKeyboardState(shifted);
+    EXPECT_FALSE(Key(bar, WM_SYSKEYDOWN, VK_F10));
+    EXPECT_FALSE(Key(bar, WM_SYSKEYUP, VK_F10));
+    ::SetKeyboardState(keys);
+    EXPECT_EQ(bar.m_nState, 0);
+    // with Alt held, a letter that is no mnemonic goes on to the frame (its accelerators)
+    EXPECT_FALSE(Key(bar, WM_SYSKEYDOWN, 'Q', true));
+    // any other key, or a click elsewhere, leaves keyboard selection
+    Key(bar, WM_SYSKEYDOWN, VK_MENU, true);
+    Key(bar, WM_SYSKEYUP, VK_MENU);
+    ASSERT_EQ(bar.m_nState, 1);
+    MSG click = {};
+    click.hwnd = w.frame->m_hWndMDIClient;
+    click.message = WM_LBUTTONDOWN;
+    EXPECT_FALSE(bar.TranslateFrameMessage(&click));
+    EXPECT_EQ(bar.m_nState, 0);
+}
+
+TEST(MenuBar, PopupsOpenCloseAndHandOverToTheirNeighbours)
+{
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    CMenuBar& bar = Bar(w);
+    ASSERT_GT(bar.TitleCount(), 1);
+    std::vector<int> open;
+    std::vector<int> states;
+    bool pressed = false;
+    {
+        PopupSteps steps({[&] {
+                              open.push_back(bar.m_nPopupButton);
+                              states.push_back(bar.m_nState);
+                              pressed = (::SendMessageW(bar.m_hWnd, TB_GETSTATE, 0, 0) & TBSTATE_PRESSED) != 0;
+                              RECT rc;
+                              w.frame->GetWindowRect(&rc);
+                              SaveScreenScreenshot(rc, "menubar_open_menu");
+                              MenuKey(VK_RIGHT);   // the first item has a sub-menu: it opens
+                          },
+                          [&] {
+                              open.push_back(bar.m_nPopupButton);
+                              MenuKey(VK_LEFT);   // inside the sub-menu: only the sub-menu closes
+                          },
+                          [&] {
+                              open.push_back(bar.m_nPopupButton);
+                              MenuKey(VK_DOWN);   // onto an item without a sub-menu
+                          },
+                          [&] { MenuKey(VK_RIGHT); },   // the next title's pop-up
+                          [&] {
+                              open.push_back(bar.m_nPopupButton);
+                              MenuKey(VK_LEFT);
+                          },
+                          [&] {
+                              open.push_back(bar.m_nPopupButton);
+                              MenuKey(VK_ESCAPE);
+                          }});
+        // the File title's mnemonic with Alt opens its pop-up
+        EXPECT_TRUE(Key(bar, WM_SYSKEYDOWN, 'F', true));
+        EXPECT_EQ(steps.Done(), 6u);
+    }
+    EXPECT_EQ(open, (std::vector<int>{0, 0, 0, 1, 0}));
+    EXPECT_EQ(states[0], 2);
+    EXPECT_TRUE(pressed);
+    // Escape in the pop-up returns to keyboard selection on its title; a second one leaves
+    EXPECT_EQ(bar.m_nState, 1);
+    EXPECT_EQ(Hot(bar), 0);
+    EXPECT_FALSE(::SendMessageW(bar.m_hWnd, TB_GETSTATE, 0, 0) & TBSTATE_PRESSED);
+    EXPECT_TRUE(Key(bar, WM_KEYDOWN, VK_ESCAPE));
+    EXPECT_EQ(bar.m_nState, 0);
+    EXPECT_EQ(Hot(bar), -1);
+}
+
+TEST(MenuBar, AMaximizedDocumentWindowPutsItsControlsIntoTheBarAndTheWindowMenuListsTheWindows)
+{
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    CMenuBar& bar = Bar(w);
+    auto* pTemplate = new CMultiDocTemplate(IDR_TEMPLATE_ICO, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                            RUNTIME_CLASS(CPlaceholderView));
+    w.app.AddDocTemplate(pTemplate);
+    std::vector<CMDIChildWnd*> children;
+    for (int i = 0; i < 3; ++i) {
+        pTemplate->OpenDocumentFile(nullptr);
+        PumpMessages(5);
+        children.push_back(w.frame->MDIGetActive());
+        ASSERT_NE(children.back(), nullptr);
+    }
+    EXPECT_FALSE(bar.m_bMDIMaximized);
+    RECT normal;
+    bar.GetClientRect(&normal);
+    w.frame->MDIMaximize(children.back());
+    PumpMessages(20);
+    EXPECT_TRUE(bar.m_bMDIMaximized);
+    RECT squeezed;
+    bar.GetClientRect(&squeezed);
+    EXPECT_LT(squeezed.right - squeezed.left, normal.right - normal.left);
+    // the icon at the left, minimize, restore and close from left to right at the right
+    RECT window;
+    bar.GetWindowRect(&window);
+    const int width = window.right - window.left;
+    EXPECT_LT(bar.m_mdiMenuMgr.m_rects[0].right, bar.m_mdiMenuMgr.m_rects[1].left);
+    EXPECT_LT(bar.m_mdiMenuMgr.m_rects[1].right, bar.m_mdiMenuMgr.m_rects[2].left);
+    EXPECT_LT(bar.m_mdiMenuMgr.m_rects[2].right, bar.m_mdiMenuMgr.m_rects[3].left);
+    EXPECT_LE(bar.m_mdiMenuMgr.m_rects[3].right, width);
+    EXPECT_EQ(bar.m_mdiMenuMgr.HitTest({bar.m_mdiMenuMgr.m_rects[3].left + 2, bar.m_mdiMenuMgr.m_rects[3].top + 2}), 3);
+    RECT rebar;
+    ::GetWindowRect(g_mainRebar, &rebar);
+    SaveScreenScreenshot(rebar, "menubar_maximized_child");
+    // the restore button gives the window back its frame, and the bar its room, untouched
+    const RECT restore = bar.m_mdiMenuMgr.m_rects[2];
+    POINT inClient = {restore.left + 3, restore.top + 3};
+    POINT origin = {0, 0};
+    bar.ClientToScreen(&origin);
+    inClient.x -= origin.x - window.left;
+    inClient.y -= origin.y - window.top;
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inClient.x, inClient.y));
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(inClient.x, inClient.y));
+    PumpMessages(20);
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+    BOOL maximized = TRUE;
+    w.frame->MDIGetActive(&maximized);
+    EXPECT_FALSE(maximized);
+    EXPECT_FALSE(bar.m_bMDIMaximized);
+    // the Window menu: every document window with its number, the active one checked
+    ASSERT_NE(bar.m_hWindowMenu, nullptr);
+    for (int round = 0; round < 2; ++round) {   // a second pass replaces the list, not adds to it
+        bar.m_mdiMenuMgr.UpdateWindowMenu();
+        int listed = 0, checked = 0;
+        for (int i = 0; i < ::GetMenuItemCount(bar.m_hWindowMenu); ++i) {
+            const UINT id = ::GetMenuItemID(bar.m_hWindowMenu, i);
+            if (id == static_cast<UINT>(-1) || id <= 65279) continue;
+            WCHAR text[128] = {};
+            ::GetMenuStringW(bar.m_hWindowMenu, i, text, 128, MF_BYPOSITION);
+            ++listed;
+            CString prefix;
+            prefix.Format(u"&%d  ", listed);
+            EXPECT_EQ(u16(text).rfind(u16(prefix.GetString()), 0), 0u) << Narrow(text);
+            if (::GetMenuState(bar.m_hWindowMenu, i, MF_BYPOSITION) & MF_CHECKED) {
+                ++checked;
+                EXPECT_EQ(id, static_cast<UINT>(::GetDlgCtrlID(w.frame->MDIGetActive()->m_hWnd)));
+            }
+        }
+        EXPECT_EQ(listed, 3);
+        EXPECT_EQ(checked, 1);
+    }
+    for (CMDIChildWnd* child : children) child->GetActiveDocument()->SetModifiedFlag(FALSE);
+}
