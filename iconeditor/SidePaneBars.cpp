@@ -9,6 +9,7 @@
 #include "iconeditor/IconView.h"
 #include "iconeditor/PaneItems.h"
 #include "iconmodel/IconObject.h"
+#include "iconmodel/QveLayers.h"
 #include "resources/sidepanes_ids.h"
 #include "shell/frame/DocumentFrames.h"
 #include <algorithm>
@@ -233,6 +234,21 @@ BOOL CQveLayersBar::Create(CWnd* frame, DWORD style)
     m_nFixedWidth = 200;
     m_nFixedHeight = 400;
     return TRUE;
+}
+
+void CQveLayersBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    CSidePaneBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
+    if (!IsWindowVisible() || !m_list.m_hWnd) return;
+    CFrameWnd* frame = GetParentFrame();
+    CIconView* view = frame ? dynamic_cast<CIconView*>(frame->GetActiveView()) : nullptr;
+    CIconObject* format = view ? view->GetCurrentFormat() : nullptr;
+    if (!format) return;
+    // the top layer is listed first
+    const INT_PTR count = format->m_layers.GetSize();
+    const BOOL current = m_list.GetCount() == count &&
+                         (count == 0 || m_list.GetItemDataPtr(0) == format->m_layers.GetLayer(count - 1));
+    if (!current) view->FillLayerList();
 }
 
 CRect CQveLayersBar::ListRect()

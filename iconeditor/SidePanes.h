@@ -227,6 +227,8 @@ public:
 
     CQveLayersListBox m_list;
     int m_bRightSide = 0;
+    // Has the view fill the list when it no longer lists the current format's layers.
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     int m_nHeaderHeight = kLayersHeaderHeight;
 
 protected:

@@ -40,6 +40,7 @@ struct ScriptState {
     std::vector<PaletteAnswer> paletteAnswers;
     std::vector<PaletteQuestion> paletteQuestions;
     std::vector<u16> importFiles;
+    u16 importImage;
 };
 ScriptState& Script()
 {
@@ -104,7 +105,11 @@ public:
         for (const u16& f : Script().importFiles) files.Add(f.c_str());
         return !Script().importFiles.empty();
     }
-    BOOL PromptImportImage(CString&) override { return FALSE; }
+    BOOL PromptImportImage(CString& path) override
+    {
+        path = Script().importImage.c_str();
+        return !Script().importImage.empty();
+    }
     // The PNG command's handler as such: its menu item is disabled below 256 x 256.
     void TogglePngCompression() { OnTogglePngCompression(); }
 };
@@ -444,6 +449,17 @@ TEST(IconViewPaste, ALargerImageIsFittedAndAMarqueeStretchesIt)
     EXPECT_EQ(BitmapSize(format->m_pFloatColor).cx, 16);
     EXPECT_EQ(BitmapSize(format->m_pFloatColor).cy, 8);
     GlobalFree(big);   // the caller's block stays usable until here
+
+    // the import command: a 64 x 64 picture file comes in fitted, and the view has the focus
+    view->DropFloatingSelection();
+    const u16 file = TestTempDir() + u"\\import64.bmp";
+    WriteBmp(file, 64, 64, 24, {}, [](int, int) { return 0x00F04020u; });
+    Script().importImage = file;
+    RunCommand(view, ID_PASTE_IMPORT_IMAGE);
+    ASSERT_TRUE(format->m_pFloatColor);
+    EXPECT_EQ(BitmapSize(format->m_pFloatColor).cx, 32);
+    EXPECT_EQ(format->m_rcSelection.right, 31);
+    EXPECT_EQ(GetFocus(), view->m_hWnd);
 }
 
 TEST(IconViewPaste, ThePaletteQuestionOfAnEightBitFormat)

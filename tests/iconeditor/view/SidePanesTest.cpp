@@ -28,6 +28,16 @@ struct SideBarsInstalled {
 
 CQuelvarMDI* FrameOf(CIconView* view) { return dynamic_cast<CQuelvarMDI*>(view->GetParentFrame()); }
 
+// A picture of the icon frame as the screen shows it.
+void Shot(CIconView* view, const char* name)
+{
+    HWND frame = view->GetParentFrame()->m_hWnd;
+    ::RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    RECT r = {};
+    ::GetWindowRect(frame, &r);
+    SaveScreenScreenshot(r, name);
+}
+
 std::vector<UINT> MenuIds(HMENU popup)
 {
     std::vector<UINT> ids;
@@ -170,11 +180,12 @@ TEST(SidePanes, LayerListAnswersAsDropTargetAndShowsTheHandOverItsIcons)
         layer->SetImage(MakeDib32(32, 32, [](int, int) { return 0xFF00FF00u; }));
         format->m_layers.Add(layer);
     }
-    CIconView* view = fx.Open(kIcon, {format});
+    CIconView* view = fx.Open(kIcon, {format}, 360, 360);
     ASSERT_TRUE(view);
     auto* bar = dynamic_cast<CQveLayersBar*>(FrameOf(view)->m_pLayersBar);
     ASSERT_TRUE(bar);
-    view->FillLayerList();
+    // the bar has the view list the current format's layers
+    bar->OnUpdateCmdUI(FrameOf(view), FALSE);
     CQveLayersListBox& list = bar->m_list;
     ASSERT_EQ(list.GetCount(), 2);
     EXPECT_EQ(list.SendMessage(WM_QV_QUERYLAYERLISTKIND), kLayerListKindAnswer);
@@ -198,7 +209,7 @@ TEST(SidePanes, LayerListAnswersAsDropTargetAndShowsTheHandOverItsIcons)
         EXPECT_EQ(GetCursor() == hand, c.hand) << c.x << "," << c.y;
     }
     PumpMessages(20);
-    SaveWindowScreenshot(fx.frame->m_hWnd, "sidepanes_layers_bar");
+    Shot(view, "sidepanes_layers_bar");
 }
 
 TEST(SidePanes, StripBarHeightFollowsTheFirstImage)
@@ -267,8 +278,7 @@ TEST(SidePanes, StripDragMovesDuplicatesAndLeavesAnImageOverItselfAlone)
     EXPECT_EQ(g_stripDrag.dropIndex, 5);
     // the drop mark during the drag, for the eye
     list.m_nDropMark = 5;
-    list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    SaveWindowScreenshot(fx.frame->m_hWnd, "sidepanes_strip_drag_mark");
+    Shot(view, "sidepanes_strip_drag_mark");
     list.m_nDropMark = -1;
     Mouse(&list, WM_LBUTTONUP, CPoint(last.right + 10, last.top + 10));
     const std::vector<uint32_t> moved = {start[1], start[2], start[3], start[4], start[0]};
@@ -393,12 +403,12 @@ TEST(SidePanes, FormatBarDocksLeftAndRight)
     };
     PumpMessages(20);
     EXPECT_EQ(sideOf(), -1);
-    SaveWindowScreenshot(fx.frame->m_hWnd, "sidepanes_format_bar_left");
+    Shot(view, "sidepanes_format_bar_left");
     view->SendMessage(WM_COMMAND, ID_FORMATS_FORMAT_BAR_RIGHT);
     PumpMessages(20);
     EXPECT_EQ(sideOf(), 1);
     EXPECT_EQ(AppSettings.posIcoFormatBar, 1);
-    SaveWindowScreenshot(fx.frame->m_hWnd, "sidepanes_format_bar_right");
+    Shot(view, "sidepanes_format_bar_right");
     // hidden and shown again by its command
     view->SendMessage(WM_COMMAND, ID_FORMATS_SHOW_FORMAT_BAR);
     EXPECT_FALSE(frame->m_pFormatBar->IsWindowVisible());
