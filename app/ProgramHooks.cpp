@@ -4,6 +4,8 @@
 #include "fx/View.h"
 #include "imageeditor/DibView.h"
 #include "iconeditor/IconDoc.h"
+#include "iconeditor/IconView.h"
+#include "iconlib/IconLibHooks.h"
 #include "shell/AppHooks.h"
 #include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
@@ -65,4 +67,8 @@ void InstallProgramHooks()
     InstallDibViewSideBars();
     // the icon lists that icon editors are opened from answer for themselves
     g_pfnIconSourceView = [](CWnd* window) -> IIconSourceView* { return dynamic_cast<IIconSourceView*>(window); };
+    // icon lists: a linked icon editor commits its icon into its list (or drops it) and closes
+    g_iconLibActions.commitEditor = [](CView* editorView, BOOL save) {
+        if (auto* view = dynamic_cast<CIconView*>(editorView)) view->CommitToSourceAndClose(save);
+    };
 }
