@@ -7,6 +7,7 @@
 #include "fx/WinApp.h"
 #include "iconeditor/IconDoc.h"
 #include "iconeditor/IconView.h"
+#include "iconlib/ExeView.h"
 #include "iconlib/FileExeDoc.h"
 #include "iconlib/IconLibDoc.h"
 #include "iconlib/IconLibView.h"
@@ -34,7 +35,7 @@ void RegisterDocTemplates(CWinApp& app)
         {IDR_TEMPLATE_ICL, RUNTIME_CLASS(CFileIclDoc), RUNTIME_CLASS(CFileIclMDI), RUNTIME_CLASS(CFileIclView)},
         {IDR_TEMPLATE_BROWSER, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CExplorerMDI), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_FOUND, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CSearchMDI), RUNTIME_CLASS(CPlaceholderView)},
-        {IDR_TEMPLATE_EXE, RUNTIME_CLASS(CFileExeDoc), RUNTIME_CLASS(CFileExeMDI), RUNTIME_CLASS(CPlaceholderView)},
+        {IDR_TEMPLATE_EXE, RUNTIME_CLASS(CFileExeDoc), RUNTIME_CLASS(CFileExeMDI), RUNTIME_CLASS(CFileExeView)},
         {IDR_TEMPLATE_DIB, RUNTIME_CLASS(CDibDoc), RUNTIME_CLASS(CDibDocMDI), RUNTIME_CLASS(CDibView)},
         {IDR_TEMPLATE_IMAGE, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CImageDocMDI), RUNTIME_CLASS(CIconView)},
         {IDR_TEMPLATE_STRIP, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CTbfDocMDI), RUNTIME_CLASS(CIconView)},

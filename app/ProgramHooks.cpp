@@ -8,6 +8,8 @@
 #include "iconeditor/ToolClasses.h"
 #include "iconeditor/dialogs/AdjustDialogs.h"
 #include "iconeditor/SidePanes.h"
+#include "iconeditor/IconView.h"
+#include "iconlib/IconLibHooks.h"
 #include "shell/AppHooks.h"
 #include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
@@ -77,4 +79,8 @@ void InstallProgramHooks()
     g_shellHooks.deleteDrawingTools = DeleteDrawingTools;
     // the icon editor reaches the Librarian bar through the libraries' link to it
     InstallLibrarianEditorLink();
+    // icon lists: a linked icon editor commits its icon into its list (or drops it) and closes
+    g_iconLibActions.commitEditor = [](CView* editorView, BOOL save) {
+        if (auto* view = dynamic_cast<CIconView*>(editorView)) view->CommitToSourceAndClose(save);
+    };
 }

@@ -267,6 +267,8 @@ const SettingDef kSettings[] = {
     I(S, u"ExeDisplaySize", M(exeDisplaySize), 3),
     I(S, u"ExeShowInfo", M(exeShowInfo), 1),
     I(S, u"ExeDisplayColor", M(exeDisplayColor), 3),
+    // program files
+    I(S, u"WarnOverwriteProgram", M(warnOverwriteProgram), 1),
     I(S, u"IclDisplaySize", M(iclDisplaySize), 2),
     I(S, u"IclShowInfo", M(iclShowInfo), 1),
     I(S, u"IclDisplayColor", M(iclDisplayColor), 3),

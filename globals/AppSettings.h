@@ -213,6 +213,8 @@ struct AppSettingsValues {
     int exeDisplaySize;
     int exeShowInfo;
     int exeDisplayColor;
+    // program files: ask before a program file is overwritten in place
+    int warnOverwriteProgram;
     int iclDisplaySize;
     int iclShowInfo;
     int iclDisplayColor;

@@ -135,15 +135,11 @@ void CFileExeDoc::RecordImageIds()
     }
 }
 
-BOOL CFileExeDoc::ConfirmOverwrite(const CString&) { return TRUE; }
-
-void CFileExeDoc::FillGroupsForSave() {}
-
 BOOL CFileExeDoc::SaveIconsToProgram(CString path)
 {
     const int result = WriteIconsToProgram(path);
     if (result == kProgramSaved) {
-        m_bModified = FALSE;
+        SetModifiedFlag(FALSE);
         m_strSourcePath = path;
         return TRUE;
     }

@@ -12,9 +12,12 @@
 #include "fx/Collections.h"
 #include "fx/Document.h"
 #include "fx/FxString.h"
+#include "fx/Gdi.h"
+#include "shell/frame/DocumentFrames.h"
 
 class CQvIcon;
 class IconWriteFeedback;
+class CFileExeView;
 
 // The outcome of writing icons into a program file; the numbers of the failures are the
 // " (error code %03d)" shown.
@@ -32,7 +35,7 @@ enum ProgramIconsWrite {
     kProgramCopyFailed = 113,
 };
 
-class CFileExeDoc : public CDocument {
+class CFileExeDoc : public CDocument, public IFrameTitleSource {
     DECLARE_DYNCREATE(CFileExeDoc)
 
 public:
@@ -44,7 +47,7 @@ public:
         DWORD language;
     };
 
-    CFileExeDoc() = default;
+    CFileExeDoc();
     ~CFileExeDoc() override;
     CFileExeDoc(const CFileExeDoc&) = delete;
     CFileExeDoc& operator=(const CFileExeDoc&) = delete;
@@ -67,6 +70,19 @@ public:
     // The image-id list from the images of the groups that hold a resource id.
     void RecordImageIds();
 
+    // The document's window side: the path (with the Librarian flag and folder), the question
+    // before closing (the linked icon editors, then the document), Save and Save As.
+    void SetPathName(LPCWSTR path, BOOL addToRecent = TRUE) override;
+    BOOL SaveModified() override;
+    BOOL OnSave();
+    BOOL OnSaveAs();
+    CFileExeView* GetView() const;
+    void GetFrameTitleParts(FrameTitleParts& parts) const override;
+
+    CPalette m_palette;
+    BOOL m_bLibrarian = FALSE;
+    CString m_strLibrarianFolder;
+
     CObArray m_groups;                 // CIconGroup*, in list order; the document never deletes them
     std::vector<ImageId> m_imageIds;   // the images as they stand in the file
     int m_nFileKind = kModule32;
@@ -74,11 +90,16 @@ public:
     CString m_strSourcePath;           // the file as last opened or saved
 
 protected:
-    // Asked before a file is overwritten in place; FALSE ends the save without a message.
+    // Asked before a file is overwritten in place (dialog 1506 while "WarnOverwriteProgram" is
+    // set); FALSE ends the save without a message.
     virtual BOOL ConfirmOverwrite(const CString& path);
     // Fills the group list with the icons to save, in list order. The program view's list holds
     // them; without a view the list is saved as it stands.
     virtual void FillGroupsForSave();
+    BOOL PromptSaveAsName(CString& strPathName) override;
+    afx_msg void OnFileSave();
+    afx_msg void OnFileSaveAs();
+    DECLARE_MESSAGE_MAP()
 
 private:
     // Updates the resources of the copy at temp: deletes the unused images and writes the

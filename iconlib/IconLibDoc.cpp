@@ -158,18 +158,32 @@ BOOL EnsureSaveFolder(const CString& path)
 
 // ------------------------------------------------------------------------------------ document
 
-CFileIclDoc::CFileIclDoc()
+void CreateDefaultPalette(CPalette& palette)
 {
-    // the program's default 256-colour palette
     struct {
         WORD version;
         WORD count;
         PALETTEENTRY entries[256];
-    } palette = {0x300, 256, {}};
+    } entries = {0x300, 256, {}};
     HPALETTE stock = static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
-    const UINT got = GetPaletteEntries(stock, 0, 256, palette.entries);
-    palette.count = static_cast<WORD>(got ? got : 1);
-    m_palette.CreatePalette(reinterpret_cast<LOGPALETTE*>(&palette));
+    const UINT got = GetPaletteEntries(stock, 0, 256, entries.entries);
+    entries.count = static_cast<WORD>(got ? got : 1);
+    palette.CreatePalette(reinterpret_cast<LOGPALETTE*>(&entries));
+}
+
+BOOL IsLibrarianPath(const CString& path, CString& folder)
+{
+    const CString& root = g_librarianRoot;
+    if (path.IsEmpty() || root.IsEmpty() || path.GetLength() < root.GetLength() ||
+        path.Left(root.GetLength()).CompareNoCase(root) != 0)
+        return FALSE;
+    folder = GetFileNamePart(GetFolderPart(path));
+    return TRUE;
+}
+
+CFileIclDoc::CFileIclDoc()
+{
+    CreateDefaultPalette(m_palette);
     m_bLibrarian = g_openFromLibrarian;
 }
 
@@ -222,15 +236,8 @@ BOOL CFileIclDoc::OnSaveDocument(LPCWSTR path)
 void CFileIclDoc::SetPathName(LPCWSTR path, BOOL addToRecent)
 {
     const CString p = path ? path : u"";
-    const CString& root = g_librarianRoot;
-    if (!p.IsEmpty() && !root.IsEmpty() && p.GetLength() >= root.GetLength() &&
-        p.Left(root.GetLength()).CompareNoCase(root) == 0) {
-        m_bLibrarian = TRUE;
-        m_strLibrarianFolder = GetFileNamePart(GetFolderPart(p));
-        addToRecent = FALSE;
-    } else {
-        m_bLibrarian = FALSE;
-    }
+    m_bLibrarian = IsLibrarianPath(p, m_strLibrarianFolder);
+    if (m_bLibrarian) addToRecent = FALSE;
     CDocument::SetPathName(path, addToRecent);
 }
 

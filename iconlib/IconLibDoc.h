@@ -63,6 +63,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The program's default 256-colour palette, made into palette (the library and program documents
+// realise it).
+void CreateDefaultPalette(CPalette& palette);
+// TRUE when path lies in the Librarian: it begins, without regard to case over the root's
+// length, with the Librarian root; folder then gets the name of the folder that holds the file.
+BOOL IsLibrarianPath(const CString& path, CString& folder);
+
 // Asks to create the missing parent folder of path (55135); FALSE after telling why nothing is
 // saved (55911 on No, 55912 when the folder cannot be made). TRUE when the folder exists.
 BOOL EnsureSaveFolder(const CString& path);

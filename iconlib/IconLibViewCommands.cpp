@@ -81,44 +81,6 @@ BEGIN_MESSAGE_MAP(CFileIclView, CView)
     ON_UPDATE_COMMAND_UI(57609, CFileIclView::OnUpdateAlways)
 END_MESSAGE_MAP()
 
-namespace {
-
-// The display commands: size mode and colour filter per command id (-1 for none).
-struct DisplayCommand {
-    UINT id;
-    int size;
-    int filter;
-};
-const DisplayCommand kDisplayCommands[] = {
-    {33163, 0, -1}, {33169, 1, -1}, {33171, 2, -1}, {33372, 3, -1},
-    {33165, -1, 0}, {33173, -1, 1}, {33175, -1, 2}, {33167, -1, 3},
-};
-
-const DisplayCommand* FindDisplayCommand(UINT id)
-{
-    for (const DisplayCommand& c : kDisplayCommands)
-        if (c.id == id) return &c;
-    return nullptr;
-}
-
-}  // namespace
-
-// ------------------------------------------------------------------------------------ keys
-
-void CFileIclView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    if (nChar == VK_ESCAPE) {
-        if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, 33254);
-        return;
-    }
-    CView::OnKeyDown(nChar, nRepCnt, nFlags);
-}
-
-void CFileIclView::OnListDblClk()
-{
-    OpenSelected(GetKeyState(VK_SHIFT) < 0);
-}
-
 // ------------------------------------------------------------------------------------ open
 
 void CFileIclView::OpenSelected(BOOL asNew)
@@ -280,130 +242,6 @@ void CFileIclView::OnSortByName()
     MarkModified();
 }
 
-void CFileIclView::OnSelectAll()
-{
-    if (!m_list.m_hWnd || m_list.GetCount() == 0) return;
-    m_list.SelectAllItems(TRUE);
-}
-
-// ------------------------------------------------------------------------------------ display
-
-void CFileIclView::OnDisplaySize(UINT id)
-{
-    const DisplayCommand* c = FindDisplayCommand(id);
-    if (!c) return;
-    if (c->size >= 0) {
-        m_list.m_displaySize = c->size;
-        AppSettings.iclDisplaySize = c->size;
-    } else {
-        m_list.m_colorFilter = c->filter;
-        AppSettings.iclDisplayColor = c->filter;
-    }
-    RebuildList();
-}
-
-void CFileIclView::OnColorFilter(UINT id) { OnDisplaySize(id); }
-
-void CFileIclView::OnToggleInfo()
-{
-    m_list.m_showInfo = !m_list.m_showInfo;
-    AppSettings.iclShowInfo = m_list.m_showInfo ? 1 : 0;
-    RebuildList();
-}
-
-void CFileIclView::OnToggleLocalToolbar()
-{
-    auto* frame = dynamic_cast<CQuelvarMDI*>(GetParentFrame());
-    if (!frame || !frame->m_pToolBar || !frame->m_pToolBar->m_hWnd) return;
-    const BOOL show = !frame->m_pToolBar->IsWindowVisible();
-    frame->ShowControlBar(frame->m_pToolBar, show, FALSE);
-    AppSettings.showIclToolBar = show ? 1 : 0;
-    frame->RecalcLayout();
-}
-
-// ------------------------------------------------------------------------------------ Librarian
-
-void CFileIclView::OnAddToLibrarian()
-{
-    ILibrarianIconLink* librarian = g_librarianIconLink;
-    if (!librarian) return;
-    const int node = librarian->GetSelectedNodeKind();
-    if (node == 3 || node == 1) return;
-    if (librarian->IsLibraryOpenInWindow()) return;
-    if (!CommitLinkedEditors(this)) return;
-    if (!librarian->IsLibraryMode()) {
-        if (g_iconLibActions.dropFiles) g_iconLibActions.dropFiles(&m_list, TRUE);
-        m_list.SetFocus();
-        return;
-    }
-    const std::vector<int> selected = m_list.GetSelectedIndexes();
-    const int count = static_cast<int>(static_cast<INT_PTR>(selected.size()));
-    int* indexes = new int[static_cast<size_t>(count) + 2];
-    for (int i = 0; i < count; ++i) indexes[i] = static_cast<int>(selected[i]);
-    IconDragState.indexes = indexes;
-    IconDragState.count = count;
-    IconDragState.sourceList = &m_list;
-    IconDragState.dropAllowed = TRUE;
-    IconDragState.kind = kDragLibrarianList;
-    IconDragState.copy = TRUE;
-    CIconListBox* target = librarian->GetIconList();
-    IconDragState.librarianIndex = target && target->m_hWnd ? target->GetCaretIndex() : -1;
-    if (g_iconLibActions.addToLibrarian) g_iconLibActions.addToLibrarian();
-    m_list.SetFocus();
-    delete[] IconDragState.indexes;
-    IconDragState.indexes = nullptr;
-    IconDragState.count = 0;
-    IconDragState.dropAllowed = FALSE;
-    IconDragState.kind = kDragNone;
-    IconDragState.copy = FALSE;
-    IconDragState.librarianIndex = -1;
-}
-
-// ------------------------------------------------------------------------------------ export
-
-void CFileIclView::OnSaveAsIcl()
-{
-    const std::vector<int> selected = m_list.GetSelectedIndexes();
-    const int n = static_cast<int>(static_cast<INT_PTR>(selected.size()));
-    if (n == 0) return;
-    WCHAR remembered[MAX_PATH] = {};
-    GetCurrentDirectoryW(MAX_PATH, remembered);
-    CString exportFolder = AppSettings.currentExportDirectory.IsEmpty() ? CString(u"C:\\") : AppSettings.currentExportDirectory;
-    SetCurrentDirectoryW(exportFolder);
-    CString name;
-    if (!name.LoadString(IDS_UNTITLED_FILE) || name.IsEmpty()) name = u"Untitled";
-    BOOL chosen = FALSE;
-    // An existing file is replaced only when the user says so, as Save As asks.
-    for (;;) {
-        chosen = g_iconLibPrompts.promptExportName && g_iconLibPrompts.promptExportName(name, n);
-        if (!chosen || !FileExists(name)) break;
-        MessageBeep(MB_ICONWARNING);
-        const INT_PTR answer = g_iconLibPrompts.askOverwriteLibrary ? g_iconLibPrompts.askOverwriteLibrary(name) : IDCANCEL;
-        if (answer == IDYES) break;
-        if (answer != IDNO) {
-            chosen = FALSE;
-            break;
-        }
-    }
-    WCHAR now[MAX_PATH] = {};
-    if (GetCurrentDirectoryW(MAX_PATH, now)) AppSettings.currentExportDirectory = now;
-    SetCurrentDirectoryW(remembered);
-    if (!chosen) return;
-    std::vector<int> indexes(static_cast<size_t>(n) + 1);
-    for (int i = 0; i < n; ++i) indexes[i] = static_cast<int>(selected[i]);
-    WriteLibraryFile(name, indexes.data(), n);
-}
-
-void CFileIclView::OnExportIco()
-{
-    if (g_iconLibActions.exportIco) g_iconLibActions.exportIco(this);
-}
-
-void CFileIclView::OnExportMacIcon()
-{
-    if (g_iconLibActions.exportMacIcon) g_iconLibActions.exportMacIcon(this);
-}
-
 void CFileIclView::OnPrintCommand()
 {
     const BOOL printMode = g_librarianPrintRequest;
@@ -431,11 +269,6 @@ void CFileIclView::OnCompileInstallPackage()
 void CFileIclView::OnCreateIconSnapshot()
 {
     if (g_iconLibActions.snapshot) g_iconLibActions.snapshot(this);
-}
-
-void CFileIclView::OnRevert()
-{
-    if (g_iconLibActions.revert) g_iconLibActions.revert(this);
 }
 
 // ------------------------------------------------------------------------------------ drops
@@ -520,56 +353,3 @@ void CFileIclView::DropDraggedIcons()
     }
 }
 
-// ------------------------------------------------------------------------------------ update handlers
-
-void CFileIclView::OnUpdateNeedsSelection(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(m_list.m_hWnd && m_list.GetSelCount() > 0);
-}
-
-void CFileIclView::OnUpdateNeedsIcons(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(m_list.m_hWnd && m_list.GetCount() > 0);
-}
-
-void CFileIclView::OnUpdateExports(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(m_list.m_hWnd && m_list.GetCount() > 0 && m_list.GetSelCount() > 0);
-}
-
-void CFileIclView::OnUpdateDisplaySize(CCmdUI* pCmdUI)
-{
-    const DisplayCommand* c = FindDisplayCommand(pCmdUI->m_nID);
-    pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(c && c->size == m_list.m_displaySize);
-}
-
-void CFileIclView::OnUpdateColorFilter(CCmdUI* pCmdUI)
-{
-    const DisplayCommand* c = FindDisplayCommand(pCmdUI->m_nID);
-    pCmdUI->Enable(m_list.m_displaySize != 3);
-    pCmdUI->SetCheck(c && c->filter == m_list.m_colorFilter);
-}
-
-void CFileIclView::OnUpdateInfo(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(m_list.m_showInfo);
-}
-
-void CFileIclView::OnUpdateAddToLibrarian(CCmdUI* pCmdUI)
-{
-    ILibrarianIconLink* librarian = g_librarianIconLink;
-    if (!librarian) {
-        pCmdUI->Enable(FALSE);
-        return;
-    }
-    const int node = librarian->GetSelectedNodeKind();
-    if (node == 3 || node == 1 || librarian->IsLibraryOpenInWindow()) {
-        pCmdUI->Enable(FALSE);
-        return;
-    }
-    pCmdUI->Enable(m_list.m_hWnd && m_list.GetSelCount() > 0);
-}
-
-void CFileIclView::OnUpdateAlways(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }

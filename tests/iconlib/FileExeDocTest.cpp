@@ -65,6 +65,8 @@ public:
 
 protected:
     void FillGroupsForSave() override { m_groups.Copy(list.icons); }
+    // the question before overwriting is the window's; here the user always agrees
+    BOOL ConfirmOverwrite(const CString&) override { return TRUE; }
 
 private:
     MessageBoxTestHook m_previousHook = nullptr;

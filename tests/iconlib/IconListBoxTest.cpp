@@ -17,9 +17,11 @@ class CListOwnerWnd : public CWnd, public IIconListOwner {
 public:
     explicit CListOwnerWnd(int kind) : m_kind(kind) {}
     int GetIconListOwnerKind() const override { return m_kind; }
-    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
-        m_commands.push_back(LOWORD(wParam));
+        // Commands come without a control; the list's own notifications (LBN_SETFOCUS when the
+        // window manager hands the focus over late, LBN_SELCHANGE ...) carry its handle.
+        if (lParam == 0) m_commands.push_back(LOWORD(wParam));
         return TRUE;
     }
     int m_kind;
@@ -82,13 +84,25 @@ std::vector<u16> Names(CIconListBox& list)
 
 RECT s_menuRect;
 bool s_menuSeen;
+// The shown menu window of this thread. Menu windows of other test processes share the desktop
+// (and the class), so a search of the whole desktop can find one of theirs, hidden or not.
+BOOL CALLBACK FindOwnMenu(HWND window, LPARAM found)
+{
+    WCHAR name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (u16(name) == u"#32768" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
 void CALLBACK LookAtMenuAndClose(HWND, UINT, UINT_PTR, DWORD)
 {
-    HWND menu = FindWindowW(u"#32768", nullptr);
-    if (menu && IsWindowVisible(menu)) {
-        GetWindowRect(menu, &s_menuRect);
-        s_menuSeen = true;
-    }
+    HWND menu = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindOwnMenu, reinterpret_cast<LPARAM>(&menu));
+    if (!menu) return;   // not shown yet: the next tick looks again
+    GetWindowRect(menu, &s_menuRect);
+    s_menuSeen = true;
     EndMenu();
 }
 
@@ -217,9 +231,7 @@ TEST(IconListBox, CaptionsNameTheIconAndItsFormats)
     EXPECT_EQ(u16(f.list.CaptionText(1, icons[1]).GetString()), u"Icon 2");
 }
 
-// Disabled: run in a process of its own (as CTest runs it) the first Enter also sends command 101
-// to the owner; it passes when the whole program runs. The cause is not found yet.
-TEST(IconListBox, DISABLED_KeysReachTheOwnersCommands)
+TEST(IconListBox, KeysReachTheOwnersCommands)
 {
     const struct {
         UINT key;
@@ -274,9 +286,7 @@ TEST(IconListBox, EscapeAsksTheMainWindowForTheLibrarian)
     EXPECT_TRUE(f.owner.m_commands.empty());
 }
 
-// Disabled: run in a process of its own beside other test processes, the menu is sometimes not
-// seen by the timer that closes it; it passes when the whole program runs.
-TEST(IconListBox, DISABLED_RightClickSelectsTheItemAndOpensTheMenuBesideTheCursor)
+TEST(IconListBox, RightClickSelectsTheItemAndOpensTheMenuBesideTheCursor)
 {
     for (bool rightHalf : {false, true}) {
         ListFixture f(IIconListOwner::kLibraryView, 1, TRUE);
