@@ -26,6 +26,21 @@ void AfxDoWaitCursor(int nCode);
 // TRUE while a framework wait cursor is shown.
 BOOL AfxIsWaitCursorShown();
 
+// The slot's wait cursor for the length of a scope (restored only when this one set it).
+class CSlotWaitCursor {
+public:
+    CSlotWaitCursor() : m_shown(ShowSlotWaitCursor()) {}
+    ~CSlotWaitCursor()
+    {
+        if (m_shown) RestoreSlotCursor();
+    }
+    CSlotWaitCursor(const CSlotWaitCursor&) = delete;
+    CSlotWaitCursor& operator=(const CSlotWaitCursor&) = delete;
+
+private:
+    BOOL m_shown;
+};
+
 class CWaitCursor {
 public:
     CWaitCursor() { AfxDoWaitCursor(1); }

@@ -32,26 +32,7 @@ UINT PaletteFormat() { return ::RegisterClipboardFormatW(u"Quelvar PAL Data"); }
 UINT IconFormatFormat() { return ::RegisterClipboardFormatW(u"Quelvar IconFormat Data"); }
 UINT IconEditFormat() { return ::RegisterClipboardFormatW(u"Quelvar IconEdit Data"); }
 
-bool HasSelectionRect(const CIconObject& format)
-{
-    const RECT& r = format.m_rcSelection;
-    return !(r.left == -1 && r.top == -1 && r.right == -1 && r.bottom == -1);
-}
 
-// The program's wait cursor for the length of a command.
-class SlotWaitCursor {
-public:
-    SlotWaitCursor() : m_shown(ShowSlotWaitCursor()) {}
-    ~SlotWaitCursor()
-    {
-        if (m_shown) RestoreSlotCursor();
-    }
-    SlotWaitCursor(const SlotWaitCursor&) = delete;
-    SlotWaitCursor& operator=(const SlotWaitCursor&) = delete;
-
-private:
-    BOOL m_shown;
-};
 
 // A shareable copy of a whole block for the clipboard; null on failure.
 HGLOBAL ShareableCopy(HGLOBAL block)
@@ -188,7 +169,7 @@ void CIconView::OnEditCopy()
 {
     CIconObject* format = GetCurrentFormat();
     if (!format || !OpenClipboard()) return;
-    SlotWaitCursor wait;
+    CSlotWaitCursor wait;
     ::EmptyClipboard();
     if (IsStrip() && StripListHasFocus())
         if (HGLOBAL block = format->CopyToClipboardBlock()) {
@@ -367,7 +348,7 @@ void CIconView::OnEditPaste()
     m_bTracking = 0;
     MergeFloatingIntoImage(format);
     {
-        SlotWaitCursor wait;
+        CSlotWaitCursor wait;
         format->PushUndo(0);
         if (privateImage) {
             if (OpenClipboard()) {
@@ -411,7 +392,7 @@ void CIconView::OnCopyAlphaAsMask()
     HGLOBAL mask = CopyAlphaAsMask(source);
     if (!mask) return;
     {
-        SlotWaitCursor wait;
+        CSlotWaitCursor wait;
         if (OpenClipboard()) {
             ::EmptyClipboard();
             if (!::SetClipboardData(CF_DIB, mask)) ::GlobalFree(mask);
@@ -439,7 +420,7 @@ void CIconView::OnPasteMaskAsAlpha()
         ::CloseClipboard();
     }
     {
-        SlotWaitCursor wait;
+        CSlotWaitCursor wait;
         format->PushUndo(0);
         if (image) format->PasteMaskAsAlpha(image);
         if (m_pDocument) m_pDocument->SetModifiedFlag(TRUE);

@@ -46,11 +46,6 @@ int DropShadowSizeClass(int smallerSide)
 
 namespace {
 
-bool HasSelectionRect(const CIconObject& format)
-{
-    const RECT& r = format.m_rcSelection;
-    return !(r.left == -1 && r.top == -1 && r.right == -1 && r.bottom == -1);
-}
 
 // Pixel (x, y) of a surface, y counted from the top.
 BYTE* TopAt(Surface32& s, int x, int y) { return s.At(x, s.height - 1 - y); }

@@ -44,6 +44,22 @@ INT_PTR RunProjectDialog(Dialog& dialog)
     return g_pfnIconProjectDialog ? g_pfnIconProjectDialog(dialog) : dialog.DoModal();
 }
 
+// Asks the canvas or image size dialog for a new size of the format: false when cancelled, when
+// a side is outside 1..1024 or when the size stays the same.
+bool AskProjectSize(CDialResizeImage& dialog, const CIconObject& format, int& width, int& height)
+{
+    dialog.m_nNewWidth = dialog.m_nStartWidth = format.m_nWidth;
+    dialog.m_nNewHeight = dialog.m_nStartHeight = format.m_nHeight;
+    dialog.m_bConstrain = g_constrainProportions;
+    dialog.m_nMaxSide = kMaxProjectSide;
+    if (RunProjectDialog(dialog) == IDCANCEL) return false;
+    g_constrainProportions = dialog.m_bConstrain;
+    width = dialog.m_nNewWidth;
+    height = dialog.m_nNewHeight;
+    if (width < 1 || height < 1 || width > kMaxProjectSide || height > kMaxProjectSide) return false;
+    return width != format.m_nWidth || height != format.m_nHeight;
+}
+
 // Takes over a packed bitmap into a CDIB (null leaves it empty).
 void TakeDib(CDIB& into, HGLOBAL dib)
 {
@@ -510,16 +526,8 @@ void CIconView::OnCanvasSize()
     CIconObject* format = GetCurrentFormat();
     if (!format || !IsImageProject()) return;
     CDialResizeCanvas dialog;
-    dialog.m_nNewWidth = dialog.m_nStartWidth = format->m_nWidth;
-    dialog.m_nNewHeight = dialog.m_nStartHeight = format->m_nHeight;
-    dialog.m_bConstrain = g_constrainProportions;
-    dialog.m_nMaxSide = kMaxProjectSide;
-    if (RunProjectDialog(dialog) == IDCANCEL) return;
-    g_constrainProportions = dialog.m_bConstrain;
-    const int width = dialog.m_nNewWidth, height = dialog.m_nNewHeight;
-    if (width < 1 || height < 1 || width > kMaxProjectSide || height > kMaxProjectSide) return;
-    if (width == format->m_nWidth && height == format->m_nHeight) return;
-    ResizeImageProject(width, height, FALSE, nullptr);
+    int width = 0, height = 0;
+    if (AskProjectSize(dialog, *format, width, height)) ResizeImageProject(width, height, FALSE, nullptr);
 }
 
 void CIconView::OnImageSize()
@@ -527,16 +535,8 @@ void CIconView::OnImageSize()
     CIconObject* format = GetCurrentFormat();
     if (!format || !IsImageProject()) return;
     CDialResizeImage dialog;
-    dialog.m_nNewWidth = dialog.m_nStartWidth = format->m_nWidth;
-    dialog.m_nNewHeight = dialog.m_nStartHeight = format->m_nHeight;
-    dialog.m_bConstrain = g_constrainProportions;
-    dialog.m_nMaxSide = kMaxProjectSide;
-    if (RunProjectDialog(dialog) == IDCANCEL) return;
-    g_constrainProportions = dialog.m_bConstrain;
-    const int width = dialog.m_nNewWidth, height = dialog.m_nNewHeight;
-    if (width < 1 || height < 1 || width > kMaxProjectSide || height > kMaxProjectSide) return;
-    if (width == format->m_nWidth && height == format->m_nHeight) return;
-    ResizeImageProject(width, height, TRUE, nullptr);
+    int width = 0, height = 0;
+    if (AskProjectSize(dialog, *format, width, height)) ResizeImageProject(width, height, TRUE, nullptr);
 }
 
 void CIconView::OnCrop()

@@ -8,14 +8,10 @@
 #include "iconeditor/IconDoc.h"
 #include "iconmodel/IconObject.h"
 #include "iconmodel/IconObjectOps.h"
+#include "iconeditor/dialogs/IconImageCommands.h"
 
 namespace {
 
-bool HasSelectionRect(const CIconObject& format)
-{
-    const RECT& r = format.m_rcSelection;
-    return !(r.left == -1 && r.top == -1 && r.right == -1 && r.bottom == -1);
-}
 
 bool HasFloating(const CIconObject& format) { return format.m_pFloatColor && format.m_pFloatMask; }
 

@@ -34,26 +34,7 @@ using namespace iconfmt;
 
 namespace {
 
-bool HasSelectionRect(const CIconObject& format)
-{
-    const RECT& r = format.m_rcSelection;
-    return !(r.left == -1 && r.top == -1 && r.right == -1 && r.bottom == -1);
-}
 
-// The wait cursor of the program-wide slot for the length of a command.
-class SlotWaitCursor {
-public:
-    SlotWaitCursor() : m_shown(ShowSlotWaitCursor()) {}
-    ~SlotWaitCursor()
-    {
-        if (m_shown) RestoreSlotCursor();
-    }
-    SlotWaitCursor(const SlotWaitCursor&) = delete;
-    SlotWaitCursor& operator=(const SlotWaitCursor&) = delete;
-
-private:
-    BOOL m_shown;
-};
 
 // The bitmaps a command works on: the picture's, the floating selection's, or copies of the
 // selected rectangle that PutBack blits into the picture.
@@ -237,6 +218,12 @@ HBITMAP CentredPart(HBITMAP turned, int width, int height, COLORREF fill)
 
 }  // namespace
 
+bool HasSelectionRect(const CIconObject& format)
+{
+    const RECT& r = format.m_rcSelection;
+    return !(r.left == -1 && r.top == -1 && r.right == -1 && r.bottom == -1);
+}
+
 int GetIconTargetMode(const CIconObject& format)
 {
     if (!HasSelectionRect(format)) return kIconTargetWhole;
@@ -268,7 +255,7 @@ int ApplyIconFilter(CIconObject& format, int filter, IconFilterKeys keys)
     if (!target.Take(alphaFormat)) return kIconCommandFailed;
     g_lastFilter = filter;
     {
-        SlotWaitCursor wait;
+        CSlotWaitCursor wait;
         if (filterColor) ConvolveBitmap(target.Color(), *kernel, 0);
         if (filterAlpha) ConvolveBitmap(target.Mask(), *kernel, 0);
         target.PutBack();
@@ -288,7 +275,7 @@ int ApplyIconGaussianBlur(CIconObject& format, int radius)
     format.PushUndo(0);
     CommandTarget target(format);
     if (!target.Take(alphaFormat)) return kIconCommandFailed;
-    SlotWaitCursor wait;
+    CSlotWaitCursor wait;
     if (alphaFormat) {
         HBITMAP merged = MergeColorWithAlphaBitmap(target.Color(), target.Mask());
         if (!merged) return kIconCommandFailed;
@@ -309,7 +296,7 @@ int InvertIconColors(CIconObject& format)
     format.PushUndo(0);
     CommandTarget target(format);
     if (!target.Take(false)) return kIconCommandFailed;
-    SlotWaitCursor wait;
+    CSlotWaitCursor wait;
     if (!target.SetColor(InvertBitmap(target.Color()))) return kIconCommandFailed;
     target.PutBack();
     KeepTransparentBlack(format, target);
@@ -322,7 +309,7 @@ int FlipIconImage(CIconObject& format, BOOL vertical)
     format.PushUndo(0);
     CommandTarget target(format);
     if (!target.Take(true)) return kIconCommandFailed;
-    SlotWaitCursor wait;
+    CSlotWaitCursor wait;
     const bool colorStored = target.SetColor(FlipBitmap(target.Color(), vertical));
     const bool maskStored = target.SetMask(FlipBitmap(target.Mask(), vertical));
     const bool ok = colorStored && maskStored;
@@ -337,7 +324,7 @@ int ApplyIconTone(CIconObject& format, int command)
     format.PushUndo(0);
     CommandTarget target(format);
     if (!target.Take(false)) return kIconCommandFailed;
-    SlotWaitCursor wait;
+    CSlotWaitCursor wait;
     switch (command) {
     case kToneHot:
         AdjustBitmapLevels(target.Color(), 50, 230);
@@ -382,7 +369,7 @@ int RotateIconImage(CIconObject& format, int degrees)
     int width = 0, height = 0;
     BitmapSize(target.Color(), width, height);
 
-    SlotWaitCursor wait;
+    CSlotWaitCursor wait;
     HBITMAP color = nullptr, mask = nullptr;
     const int angle = ((degrees % 360) + 360) % 360;
     if (angle == 0) return kIconCommandDone;
@@ -542,7 +529,7 @@ int AddTextToIcon(CIconObject& format, const IconTextRequest& request, IconTextF
         return kIconCommandRefused;
     }
 
-    SlotWaitCursor wait;
+    CSlotWaitCursor wait;
     HBITMAP picture = nullptr;
     {
         HDC screen = GetDC(nullptr);

@@ -22,6 +22,8 @@ enum IconTargetMode {
     kIconTargetRectangle = 2,
 };
 int GetIconTargetMode(const CIconObject& format);
+// The format has a selection rectangle (its rectangle is not the "none" value -1, -1, -1, -1).
+bool HasSelectionRect(const CIconObject& format);
 
 // Values kept for the run (not saved): the last filter (-1 before any; 13 the Gaussian blur) and
 // the rotate dialog's direction (0 Left, 1 Right), choice (0 90°, 1 180°, 2 270°, 3 free) and free
