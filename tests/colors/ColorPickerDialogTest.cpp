@@ -68,6 +68,12 @@ TEST(ColorPickerDialog, OpensWithTheInitialColourInEveryField)
         static const int radios[6] = {IDC_CP_MODEL_RED, IDC_CP_MODEL_GREEN, IDC_CP_MODEL_BLUE,
                                       IDC_CP_MODEL_HUE, IDC_CP_MODEL_SATURATION, IDC_CP_MODEL_BRIGHTNESS};
         for (int i = 0; i < 6; ++i) EXPECT_EQ(dlg.IsDlgButtonChecked(radios[i]), i == c.model ? 1u : 0u);
+        // a window of another test process may have taken the activation: the dialog gets it back
+        // and its own focus control with it
+        if (::GetForegroundWindow() != dlg.m_hWnd) {
+            ::SetForegroundWindow(dlg.m_hWnd);
+            PumpMessages(5);
+        }
         EXPECT_EQ(::GetFocus(), ::GetDlgItem(dlg.m_hWnd, c.focus));
         // the picker's windows stand in for their placeholders
         EXPECT_EQ(::GetDlgItem(dlg.m_hWnd, IDC_CP_FIELD), dlg.m_selector.m_hWnd);
