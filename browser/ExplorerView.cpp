@@ -47,6 +47,7 @@ const int kSeparatorMargin = 50;
 DWORD (*CExplorerView::s_clock)() = SystemClock;
 CDocument* (*CExplorerView::s_openItem)(LPCWSTR path) = OpenWithApplication;
 void (*CExplorerView::s_showFullScreen)(HWND list, int index) = ShowInFullScreenWindow;
+BOOL (*CExplorerView::s_isRemovableDrive)(LPCWSTR path) = IsRemovableDrive;
 
 IMPLEMENT_DYNCREATE(CExplorerView, CView)
 
@@ -197,7 +198,7 @@ void CExplorerView::OnInitialUpdate()
         m_bListActive = TRUE;
         m_list.SetFocus();
     } else if (g_lastBrowserKey.IsEmpty() || g_lastBrowserFolder.IsEmpty() || g_lastBrowserFolder.Left(2) == u"\\\\" ||
-               IsRemovableDrive(g_lastBrowserFolder)) {
+               s_isRemovableDrive(g_lastBrowserFolder)) {
         SelectFolder(u"C:");
     } else if (!GoToFolder(g_lastBrowserKey, FALSE)) {
         SelectFolder(u"C:");

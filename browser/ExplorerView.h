@@ -54,6 +54,7 @@ public:
     static DWORD (*s_clock)();
     static CDocument* (*s_openItem)(LPCWSTR path);
     static void (*s_showFullScreen)(HWND list, int index);
+    static BOOL (*s_isRemovableDrive)(LPCWSTR path);
 
     // ---- the panes
     CExplorerTreeCtrl m_tree;
