@@ -109,6 +109,7 @@ TEST_F(ExplorerLayout, TheSeparatorHasTheThemeColoursAndScreenshotsShowDriveCExp
 {
     const ThemeColorSet savedColors = ThemeColors;
     const BOOL savedDark = g_darkMode;
+    w.frame->SetWindowPos(nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         g_darkMode = dark;

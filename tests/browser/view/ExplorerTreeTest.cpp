@@ -109,3 +109,49 @@ TEST_F(ExplorerTree, TheReleasesOfTheCommandKeysAreSwallowed)
 }
 
 }  // namespace
+
+namespace {
+
+// Records the drops the list receives and ends them.
+LRESULT CALLBACK RecordListDrops(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == WM_DROPFILES) {
+        auto* drops = reinterpret_cast<std::vector<WPARAM>*>(data);
+        drops->push_back(wParam);
+        ::DragFinish(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    }
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// A drop handle naming one file.
+HDROP MakeDrop(const u16& file)
+{
+    const size_t chars = file.size() + 2;
+    HGLOBAL memory = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(WCHAR));
+    auto* drop = static_cast<DROPFILES*>(::GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    memcpy(reinterpret_cast<BYTE*>(drop) + sizeof(DROPFILES), file.c_str(), (file.size() + 1) * sizeof(WCHAR));
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+TEST_F(ExplorerTree, FilesDroppedOnTheTreeGoToTheListOfTheListedFolder)
+{
+    const u16 root = MakeFolderTree(u"drop", {u"in\\"});
+    CExplorerView* view = Open(&root);
+    ASSERT_NE(view, nullptr);
+    ListNow(view);
+    view->m_tree.SetFocus();
+    std::vector<WPARAM> drops;
+    ASSERT_TRUE(::SetWindowSubclass(view->m_list.m_hWnd, RecordListDrops, 1, reinterpret_cast<DWORD_PTR>(&drops)));
+    HDROP drop = MakeDrop(root + u"\\x.png");
+    view->m_tree.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop));
+    ::RemoveWindowSubclass(view->m_list.m_hWnd, RecordListDrops, 1);
+    EXPECT_EQ(drops, std::vector<WPARAM>{reinterpret_cast<WPARAM>(drop)});
+    EXPECT_EQ(::GetFocus(), view->m_list.m_hWnd);
+    EXPECT_TRUE(view->m_bListActive);
+}
+
+}  // namespace
