@@ -38,6 +38,8 @@ struct ExplorerLibrarianHooks {
     void (*listSort)(int& sortBy, int& sortOrder) = nullptr;
     // The Librarian's contact-sheet options: print sizes and print-selection.
     void (*printOptions)(int& printSizes, int& printSelection) = nullptr;
+    // Gives the focus to the Librarian's active pane; FALSE when the Librarian is not visible.
+    BOOL (*focusLibrarian)() = nullptr;
 };
 extern ExplorerLibrarianHooks g_explorerLibrarianHooks;
 
@@ -150,7 +152,33 @@ public:
     afx_msg void OnUpdateBack(CCmdUI* pCmdUI);
     afx_msg void OnUpdateForward(CCmdUI* pCmdUI);
     afx_msg void OnUpdateOpenItem(CCmdUI* pCmdUI);
-    afx_msg void OnUpdateOpenItemFullScreen(CCmdUI* pCmdUI);
+
+    // ---- display, sort and filter commands, colours, tips, status bar (ExplorerViewDisplay.cpp)
+    // Switches the list's display mode (0 large icons, 1 small icons, 2 list, 3 details).
+    void SetDisplayMode(int mode);
+    // Stores the sort key and order in the settings of the list's kind and sorts the list.
+    void SortListAndStore();
+    void UpdateStatusBar() override;
+    // The information tip of a list item.
+    static CString BuildInfoTip(const CExplorerElement& e);
+    afx_msg void OnDisplayMode(UINT id);
+    afx_msg void OnUpdateDisplayMode(CCmdUI* pCmdUI);
+    afx_msg void OnSortCommand(UINT id);
+    afx_msg void OnUpdateSortCommand(CCmdUI* pCmdUI);
+    afx_msg void OnToggleOption(UINT id);
+    afx_msg void OnUpdateToggleOption(CCmdUI* pCmdUI);
+    afx_msg void OnPreviewSelection();
+    afx_msg void OnUpdatePreviewSelection(CCmdUI* pCmdUI);
+    // Enabled with the list pane active, at least one file and no folder or parent entry
+    // selected: the update handler of every command that acts on selected files only.
+    afx_msg void OnUpdateFilesOnlyCommand(CCmdUI* pCmdUI);
+    afx_msg void OnTreeCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnListCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnListGetInfoTip(NMHDR* pNMHDR, LRESULT* pResult);
+    // ---- keys (ExplorerViewDisplayKeys.cpp)
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // A key-down outside label edits; TRUE when it was the view's.
+    BOOL HandleKey(UINT key);
 
     // ---- layout (ExplorerView.cpp)
     void LayoutPanes();

@@ -311,10 +311,6 @@ void CExplorerView::OnOpenItemFullScreen()
         s_showFullScreen(m_list.m_hWnd, first);
 }
 
-void CExplorerView::OnUpdateOpenItemFullScreen(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(m_bListActive && m_nSelectedFiles > 0);
-}
 
 // ------------------------------------------------------------------------------- list events
 
