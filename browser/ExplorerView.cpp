@@ -137,7 +137,6 @@ BEGIN_MESSAGE_MAP(CExplorerView, CView)
     ON_UPDATE_COMMAND_UI(33425, OnUpdateFilesOnlyCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_EXPLORER_FIRST_EDITOR, ID_EXPLORER_LAST_EDITOR, OnUpdateFilesOnlyCommand)
     ON_NOTIFY(NM_CUSTOMDRAW, kTreeId, OnTreeCustomDraw)
-    ON_NOTIFY(NM_CUSTOMDRAW, kListId, OnListCustomDraw)
     ON_NOTIFY(LVN_GETINFOTIPW, kListId, OnListGetInfoTip)
 END_MESSAGE_MAP()
 
@@ -197,6 +196,11 @@ int CExplorerView::OnCreate(LPCREATESTRUCTW lpCreateStruct)
         m_list.m_nSortOrder = sortOrder;
         m_list.m_bLibrarianList = 1;
     }
+
+    // the list's own custom draw keeps the item colours of the control: give it the theme's
+    m_list.SendMessage(LVM_SETBKCOLOR, 0, ThemeColors.clrWindowBack);
+    m_list.SendMessage(LVM_SETTEXTBKCOLOR, 0, ThemeColors.clrWindowBack);
+    m_list.SendMessage(LVM_SETTEXTCOLOR, 0, ThemeColors.clrText);
 
     DWORD extended = LVS_EX_INFOTIP | LVS_EX_FLATSB | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP;
     if (m_list.m_bShowGrid && !g_darkMode) extended |= LVS_EX_GRIDLINES;

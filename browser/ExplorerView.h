@@ -173,7 +173,6 @@ public:
     // selected: the update handler of every command that acts on selected files only.
     afx_msg void OnUpdateFilesOnlyCommand(CCmdUI* pCmdUI);
     afx_msg void OnTreeCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
-    afx_msg void OnListCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnListGetInfoTip(NMHDR* pNMHDR, LRESULT* pResult);
     // ---- keys (ExplorerViewDisplayKeys.cpp)
     BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -239,31 +239,6 @@ void CExplorerView::OnTreeCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
     }
 }
 
-void CExplorerView::OnListCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
-{
-    auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(pNMHDR);
-    switch (cd->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-        *pResult = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;
-        return;
-    case CDDS_ITEMPREPAINT:
-        cd->clrText = ThemeColors.clrText;
-        cd->clrTextBk = ThemeColors.clrWindowBack;
-        ::SetTextColor(cd->nmcd.hdc, ThemeColors.clrText);
-        *pResult = CDRF_NEWFONT | CDRF_NOTIFYPOSTPAINT;
-        return;
-    case CDDS_ITEMPOSTPAINT:
-        cd->clrText = ThemeColors.clrText;
-        cd->clrTextBk = ThemeColors.clrWindowBack;
-        cd->clrFace = ThemeColors.clrWindowBack;
-        *pResult = CDRF_NEWFONT;
-        return;
-    default:
-        *pResult = CDRF_DODEFAULT;
-        return;
-    }
-}
-
 // ---------------------------------------------------------------------------------------- tips
 
 CString CExplorerView::BuildInfoTip(const CExplorerElement& e)

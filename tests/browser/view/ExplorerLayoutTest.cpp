@@ -136,6 +136,16 @@ TEST_F(ExplorerLayout, TheSeparatorHasTheThemeColoursAndScreenshotsShowDriveCExp
         EXPECT_EQ(pixels[y * width + list.left - 3], rgb(outer));
         EXPECT_EQ(pixels[y * width + list.left - 2], rgb(ThemeColors.clrSeparator));
         EXPECT_EQ(pixels[y * width + list.left - 1], rgb(outer));
+        // the tree's selected item in the theme's selection colours
+        view->m_tree.SetFocus();
+        view->m_tree.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+        PumpMessages(20);
+        CRect label;
+        ASSERT_TRUE(view->m_tree.GetItemRect(view->m_tree.GetSelectedItem(), &label, TRUE));
+        int treeWidth = 0, treeHeight = 0;
+        std::vector<DWORD> treePixels;
+        ASSERT_TRUE(CaptureWindowPixels(view->m_tree.m_hWnd, treeWidth, treeHeight, treePixels));
+        EXPECT_EQ(treePixels[(label.top + 1) * treeWidth + label.left + 1], rgb(ThemeColors.clrSelection));
         ::SetForegroundWindow(w.frame->m_hWnd);
         w.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_FRAME);
         PumpMessages(100);
