@@ -32,6 +32,11 @@ void ShowInFullScreenWindow(HWND list, int index)
     if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) main->ShowFullScreenItem(list, index);
 }
 
+void TrackMenu(HMENU popup, UINT flags, POINT screen, HWND owner)
+{
+    ::TrackPopupMenu(popup, flags, screen.x, screen.y, 0, owner, nullptr);
+}
+
 int ScaledLength(int length)
 {
     return g_dpiScale > 1.0 ? static_cast<int>(length * g_dpiScale + 0.5) : length;
@@ -48,6 +53,7 @@ DWORD (*CExplorerView::s_clock)() = SystemClock;
 CDocument* (*CExplorerView::s_openItem)(LPCWSTR path) = OpenWithApplication;
 void (*CExplorerView::s_showFullScreen)(HWND list, int index) = ShowInFullScreenWindow;
 BOOL (*CExplorerView::s_isRemovableDrive)(LPCWSTR path) = IsRemovableDrive;
+void (*CExplorerView::s_trackPopupMenu)(HMENU popup, UINT flags, POINT screen, HWND owner) = TrackMenu;
 
 IMPLEMENT_DYNCREATE(CExplorerView, CView)
 
@@ -138,6 +144,7 @@ BEGIN_MESSAGE_MAP(CExplorerView, CView)
     ON_UPDATE_COMMAND_UI_RANGE(ID_EXPLORER_FIRST_EDITOR, ID_EXPLORER_LAST_EDITOR, OnUpdateFilesOnlyCommand)
     ON_NOTIFY(NM_CUSTOMDRAW, kTreeId, OnTreeCustomDraw)
     ON_NOTIFY(LVN_GETINFOTIPW, kListId, OnListGetInfoTip)
+    ON_NOTIFY(NM_RCLICK, kTreeId, OnTreeRightClick)
 END_MESSAGE_MAP()
 
 CExplorerView::CExplorerView()

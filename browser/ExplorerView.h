@@ -57,6 +57,7 @@ public:
     static CDocument* (*s_openItem)(LPCWSTR path);
     static void (*s_showFullScreen)(HWND list, int index);
     static BOOL (*s_isRemovableDrive)(LPCWSTR path);
+    static void (*s_trackPopupMenu)(HMENU popup, UINT flags, POINT screen, HWND owner);
 
     // ---- the panes
     CExplorerTreeCtrl m_tree;
@@ -174,6 +175,8 @@ public:
     afx_msg void OnUpdateFilesOnlyCommand(CCmdUI* pCmdUI);
     afx_msg void OnTreeCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnListGetInfoTip(NMHDR* pNMHDR, LRESULT* pResult);
+    // The tree's context menu (Open, Explore, Refresh) over an item's label.
+    afx_msg void OnTreeRightClick(NMHDR* pNMHDR, LRESULT* pResult);
     // ---- keys (ExplorerViewDisplayKeys.cpp)
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // A key-down outside label edits; TRUE when it was the view's.

@@ -3,6 +3,8 @@
 #include "browser/ExplorerView.h"
 #include <commctrl.h>
 #include "common/FileKinds.h"
+#include "common/SystemInfo.h"
+#include "globals/SearchState.h"
 #include "common/TextFormats.h"
 #include "fx/WaitCursor.h"
 #include "globals/AppGlobals.h"
@@ -237,6 +239,31 @@ void CExplorerView::OnTreeCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
         *pResult = CDRF_DODEFAULT;
         return;
     }
+}
+
+// -------------------------------------------------------------------------- tree context menu
+
+void CExplorerView::OnTreeRightClick(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 1;
+    POINT screen;
+    ::GetCursorPos(&screen);
+    TVHITTESTINFO hit = {};
+    hit.pt = screen;
+    m_tree.ScreenToClient(&hit.pt);
+    HTREEITEM item = m_tree.HitTest(&hit);
+    if (item) m_tree.SelectItem(item);
+    m_tree.SetFocus();
+    if (!item || !(hit.flags & TVHT_ONITEMLABEL)) return;
+    HMENU menu = nullptr;
+    HMENU popup = LoadContextMenu(menu, 19);
+    if (!popup) return;
+    g_treeMenuFolder = m_strShownFolder;
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    const UINT align = screen.x > screenWidth / 2 ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
+    CWnd* main = AfxGetMainWnd();
+    s_trackPopupMenu(popup, align | TPM_RIGHTBUTTON, screen, main ? main->m_hWnd : m_hWnd);
+    ::DestroyMenu(menu);
 }
 
 // ---------------------------------------------------------------------------------------- tips

@@ -43,6 +43,7 @@ void BrowserFixture::TearDown()
     AppSettings = savedSettings;
     g_lastBrowserKey = savedKey;
     g_lastBrowserFolder = savedFolder;
+    CExplorerView::s_trackPopupMenu = savedTrack;
 }
 
 CExplorerView* BrowserFixture::Open(const u16* folder)

@@ -37,6 +37,7 @@ struct BrowserFixture : ::testing::Test {
     CMultiDocTemplate* pTemplate = nullptr;
     AppSettingsValues savedSettings = AppSettings;
     CString savedKey = g_lastBrowserKey, savedFolder = g_lastBrowserFolder;
+    void (*savedTrack)(HMENU, UINT, POINT, HWND) = CExplorerView::s_trackPopupMenu;
 
     void SetUp() override;
     void TearDown() override;

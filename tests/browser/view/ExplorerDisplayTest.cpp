@@ -3,6 +3,7 @@
 #include "tests/browser/view/BrowserViewSupport.h"
 #include "common/TextFormats.h"
 #include "fx/CmdUI.h"
+#include "globals/SearchState.h"
 #include "resources/browserview_ids.h"
 #include <algorithm>
 
@@ -362,6 +363,72 @@ TEST_F(ExplorerDisplay, StatusPanesCountItemsAndShowThePreviewProgress)
     EXPECT_EQ(pane(2).substr(0, 16), u"Total: 5 Items (");
     EXPECT_EQ(pane(3).substr(0, 20), u"Selection: 2 Items (");
     SaveWindowScreenshot(w.frame->m_hWnd, "browser_status");
+}
+
+}  // namespace
+
+namespace {
+
+struct TrackedMenu {
+    static inline std::vector<std::vector<UINT>> items;
+    static inline std::vector<UINT> flags;
+};
+void RecordMenu(HMENU popup, UINT flags, POINT, HWND)
+{
+    std::vector<UINT> ids;
+    for (int i = 0; i < ::GetMenuItemCount(popup); ++i)
+        if (::GetMenuItemID(popup, i) != 0) ids.push_back(::GetMenuItemID(popup, i));
+    TrackedMenu::items.push_back(ids);
+    TrackedMenu::flags.push_back(flags);
+}
+
+TEST_F(ExplorerDisplay, ARightClickOnATreeLabelSelectsItAndShowsTheFolderMenu)
+{
+    const u16 root = MakeFolderTree(u"menu", {u"sub\\"});
+    CExplorerView* view = Open(&root);
+    ASSERT_NE(view, nullptr);
+    ListNow(view);
+    w.frame->SetWindowPos(nullptr, 0, 0, 1200, 900, SWP_NOZORDER);
+    view->GetParentFrame()->SetWindowPos(nullptr, 0, 0, 1000, 600, SWP_NOZORDER);
+    // a wide tree: the deep test folder's labels fit
+    view->m_nSeparatorPos = 800;
+    view->LayoutPanes();
+    view->m_tree.SendMessage(WM_HSCROLL, SB_LEFT);
+    ::SetForegroundWindow(w.frame->m_hWnd);
+    PumpMessages(20);
+    TrackedMenu::items.clear();
+    TrackedMenu::flags.clear();
+    CExplorerView::s_trackPopupMenu = RecordMenu;
+    g_treeMenuFolder.Empty();
+    HTREEITEM parent = view->m_tree.GetParentItem(view->m_tree.GetSelectedItem());
+    CRect label;
+    ASSERT_TRUE(view->m_tree.GetItemRect(parent, &label, TRUE));
+    auto rightClick = [&](int x, int y) {
+        POINT p = {x, y};
+        view->m_tree.ClientToScreen(&p);
+        ::SetCursorPos(p.x, p.y);
+        INPUT in[2] = {};
+        in[0].type = in[1].type = INPUT_MOUSE;
+        in[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+        in[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+        ::SendInput(2, in, sizeof(INPUT));
+        PumpMessages(50);
+    };
+    // right of a short label: no menu
+    CRect client, firstRow;
+    view->m_tree.GetClientRect(&client);
+    ASSERT_TRUE(view->m_tree.GetItemRect(view->m_tree.GetFirstVisibleItem(), &firstRow, TRUE));
+    ASSERT_LT(firstRow.right, client.right - 10);
+    rightClick(client.right - 3, firstRow.CenterPoint().y);
+    EXPECT_TRUE(TrackedMenu::items.empty());
+    ASSERT_TRUE(view->m_tree.GetItemRect(parent, &label, TRUE));
+    rightClick(label.left + 3, label.CenterPoint().y);
+    EXPECT_EQ(view->m_tree.GetSelectedItem(), parent);
+    EXPECT_EQ(::GetFocus(), view->m_tree.m_hWnd);
+    ASSERT_EQ(TrackedMenu::items.size(), 1u);
+    EXPECT_EQ(TrackedMenu::items[0], (std::vector<UINT>{33161, 33160, 33115}));
+    EXPECT_EQ(TrackedMenu::flags[0] & TPM_RIGHTALIGN, 0u);   // the left half of the screen
+    EXPECT_EQ(Narrow(g_treeMenuFolder.GetString()), Narrow(root));
 }
 
 }  // namespace
