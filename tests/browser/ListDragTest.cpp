@@ -543,15 +543,16 @@ TEST_F(DragTest, RightClickSelectsTheItemAloneAndOpensTheHostsMenu)
         const char16_t* clicked;
         int menu;
         int defaultPos;
+        UINT firstCommand;   // the host's own Open (the Librarian's, the browser's) or Restore
     } cases[] = {
-        {IFileListOwner::kBrowser, FALSE, FALSE, FALSE, u"a.ico", 0, 0},
-        {IFileListOwner::kBrowser, TRUE, FALSE, FALSE, u"a.ico", 0, 1},
-        {IFileListOwner::kBrowser, TRUE, FALSE, FALSE, u"Sub", 0, 0},
-        {IFileListOwner::kLibrarian, TRUE, FALSE, FALSE, u"a.ico", 13, 0},
-        {IFileListOwner::kLibrarian, FALSE, TRUE, FALSE, u"a.ico", 14, 0},
-        {IFileListOwner::kFoundFiles, TRUE, FALSE, FALSE, u"a.ico", 12, 1},
-        {IFileListOwner::kFoundFiles, TRUE, FALSE, TRUE, u"Sub", 22, 0},
-        {IFileListOwner::kFoundFiles, FALSE, FALSE, TRUE, u"a.ico", 22, 0},
+        {IFileListOwner::kBrowser, FALSE, FALSE, FALSE, u"a.ico", 0, 0, 33035},
+        {IFileListOwner::kBrowser, TRUE, FALSE, FALSE, u"a.ico", 0, 1, 33035},
+        {IFileListOwner::kBrowser, TRUE, FALSE, FALSE, u"Sub", 0, 0, 33035},
+        {IFileListOwner::kLibrarian, TRUE, FALSE, FALSE, u"a.ico", 13, 0, 33038},
+        {IFileListOwner::kLibrarian, FALSE, TRUE, FALSE, u"a.ico", 14, 0, 33114},
+        {IFileListOwner::kFoundFiles, TRUE, FALSE, FALSE, u"a.ico", 12, 1, 33035},
+        {IFileListOwner::kFoundFiles, TRUE, FALSE, TRUE, u"Sub", 22, 0, 33035},
+        {IFileListOwner::kFoundFiles, FALSE, FALSE, TRUE, u"a.ico", 22, 0, 33035},
     };
     for (const Case& c : cases) {
         DropHost host(c.kind, 20, left);
@@ -574,6 +575,7 @@ TEST_F(DragTest, RightClickSelectsTheItemAloneAndOpensTheHostsMenu)
         HMENU popup = LoadContextMenu(loaded, c.menu);
         ASSERT_TRUE(popup);
         EXPECT_EQ(s_menu.firstId, GetMenuItemID(popup, 0)) << c.kind << " menu " << c.menu;
+        EXPECT_EQ(s_menu.firstId, c.firstCommand) << c.kind << " menu " << c.menu;
         DestroyMenu(loaded);
         EXPECT_EQ(s_menu.defaultPos, c.defaultPos) << c.kind << " " << c.clicked;
         EXPECT_EQ(host.host.m_recounts, c.kind == IFileListOwner::kBrowser ? 1 : 0);
