@@ -520,3 +520,73 @@ TEST(IconListDrag, AddToTheLibrarianWithAFolderShownWritesThroughTheExport)
 }
 
 }  // namespace
+
+namespace {
+
+// Writes a one-icon ICO file (one 32 x 32 image) read back through the library.
+void WriteIco(const u16& path)
+{
+    OwnedIcons icons;
+    icons.icons.Add(MakeIcon(u"f", 0, {{MakePatternRecord(32, 32, 32), false}}));
+    icons[0]->SaveAsIco(path.c_str());
+}
+
+TEST(IconListDrag, FilesFromAFileListGoIntoALibraryViewOrTheLibrarian)
+{
+    DragScope scope;
+    PromptAnswers answers;
+    LibraryFixture f;
+    const u16 path = TestTempDir() + u"\\takesfiles.icl";
+    WriteLibrary(path, {u"a", u"b"});
+    CFileIclView* view = f.ViewOf(f.Open(&path));
+    ASSERT_TRUE(view);
+    CIconListBox& list = view->GetList();
+    CDragOwner librarian(IIconListOwner::kLibrarian, 700, 40);
+    AddIcons(librarian.m_list, {u"x", u"y"});
+    CFakeLibrarian fake;
+    fake.list = &librarian.m_list;
+    g_librarianIconLink = &fake;
+    static int s_added, s_kind, s_index;
+    static CWnd* s_fileList;
+    s_added = 0;
+    g_iconLibActions.addToLibrarian = [] {
+        ++s_added;
+        s_kind = IconDragState.kind;
+        s_index = IconDragState.librarianIndex;
+        s_fileList = IconDragState.fileList;
+    };
+    const u16 folder = FreshTestFolder(u"iconfiles");
+    WriteIco(folder + u"\\new.ico");
+    CBrowserHost browser(700, folder);
+    browser.m_list.ListFolder(browser.m_folder, FALSE);
+    ASSERT_EQ(browser.m_list.GetItemCount(), 1);
+    auto drag = [&](CIconListBox& onto, int item) {
+        browser.m_list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        NMLISTVIEW nm = {};
+        nm.hdr.hwndFrom = browser.m_list.m_hWnd;
+        nm.hdr.idFrom = 100;
+        nm.hdr.code = LVN_BEGINDRAG;
+        browser.SendMessage(WM_NOTIFY, 100, reinterpret_cast<LPARAM>(&nm));
+        const POINT at = Screen(onto, Center(onto, item));
+        SetCursorPos(at.x, at.y);
+        POINT client = at;
+        browser.m_list.ScreenToClient(&client);
+        browser.m_list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+        const HCURSOR shown = GetCursor();
+        browser.m_list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+        return shown;
+    };
+    // into the library view at the icon under the cursor: a copy of the file's icon
+    EXPECT_EQ(drag(list, 1), Cursor(5196));
+    EXPECT_EQ(list.GetCount(), 3);
+    EXPECT_TRUE(FileExists((folder + u"\\new.ico").c_str()));
+    // into the Librarian's icon list: its Add, with the source list and the index
+    EXPECT_EQ(drag(librarian.m_list, 1), Cursor(5196));
+    ASSERT_EQ(s_added, 1);
+    EXPECT_EQ(s_kind, kDragFilesIntoLibrarian);
+    EXPECT_EQ(s_index, 1);
+    EXPECT_EQ(s_fileList, &browser.m_list);
+    EXPECT_FALSE(browser.m_list.m_bDragging);
+}
+
+}  // namespace
