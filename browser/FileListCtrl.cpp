@@ -32,6 +32,14 @@ BEGIN_MESSAGE_MAP(CExplorerListCtrl, CExplorerSortListCtrl)
     ON_MESSAGE(WM_QV_GETBROWSERFOLDER, CExplorerListCtrl::OnGetBrowserFolder)
     ON_WM_ERASEBKGND()
     ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, CExplorerListCtrl::OnCustomDraw)
+    // drag and drop, the context menu
+    ON_NOTIFY_REFLECT(LVN_BEGINDRAG, CExplorerListCtrl::OnBeginDrag)
+    ON_WM_MOUSEMOVE()
+    ON_WM_TIMER()
+    ON_WM_LBUTTONUP()
+    ON_WM_CAPTURECHANGED()
+    ON_WM_DROPFILES()
+    ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
 // The custom-draw item type of a group header; the platform's headers may lack it.

@@ -275,6 +275,20 @@ protected:
     BOOL m_bFilling = FALSE;
     PendingFill m_pending;
 
+public:
+    // --- drag and drop, the context menu (DropTable.cpp, ListDragHandlers.cpp) ---
+    // The first item whose rectangle holds the client point and that has item data; -1 none.
+    int DropItemFromPoint(POINT client) const;
+
+protected:
+    afx_msg void OnBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg void OnDropFiles(HDROP hDropInfo);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+
     afx_msg LRESULT OnQueryListKind(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetBrowserFolder(WPARAM wParam, LPARAM lParam);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);

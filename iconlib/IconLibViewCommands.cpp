@@ -337,7 +337,7 @@ void CFileIclView::DropDraggedIcons()
         MarkModified();
         return;
     }
-    if (drag.kind == kDragLibrarianFiles) {
+    if (drag.kind == kDragFilesIntoLibraryView) {
         drag.kind = kDragNone;
         CStringArray files;
         if (g_iconLibActions.takeDraggedFiles) g_iconLibActions.takeDraggedFiles(drag.fileList, files);

@@ -24,6 +24,13 @@ BEGIN_MESSAGE_MAP(CIconListBox, CListBox)
     ON_WM_DESTROY()
     ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_QV_QUERYICONLISTKIND, CIconListBox::OnQueryIconListKind)
+    // icon drag and drop
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_TIMER()
+    ON_WM_KEYUP()
+    ON_WM_CAPTURECHANGED()
 END_MESSAGE_MAP()
 
 namespace {
@@ -561,6 +568,8 @@ void CIconListBox::OpenContextMenu(POINT client)
 
 void CIconListBox::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    // icon drag and drop: Ctrl during a drag
+    if (OnDragCtrlKey(nChar, TRUE)) return;
     const int kind = OwnerKind();
     CWnd* parent = GetParent();
     const BOOL shift = GetKeyState(VK_SHIFT) < 0;

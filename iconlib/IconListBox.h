@@ -100,6 +100,25 @@ protected:
     afx_msg void OnDestroy();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg LRESULT OnQueryIconListKind(WPARAM, LPARAM);
+
+    // --- icon drag and drop (IconListDrag.cpp) ---
+public:
+    // Writes the selected icons into a folder as icon files or one new icon library: the folder
+    // the Librarian shows (toLibrarian) or the one of the file list dropped on.
+    void DropFiles(BOOL toLibrarian);
+
+protected:
+    void TrackIconDrag(POINT screen);
+    void DropIconDrag();
+    void EndIconDrag();
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnCaptureChanged(CWnd* pWnd);
+    // The Ctrl key while an icon drag runs: the cursor follows it; TRUE when handled.
+    BOOL OnDragCtrlKey(UINT nChar, BOOL down);
     DECLARE_MESSAGE_MAP()
 };
 

@@ -152,7 +152,7 @@ TEST(LibraryDrop, DroppedFilesGoInAtTheDropIndexSelected)
     s_file = dropped;
     g_iconLibActions.takeDraggedFiles = [](CWnd*, CStringArray& files) { files.Add(CString(s_file.c_str())); };
     IconDragState = IconDragRecord();
-    IconDragState.kind = kDragLibrarianFiles;
+    IconDragState.kind = kDragFilesIntoLibraryView;
     IconDragState.librarianIndex = 1;
     view->DropDraggedIcons();
     EXPECT_EQ(ListNames(view->GetList()), (std::vector<u16>{u"a", u"x", u"y", u"b"}));
