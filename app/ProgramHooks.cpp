@@ -16,6 +16,7 @@
 #include "shell/Splash.h"
 #include "shell/Welcome.h"
 #include "shell/dialogs/ReplaceDialogs.h"
+#include "search/SearchCommands.h"
 
 namespace {
 
@@ -83,4 +84,6 @@ void InstallProgramHooks()
     g_iconLibActions.commitEditor = [](CView* editorView, BOOL save) {
         if (auto* view = dynamic_cast<CIconView*>(editorView)) view->CommitToSourceAndClose(save);
     };
+    // searches: the main window's find commands
+    InstallSearchHooks();
 }
