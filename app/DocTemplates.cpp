@@ -14,6 +14,8 @@
 #include "imageeditor/DibDoc.h"
 #include "imageeditor/DibView.h"
 #include "shell/frame/DocumentFrames.h"
+// searches: the found-files window
+#include "search/SearchView.h"
 #include "resources/mainwin_ids.h"
 // the file browser
 #include "browser/ExplorerDoc.h"
@@ -37,7 +39,7 @@ void RegisterDocTemplates(CWinApp& app)
         {IDR_TEMPLATE_ICNS, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CIconDocMDI), RUNTIME_CLASS(CIconView)},
         {IDR_TEMPLATE_ICL, RUNTIME_CLASS(CFileIclDoc), RUNTIME_CLASS(CFileIclMDI), RUNTIME_CLASS(CFileIclView)},
         {IDR_TEMPLATE_BROWSER, RUNTIME_CLASS(CExplorerDoc), RUNTIME_CLASS(CExplorerMDI), RUNTIME_CLASS(CExplorerView)},
-        {IDR_TEMPLATE_FOUND, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CSearchMDI), RUNTIME_CLASS(CPlaceholderView)},
+        {IDR_TEMPLATE_FOUND, RUNTIME_CLASS(CSearchDoc), RUNTIME_CLASS(CSearchMDI), RUNTIME_CLASS(CSearchView)},
         {IDR_TEMPLATE_EXE, RUNTIME_CLASS(CFileExeDoc), RUNTIME_CLASS(CFileExeMDI), RUNTIME_CLASS(CFileExeView)},
         {IDR_TEMPLATE_DIB, RUNTIME_CLASS(CDibDoc), RUNTIME_CLASS(CDibDocMDI), RUNTIME_CLASS(CDibView)},
         {IDR_TEMPLATE_IMAGE, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CImageDocMDI), RUNTIME_CLASS(CIconView)},

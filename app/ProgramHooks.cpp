@@ -17,6 +17,7 @@
 #include "shell/Splash.h"
 #include "shell/Welcome.h"
 #include "shell/dialogs/ReplaceDialogs.h"
+#include "search/SearchCommands.h"
 
 namespace {
 
@@ -86,4 +87,6 @@ void InstallProgramHooks()
     };
     // drag and drop: the icon lists' side of file-list drags and the export of dragged icons
     InstallIconListDropHooks();
+    // searches: the main window's find commands
+    InstallSearchHooks();
 }

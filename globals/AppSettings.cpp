@@ -172,6 +172,11 @@ const SettingDef kSettings[] = {
     T(S, u"EmailMessage", M(emailMessage)),
     T(S, u"WebSearchString", M(webSearchString)),
     I(S, u"WebSearchEngine", M(webSearchEngine), 0),
+    // searches: the image-search sites' hosts
+    T(S, u"WebSearchHost0", M(webSearchHost0), u"www.google.com"),
+    T(S, u"WebSearchHost1", M(webSearchHost1), u"www.bing.com"),
+    T(S, u"WebSearchHost2", M(webSearchHost2), u"pixabay.com"),
+    T(S, u"WebSearchHost3", M(webSearchHost3), u"www.pexels.com"),
     T(S, u"ComputerSearchString", M(computerSearchString)),
     T(S, u"ComputerLookIn", M(computerLookIn), u"C:\\"),
     I(S, u"ComputerSearchTypes", M(computerSearchTypes), 0),

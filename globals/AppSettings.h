@@ -126,6 +126,9 @@ struct AppSettingsValues {
     CString emailFrom, emailTo, emailSubject, emailMessage;
     CString webSearchString;
     int webSearchEngine;
+    // searches: the hosts of the four image-search sites of the Internet search, reached over
+    // HTTPS (an empty host opens nothing)
+    CString webSearchHost0, webSearchHost1, webSearchHost2, webSearchHost3;
     CString computerSearchString;
     CString computerLookIn;
     int computerSearchTypes;

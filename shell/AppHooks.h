@@ -56,5 +56,9 @@ struct ShellHooks {
     void (*showNewVersionNotice)() = nullptr;
     // File > Download...: the document download dialog.
     void (*downloadDocument)() = nullptr;
+
+    // ---- searches: the main window's find commands (in the computer, on the Internet, in the
+    // Librarian and its dialog); null: they do nothing and are greyed.
+    void (*runSearchCommand)(UINT id) = nullptr;
 };
 extern ShellHooks g_shellHooks;

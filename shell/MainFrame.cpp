@@ -26,6 +26,7 @@
 #include "common/PathUtils.h"
 #include "shell/Welcome.h"
 #include "shell/SearchDone.h"
+#include "resources/searches_ids.h"
 #include <algorithm>
 #include <vector>
 
@@ -171,6 +172,17 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW_128, OnUpdatePreview128)
     ON_COMMAND(ID_VIEW_PREVIEW_256, OnPreview256)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW_256, OnUpdatePreview256)
+    // searches: the find commands
+    ON_COMMAND_EX(ID_FIND_IN_COMPUTER, OnSearchCommand)
+    ON_COMMAND_EX(ID_FIND_ON_INTERNET, OnSearchCommand)
+    ON_COMMAND_EX(ID_FIND_IN_LIBRARIAN, OnSearchCommand)
+    ON_COMMAND_EX(ID_FIND_MEDIA_FILES, OnSearchCommand)
+    ON_COMMAND_EX(ID_FIND_IN_LIBRARIAN_DIALOG, OnSearchCommand)
+    ON_UPDATE_COMMAND_UI(ID_FIND_IN_COMPUTER, OnUpdateSearchCommand)
+    ON_UPDATE_COMMAND_UI(ID_FIND_ON_INTERNET, OnUpdateSearchCommand)
+    ON_UPDATE_COMMAND_UI(ID_FIND_IN_LIBRARIAN, OnUpdateSearchCommand)
+    ON_UPDATE_COMMAND_UI(ID_FIND_MEDIA_FILES, OnUpdateSearchCommand)
+    ON_UPDATE_COMMAND_UI(ID_FIND_IN_LIBRARIAN_DIALOG, OnUpdateSearchCommand)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -764,4 +776,17 @@ void CMainFrame::OnUpdateHookedCommand(CCmdUI* pCmdUI)
     if (pCmdUI->m_nID == ID_HELP_CHECK_UPDATES) available = g_shellHooks.runUpdate != nullptr;
     else if (pCmdUI->m_nID == ID_TOOLS_PREFERENCES) available = TRUE;   // the sheet is part of the shell
     pCmdUI->Enable(available);
+}
+
+// ---- searches: the find commands run in the searches' module when it is part of the program
+BOOL CMainFrame::OnSearchCommand(UINT nID)
+{
+    if (!g_shellHooks.runSearchCommand) return FALSE;
+    g_shellHooks.runSearchCommand(nID);
+    return TRUE;
+}
+
+void CMainFrame::OnUpdateSearchCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(g_shellHooks.runSearchCommand != nullptr);
 }

@@ -250,6 +250,9 @@ protected:
     afx_msg void OnUpdatePreview128(CCmdUI* pCmdUI);
     afx_msg void OnPreview256();
     afx_msg void OnUpdatePreview256(CCmdUI* pCmdUI);
+    // searches: the find commands go to the searches' hook
+    afx_msg BOOL OnSearchCommand(UINT nID);
+    afx_msg void OnUpdateSearchCommand(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
     std::map<HWND, int> m_creationIndex;

@@ -89,8 +89,9 @@ void CQuelvarMDI::ActivateFrame(int nCmdShow)
 
 void CQuelvarMDI::OnUpdateFrameTitle(BOOL bAddToTitle)
 {
-    // the explorer and search frames keep the framework's title; the editors' frames build theirs
-    if (GetFrameKind() == kFrameExplorer || GetFrameKind() == kFrameSearch)
+    // the explorer frame keeps the framework's title; the others build theirs (the found-files
+    // frame adds where the search looked)
+    if (GetFrameKind() == kFrameExplorer)
         CMDIChildWnd::OnUpdateFrameTitle(bAddToTitle);
     else
         RefreshTitle();

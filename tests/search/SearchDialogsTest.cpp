@@ -1,0 +1,287 @@
+// The computer and Librarian option dialogs through their commands: the proposed look-in
+// folder, the refusals that show the dialog again, the Librarian's look-in name and Browse, the
+// hidden Librarian bar, and a computer search run from OK to its found paths.
+#include "tests/search/SearchTestSupport.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
+#include "globals/SearchState.h"
+#include "resources/searches_ids.h"
+#include "search/SearchCommands.h"
+#include "search/SearchDialogs.h"
+#include "shell/MainFrameLinks.h"
+#include <algorithm>
+
+namespace {
+
+struct SavedSearchState {
+    ComputerSearchCriteria computer = g_computerSearch;
+    LibrarianSearchCriteria librarian = g_librarianSearch;
+    CString librarianRoot = g_librarianFolder;
+    AppSettingsValues settings = AppSettings;
+    ~SavedSearchState()
+    {
+        g_computerSearch = computer;
+        g_librarianSearch = librarian;
+        g_librarianFolder = librarianRoot;
+        AppSettings = settings;
+        g_treeMenuFolder.Empty();
+        g_searchResults.RemoveAll();
+    }
+};
+
+struct BrowseCall {
+    std::string root, preselect;
+    int calls = 0;
+    CString answer;
+};
+BrowseCall g_browse;
+BOOL FakeBrowse(HWND, const CString& root, const CString&, const CString& preselect, BOOL, CString& folder)
+{
+    ++g_browse.calls;
+    g_browse.root = Narrow(root.GetString());
+    g_browse.preselect = Narrow(preselect.GetString());
+    folder = g_browse.answer;
+    return !folder.IsEmpty();
+}
+
+void MakeFile(const u16& path)
+{
+    const char bytes[] = "x";
+    ASSERT_TRUE(WriteFileBytes(path, bytes, 1));
+}
+
+// A Librarian bar that only tells whether it is shown.
+class FakeLibrarianBar : public ILibrarianLink {
+public:
+    BOOL visible = FALSE;
+    int shows = 0;
+    BOOL IsBarVisible() const override { return visible; }
+    void ShowBar(BOOL show) override
+    {
+        visible = show;
+        ++shows;
+    }
+    BOOL IsIconListMode() const override { return FALSE; }
+    BOOL IsIconListUsable() const override { return FALSE; }
+    HWND GetTreeWindow() const override { return nullptr; }
+    HWND GetFileListWindow() const override { return nullptr; }
+    HWND GetIconListWindow() const override { return nullptr; }
+    int GetFileListCount() const override { return 0; }
+    int GetViewMode() const override { return 0; }
+    void ApplyViewMode(int) override {}
+    int GetDisplayColors() const override { return 0; }
+    int GetDisplaySize() const override { return 0; }
+    void SetIconDisplay(int, int) override {}
+    int GetHistoryPosition() const override { return 0; }
+    int GetHistoryLength() const override { return 0; }
+    void RunCommand(UINT) override {}
+    void UpdateCommand(UINT, CCmdUI*) override {}
+};
+
+}  // namespace
+
+TEST(ComputerSearchDialog, TheTreeFolderIsProposedOnceThenTheStoredOne)
+{
+    SavedSearchState saved;
+    g_computerSearch.lookIn = u"C:\\stored";
+    g_treeMenuFolder = u"C:\\from tree";
+    std::vector<u16> shown;
+    auto readAndCancel = [&] {
+        return DialogScript({[&](HWND d) { shown.push_back(DialogItemText(d, IDC_SEARCH_LOOK_IN)); }, PressButton(IDCANCEL)});
+    };
+    SearchProgress progress;
+    {
+        DialogScript script = readAndCancel();
+        RunFindInComputer(progress, nullptr);
+    }
+    {
+        DialogScript script = readAndCancel();
+        RunFindInComputer(progress, nullptr);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(Narrow(shown[0]), "C:\\from tree");
+    EXPECT_EQ(Narrow(shown[1]), "C:\\stored");
+    EXPECT_TRUE(g_treeMenuFolder.IsEmpty());
+    EXPECT_EQ(Narrow(g_computerSearch.lookIn.GetString()), "C:\\stored");   // Cancel stores nothing
+}
+
+TEST(ComputerSearchDialog, AnEmptyLookInWarnsAndShowsTheDialogAgainWithTheValues)
+{
+    SavedSearchState saved;
+    BoxAnswers boxes;
+    u16 patternAgain, lookInAgain;
+    bool dateEnabledAgain = false, sizeEnabledAgain = true;
+    DialogScript script({[](HWND d) {
+                             ::SetDlgItemTextW(d, IDC_SEARCH_PATTERN, u"  star  ");
+                             ::SetDlgItemTextW(d, IDC_SEARCH_LOOK_IN, u"   ");
+                             ::CheckDlgButton(d, IDC_SEARCH_USE_DATE, BST_CHECKED);
+                             ::CheckDlgButton(d, IDC_SEARCH_USE_SIZE, BST_UNCHECKED);
+                         },
+                         PressButton(IDOK),
+                         [&](HWND d) {
+                             patternAgain = DialogItemText(d, IDC_SEARCH_PATTERN);
+                             lookInAgain = DialogItemText(d, IDC_SEARCH_LOOK_IN);
+                             dateEnabledAgain = ::IsWindowEnabled(::GetDlgItem(d, IDC_SEARCH_DATE_FROM));
+                             sizeEnabledAgain = ::IsWindowEnabled(::GetDlgItem(d, IDC_SEARCH_SIZE_KB));
+                         },
+                         PressButton(IDCANCEL)});
+    SearchProgress progress;
+    RunFindInComputer(progress, nullptr);
+    EXPECT_EQ(BoxAnswers::Count("You must specify a valid folder to perform the search task."), 1);
+    EXPECT_EQ(Narrow(patternAgain), "star");
+    EXPECT_EQ(Narrow(lookInAgain), "");
+    EXPECT_TRUE(dateEnabledAgain);
+    EXPECT_FALSE(sizeEnabledAgain);
+}
+
+TEST(ComputerSearchDialog, TheDateAndSizeBoxesEnableTheirControls)
+{
+    CDialSearchComputer dialog;
+    dialog.m_useDate = 0;
+    dialog.m_useSize = 1;
+    bool before[2] = {}, after[2] = {};
+    DialogScript script({[&](HWND d) {
+                             before[0] = ::IsWindowEnabled(::GetDlgItem(d, IDC_SEARCH_DATE_TO));
+                             before[1] = ::IsWindowEnabled(::GetDlgItem(d, IDC_SEARCH_SIZE_MODE));
+                             ::CheckDlgButton(d, IDC_SEARCH_USE_DATE, BST_CHECKED);
+                             ::CheckDlgButton(d, IDC_SEARCH_USE_SIZE, BST_UNCHECKED);
+                             ::SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_SEARCH_USE_DATE, BN_CLICKED), 0);
+                             after[0] = ::IsWindowEnabled(::GetDlgItem(d, IDC_SEARCH_DATE_TO));
+                             after[1] = ::IsWindowEnabled(::GetDlgItem(d, IDC_SEARCH_SIZE_MODE));
+                         },
+                         PressButton(IDCANCEL)});
+    dialog.DoModal();
+    EXPECT_FALSE(before[0]);
+    EXPECT_TRUE(before[1]);
+    EXPECT_TRUE(after[0]);
+    EXPECT_FALSE(after[1]);
+}
+
+TEST(ComputerSearchDialog, OkRunsTheSearchAndLeavesTheFoundPaths)
+{
+    SavedSearchState saved;
+    const u16 root = TestTempDir() + u"\\computersearch";
+    ::CreateDirectoryW(root.c_str(), nullptr);
+    ::CreateDirectoryW((root + u"\\sub").c_str(), nullptr);
+    MakeFile(root + u"\\a.ico");
+    MakeFile(root + u"\\sub\\b.cur");
+    MakeFile(root + u"\\notes.txt");
+    g_computerSearch = ComputerSearchCriteria();
+    DialogScript script({SetItemText(IDC_SEARCH_LOOK_IN, root.c_str()), PressButton(IDOK)});
+    SearchProgress progress;
+    RunFindInComputer(progress, nullptr);
+    EXPECT_EQ(progress.Done(), 1);
+    EXPECT_EQ(progress.Cancelled(), 0);
+    std::vector<std::string> found;
+    for (INT_PTR i = 0; i < g_searchResults.GetCount(); ++i) found.push_back(Narrow(g_searchResults.GetAt(i).GetString()));
+    std::sort(found.begin(), found.end());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], Narrow(root + u"\\a.ico"));
+    EXPECT_EQ(found[1], Narrow(root + u"\\sub\\b.cur"));
+}
+
+TEST(LibrarianSearchDialog, ATypeAloneIsNoCriterionAndTheDialogComesBack)
+{
+    SavedSearchState saved;
+    BoxAnswers boxes;
+    g_librarianFolder = u"C:\\Users\\me\\Librarian\\";
+    g_librarianSearch = LibrarianSearchCriteria();
+    int shows = 0;
+    u16 lookInName;
+    DialogScript script({[&](HWND d) {
+                             ++shows;
+                             lookInName = DialogItemText(d, IDC_SEARCH_LOOK_IN);
+                             ::SendMessageW(::GetDlgItem(d, IDC_SEARCH_TYPE), CB_SETCURSEL, 3, 0);
+                             ::SetDlgItemTextW(d, IDC_SEARCH_AUTHOR, u"   ");
+                         },
+                         PressButton(IDOK), [&](HWND) { ++shows; }, PressButton(IDCANCEL)});
+    SearchProgress progress;
+    RunFindInLibrarian(progress, nullptr);
+    EXPECT_EQ(shows, 2);
+    EXPECT_EQ(BoxAnswers::Count("You must specify at least one search criterion."), 1);
+    EXPECT_EQ(Narrow(lookInName), "Librarian");
+    EXPECT_EQ(g_librarianSearch.fileType, 3);
+    EXPECT_TRUE(g_librarianSearch.author.IsEmpty());
+    EXPECT_EQ(Narrow(g_librarianSearch.lookIn.GetString()), "C:\\Users\\me\\Librarian");
+}
+
+TEST(LibrarianSearchDialog, BrowseIsRootedAtTheLibrarianAndShowsOnlyTheFolderName)
+{
+    SavedSearchState saved;
+    g_librarianFolder = u"C:\\Lib\\";
+    g_browse = BrowseCall();
+    g_browse.answer = u"C:\\Lib\\Icons\\Arrows\\";
+    SearchFolderBrowser previous = SetSearchFolderBrowser(FakeBrowse);
+    CDialSearchLibrarian dialog;
+    dialog.m_lookIn = u"C:\\Lib\\Icons\\";
+    u16 before, after;
+    bool editDisabled = false;
+    DialogScript script({[&](HWND d) {
+                             before = DialogItemText(d, IDC_SEARCH_LOOK_IN);
+                             editDisabled = !::IsWindowEnabled(::GetDlgItem(d, IDC_SEARCH_LOOK_IN));
+                             ::SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_SEARCH_BROWSE, BN_CLICKED), 0);
+                             after = DialogItemText(d, IDC_SEARCH_LOOK_IN);
+                         },
+                         PressButton(IDCANCEL)});
+    dialog.DoModal();
+    SetSearchFolderBrowser(previous);
+    EXPECT_EQ(Narrow(before), "Icons");
+    EXPECT_TRUE(editDisabled);
+    EXPECT_EQ(g_browse.calls, 1);
+    EXPECT_EQ(g_browse.root, "C:\\Lib\\");
+    EXPECT_EQ(g_browse.preselect, "C:\\Lib\\Icons");
+    EXPECT_EQ(Narrow(after), "Arrows");
+    EXPECT_EQ(Narrow(dialog.m_lookIn.GetString()), "C:\\Lib\\Icons\\Arrows");
+}
+
+TEST(LibrarianSearchDialog, FindInTheLibrarianShowsAHiddenBarFirst)
+{
+    SavedSearchState saved;
+    AppSettings.reorganiseAuto = 0;
+    AppSettings.librarianVisible = 0;
+    FakeLibrarianBar bar;
+    ILibrarianLink* previous = g_librarianLink;
+    g_librarianLink = &bar;
+    ShowLibrarianForSearch();
+    EXPECT_TRUE(bar.visible);
+    EXPECT_EQ(AppSettings.librarianVisible, 1);
+    ShowLibrarianForSearch();   // already shown: nothing more
+    EXPECT_EQ(bar.shows, 1);
+    g_librarianLink = previous;
+}
+
+TEST(SearchDialogsLook, OptionDialogsInBothSchemes)
+{
+    SavedSearchState saved;
+    for (bool dark : {false, true}) {
+        g_darkMode = dark;
+        if (dark)
+            SetDarkThemeColors();
+        else
+            SetLightThemeColors();
+        const std::string suffix = dark ? "_dark" : "_light";
+        const std::string names[3] = {"dialog_search_computer" + suffix, "dialog_search_librarian" + suffix,
+                                      "dialog_search_internet" + suffix};
+        {
+            CDialSearchComputer dialog;
+            dialog.m_lookIn = u"C:\\Pictures";
+            DialogScript script({Shot(names[0].c_str()), PressButton(IDCANCEL)});
+            dialog.DoModal();
+        }
+        {
+            CDialSearchLibrarian dialog;
+            dialog.m_lookIn = u"C:\\Lib\\Icons";
+            dialog.m_author = u"Ann";
+            DialogScript script({Shot(names[1].c_str()), PressButton(IDCANCEL)});
+            dialog.DoModal();
+        }
+        {
+            CDialSearchInternet dialog;
+            dialog.m_query = u"toolbar icon";
+            DialogScript script({Shot(names[2].c_str()), PressButton(IDCANCEL)});
+            dialog.DoModal();
+        }
+    }
+    g_darkMode = FALSE;
+    SetLightThemeColors();
+}
