@@ -10,6 +10,7 @@
 #include "iconeditor/SidePanes.h"
 #include "iconeditor/IconView.h"
 #include "iconlib/IconLibHooks.h"
+#include "librarian/LibrarianInstall.h"
 #include "shell/AppHooks.h"
 #include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
@@ -83,4 +84,6 @@ void InstallProgramHooks()
     g_iconLibActions.commitEditor = [](CView* editorView, BOOL save) {
         if (auto* view = dynamic_cast<CIconView*>(editorView)) view->CommitToSourceAndClose(save);
     };
+    // librarian: the main window's Librarian bar and its links
+    InstallLibrarianBar();
 }
