@@ -8,6 +8,7 @@
 #include "fx/FrameWnd.h"
 #include "librarian/LibraryBar.h"
 #include "ui/MessageBox.h"
+#include <shlobj.h>
 
 using libtest::LibrarianRoot;
 
@@ -387,4 +388,207 @@ TEST(LibraryBar, GoToFolderSelectsTheFolderBelowTheRoot)
     LibrarianGoToFolder(u"Objects\\Flags");
     EXPECT_EQ(w.bar->m_tree.GetSelectedPath(), lib.Path(u"Objects\\Flags"));
     EXPECT_EQ(AppSettings.librarianLastPath, lib.Path(u"Objects\\Flags"));
+}
+
+namespace {
+
+// Message boxes answered without showing them; the texts shown are kept.
+std::vector<std::u16string> g_shownTexts;
+int RecordBox(LPCWSTR text, int)
+{
+    g_shownTexts.push_back(text);
+    return 1;
+}
+
+// The file list's window procedure is replaced to see what reaches it.
+WNDPROC g_listProc = nullptr;
+int g_listDrops = 0;
+LRESULT CALLBACK RecordingListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DROPFILES) {
+        ++g_listDrops;
+        DragFinish(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    }
+    return CallWindowProcW(g_listProc, hwnd, message, wParam, lParam);
+}
+
+// A drop of one file as the shell makes it.
+HDROP MakeDrop(const CString& path)
+{
+    const size_t chars = static_cast<size_t>(path.GetLength()) + 2;
+    HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(WCHAR));
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    memcpy(reinterpret_cast<BYTE*>(drop) + sizeof(DROPFILES), path.GetString(), path.GetLength() * sizeof(WCHAR));
+    GlobalUnlock(block);
+    return static_cast<HDROP>(block);
+}
+
+// A node inserted under the root, its label edited as New Folder and New Icon Library do.
+HTREEITEM NewNode(CLibTreeCtrl& tree, LPCWSTR label)
+{
+    return tree.InsertItem(TVIF_TEXT | TVIF_PARAM, label, 0, 0, 0, 0, 0, tree.m_rootItem, TVI_LAST);
+}
+
+bool Edit(CLibTreeCtrl& tree, HTREEITEM item, LPCWSTR text)
+{
+    tree.SelectItem(item);
+    auto edit = reinterpret_cast<HWND>(tree.SendMessage(TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(item)));
+    if (!edit) return false;
+    if (text) SetWindowTextW(edit, text);
+    tree.SendMessage(TVM_ENDEDITLABELNOW, text ? FALSE : TRUE);
+    PumpMessages(20);
+    return true;
+}
+
+bool HasChild(CLibTreeCtrl& tree, HTREEITEM parent, LPCWSTR label)
+{
+    for (HTREEITEM c = tree.GetChildItem(parent); c; c = tree.GetNextSiblingItem(c))
+        if (tree.GetItemText(c) == label) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(LibraryBar, NamingNewFoldersAndLibrariesInItsTree)
+{
+    LibrarianRoot lib(u"bar_naming");
+    lib.File(u"Stars.icl");
+    BarWindow w;
+    ASSERT_TRUE(w.Make());
+    CLibTreeCtrl& t = w.bar->m_tree;
+    g_shownTexts.clear();
+    MessageBoxTestHook old = SetMessageBoxTestHook(RecordBox);
+
+    // a new folder is made under the node's parent; an ending ".icl" goes
+    t.m_namingNewFolder = true;
+    ASSERT_TRUE(Edit(t, NewNode(t, u"New folder"), u"  Fresh.icl "));
+    EXPECT_TRUE(GetFileAttributesW(lib.Path(u"Fresh")) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(HasChild(t, t.m_rootItem, u"Fresh"));
+    EXPECT_FALSE(t.m_namingNewFolder);
+
+    // a new library is only named: it comes into being when the bar loads it
+    t.m_namingNewLibrary = true;
+    ASSERT_TRUE(Edit(t, NewNode(t, u"New Library"), u"moons"));
+    EXPECT_EQ(w.bar->m_newLibraryPath, lib.Path(u"Moons.icl"));
+    EXPECT_TRUE(HasChild(t, t.m_rootItem, u"Moons.icl"));
+
+    // the name of an existing library: the message, and the node goes
+    t.m_namingNewLibrary = true;
+    ASSERT_TRUE(Edit(t, NewNode(t, u"New Library"), u"stars"));
+    ASSERT_EQ(g_shownTexts.size(), 1u);
+    EXPECT_NE(g_shownTexts[0].find(u"already exists"), std::u16string::npos);
+    EXPECT_NE(g_shownTexts[0].find(lib.Path(u"Stars.icl").GetString()), std::u16string::npos);
+    EXPECT_FALSE(HasChild(t, t.m_rootItem, u"New Library"));
+    EXPECT_FALSE(t.m_namingNewLibrary);
+
+    // a cancelled naming removes the node
+    t.m_namingNewFolder = true;
+    ASSERT_TRUE(Edit(t, NewNode(t, u"New folder"), nullptr));
+    EXPECT_FALSE(HasChild(t, t.m_rootItem, u"New folder"));
+    SetMessageBoxTestHook(old);
+}
+
+TEST(LibraryBar, FilesDroppedOnTheTreeGoToTheFileList)
+{
+    LibrarianRoot lib(u"bar_drop");
+    lib.Folder(u"Icons");
+    lib.File(u"dropped.png");
+    BarWindow w;
+    ASSERT_TRUE(w.Make());
+    CLibraryBar& b = *w.bar;
+    g_listDrops = 0;
+    g_listProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(b.m_fileList.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingListProc)));
+    const struct {
+        HTREEITEM selected;
+        int drops;
+    } cases[] = {{b.m_tree.m_trashItem, 0}, {b.m_tree.m_topItem, 0}, {b.m_tree.m_rootItem, 1}};
+    for (const auto& c : cases) {
+        b.m_tree.SelectItem(c.selected);
+        g_listDrops = 0;
+        b.m_tree.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(lib.Path(u"dropped.png"))));
+        EXPECT_EQ(g_listDrops, c.drops) << Narrow(b.m_tree.GetItemText(c.selected).GetString());
+    }
+    SetWindowLongPtrW(b.m_fileList.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_listProc));
+}
+
+TEST(LibraryBar, Screenshots)
+{
+    LibrarianRoot lib(u"bar_shots");
+    lib.Folder(u"Quelvar Icons");
+    lib.Folder(u"Icons");
+    lib.Folder(u"Icons\\Animals");
+    lib.File(u"Flowers.icl");
+    BarWindow w;
+    AppSettings.libBarSizeH = 620;
+    ASSERT_TRUE(w.Make(1000, 600));
+    CLibraryBar& b = *w.bar;
+    auto shoot = [&](const char* name) {
+        w.frame->RecalcLayout();
+        w.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpMessages(50);
+        EXPECT_TRUE(SaveWindowScreenshot(w.frame->m_hWnd, name)) << name;
+    };
+    // as wide as the window allows: side by side
+    shoot("librarian_docked_side_by_side");
+    EXPECT_TRUE(b.IsSideBySide());
+    EXPECT_EQ(w.Pixel({2, 2}), Px(ThemeColors.clrControlBack));
+    // narrow: stacked
+    b.m_dockWidth = 280;
+    shoot("librarian_docked_stacked");
+    EXPECT_FALSE(b.IsSideBySide());
+    // dark
+    g_darkMode = TRUE;
+    SetDarkThemeColors();
+    shoot("librarian_docked_stacked_dark");
+    EXPECT_EQ(w.Pixel({2, 2}), Px(ThemeColors.clrControlBack));
+    g_darkMode = FALSE;
+    SetLightThemeColors();
+    // floating: no caption of its own, the floating size
+    w.frame->FloatControlBar(&b, CPoint(200, 150));
+    PumpMessages(50);
+    EXPECT_TRUE(b.IsFloating());
+    CRect client;
+    b.GetClientRect(&client);
+    EXPECT_EQ(client.Width(), b.m_floatWidth);
+    EXPECT_EQ(client.Height(), b.m_floatHeight);
+    HWND mini = GetParent(b.m_hWnd);
+    RedrawWindow(mini, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpMessages(50);
+    EXPECT_TRUE(SaveWindowScreenshot(mini, "librarian_floating"));
+}
+
+TEST(LibraryBar, ResizingItsFloatingFrameStoresTheFloatingSize)
+{
+    LibrarianRoot lib(u"bar_floatsize");
+    BarWindow w;
+    ASSERT_TRUE(w.Make());
+    CLibraryBar& b = *w.bar;
+    w.frame->FloatControlBar(&b, CPoint(100, 100));
+    PumpMessages(20);
+    ASSERT_TRUE(b.IsFloating());
+    HWND mini = GetParent(b.m_hWnd);
+    EXPECT_TRUE(GetWindowLongW(mini, GWL_STYLE) & WS_THICKFRAME);
+    RECT frame;
+    GetWindowRect(mini, &frame);
+    // the bottom edge dragged 40 pixels down, then the right edge 60 pixels to the right
+    const struct {
+        UINT side;
+        int dx, dy;
+    } drags[] = {{WMSZ_BOTTOM, 0, 40}, {WMSZ_RIGHT, 60, 0}};
+    for (const auto& d : drags) {
+        const int oldW = b.m_floatWidth, oldH = b.m_floatHeight;
+        RECT r = frame;
+        r.right += d.dx;
+        r.bottom += d.dy;
+        SendMessageW(mini, WM_SIZING, d.side, reinterpret_cast<LPARAM>(&r));
+        EXPECT_EQ(b.m_floatWidth, oldW + d.dx);
+        EXPECT_EQ(b.m_floatHeight, oldH + d.dy);
+        EXPECT_EQ(AppSettings.libBarFloatSizeH, b.m_floatWidth);
+        EXPECT_EQ(AppSettings.libBarFloatSizeV, b.m_floatHeight);
+        frame = r;
+    }
 }
