@@ -2,6 +2,7 @@
 #pragma once
 
 #define IDS_LIBRARIAN_PRODUCT_NAME 1001
+// the file list's column names, shared with the file browser's (browserview.rci)
 #define IDS_LIBRARIAN_COLUMN_NAME 55345
 #define IDS_LIBRARIAN_COLUMN_SIZE 55347
 #define IDS_LIBRARIAN_COLUMN_MODIFIED 55348
