@@ -11,6 +11,7 @@
 #include "iconeditor/IconView.h"
 #include "iconlib/IconLibHooks.h"
 #include "iconlib/IconListDrag.h"
+#include "librarian/LibrarianInstall.h"
 #include "shell/AppHooks.h"
 #include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
@@ -89,4 +90,6 @@ void InstallProgramHooks()
     InstallIconListDropHooks();
     // searches: the main window's find commands
     InstallSearchHooks();
+    // librarian: the main window's Librarian bar and its links
+    InstallLibrarianBar();
 }

@@ -249,6 +249,7 @@ IMPLEMENT_DYNCREATE(CMiniDockFrameWnd, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CFrameWnd)
     ON_WM_CLOSE()
     ON_WM_NCLBUTTONDBLCLK()
+    ON_WM_SIZING()
 END_MESSAGE_MAP()
 
 BOOL CMiniDockFrameWnd::Create(CFrameWnd* pDockSite, CControlBar* pBar, CPoint point, BOOL bHorz)
@@ -260,8 +261,9 @@ BOOL CMiniDockFrameWnd::Create(CFrameWnd* pDockSite, CControlBar* pBar, CPoint p
     CString title = pBar->GetWindowText();
     LPCWSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)),
                                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    if (!CreateEx(WS_EX_TOOLWINDOW, cls, title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, point.x, point.y,
-                  10, 10, pDockSite->m_hWnd, nullptr)) {
+    const DWORD sizing = (pBar->GetBarStyle() & CBRS_SIZE_DYNAMIC) ? WS_THICKFRAME : 0;
+    if (!CreateEx(WS_EX_TOOLWINDOW, cls, title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | sizing, point.x,
+                  point.y, 10, 10, pDockSite->m_hWnd, nullptr)) {
         return FALSE;   // the object deleted itself
     }
     DWORD dwStyle = pBar->GetBarStyle() & ~CBRS_ALIGN_ANY;
@@ -322,6 +324,27 @@ void CMiniDockFrameWnd::OnClose()
         m_pDockSite->ShowControlBar(m_pBar, FALSE);
     else
         ShowWindow(SW_HIDE);
+}
+
+void CMiniDockFrameWnd::OnSizing(UINT nSide, LPRECT lpRect)
+{
+    if (!m_pBar || !m_pBar->m_hWnd || !(m_pBar->GetBarStyle() & CBRS_SIZE_DYNAMIC)) return;
+    CRect border(0, 0, 0, 0);
+    ::AdjustWindowRectEx(&border, GetStyle(), FALSE, GetExStyle());
+    const int cx = std::max(16, static_cast<int>(lpRect->right - lpRect->left) - border.Width());
+    const int cy = std::max(8, static_cast<int>(lpRect->bottom - lpRect->top) - border.Height());
+    const DWORD horz = m_bHorz ? LM_HORZ : 0;
+    const BOOL width = nSide != WMSZ_TOP && nSide != WMSZ_BOTTOM;
+    const BOOL height = nSide != WMSZ_LEFT && nSide != WMSZ_RIGHT;
+    CSize size(cx, cy);
+    if (width) size = m_pBar->CalcDynamicLayout(cx, horz | LM_COMMIT);
+    if (height) size = m_pBar->CalcDynamicLayout(cy, horz | LM_COMMIT | LM_LENGTHY);
+    // the dragged edges move, the others stay
+    const int w = size.cx + border.Width(), h = size.cy + border.Height();
+    if (nSide == WMSZ_LEFT || nSide == WMSZ_TOPLEFT || nSide == WMSZ_BOTTOMLEFT) lpRect->left = lpRect->right - w;
+    else lpRect->right = lpRect->left + w;
+    if (nSide == WMSZ_TOP || nSide == WMSZ_TOPLEFT || nSide == WMSZ_TOPRIGHT) lpRect->top = lpRect->bottom - h;
+    else lpRect->bottom = lpRect->top + h;
 }
 
 void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint point)

@@ -86,6 +86,10 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnClose();
     afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
+    // A bar sized by CalcDynamicLayout makes its frame resizable: the dragged edge's new client
+    // length goes to the bar (LM_COMMIT, LM_LENGTHY for a height) and the frame takes the size
+    // the bar answers.
+    afx_msg void OnSizing(UINT nSide, LPRECT lpRect);
     DECLARE_MESSAGE_MAP()
 
     CFrameWnd* m_pDockSite = nullptr;

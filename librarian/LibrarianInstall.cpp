@@ -1,0 +1,146 @@
+#include "librarian/LibrarianInstall.h"
+#include "librarian/LibraryBar.h"
+#include <algorithm>
+#include "common/DisplayScale.h"
+#include "fx/CmdUI.h"
+#include "fx/FrameWnd.h"
+#include "globals/AppSettings.h"
+#include "iconlib/IconLibHooks.h"
+#include "librarian/LibraryBar.h"
+#include "shell/AppHooks.h"
+#include "shell/MainFrameLinks.h"
+
+namespace {
+
+CControlBar* CreateLibrarianBar(CFrameWnd* frame)
+{
+    auto* bar = new CLibraryBar;
+    if (!bar->Create(frame)) {
+        if (bar->m_hWnd) bar->DestroyWindow();
+        delete bar;
+        return nullptr;
+    }
+    return bar;
+}
+
+// Sets the file list's view mode with its image list and spacing, keeping its items.
+void ApplyFileListViewMode(CLibraryBar& bar, int mode)
+{
+    CExplorerListCtrl& list = bar.m_fileList;
+    list.m_nViewMode = std::clamp(mode, 0, 3);
+    if (!list.m_hWnd) return;
+    static const DWORD kViewBits[4] = {LVS_ICON, LVS_ICON, LVS_LIST, LVS_REPORT};
+    list.ModifyStyle(LVS_TYPEMASK, kViewBits[list.m_nViewMode]);
+    if (list.m_nViewMode == 0) {
+        list.SetImageList(&list.m_imlThumbs, LVSIL_NORMAL);
+        list.SetIconSpacing(ScaleByDpi(82), ScaleByDpi(124));
+    } else if (list.m_nViewMode == 1) {
+        list.SetImageList(&list.m_imlLarge, LVSIL_NORMAL);
+        list.SetIconSpacing(ScaleByDpi(68), ScaleByDpi(70));
+    }
+    list.RebuildItems();
+}
+
+class CLibrarianLink : public ILibrarianLink {
+public:
+    BOOL IsBarVisible() const override { return Bar() && Bar()->IsVisible(); }
+    void ShowBar(BOOL show) override
+    {
+        CLibraryBar* bar = Bar();
+        if (!bar) return;
+        if (CFrameWnd* frame = bar->m_pDockSite ? bar->m_pDockSite : bar->GetParentFrame())
+            frame->ShowControlBar(bar, show, FALSE);
+        else bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    }
+    BOOL IsIconListMode() const override { return Bar() && Bar()->m_libraryMode == 1; }
+    BOOL IsIconListUsable() const override
+    {
+        CLibraryBar* bar = Bar();
+        return bar && bar->m_libraryMode == 1 && bar->m_iconList.m_hWnd && bar->m_iconList.IsWindowEnabled() &&
+               bar->m_iconList.GetCount() > 0;
+    }
+    HWND GetTreeWindow() const override { return Bar() ? Bar()->m_tree.m_hWnd : nullptr; }
+    HWND GetFileListWindow() const override { return Bar() ? Bar()->m_fileList.m_hWnd : nullptr; }
+    HWND GetIconListWindow() const override { return Bar() ? Bar()->m_iconList.m_hWnd : nullptr; }
+    int GetFileListCount() const override
+    {
+        return Bar() && Bar()->m_fileList.m_hWnd ? Bar()->m_fileList.GetItemCount() : 0;
+    }
+    int GetViewMode() const override { return Bar() ? Bar()->m_fileList.m_nViewMode : 0; }
+    void ApplyViewMode(int mode) override
+    {
+        if (CLibraryBar* bar = Bar()) ApplyFileListViewMode(*bar, mode);
+    }
+    int GetDisplayColors() const override { return AppSettings.librarianDisplayColor; }
+    int GetDisplaySize() const override { return AppSettings.librarianDisplaySize; }
+    void SetIconDisplay(int colors, int size) override
+    {
+        AppSettings.librarianDisplayColor = colors;
+        AppSettings.librarianDisplaySize = size;
+        if (CLibraryBar* bar = Bar()) bar->RebuildIconList();
+    }
+    int GetHistoryPosition() const override { return Bar() ? Bar()->m_historyPos : -1; }
+    int GetHistoryLength() const override { return Bar() ? static_cast<int>(Bar()->m_history.GetSize()) : 0; }
+    void RunCommand(UINT id) override
+    {
+        if (CLibraryBar* bar = Bar()) bar->RunOwnCommand(id, nullptr);
+    }
+    void UpdateCommand(UINT id, CCmdUI* pCmdUI) override
+    {
+        CLibraryBar* bar = Bar();
+        // a command without a handler of the bar is disabled
+        if (!bar || !bar->RunOwnCommand(id, pCmdUI)) {
+            pCmdUI->Enable(FALSE);
+            pCmdUI->SetCheck(0);
+        }
+    }
+
+private:
+    static CLibraryBar* Bar() { return g_libraryBar && g_libraryBar->m_hWnd ? g_libraryBar : nullptr; }
+};
+
+class CLibrarianIconLink : public ILibrarianIconLink {
+public:
+    CWnd* GetBarWindow() override { return Bar(); }
+    int GetSelectedNodeKind() override
+    {
+        return Bar() && Bar()->m_tree.m_hWnd ? Bar()->m_tree.GetItemKind(Bar()->m_tree.GetSelectedItem()) : 0;
+    }
+    BOOL IsLibraryOpenInWindow() override { return Bar() && Bar()->IsLibraryOpenInWindow(); }
+    BOOL IsLibraryMode() override { return Bar() && Bar()->m_libraryMode == 1; }
+    CIconListBox* GetIconList() override { return Bar() ? &Bar()->m_iconList : nullptr; }
+    CString GetLibraryPath() override { return Bar() ? Bar()->m_libraryPath : CString(); }
+    void SetCurrentFolder(const CString& folder) override
+    {
+        if (CLibraryBar* bar = Bar()) bar->m_currentFolder = folder;
+    }
+    void SetLibraryModified(BOOL modified) override
+    {
+        if (CLibraryBar* bar = Bar()) bar->m_libraryModified = modified != FALSE;
+    }
+    BOOL CommitLinkedEditors() override { return TRUE; }
+    void OnIconListFocus() override
+    {
+        if (CLibraryBar* bar = Bar()) bar->m_focusSide = 1;
+    }
+    CString GetSelectedNodeText() override
+    {
+        CLibraryBar* bar = Bar();
+        return bar && bar->m_tree.m_hWnd ? bar->m_tree.GetItemText(bar->m_tree.GetSelectedItem()) : CString();
+    }
+
+private:
+    static CLibraryBar* Bar() { return g_libraryBar && g_libraryBar->m_hWnd ? g_libraryBar : nullptr; }
+};
+
+}  // namespace
+
+void InstallLibrarianBar()
+{
+    static CLibrarianLink link;
+    static CLibrarianIconLink iconLink;
+    g_shellHooks.createLibrarianBar = CreateLibrarianBar;
+    g_shellHooks.librarianGoToFolder = LibrarianGoToFolder;
+    g_librarianLink = &link;
+    g_librarianIconLink = &iconLink;
+}

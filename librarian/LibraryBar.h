@@ -1,0 +1,236 @@
+// CLibraryBar: the main window's docking pane of the Librarian. It shows the managed folder
+// tree (CLibTreeCtrl) in one pane and, in the other, the items of the shown folder in the file
+// list (folder mode) or the icons of the shown icon library in the icon list (library mode),
+// each pane under a small toolbar whose buttons reach the main window. The bar paints its own
+// caption, a close button, the splitter between the panes and a sizing edge on the side facing
+// the documents; the panes sit side by side when the bar is at least as wide as high, else one
+// above the other.
+//
+// The bar owns the Librarian's state that the Librarian's commands read and change: the shown
+// location, the library mode, the modified mark, the selection counters, the focus side, the
+// history and the folder watch. Loading a location, the folder watch and the writing back of a
+// library live in LibraryLocation.cpp.
+//
+// User-interface thread only, except the folder-watch thread, which shares m_changeList and
+// m_snapshot under m_watchLock.
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+#include <climits>
+#include "browser/FileListCtrl.h"
+#include "browser/threads/FolderSnapshot.h"
+#include "fx/Collections.h"
+#include "fx/ControlBar.h"
+#include "fx/Gdi.h"
+#include "fx/Sync.h"
+#include "iconlib/IconListBox.h"
+#include "librarian/LibTreeCtrl.h"
+#include "librarian/LibraryBarLayout.h"
+#include "shell/MainFrame.h"
+#include "shell/frame/DlgToolBar.h"
+
+// Child ids.
+enum : UINT {
+    kLibBarId = 59407,
+    kLibFileListId = 101,
+    kLibTreeId = 102,
+    kLibToolbarHost1Id = 103,
+    kLibToolbarHost2Id = 104,
+    kLibIconListId = 105,
+};
+// Toolbar resources: the tree side, the list side in folder mode and in library mode.
+enum : UINT { kLibToolbarTree = 1015, kLibToolbarFolder = 1016, kLibToolbarLibrary = 1017 };
+
+// Commands of the bar itself.
+enum : UINT {
+    ID_LIBBAR_CLOSE = 32817,
+    ID_LIBBAR_REFRESH = 32993,
+    ID_LIBBAR_SAVE_NOW = 32920,
+    ID_LIBBAR_SHOW_FOLDERS = 33181,
+    ID_LIBBAR_SHOW_GRID = 33183,
+    ID_LIBBAR_FIND = 32924,
+    ID_LIBBAR_FIND_ITEMS = 33144,
+    ID_LIBBAR_DELETE_FOLDER = 32839,
+    ID_LIBBAR_TOGGLE = 33254,
+};
+
+// The hosts of the two toolbars: they paint the pane band colour, send their buttons' commands
+// to the main window and give the buttons' tooltips.
+class CWndLibbarTB1 : public CWnd {
+    DECLARE_DYNAMIC(CWndLibbarTB1)
+public:
+    // The commands this host forwards (the first toolbar's).
+    virtual BOOL IsForwarded(UINT id) const;
+    // The command the main window receives for a button (32924 goes as 33144).
+    virtual UINT ForwardedId(UINT id) const { return id == ID_LIBBAR_FIND ? ID_LIBBAR_FIND_ITEMS : id; }
+    // The tooltip of a command: the string's part after its first line break, at most 79
+    // characters.
+    static CString ToolTipTextFor(UINT id);
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+};
+
+class CWndLibbarTB2 : public CWndLibbarTB1 {
+    DECLARE_DYNAMIC(CWndLibbarTB2)
+public:
+    BOOL IsForwarded(UINT id) const override;
+    UINT ForwardedId(UINT id) const override { return id; }
+};
+
+class CLibraryBar : public CControlBar, public ILibrarianBarIdle, public IFileListOwner, public IIconListOwner {
+    DECLARE_DYNCREATE(CLibraryBar)
+public:
+    CLibraryBar();
+    ~CLibraryBar() override;
+
+    // Creates the bar window (id 59407) in the main window and takes the sizes from the
+    // settings; FALSE when the window (or one of its children) cannot be made.
+    BOOL Create(CWnd* pParent);
+
+    CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
+    // ---- ILibrarianBarIdle
+    BOOL HasFocusInLists(HWND focus) const override;
+    BOOL ArePreviewsPending() const override;
+    void UpdateStatusBar() override;
+    void OnIdleUpdate() override;
+
+    // ---- IFileListOwner, IIconListOwner
+    int GetFileListOwnerKind() const override { return IFileListOwner::kLibrarian; }
+    CString GetFileListOwnerFolder() const override { return m_currentFolder; }
+    void OnFileListFocus() override { m_focusSide = 1; }
+    int GetIconListOwnerKind() const override { return IIconListOwner::kLibrarian; }
+
+    // ---- the panes
+    void RecalcLayout();
+    // Shows the list of the current mode with its toolbar (1016 folder mode, 1017 library mode).
+    void ShowListPane();
+    // Re-creates the icon list (library mode) after a change of its display settings.
+    void RebuildIconList();
+    void ClearSelection();
+    // Expands the tree's selected node and selects its child named as the file-list folder item.
+    void SelectChildFolder(int item);
+    // Opens the selected library node in a library window.
+    void OpenSelectedLibrary();
+    int GetDock() const;
+    BOOL IsSideBySide() const { return m_sideBySide; }
+
+    // ---- location, folder watch and write-back (LibraryLocation.cpp)
+    void LoadLocation();
+    BOOL SaveLibraryChanges(BOOL ask);
+    void StartFolderWatch();
+    void StopFolderWatch();
+    BOOL IsLibraryOpenInWindow();
+
+    // ---- commands
+    afx_msg void OnRefresh();
+    afx_msg void OnSaveNow();
+    afx_msg void OnUpdateSaveNow(CCmdUI* pCmdUI);
+    afx_msg void OnShowFolders();
+    afx_msg void OnUpdateShowFolders(CCmdUI* pCmdUI);
+    afx_msg void OnShowGrid();
+    afx_msg void OnUpdateShowGrid(CCmdUI* pCmdUI);
+    afx_msg void OnDeleteFolder();
+    // The bar's own handler (or update handler) of a command id; FALSE when it has none.
+    BOOL RunOwnCommand(UINT id, CCmdUI* pCmdUI);
+    // Commands sent to the bar itself run its own handlers.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // Draws the close button at (x, y): states 0/3 normal, 1/4 pressed, 2/5 hot.
+    static void DrawCloseButton(HDC dc, int x, int y, int state);
+    void DrawCloseButtonState();
+
+    // ---- state (read and set by the Librarian's commands)
+    int32_t m_selFileCount = 0, m_selFolderCount = 0, m_selParentCount = 0;
+    int32_t m_idleTicks = 0;
+    CExplorerListCtrl m_fileList;
+    CLibTreeCtrl m_tree;
+    CIconListBox m_iconList;
+    CWndLibbarTB1 m_toolbarWnd1;
+    CDlgToolBar m_toolbar1;
+    CWndLibbarTB2 m_toolbarWnd2;
+    CDlgToolBar m_toolbar2;
+    CFont m_captionFont;
+    CFont m_captionFontVertical;
+    CString m_currentFolder;
+    CString m_libraryPath;
+    CString m_locationName;
+    CString m_newLibraryPath;
+    CString m_selectAfterLoad;
+    int32_t m_dragMode = 0;
+    int32_t m_dragStartX = 0, m_dragStartY = 0;
+    int32_t m_dragPos = 0;
+    int32_t m_focusSide = 1;
+    CPalette m_palette;
+    bool m_libraryModified = false;
+    uint32_t m_changeTime = 0;
+    int32_t m_floatWidth = 500, m_floatHeight = 300;
+    int32_t m_dockWidth = 260, m_dockHeight = 288;
+    bool m_sideBySide = false;
+    int32_t m_libraryMode = -1;
+    CString m_snapshotText;
+    CStringArray m_history;
+    int32_t m_historyPos = -1;
+    bool m_historyNavigating = false;
+    CEvent m_watchStop;
+    HANDLE m_watchThread = nullptr;
+    CStringArray m_changeList;
+    FolderSnapshot m_snapshot;
+    bool m_folderChanged = false;
+    bool m_refreshRequested = false;
+    CCriticalSection m_watchLock;
+
+protected:
+    // The main window's client size and document area, for the size questions and edge drags.
+    LibBarFrameInfo FrameInfo() const;
+    int MainClientSize(BOOL horizontal) const;
+    CRect InnerRect() const;
+    CRect TreeRect() const;
+    int CurrentSeparator() const;
+    // The tracking band of a splitter or edge drag (drawn and erased by inversion).
+    void DrawTrackingBand(int pos);
+    void StoreDockedSize(int size);
+    void RealizeBarPalette(HWND target);
+    BOOL CreateToolbar(CWnd& host, CDlgToolBar& bar, UINT resource);
+    void SizeToolbar(CDlgToolBar& bar);
+    void PaintBar(HDC hdc);
+
+    afx_msg int OnCreate(LPCREATESTRUCTW lpcs);
+    afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnMove(int x, int y);
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    afx_msg LRESULT OnRealizePalette(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+    // The close button's look now: 0/3 normal, 1/4 pressed, 2/5 hot (stacked / side by side).
+    int CloseButtonState() const;
+    DECLARE_MESSAGE_MAP()
+
+    HDC m_trackDC = nullptr;      // the screen context of an edge drag
+    int m_trackDrawn = INT_MIN;   // the band position drawn, INT_MIN when none
+    HBRUSH m_listBrush = nullptr;
+};
+
+// The one Librarian bar of the program (null while there is none).
+extern CLibraryBar* g_libraryBar;
+
+// Shows a folder given relative to the Librarian root: refreshes the bar, makes the path the
+// last path, selects it in the tree (expanded) and gives the tree the focus.
+void LibrarianGoToFolder(const CString& relativePath);
+// The tree's start path: the last path, never inside the trash, the default folder when empty,
+// the command line's folder when one was given. root: the Librarian root without its backslash.
+CString LibrarianStartPath(const CString& root, const CString& lastPath, const CString& commandLineFolder);

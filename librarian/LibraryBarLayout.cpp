@@ -1,0 +1,160 @@
+#include "librarian/LibraryBarLayout.h"
+#include <algorithm>
+#include "common/DisplayScale.h"
+#include "fx/ControlBar.h"
+
+namespace {
+
+int S(int length) { return ScaleByDpi(length); }
+
+// A host window at (x, y) of the width and height, its toolbar at (4, 1) inside it.
+void PlaceToolbar(CRect& host, CRect& toolbar, int x, int y, int hostWidth, int hostHeight, int toolbarWidth)
+{
+    host.SetRect(x, y, x + hostWidth, y + hostHeight);
+    toolbar.SetRect(4, 1, 4 + toolbarWidth, 1 + S(25));
+}
+
+}  // namespace
+
+LibBarFrame ComputeLibBarFrame(const CRect& c, int dock, BOOL sideBySide)
+{
+    LibBarFrame f;
+    f.inner = c;
+    switch (dock) {
+    case kLibBarLeft:
+        f.edge.SetRect(c.right - 9, c.top + 2, c.right - 3, c.bottom - 2);
+        f.inner.right -= 2;
+        f.inner.bottom += 4;
+        break;
+    case kLibBarRight:
+        f.edge.SetRect(c.left + 3, c.top + 2, c.left + 9, c.bottom - 2);
+        f.inner.left += 2;
+        f.inner.bottom += 4;
+        break;
+    case kLibBarTop:
+        f.edge.SetRect(c.left + 2, c.bottom - 9, c.right - 2, c.bottom - 3);
+        f.inner.bottom -= 2;
+        break;
+    case kLibBarBottom:
+        f.edge.SetRect(c.left + 4, c.top + 1, c.right - 4, c.top + 9);
+        f.inner.top += 2;
+        f.inner.bottom += 4;
+        break;
+    default:
+        break;   // floating: no edge
+    }
+    // the caption band
+    if (sideBySide) f.inner.left += S(18);
+    else f.inner.top += S(18);
+    f.inner.DeflateRect(2, 2);
+    return f;
+}
+
+LibBarPanes ComputeLibBarPanes(const CRect& inner, BOOL sideBySide, int separator)
+{
+    LibBarPanes p;
+    int sep = separator;
+    if (sideBySide) {
+        if (sep > inner.right - S(50)) sep = inner.right - S(50);
+        if (sep < S(50)) sep = S(50);
+        p.separator = sep;
+        CRect left = inner, right = inner;
+        left.right = sep - S(3);
+        right.left = sep + S(2);
+        left.DeflateRect(2, 2);
+        right.DeflateRect(2, 2);
+        p.tree = left;
+        p.tree.DeflateRect(S(10), S(35), S(4), S(12));
+        p.tree.InflateRect(4, 4);
+        PlaceToolbar(p.host1, p.toolbar1, p.tree.left + 2, p.tree.top - S(29), p.tree.Width() - 3, S(28),
+                     p.tree.Width() - 1);
+        p.list = right;
+        p.list.DeflateRect(S(4), S(35), S(10), S(12));
+        p.list.InflateRect(4, 4);
+        PlaceToolbar(p.host2, p.toolbar2, p.list.left + 1, p.list.top - S(29), p.list.Width() - 2, S(28),
+                     p.list.Width() - 1);
+    } else {
+        if (sep > inner.bottom - S(50)) sep = inner.bottom - S(50);
+        if (sep < S(50)) sep = S(50);
+        p.separator = sep;
+        CRect upper = inner, lower = inner;
+        upper.bottom = sep - S(3);
+        lower.top = sep + S(2);
+        upper.DeflateRect(2, 2);
+        lower.DeflateRect(2, 2);
+        p.tree = upper;
+        p.tree.DeflateRect(S(7), S(36), S(5), S(5));
+        PlaceToolbar(p.host1, p.toolbar1, p.tree.left + 1, p.tree.top - S(30), p.tree.Width() - 2, S(29),
+                     p.tree.Width() - 1);
+        p.list = lower;
+        p.list.DeflateRect(S(7), S(26), S(5), S(10));
+        PlaceToolbar(p.host2, p.toolbar2, p.list.left + 1, p.list.top - S(30), p.list.Width() - 2, S(28),
+                     p.list.Width() - 1);
+    }
+    return p;
+}
+
+CRect LibBarSplitterCursorZone(const CRect& t, BOOL sideBySide)
+{
+    if (sideBySide) return CRect(t.right + 2, t.top - 3, t.right + 12, t.bottom + 3);
+    return CRect(t.left - 5, t.bottom + 2, t.right + 2, t.bottom + 9);
+}
+
+CRect LibBarSplitterPressZone(const CRect& t, BOOL sideBySide, int separator)
+{
+    if (sideBySide) return CRect(separator - 3, t.top - 6, separator + 3, t.bottom + 3);
+    return LibBarSplitterCursorZone(t, FALSE);
+}
+
+int LibBarCloseButtonSize() { return S(16); }
+
+CRect LibBarCloseButtonRect(const CRect& t, BOOL sideBySide)
+{
+    const CPoint at = sideBySide ? CPoint(S(6), t.top - S(29)) : CPoint(t.right - S(18), S(6));
+    const int size = LibBarCloseButtonSize();
+    return CRect(at.x, at.y, at.x + size, at.y + size);
+}
+
+CPoint LibBarCloseButtonDrawPoint(const CRect& t, BOOL sideBySide)
+{
+    return sideBySide ? CPoint(S(6), t.top - S(27)) : CPoint(t.right - S(18), S(10));
+}
+
+int LibBarSplitterDragPos(int separator, int movement, BOOL sideBySide, int clientWidth, int clientHeight)
+{
+    const int pos = separator + movement;
+    if (sideBySide) return std::max(50, std::min(pos, clientWidth - 50));
+    return std::max(65, std::min(pos, clientHeight - 50));
+}
+
+int LibBarEdgeDragSize(int dockedSize, int movement, BOOL mirrored, int mainClientSize)
+{
+    const int size = mirrored ? dockedSize - movement : dockedSize + movement;
+    return std::max(10, std::min(size, mainClientSize - 10));
+}
+
+CSize LibBarDynamicSize(int length, DWORD mode, LibBarSizes& sizes, const LibBarFrameInfo& frame, int* floatChanged)
+{
+    if (floatChanged) *floatChanged = 0;
+    const BOOL docked = (mode & (LM_HORZDOCK | LM_VERTDOCK)) != 0;
+    if (docked && (mode & LM_STRETCH)) {
+        if (mode & LM_HORZ) return CSize(32767, sizes.dockHeight);
+        return CSize(sizes.dockWidth, 32767);
+    }
+    if (docked) {
+        if (mode & LM_VERTDOCK) {
+            const int height = frame.hasDocumentArea ? frame.documentAreaHeight : frame.mainClientHeight;
+            return CSize(sizes.dockWidth, height + 4);
+        }
+        return CSize(frame.mainClientWidth + 4, sizes.dockHeight);
+    }
+    if ((mode & LM_MRUWIDTH) || length < 0) return CSize(sizes.floatWidth, sizes.floatHeight);
+    if (mode & LM_LENGTHY) {
+        sizes.floatHeight = length;
+        if (floatChanged) *floatChanged = 2;
+        return CSize(sizes.floatWidth, length);
+    }
+    sizes.floatWidth = length;
+    if (floatChanged) *floatChanged = 1;
+    return CSize(length, sizes.floatHeight);
+}
