@@ -122,6 +122,25 @@ void SplitPath(LPCWSTR path, CString& folder, CString& name)
     name = CString(path + slash + 1);
 }
 
+BOOL IsAcceptableFileName(LPCWSTR name)
+{
+    if (!name || !*name) return FALSE;
+    BOOL onlyDots = TRUE;
+    for (LPCWSTR c = name; *c; ++c) {
+        if (*c < 0x20) return FALSE;
+        switch (*c) {
+        case u'\\': case u'/': case u':': case u'*': case u'?': case u'"': case u'<': case u'>': case u'|':
+            return FALSE;
+        case u'.':
+            break;
+        default:
+            onlyDots = FALSE;
+            break;
+        }
+    }
+    return !onlyDots;
+}
+
 CString GetFileNamePart(LPCWSTR path)
 {
     const int slash = LastIndexOf(path, u'\\');

@@ -29,6 +29,10 @@ CString GetParentFolder(LPCWSTR path);
 // Rewrites each all-upper or all-lower component of a drive path as "Capitalised"; returns
 // FALSE (path unchanged) when it does not start with "X:\" or holds an empty component.
 BOOL TidyPathCase(CString& path);
+// A name that was typed or read from a file and is about to become one part of a path: not
+// empty, not made of dots only, and without \ / : * ? " < > | or control characters. Every
+// such name is checked here before it is joined to a folder.
+BOOL IsAcceptableFileName(LPCWSTR name);
 
 // --- File and folder tests ---
 

@@ -5,6 +5,7 @@
 #include "resources/resource.h"
 #include <shellapi.h>
 #include <climits>
+#include <set>
 #include <string>
 
 namespace {
@@ -54,23 +55,77 @@ int ParseDecimal(LPCWSTR text)
     return static_cast<int>(negative ? -value : value);
 }
 
+// The source lies directly in folder (case ignored, a trailing backslash or not).
+bool SameFolder(const CString& source, CString folder)
+{
+    const int slash = source.ReverseFind(u'\\');
+    if (slash < 0) return false;
+    CString parent = source.Left(slash);
+    while (!folder.IsEmpty() && folder[folder.GetLength() - 1] == u'\\') folder = folder.Left(folder.GetLength() - 1);
+    parent.MakeUpper();
+    folder.MakeUpper();
+    return parent == folder;
+}
+
+// The path in folder that a copy of source takes: folder\name when nothing of that name is
+// there or chosen already, else the first free folder\name (n).ext (n = 2 ...), as
+// MakeUniqueFileName names copies; empty when every number is taken.
+CString FreeTargetName(const CString& folderText, const CString& source, std::set<std::u16string>& taken)
+{
+    CString folder = folderText;
+    if (folder.IsEmpty() || folder[folder.GetLength() - 1] != u'\\') folder += u'\\';
+    const int slash = source.ReverseFind(u'\\');
+    const CString name = slash >= 0 ? source.Mid(slash + 1) : source;
+    const int dot = name.ReverseFind(u'.');
+    const CString stem = dot > 0 ? name.Left(dot) : name;
+    const CString extension = dot > 0 ? name.Mid(dot) : CString();
+    auto isFree = [&](const CString& path) {
+        CString key = path;
+        key.MakeUpper();
+        return GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES && taken.count(key.GetString()) == 0;
+    };
+    CString candidate = folder + name;
+    for (int n = 2; !isFree(candidate); ++n) {
+        if (n > 99999) return CString();
+        CString number;
+        number.Format(u" (%d)", n);
+        candidate = folder + stem + number + extension;
+    }
+    CString key = candidate;
+    key.MakeUpper();
+    taken.insert(key.GetString());
+    return candidate;
+}
+
 }  // namespace
 
 int ShellCopyOrMoveFiles(const CStringArray& sources, BOOL move, LPCWSTR destination, UINT titleId,
                          HWND owner, BOOL renameOnCollision)
 {
     const CString dest(destination ? destination : u"");
-    std::u16string from;
+    std::u16string from, to;
+    std::set<std::u16string> taken;   // targets chosen in this operation, upper case
     for (INT_PTR i = 0; i < sources.GetSize(); ++i) {
         const CString& source = sources[i];
         if (source.IsEmpty() || source == dest) continue;
+        if (renameOnCollision && move && SameFolder(source, dest)) continue;   // it is there already
         from += source.GetString();
         from += u'\0';
+        if (renameOnCollision) {
+            // Wine's shell ignores FOF_RENAMEONCOLLISION and asks whether to replace: each source
+            // gets its own target, a free name "name (n).ext" when the plain one is in use
+            const CString target = FreeTargetName(dest, source, taken);
+            if (target.IsEmpty()) return 1;
+            to += target.GetString();
+            to += u'\0';
+        }
     }
     if (from.empty()) return 2;
     from += u'\0';
-    std::u16string to(dest.GetString());
-    to += u'\0';
+    if (!renameOnCollision) {
+        to = dest.GetString();
+        to += u'\0';
+    }
     to += u'\0';
 
     CString title;
@@ -82,7 +137,7 @@ int ShellCopyOrMoveFiles(const CStringArray& sources, BOOL move, LPCWSTR destina
     op.pFrom = from.c_str();
     op.pTo = to.c_str();
     op.fFlags = FOF_ALLOWUNDO;
-    if (renameOnCollision) op.fFlags |= FOF_RENAMEONCOLLISION;
+    if (renameOnCollision) op.fFlags |= FOF_RENAMEONCOLLISION | FOF_MULTIDESTFILES;
     if (!title.IsEmpty()) {
         op.fFlags |= FOF_SIMPLEPROGRESS;  // the title shows only in the simple progress form
         op.lpszProgressTitle = title;

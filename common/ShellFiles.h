@@ -8,7 +8,8 @@ class CStringArray;
 // Copies (or moves) the files to the destination folder. Paths equal to the destination are
 // left out. titleId names the progress title in the string table (0: none); owner may be null.
 // Returns 0 when done, 1 when the shell reported an error, 2 when there was nothing to do or
-// the user aborted.
+// the user aborted. With renameOnCollision every source gets its own target: its name, or
+// "name (n).ext" when that is taken (a move into the folder the source is in does nothing).
 int ShellCopyOrMoveFiles(const CStringArray& sources, BOOL move, LPCWSTR destination, UINT titleId,
                          HWND owner, BOOL renameOnCollision);
 

@@ -250,16 +250,7 @@ BOOL CanAddImageObjectToLibrarian()
 
 BOOL IsSafeLibrarianFileName(const CString& name)
 {
-    if (name.IsEmpty() || name.Find(u"..") >= 0) return FALSE;
-    for (int i = 0; i < name.GetLength(); ++i) {
-        const WCHAR c = name[i];
-        if (c < 32) return FALSE;
-        switch (c) {
-        case u'\\': case u'/': case u':': case u'*': case u'?': case u'"': case u'<': case u'>': case u'|':
-            return FALSE;
-        default: break;
-        }
-    }
+    if (!IsAcceptableFileName(name) || name.Find(u"..") >= 0) return FALSE;
     // a device name stays one whatever extension follows it
     CString base = name;
     const int dot = base.Find(u'.');

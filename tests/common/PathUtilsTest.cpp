@@ -93,6 +93,17 @@ TEST(PathStrings, TidyPathCase)
     }
 }
 
+TEST(PathStrings, NamesThatWouldBecomeSeveralPathPartsAreRefused)
+{
+    const char16_t control[] = {u'a', 0x1F, u'b', 0};
+    for (LPCWSTR bad : {u"", u".", u"..", u"...", u"x\\y.png", u"a/b", u"a:b", u"a*b", u"a?b", u"a\"b", u"a<b", u"a>b",
+                        u"a|b", static_cast<LPCWSTR>(control)})
+        EXPECT_FALSE(IsAcceptableFileName(bad)) << CString(bad).ToUtf8();
+    EXPECT_FALSE(IsAcceptableFileName(nullptr));
+    for (LPCWSTR good : {u"a.png", u"README", u".hidden", u"a..b", u"Icon 01 (2)", u"\u00e9t\u00e9"})
+        EXPECT_TRUE(IsAcceptableFileName(good)) << CString(good).ToUtf8();
+}
+
 TEST(PathFiles, ExistenceAndSize)
 {
     const CString dir = NewFolder(u"exist");
