@@ -15,6 +15,9 @@
 #include "imageeditor/DibView.h"
 #include "shell/frame/DocumentFrames.h"
 #include "resources/mainwin_ids.h"
+// the file browser
+#include "browser/ExplorerDoc.h"
+#include "browser/ExplorerView.h"
 
 const unsigned kDocTemplateIds[10] = {
     IDR_TEMPLATE_ICO,   IDR_TEMPLATE_ICNS, IDR_TEMPLATE_ICL,   IDR_TEMPLATE_BROWSER, IDR_TEMPLATE_FOUND,
@@ -33,7 +36,7 @@ void RegisterDocTemplates(CWinApp& app)
         {IDR_TEMPLATE_ICO, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CIconDocMDI), RUNTIME_CLASS(CIconView)},
         {IDR_TEMPLATE_ICNS, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CIconDocMDI), RUNTIME_CLASS(CIconView)},
         {IDR_TEMPLATE_ICL, RUNTIME_CLASS(CFileIclDoc), RUNTIME_CLASS(CFileIclMDI), RUNTIME_CLASS(CFileIclView)},
-        {IDR_TEMPLATE_BROWSER, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CExplorerMDI), RUNTIME_CLASS(CPlaceholderView)},
+        {IDR_TEMPLATE_BROWSER, RUNTIME_CLASS(CExplorerDoc), RUNTIME_CLASS(CExplorerMDI), RUNTIME_CLASS(CExplorerView)},
         {IDR_TEMPLATE_FOUND, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CSearchMDI), RUNTIME_CLASS(CPlaceholderView)},
         {IDR_TEMPLATE_EXE, RUNTIME_CLASS(CFileExeDoc), RUNTIME_CLASS(CFileExeMDI), RUNTIME_CLASS(CFileExeView)},
         {IDR_TEMPLATE_DIB, RUNTIME_CLASS(CDibDoc), RUNTIME_CLASS(CDibDocMDI), RUNTIME_CLASS(CDibView)},

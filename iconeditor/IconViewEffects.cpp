@@ -51,74 +51,6 @@ namespace {
 BYTE* TopAt(Surface32& s, int x, int y) { return s.At(x, s.height - 1 - y); }
 const BYTE* TopAt(const Surface32& s, int x, int y) { return s.At(x, s.height - 1 - y); }
 
-// The bitmaps an effect works on: the picture's, the floating selection's, or copies of the
-// selected rectangle that PutBack blits into the picture.
-class EffectTarget {
-public:
-    explicit EffectTarget(CIconObject& format) : m_format(format), m_mode(GetIconTargetMode(format)) {}
-    ~EffectTarget()
-    {
-        if (m_color) ::DeleteObject(m_color);
-        if (m_mask) ::DeleteObject(m_mask);
-    }
-    EffectTarget(const EffectTarget&) = delete;
-    EffectTarget& operator=(const EffectTarget&) = delete;
-
-    int Mode() const { return m_mode; }
-
-    bool Take(bool withMask)
-    {
-        m_withMask = withMask;
-        if (m_mode == kIconTargetRectangle) {
-            const RECT& s = m_format.m_rcSelection;
-            const RECT r = {s.left, s.top, s.right + 1, s.bottom + 1};
-            m_color = CopyBitmapRect(m_format.m_bmColor, &r, 0);
-            if (withMask) m_mask = CopyBitmapRect(m_format.m_bmMask, &r, m_format.m_bAlpha ? RGB(0, 0, 0) : RGB(255, 255, 255));
-            return m_color && (!withMask || m_mask);
-        }
-        return Color() && (!withMask || Mask());
-    }
-    HBITMAP Color() const
-    {
-        if (m_mode == kIconTargetRectangle) return m_color;
-        if (m_mode == kIconTargetFloating) return m_format.m_pFloatColor ? static_cast<HBITMAP>(*m_format.m_pFloatColor) : nullptr;
-        return m_format.m_bmColor;
-    }
-    HBITMAP Mask() const
-    {
-        if (m_mode == kIconTargetRectangle) return m_mask;
-        if (m_mode == kIconTargetFloating) return m_format.m_pFloatMask ? static_cast<HBITMAP>(*m_format.m_pFloatMask) : nullptr;
-        return m_format.m_bmMask;
-    }
-    // A new colour bitmap of the target's size takes the old one's place.
-    void SetColor(HBITMAP result)
-    {
-        if (!result) return;
-        if (m_mode == kIconTargetRectangle) {
-            if (m_color) ::DeleteObject(m_color);
-            m_color = result;
-        } else if (m_mode == kIconTargetFloating) {
-            ReplaceBitmap(*m_format.m_pFloatColor, result);
-        } else {
-            ReplaceBitmap(m_format.m_bmColor, result);
-        }
-    }
-    void PutBack()
-    {
-        if (m_mode != kIconTargetRectangle) return;
-        const RECT& s = m_format.m_rcSelection;
-        if (m_color) BlitBitmapAt(m_format.m_bmColor, m_color, s.left, s.top);
-        if (m_withMask && m_mask) BlitBitmapAt(m_format.m_bmMask, m_mask, s.left, s.top);
-    }
-
-private:
-    CIconObject& m_format;
-    int m_mode;
-    bool m_withMask = false;
-    HBITMAP m_color = nullptr;
-    HBITMAP m_mask = nullptr;
-};
-
 // The bitmap's brightness, then its contrast, adjusted by the image library: a new bitmap, or
 // null when the library cannot take it (a value of 0 skips its step).
 HBITMAP AdjustThroughLibrary(HBITMAP bitmap, int brightness, int contrast)
@@ -274,7 +206,7 @@ BOOL ApplyIconEffect(CIconObject& format, int effect, const int32_t* block)
     if (!block || !EffectAppliesToFormat(format, effect) || !format.m_bmColor.GetSafeHandle()) return FALSE;
     const bool alphaFormat = format.m_nBitCount == 32;
     const bool withMask = effect == kEffectGaussianBlur || effect == kEffectDropShadow || effect == kEffectOpacity;
-    EffectTarget target(format);
+    CIconCommandTarget target(format);
     if (!target.Take(withMask)) return FALSE;
     switch (effect) {
     case kEffectHueSaturation:

@@ -32,116 +32,93 @@ INT_PTR RunIconDialog(CDialog& dialog)
 
 using namespace iconfmt;
 
+CIconCommandTarget::CIconCommandTarget(CIconObject& format) : m_format(format), m_mode(GetIconTargetMode(format)) {}
+
+CIconCommandTarget::~CIconCommandTarget()
+{
+    if (m_colorCopy) DeleteObject(m_colorCopy);
+    if (m_maskCopy) DeleteObject(m_maskCopy);
+}
+
+bool CIconCommandTarget::Take(bool withMask)
+{
+    m_withMask = withMask;
+    if (m_mode == kIconTargetRectangle) {
+        const RECT& s = m_format.m_rcSelection;
+        RECT r = {s.left, s.top, s.right + 1, s.bottom + 1};
+        m_colorCopy = CopyBitmapRect(m_format.m_bmColor, &r, 0);
+        if (withMask) m_maskCopy = CopyBitmapRect(m_format.m_bmMask, &r, MaskFill());
+        return m_colorCopy && (!withMask || m_maskCopy);
+    }
+    return Color() && (!withMask || Mask());
+}
+
+HBITMAP CIconCommandTarget::Color() const
+{
+    if (m_mode == kIconTargetRectangle) return m_colorCopy;
+    if (m_mode == kIconTargetFloating) return m_format.m_pFloatColor ? static_cast<HBITMAP>(*m_format.m_pFloatColor) : nullptr;
+    return m_format.m_bmColor;
+}
+
+HBITMAP CIconCommandTarget::Mask() const
+{
+    if (m_mode == kIconTargetRectangle) return m_maskCopy;
+    if (m_mode == kIconTargetFloating) return m_format.m_pFloatMask ? static_cast<HBITMAP>(*m_format.m_pFloatMask) : nullptr;
+    return m_format.m_bmMask;
+}
+
+void CIconCommandTarget::PutBack()
+{
+    if (m_mode != kIconTargetRectangle) return;
+    const RECT& s = m_format.m_rcSelection;
+    if (m_colorCopy) BlitBitmapAt(m_format.m_bmColor, m_colorCopy, s.left, s.top);
+    if (m_withMask && m_maskCopy) BlitBitmapAt(m_format.m_bmMask, m_maskCopy, s.left, s.top);
+}
+
+HBITMAP CIconCommandTarget::FinalColor() const { return m_mode == kIconTargetFloating ? Color() : static_cast<HBITMAP>(m_format.m_bmColor); }
+HBITMAP CIconCommandTarget::FinalMask() const { return m_mode == kIconTargetFloating ? Mask() : static_cast<HBITMAP>(m_format.m_bmMask); }
+COLORREF CIconCommandTarget::MaskFill() const { return m_format.m_bAlpha ? RGB(0, 0, 0) : RGB(255, 255, 255); }
+
+bool CIconCommandTarget::Store(HBITMAP result, bool mask)
+{
+    if (!result) return false;
+    if (mask && !m_format.m_bAlpha && !IsMonoBitmap(result)) {
+        int w = 0, h = 0;
+        HBITMAP mono = BitmapSize(result, w, h) ? NewMaskBitmap(w, h, FALSE) : nullptr;
+        if (!mono || !BlitBitmapAt(mono, result, 0, 0)) {
+            if (mono) DeleteObject(mono);
+            DeleteObject(result);
+            return false;
+        }
+        DeleteObject(result);
+        result = mono;
+    }
+    if (m_mode == kIconTargetRectangle) {
+        HBITMAP& slot = mask ? m_maskCopy : m_colorCopy;
+        if (slot) DeleteObject(slot);
+        slot = result;
+    } else if (m_mode == kIconTargetFloating) {
+        CBitmap* slot = mask ? m_format.m_pFloatMask : m_format.m_pFloatColor;
+        if (!slot) {
+            DeleteObject(result);
+            return false;
+        }
+        ReplaceBitmap(*slot, result);
+    } else {
+        ReplaceBitmap(mask ? m_format.m_bmMask : m_format.m_bmColor, result);
+    }
+    return true;
+}
+
 namespace {
 
 
-
-// The bitmaps a command works on: the picture's, the floating selection's, or copies of the
-// selected rectangle that PutBack blits into the picture.
-class CommandTarget {
-public:
-    explicit CommandTarget(CIconObject& format) : m_format(format), m_mode(GetIconTargetMode(format)) {}
-    ~CommandTarget()
-    {
-        if (m_colorCopy) DeleteObject(m_colorCopy);
-        if (m_maskCopy) DeleteObject(m_maskCopy);
-    }
-    CommandTarget(const CommandTarget&) = delete;
-    CommandTarget& operator=(const CommandTarget&) = delete;
-
-    int Mode() const { return m_mode; }
-
-    // False when the bitmaps are missing or the copies cannot be made.
-    bool Take(bool withMask)
-    {
-        m_withMask = withMask;
-        if (m_mode == kIconTargetRectangle) {
-            const RECT& s = m_format.m_rcSelection;
-            RECT r = {s.left, s.top, s.right + 1, s.bottom + 1};
-            m_colorCopy = CopyBitmapRect(m_format.m_bmColor, &r, 0);
-            if (withMask) m_maskCopy = CopyBitmapRect(m_format.m_bmMask, &r, MaskFill());
-            return m_colorCopy && (!withMask || m_maskCopy);
-        }
-        return Color() && (!withMask || Mask());
-    }
-
-    HBITMAP Color() const
-    {
-        if (m_mode == kIconTargetRectangle) return m_colorCopy;
-        if (m_mode == kIconTargetFloating) return m_format.m_pFloatColor ? static_cast<HBITMAP>(*m_format.m_pFloatColor) : nullptr;
-        return m_format.m_bmColor;
-    }
-    HBITMAP Mask() const
-    {
-        if (m_mode == kIconTargetRectangle) return m_maskCopy;
-        if (m_mode == kIconTargetFloating) return m_format.m_pFloatMask ? static_cast<HBITMAP>(*m_format.m_pFloatMask) : nullptr;
-        return m_format.m_bmMask;
-    }
-
-    // Takes a new bitmap of the target's size in place of the colour or the mask. A mask of a
-    // format without alpha stays one bit per pixel.
-    bool SetColor(HBITMAP result) { return Store(result, false); }
-    bool SetMask(HBITMAP result) { return Store(result, true); }
-
-    // Mode 2: the copies go back into the picture at the rectangle's corner.
-    void PutBack()
-    {
-        if (m_mode != kIconTargetRectangle) return;
-        const RECT& s = m_format.m_rcSelection;
-        if (m_colorCopy) BlitBitmapAt(m_format.m_bmColor, m_colorCopy, s.left, s.top);
-        if (m_withMask && m_maskCopy) BlitBitmapAt(m_format.m_bmMask, m_maskCopy, s.left, s.top);
-    }
-
-    // The picture's colour and mask after the work (for the checks of formats without alpha).
-    HBITMAP FinalColor() const { return m_mode == kIconTargetFloating ? Color() : static_cast<HBITMAP>(m_format.m_bmColor); }
-    HBITMAP FinalMask() const { return m_mode == kIconTargetFloating ? Mask() : static_cast<HBITMAP>(m_format.m_bmMask); }
-
-    COLORREF MaskFill() const { return m_format.m_bAlpha ? RGB(0, 0, 0) : RGB(255, 255, 255); }
-
-private:
-    bool Store(HBITMAP result, bool mask)
-    {
-        if (!result) return false;
-        if (mask && !m_format.m_bAlpha && !IsMonoBitmap(result)) {
-            int w = 0, h = 0;
-            HBITMAP mono = BitmapSize(result, w, h) ? NewMaskBitmap(w, h, FALSE) : nullptr;
-            if (!mono || !BlitBitmapAt(mono, result, 0, 0)) {
-                if (mono) DeleteObject(mono);
-                DeleteObject(result);
-                return false;
-            }
-            DeleteObject(result);
-            result = mono;
-        }
-        if (m_mode == kIconTargetRectangle) {
-            HBITMAP& slot = mask ? m_maskCopy : m_colorCopy;
-            if (slot) DeleteObject(slot);
-            slot = result;
-        } else if (m_mode == kIconTargetFloating) {
-            CBitmap* slot = mask ? m_format.m_pFloatMask : m_format.m_pFloatColor;
-            if (!slot) {
-                DeleteObject(result);
-                return false;
-            }
-            ReplaceBitmap(*slot, result);
-        } else {
-            ReplaceBitmap(mask ? m_format.m_bmMask : m_format.m_bmColor, result);
-        }
-        return true;
-    }
-
-    CIconObject& m_format;
-    int m_mode;
-    bool m_withMask = false;
-    HBITMAP m_colorCopy = nullptr;
-    HBITMAP m_maskCopy = nullptr;
-};
 
 bool IsTrueColor(const CIconObject& format) { return format.m_nBitCount >= 24; }
 bool HasColorsOrAlpha(const CIconObject& format) { return format.m_nBitCount == 24 || format.m_bAlpha; }
 
 // The format's mask picture (below 32 bits) keeps black colour pixels under transparent ones.
-void KeepTransparentBlack(const CIconObject& format, const CommandTarget& target)
+void KeepTransparentBlack(const CIconObject& format, const CIconCommandTarget& target)
 {
     if (format.m_nBitCount < 32 && !format.m_bAlpha) ClearPixelsUnderOpaqueMask(target.FinalColor(), target.FinalMask());
 }
@@ -251,7 +228,7 @@ int ApplyIconFilter(CIconObject& format, int filter, IconFilterKeys keys)
     const bool filterAlpha = alphaFormat && !colorOnly && !colorsOnlyFilter;
 
     format.PushUndo(0);
-    CommandTarget target(format);
+    CIconCommandTarget target(format);
     if (!target.Take(alphaFormat)) return kIconCommandFailed;
     g_lastFilter = filter;
     {
@@ -273,7 +250,7 @@ int ApplyIconGaussianBlur(CIconObject& format, int radius)
     if (!format.m_bmColor.m_hObject) return kIconCommandFailed;
     const bool alphaFormat = format.m_nBitCount == 32;
     format.PushUndo(0);
-    CommandTarget target(format);
+    CIconCommandTarget target(format);
     if (!target.Take(alphaFormat)) return kIconCommandFailed;
     CSlotWaitCursor wait;
     if (alphaFormat) {
@@ -294,7 +271,7 @@ int InvertIconColors(CIconObject& format)
 {
     if (!format.m_bmColor.m_hObject) return kIconCommandFailed;
     format.PushUndo(0);
-    CommandTarget target(format);
+    CIconCommandTarget target(format);
     if (!target.Take(false)) return kIconCommandFailed;
     CSlotWaitCursor wait;
     if (!target.SetColor(InvertBitmap(target.Color()))) return kIconCommandFailed;
@@ -307,7 +284,7 @@ int FlipIconImage(CIconObject& format, BOOL vertical)
 {
     if (!format.m_bmColor.m_hObject) return kIconCommandFailed;
     format.PushUndo(0);
-    CommandTarget target(format);
+    CIconCommandTarget target(format);
     if (!target.Take(true)) return kIconCommandFailed;
     CSlotWaitCursor wait;
     const bool colorStored = target.SetColor(FlipBitmap(target.Color(), vertical));
@@ -322,7 +299,7 @@ int ApplyIconTone(CIconObject& format, int command)
     if (!HasColorsOrAlpha(format)) return kIconCommandWrongDepth;
     if (!format.m_bmColor.m_hObject) return kIconCommandFailed;
     format.PushUndo(0);
-    CommandTarget target(format);
+    CIconCommandTarget target(format);
     if (!target.Take(false)) return kIconCommandFailed;
     CSlotWaitCursor wait;
     switch (command) {
@@ -364,7 +341,7 @@ int RotateIconImage(CIconObject& format, int degrees)
         format.m_pFloatMask = mask;
         format.m_bSelection = 1;
     }
-    CommandTarget target(format);
+    CIconCommandTarget target(format);
     if (!target.Take(true)) return kIconCommandFailed;
     int width = 0, height = 0;
     BitmapSize(target.Color(), width, height);

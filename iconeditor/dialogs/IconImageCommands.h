@@ -25,6 +25,45 @@ int GetIconTargetMode(const CIconObject& format);
 // The format has a selection rectangle (its rectangle is not the "none" value -1, -1, -1, -1).
 bool HasSelectionRect(const CIconObject& format);
 
+// The bitmaps a command or an effect works on: the picture's, the floating selection's, or copies
+// of the selected rectangle that PutBack blits into the picture.
+class CIconCommandTarget {
+public:
+    explicit CIconCommandTarget(CIconObject& format);
+    ~CIconCommandTarget();
+    CIconCommandTarget(const CIconCommandTarget&) = delete;
+    CIconCommandTarget& operator=(const CIconCommandTarget&) = delete;
+
+    int Mode() const { return m_mode; }
+
+    // False when the bitmaps are missing or the copies cannot be made.
+    bool Take(bool withMask);
+    HBITMAP Color() const;
+    HBITMAP Mask() const;
+
+    // Takes a new bitmap of the target's size in place of the colour or the mask. A mask of a
+    // format without alpha stays one bit per pixel.
+    bool SetColor(HBITMAP result) { return Store(result, false); }
+    bool SetMask(HBITMAP result) { return Store(result, true); }
+
+    // Rectangle mode: the copies go back into the picture at the rectangle's corner.
+    void PutBack();
+
+    // The picture's colour and mask after the work (for the checks of formats without alpha).
+    HBITMAP FinalColor() const;
+    HBITMAP FinalMask() const;
+    COLORREF MaskFill() const;
+
+private:
+    bool Store(HBITMAP result, bool mask);
+
+    CIconObject& m_format;
+    int m_mode;
+    bool m_withMask = false;
+    HBITMAP m_colorCopy = nullptr;
+    HBITMAP m_maskCopy = nullptr;
+};
+
 // Values kept for the run (not saved): the last filter (-1 before any; 13 the Gaussian blur) and
 // the rotate dialog's direction (0 Left, 1 Right), choice (0 90°, 1 180°, 2 270°, 3 free) and free
 // angle.
