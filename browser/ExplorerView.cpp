@@ -145,6 +145,8 @@ BEGIN_MESSAGE_MAP(CExplorerView, CView)
     ON_NOTIFY(NM_CUSTOMDRAW, kTreeId, OnTreeCustomDraw)
     ON_NOTIFY(LVN_GETINFOTIPW, kListId, OnListGetInfoTip)
     ON_NOTIFY(NM_RCLICK, kTreeId, OnTreeRightClick)
+    // icon snapshots of the selected icon and image files
+    ON_COMMAND(33303, OnCreateIconSnapshot)
 END_MESSAGE_MAP()
 
 CExplorerView::CExplorerView()

@@ -213,6 +213,9 @@ protected:
     afx_msg void OnTreeDeleteItem(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnListItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnListDblClk(NMHDR* pNMHDR, LRESULT* pResult);
+    // ---- icon snapshots (ExplorerViewSnapshot.cpp): the title the sheet dialogs offer
+    CString m_strSnapshotTitle;
+    afx_msg void OnCreateIconSnapshot();
     DECLARE_MESSAGE_MAP()
 };
 

@@ -341,7 +341,7 @@ const SettingDef kSettings[] = {
     I(S, u"IconSnapshotFormat4bpp", M(iconSnapshotFormat4bpp), 0, 0, 1),
     I(S, u"IconSnapshotTextTitle", M(iconSnapshotTextTitle), 1, 0, 1),
     I(S, u"IconSnapshotTextFormats", M(iconSnapshotTextFormats), 1, 0, 1),
-    I(S, u"IconSnapshotBackground", M(iconSnapshotBackground), 0, 0, 5),
+    I(S, u"IconSnapshotBackground", M(iconSnapshotBackground), 0, 0, 5, SETTING_DEFAULT_OUTSIDE),
     T(S, u"IconSnapshotBackgroundFilename", M(iconSnapshotBackgroundFilename)),
     I(S, u"IconSnapshotBackgroundMode", M(iconSnapshotBackgroundMode), 0, 0, 2),
     I(S, u"IconSnapshotTextCustomColor", M(iconSnapshotTextCustomColor), 0, 0, 1),
@@ -353,6 +353,17 @@ const SettingDef kSettings[] = {
     T(CO, u"SaveIcoToBmpTransparent", M(saveIcoToBmpTransparent)),
     I(S, u"AddToLibAsObjectFormat", M(addToLibAsObjectFormat), 0),
     T(S, u"AddToLibAsObjectName", M(addToLibAsObjectName)),
+    // icon snapshot sheets of the browser, the library views and the Librarian
+    I(S, u"IconsSnapshotOptions", M(iconsSnapshotOptions), 0, 0, 1),
+    I(S, u"IconSnapshotTextMainTitle", M(iconSnapshotTextMainTitle), 1, 0, 1),
+    I(S, u"IconsQuickSnapshotWidth", M(iconsQuickSnapshotWidth), 640, 1, INT_MAX, SETTING_DEFAULT_OUTSIDE),
+    I(S, u"IconsQuickSnapshotIconSize", M(iconsQuickSnapshotIconSize), 5, 0, 15, SETTING_DEFAULT_OUTSIDE),
+    I(S, u"IconsQuickSnapshotTextMainTitle", M(iconsQuickSnapshotTextMainTitle), 1, 0, 1),
+    I(S, u"IconsQuickSnapshotTextTitle", M(iconsQuickSnapshotTextTitle), 1, 0, 1),
+    I(S, u"IconsQuickSnapshotBackground", M(iconsQuickSnapshotBackground), 0, 0, 4, SETTING_DEFAULT_OUTSIDE),
+    I(S, u"IconsQuickSnapshotBackgroundMode", M(iconsQuickSnapshotBackgroundMode), 0, 0, 2),
+    I(S, u"IconsQuickSnapshotTextCustomColor", M(iconsQuickSnapshotTextCustomColor), 0, 0, 1),
+    C(CO, u"IconsQuickSnapshotTextColor", M(iconsQuickSnapshotTextColor), 0),
 };
 
 #undef M
@@ -399,6 +410,7 @@ int DefaultInt(const SettingDef& def)
 
 int ClampInt(const SettingDef& def, long long v)
 {
+    if ((def.flags & SETTING_DEFAULT_OUTSIDE) && (v < def.minValue || v > def.maxValue)) return DefaultInt(def);
     if (v < def.minValue) return def.minValue;
     if (v > def.maxValue) return def.maxValue;
     return static_cast<int>(v);

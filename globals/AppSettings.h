@@ -302,6 +302,17 @@ struct AppSettingsValues {
     CString saveIcoToBmpTransparent;    // "colors": decimal 0x00BBGGRR text; empty reads as white
     int addToLibAsObjectFormat;         // "specs": 0 PNG, 1 JPEG 2000, other BMP
     CString addToLibAsObjectName;       // "specs"
+    // ---- icon snapshot sheets of the browser, the library views and the Librarian ("specs")
+    int iconsSnapshotOptions;                 // 0 quick sheet, 1 detailed sheet
+    int iconSnapshotTextMainTitle;            // the detailed sheet's main title
+    int iconsQuickSnapshotWidth;              // sheet width in pixels
+    int iconsQuickSnapshotIconSize;           // 0..15 into 512 ... 16
+    int iconsQuickSnapshotTextMainTitle;
+    int iconsQuickSnapshotTextTitle;          // names under the icons
+    int iconsQuickSnapshotBackground;         // 0..3 tiles, 4 custom image
+    int iconsQuickSnapshotBackgroundMode;     // 0 tiled, 1 stretched, 2 centred
+    int iconsQuickSnapshotTextCustomColor;
+    COLORREF iconsQuickSnapshotTextColor;     // "colors"
 };
 extern AppSettingsValues AppSettings;
 
@@ -334,6 +345,8 @@ enum : UINT {
     SETTING_CLEAR_AFTER_READ = 4,  // written back empty at once after reading
     SETTING_SCREEN_DEFAULT = 8,  // default 1 on a screen of at least 1000 x 700, else 0
     SETTING_GLOBAL = 16,         // the value lives outside AppSettingsValues (see member)
+    // snapshot sheets: an integer outside its range reads as its default instead of the nearest end
+    SETTING_DEFAULT_OUTSIDE = 32,
 };
 
 struct SettingDef {

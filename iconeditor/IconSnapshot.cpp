@@ -29,17 +29,7 @@ BOOL IsIncluded(const CIconObject* format, BOOL include32, BOOL include24, BOOL 
     }
 }
 
-// The four 16 x 16 background tiles, loaded once per run (null when the picture is missing).
-HBITMAP BackgroundTiles()
-{
-    static BOOL loaded = FALSE;
-    static HBITMAP tiles = nullptr;
-    if (!loaded) {
-        loaded = TRUE;
-        tiles = LoadPngResourceToBitmap(u"SNAPSHOTBACK");
-    }
-    return tiles;
-}
+HBITMAP BackgroundTiles() { return SnapshotBackgroundTiles(); }
 
 HFONT MakeFont(int height, int weight, LPCWSTR face)
 {
@@ -103,6 +93,18 @@ void DrawTexts(HDC dc, const CObArray& formats, const IconSnapshotLayout& layout
 }
 
 }  // namespace
+
+// snapshot sheets share the strip: loaded once per run (null when the picture is missing)
+HBITMAP SnapshotBackgroundTiles()
+{
+    static BOOL loaded = FALSE;
+    static HBITMAP tiles = nullptr;
+    if (!loaded) {
+        loaded = TRUE;
+        tiles = LoadPngResourceToBitmap(u"SNAPSHOTBACK");
+    }
+    return tiles;
+}
 
 void ComputeIconSnapshotLayout(const CObArray& formats, BOOL reverse, BOOL include32, BOOL include24,
                                BOOL include8, BOOL include4, BOOL showTitle, BOOL showCaptions, BOOL measured,

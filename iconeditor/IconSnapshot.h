@@ -16,6 +16,10 @@ enum IconSnapshotBackground {
     kSnapshotTransparent = 4,
     kSnapshotCustomImage = 5,
 };
+// The strip of the four 16 x 16 background tiles (tile n at x = 16 n), loaded once per run and
+// shared with the snapshot sheets; null when the picture is missing.
+HBITMAP SnapshotBackgroundTiles();
+
 // "No text colour given": captions and title keep their own colours.
 constexpr COLORREF kSnapshotDefaultText = static_cast<COLORREF>(-1);
 

@@ -43,6 +43,9 @@ public:
     afx_msg void OnCompileInstallPackage();
     afx_msg void OnCreateIconSnapshot();
 
+    // icon snapshots: the title the sheet dialogs offer, the document's title at first
+    CString m_strSnapshotTitle;
+
     // The name given to the k-th of several renamed icons (k from 1) of count.
     static CString NumberedName(const CString& base, int k, int count, BOOL zeros);
 

@@ -9,6 +9,7 @@
 #include "globals/IconDragState.h"
 #include "iconlib/IconLibDoc.h"
 #include "iconlib/IconLibHooks.h"
+#include "iconlib/SnapshotLibrary.h"
 #include "iconmodel/IconGroup.h"
 #include "resources/common_ids.h"
 #include "resources/iconlib_ids.h"
@@ -266,9 +267,13 @@ void CFileIclView::OnCompileInstallPackage()
     if (g_iconLibActions.compile) g_iconLibActions.compile(this);
 }
 
+// icon snapshots of the selected icons
 void CFileIclView::OnCreateIconSnapshot()
 {
-    if (g_iconLibActions.snapshot) g_iconLibActions.snapshot(this);
+    if (g_iconLibActions.snapshot)
+        g_iconLibActions.snapshot(this);
+    else
+        CreateLibraryViewSnapshot(this);
 }
 
 // ------------------------------------------------------------------------------------ drops
