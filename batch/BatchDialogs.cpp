@@ -70,3 +70,11 @@ void CDialBatchNormalizeIcons::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_BATCHNORM_PNG, m_pngCompression);
     for (int i = 0; i < kNormalizeRows; ++i) DDX_Check(pDX, IDC_BATCHNORM_ROW1 + i, m_rows[i]);
 }
+
+CDialBatchHotDisable::CDialBatchHotDisable(CWnd* parent) : CQvDialog(IDD_BATCH_HOT_DISABLED, parent) {}
+
+void CDialBatchHotDisable::DoDataExchange(CDataExchange* pDX)
+{
+    CQvDialog::DoDataExchange(pDX);
+    DDX_Radio(pDX, IDC_HOTDIS_SAMEFOLDER, m_option);
+}

@@ -62,3 +62,14 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };
+
+// "Batch Make Hot/Disabled Images...": versions beside the source with "_hot" and "_disabled"
+// in the name (0) or in sub-folders Hot and Disabled (1).
+class CDialBatchHotDisable : public CQvDialog {
+public:
+    explicit CDialBatchHotDisable(CWnd* parent = nullptr);
+    int m_option = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};

@@ -4,6 +4,7 @@
 #define IDD_BATCH_MAC_TO_WIN 1494       // "Convert Mac icons to Windows"
 #define IDD_BATCH_WIN_TO_MAC 1497       // "Convert Windows icons to Mac"
 #define IDD_BATCH_NORMALIZE 1499        // "Batch Normalize Image Formats in Icons"
+#define IDD_BATCH_HOT_DISABLED 1583     // "Batch Make Hot/Disabled Images..."
 
 // Controls of the three dialogs.
 #define IDC_BATCHCONV_ALL 6520          // radio: every (compatible) image
@@ -21,6 +22,9 @@
 #define IDC_BATCHNORM_MACGROUP 6556
 #define IDC_BATCHNORM_ROW1 6560         // 6560 .. 6607: the 48 row check boxes
 
+#define IDC_HOTDIS_SAMEFOLDER 5933      // versions beside the source, "_hot"/"_disabled" added
+#define IDC_HOTDIS_SUBFOLDERS 5934      // versions in the sub-folders Hot and Disabled
+
 // Texts.
 #define IDS_BATCH_UPDATING_ICONS 55181      // progress of the in-place rewrite
 #define IDS_BATCH_SELECT_ONE_FORMAT 55624   // conversion dialogs without a chosen row
@@ -32,6 +36,8 @@
 #define IDS_BATCH_NO_ICON_SOURCE 55949
 #define IDS_BATCH_CREATING_ICONS 55950
 #define IDS_BATCH_NO_WINDOWS_ICON 55961
+#define IDS_BATCH_CREATING_IMAGES 55147     // the same text as the editor's (one string)
+#define IDS_BATCH_NO_ICON 55942
 #define IDS_BATCH_LOG_SKIPPED 59660         // compile-log lines of a batch
 #define IDS_BATCH_LOG_WRITE_FAILED 59661
 #define IDS_BATCH_LOG_NO_FREE_NAME 59662
