@@ -38,6 +38,7 @@
 #define IDS_BATCH_NO_WINDOWS_ICON 55961
 #define IDS_BATCH_CREATING_IMAGES 55147     // the same text as the editor's (one string)
 #define IDS_BATCH_NO_ICON 55942
+#define IDS_BATCH_IMAGE_LOAD_FAILED 55995   // the shared "Unable to load the image file..." text
 #define IDS_BATCH_LOG_SKIPPED 59660         // compile-log lines of a batch
 #define IDS_BATCH_LOG_WRITE_FAILED 59661
 #define IDS_BATCH_LOG_NO_FREE_NAME 59662

@@ -262,8 +262,11 @@ TEST(BatchCreateIcons, SizeFoldersGiveOneIconPerNameReplacingOlderFiles)
     ASSERT_TRUE(SavePicture(folder + u"\\32\\save.png", 32, 32, 24));
     ASSERT_TRUE(SavePicture(folder + u"\\16\\open.png", 16, 16, 32, GradientWithHole));
     ASSERT_TRUE(WriteIcon(folder + u"\\save.ico", {{48, 48, 4}}));
+    // a picture that is not square keeps its proportions: its format is the square's size
+    ASSERT_TRUE(SavePicture(folder + u"\\32\\wide.png", 32, 16, 32, GradientWithHole));
     Boxes boxes;
     BatchCreateIconsFromSizeFolders(folder.c_str());
+    EXPECT_EQ(ReadIcon(folder + u"\\wide.ico"), (std::vector<ImageInfo>{{32, 32, 32, false}}));
     std::vector<ImageInfo> save = ReadIcon(folder + u"\\save.ico");
     ASSERT_EQ(save.size(), 2u);
     std::sort(save.begin(), save.end(), [](const ImageInfo& a, const ImageInfo& b) { return a.width < b.width; });

@@ -227,6 +227,13 @@ private:
     static inline std::vector<u16> s_logOffers;
 };
 
+inline u16 DialogCaption(HWND dialog)
+{
+    WCHAR text[256] = {};
+    GetWindowTextW(dialog, text, 256);
+    return text;
+}
+
 inline u16 LoadString16(UINT id)
 {
     CString text;
