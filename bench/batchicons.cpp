@@ -12,23 +12,20 @@
 #include "image/Dib.h"
 #include "image/PackedDib.h"
 #include <windows.h>
+#include <psapi.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// The process's peak resident memory in KiB, from Linux's own accounting.
+// The process's peak working set in KiB.
 long PeakKib()
 {
-    HANDLE f = CreateFileW(u"Z:\\proc\\self\\status", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (f == INVALID_HANDLE_VALUE) return -1;
-    char text[8192] = {};
-    DWORD read = 0;
-    ReadFile(f, text, sizeof text - 1, &read, nullptr);
-    CloseHandle(f);
-    const char* at = strstr(text, "VmHWM:");
-    return at ? atol(at + 6) : -1;
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return -1;
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
 }
 
 HGLOBAL MakePicture(int seed)

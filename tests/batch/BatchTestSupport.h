@@ -179,7 +179,12 @@ private:
         HWND dialog = FindModalDialog();
         if (!dialog) return;
         if (self->m_next < self->m_steps.size()) {
-            if (dialog != self->m_last) {
+            // a new dialog is acted on after it has been up for a few ticks (it may still be
+            // setting itself up when it first shows)
+            if (dialog != self->m_candidate) {
+                self->m_candidate = dialog;
+                self->m_ticks = 0;
+            } else if (dialog != self->m_last && ++self->m_ticks >= 3) {
                 self->m_last = dialog;
                 self->m_steps[self->m_next++](dialog);
             }
@@ -191,6 +196,8 @@ private:
     size_t m_next = 0;
     int m_idle = 0;
     HWND m_last = nullptr;
+    HWND m_candidate = nullptr;
+    int m_ticks = 0;
     UINT_PTR m_timer = 0;
     static inline DialogSteps* s_active = nullptr;
 };
