@@ -10,6 +10,7 @@
 #include "iconeditor/SidePanes.h"
 #include "iconeditor/IconView.h"
 #include "iconlib/IconLibHooks.h"
+#include "iconlib/IconPrint.h"
 #include "shell/AppHooks.h"
 #include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
@@ -83,4 +84,6 @@ void InstallProgramHooks()
     g_iconLibActions.commitEditor = [](CView* editorView, BOOL save) {
         if (auto* view = dynamic_cast<CIconView*>(editorView)) view->CommitToSourceAndClose(save);
     };
+    // printing: the print and export commands of the library and program views
+    InstallIconListPrintAndExport();
 }

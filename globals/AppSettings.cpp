@@ -348,6 +348,8 @@ const SettingDef kSettings[] = {
     T(CO, u"SaveIcoToBmpTransparent", M(saveIcoToBmpTransparent)),
     I(S, u"AddToLibAsObjectFormat", M(addToLibAsObjectFormat), 0),
     T(S, u"AddToLibAsObjectName", M(addToLibAsObjectName)),
+    // printing and icon exports: the Mac format of the several-icons export
+    I(S, u"ExportIconMacFormat", M(exportIconMacFormat), 0, 0, 2),
 };
 
 #undef M

@@ -299,6 +299,8 @@ struct AppSettingsValues {
     CString saveIcoToBmpTransparent;    // "colors": decimal 0x00BBGGRR text; empty reads as white
     int addToLibAsObjectFormat;         // "specs": 0 PNG, 1 JPEG 2000, other BMP
     CString addToLibAsObjectName;       // "specs"
+    // ---- printing and icon exports
+    int exportIconMacFormat;            // "specs": several-icons Mac export, 0 ICNS, 1 RSC, 2 BIN
 };
 extern AppSettingsValues AppSettings;
 
