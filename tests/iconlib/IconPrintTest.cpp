@@ -5,6 +5,9 @@
 #include "tests/iconlib/LibraryViewSupport.h"
 #include "tests/support/EmfCapture.h"
 #include "tests/support/FilePrinter.h"
+#include "tests/imageeditor/ImageEditorTestSupport.h"
+#include "fx/Preview.h"
+#include "resources/shelldialogs_ids.h"
 #include "browser/PrintItems.h"
 #include "globals/AppSettings.h"
 #include "globals/IconDragState.h"
@@ -305,5 +308,45 @@ TEST(IconPrint, AHiddenLibraryOfALibrarianRequestPrintsWithoutAskingAndCloses)
     EXPECT_EQ(printtest::CountPages(out), 1);
     for (const u16& t : boxes.Texts()) ADD_FAILURE() << Narrow(t);
     g_librarianPrintRequest = FALSE;
+    g_iconLibActions = IconLibActions();
+}
+
+TEST(IconPrint, ThePreviewFollowsTheOptionsDialog)
+{
+    ASSERT_TRUE(printtest::EnsureFilePrinter());
+    PrintSettingsScope settings(1, u"{filename}", u"{pathname}|{date}  {time}  -  Page {page}");
+    LibraryFixture f;
+    const u16 path = TestTempDir() + u"\\preview.icl";
+    WriteLibrary(path, {u"alpha", u"beta", u"gamma", u"delta", u"epsilon", u"zeta", u"eta"});
+    CFileIclDoc* doc = f.Open(&path);
+    ASSERT_NE(doc, nullptr);
+    CFileIclView* view = f.ViewOf(doc);
+    InstallIconListPrintAndExport();
+    SelectOnly(view->GetList(), {0, 2, 4});
+    CFrameWnd* frame = view->GetParentFrame();
+    {
+        DialogAnswers answers({[&](HWND dialog) {
+            // two or more selected: printing the selection is proposed
+            EXPECT_EQ(SendDlgItemMessageW(dialog, IDC_PRINT_SELECTED, BM_GETCHECK, 0, 0), BST_CHECKED);
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        }});
+        view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+        PumpMessages(50);
+        ASSERT_EQ(answers.Count(), 1u);
+        EXPECT_EQ(Narrow(answers.Captions()[0]), "Print Options (Print Preview)");
+    }
+    EXPECT_TRUE(view->m_printSelected);
+    EXPECT_EQ(view->m_printIndexes, (std::vector<int>{0, 2, 4}));
+    HWND pane = ::GetDlgItem(frame->m_hWnd, AFX_IDW_PANE_FIRST);
+    const bool previewShown = pane && pane != view->m_hWnd;
+    EXPECT_TRUE(previewShown);
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(frame)) child->MDIMaximize();
+    PumpMessages(100);
+    RECT rc;
+    f.pMain->GetWindowRect(&rc);
+    SaveScreenScreenshot(rc, "iconlib_print_preview");
+    if (previewShown) ::SendMessageW(pane, WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+    PumpMessages(20);
+    EXPECT_TRUE(view->m_printIndexes.empty());   // freed with the preview
     g_iconLibActions = IconLibActions();
 }
