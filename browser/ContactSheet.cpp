@@ -12,6 +12,7 @@
 #include "resources/printing_ids.h"
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -63,12 +64,17 @@ void DrawCellPicture(HDC dc, CExplorerElement& item, int drawClass, const RECT& 
         return;
     }
     // the file itself, at full quality, without the readers' own progress display
-    auto picture = std::make_unique<CDIB>();
+    std::unique_ptr<CDIB> picture;
     const BOOL progress = g_progressEnabled;
     g_progressEnabled = FALSE;
-    picture->Load(item.m_strPath);
+    try {
+        picture = std::make_unique<CDIB>();
+        picture->Load(item.m_strPath);
+    } catch (const std::bad_alloc&) {
+        picture.reset();
+    }
     g_progressEnabled = progress;
-    if (picture->IsEmpty()) {
+    if (!picture || picture->IsEmpty()) {
         strip.DrawStripFrameFitted(dc, area, kPrintLoadErrorCell);
         return;
     }

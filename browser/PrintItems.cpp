@@ -5,6 +5,7 @@
 #include "fx/Gdi.h"
 #include "fx/View.h"
 #include <algorithm>
+#include <new>
 
 CString g_printJobOutputFile;
 
@@ -73,10 +74,15 @@ std::vector<int> CollectPrintableItems(const CExplorerListCtrl& list, BOOL selec
     std::vector<int> items;
     if (!list.m_hWnd) return items;
     const int count = list.GetItemCount();
-    for (int i = 0; i < count; ++i) {
-        if (selectedOnly && !(list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED)) continue;
-        const CExplorerElement* e = list.GetElement(i);
-        if (e && (e->m_nFlags & ELEMENT_FILE)) items.push_back(i);
+    try {
+        for (int i = 0; i < count; ++i) {
+            if (selectedOnly && !(list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED)) continue;
+            const CExplorerElement* e = list.GetElement(i);
+            if (e && (e->m_nFlags & ELEMENT_FILE)) items.push_back(i);
+        }
+    } catch (const std::bad_alloc&) {
+        // without the list a page shows only its header and footer
+        items.clear();
     }
     return items;
 }

@@ -40,7 +40,8 @@ PrintGrid ComputePrintGrid(int horz, int vert, int dpiX, int dpiY, int cellSizeI
 PrintGrid ComputePrintGrid(HDC dc, int cellSizeIndex, BOOL headerFooter, int items, int page);
 
 // The printable items of the list in list order: the files (never folders or the parent entry)
-// among the selected items when selectedOnly, else among all items.
+// among the selected items when selectedOnly, else among all items; empty when the list cannot
+// be made.
 std::vector<int> CollectPrintableItems(const CExplorerListCtrl& list, BOOL selectedOnly);
 int CountPrintableItems(const CExplorerListCtrl& list, BOOL selectedOnly);
 

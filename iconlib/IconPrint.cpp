@@ -172,13 +172,14 @@ BOOL CIconListView::OnPreparePrinting(CPrintInfo* pInfo)
 {
     m_printIndexes.clear();
     if (m_printSelected && m_list.m_hWnd) {
-        const std::vector<int> selected = m_list.GetSelectedIndexes();
+        // without room for the captured selection the job does not start
         try {
-            m_printIndexes.reserve(selected.size() + 1);
+            std::vector<int> selected = m_list.GetSelectedIndexes();
+            selected.reserve(selected.size() + 1);
+            m_printIndexes.swap(selected);
         } catch (const std::bad_alloc&) {
             return FALSE;
         }
-        m_printIndexes = selected;
     }
     return DoPreparePrinting(pInfo);
 }
@@ -195,7 +196,11 @@ void CIconListView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 void CIconListView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
     if (!pDC || !pInfo) return;
-    DrawIconPage(pDC->GetSafeHdc(), static_cast<int>(pInfo->m_nCurPage), pInfo->m_bPreview);
+    // the page is drawn inside the framework's print loop: nothing may escape it
+    try {
+        DrawIconPage(pDC->GetSafeHdc(), static_cast<int>(pInfo->m_nCurPage), pInfo->m_bPreview);
+    } catch (...) {
+    }
 }
 
 void CIconListView::OnEndPrinting(CDC*, CPrintInfo*)
