@@ -12,6 +12,7 @@
 #include "iconlib/IconLibHooks.h"
 #include "iconlib/IconListDrag.h"
 #include "librarian/LibrarianInstall.h"
+#include "iconlib/IconPrint.h"
 #include "shell/AppHooks.h"
 #include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
@@ -92,4 +93,6 @@ void InstallProgramHooks()
     InstallSearchHooks();
     // librarian: the main window's Librarian bar and its links
     InstallLibrarianBar();
+    // printing: the print and export commands of the library and program views
+    InstallIconListPrintAndExport();
 }

@@ -26,7 +26,7 @@ std::string Utf8Of(LPCWSTR text)
 }
 
 // The value of one print macro (name already in lower case).
-CString MacroValue(const CString& name, const CString& fileName, const CString& pathName)
+CString MacroValue(const CString& name, const CString& fileName, const CString& pathName, int page)
 {
     if (name == u"date" || name == u"time") {
         WORD date = 0, time = 0;
@@ -35,11 +35,15 @@ CString MacroValue(const CString& name, const CString& fileName, const CString& 
     }
     if (name == u"filename") return fileName;
     if (name == u"pathname") return pathName;
-    if (name == u"page") return CString(u"1");
+    if (name == u"page") {
+        CString number;
+        number.Format(u"%d", page);
+        return number;
+    }
     return CString(u"##UNKNOWN MACRO##");
 }
 
-void ExpandMacros(CString& text, const CString& fileName, const CString& pathName)
+void ExpandMacros(CString& text, const CString& fileName, const CString& pathName, int page)
 {
     const CString source = text;
     CString result;
@@ -55,7 +59,7 @@ void ExpandMacros(CString& text, const CString& fileName, const CString& pathNam
         name.MakeLower();
         // Names longer than any macro cannot be one.
         result += name.GetLength() > kMaxMacroName ? CString(u"##UNKNOWN MACRO##")
-                                                    : MacroValue(name, fileName, pathName);
+                                                    : MacroValue(name, fileName, pathName, page);
         i = end;  // an unclosed brace took the rest of the text
     }
     text = result;
@@ -154,15 +158,15 @@ CString FromUtf8Units(LPCWSTR units)
     return CString(text);
 }
 
-void ExpandPrintMacros(CString& text, LPCWSTR documentPath)
+void ExpandPrintMacros(CString& text, LPCWSTR documentPath, int page)
 {
     CString untitled;
     untitled.LoadString(IDS_UNTITLED_DOCUMENT);
     const bool hasPath = documentPath && *documentPath;
-    ExpandMacros(text, hasPath ? GetFileNamePart(documentPath) : untitled, hasPath ? CString(documentPath) : untitled);
+    ExpandMacros(text, hasPath ? GetFileNamePart(documentPath) : untitled, hasPath ? CString(documentPath) : untitled, page);
 }
 
-void ExpandPrintMacrosForTitle(CString& text, LPCWSTR documentTitle)
+void ExpandPrintMacrosForTitle(CString& text, LPCWSTR documentTitle, int page)
 {
-    ExpandMacros(text, CString(documentTitle ? documentTitle : u""), CString());
+    ExpandMacros(text, CString(documentTitle ? documentTitle : u""), CString(), page);
 }

@@ -28,7 +28,8 @@ CString FromUtf8Units(LPCWSTR units);
 
 // Expands {date}, {time}, {filename}, {pathname} and {page} (names in any case) in a header or
 // footer text for a document with the given path (empty: the document has none, and both
-// name macros give "(untitled)"). Unknown names give "##UNKNOWN MACRO##".
-void ExpandPrintMacros(CString& text, LPCWSTR documentPath);
+// name macros give "(untitled)"). {page} gives the number of the page being printed (1 when the
+// caller prints no numbered pages). Unknown names give "##UNKNOWN MACRO##".
+void ExpandPrintMacros(CString& text, LPCWSTR documentPath, int page = 1);
 // The same for a view whose document has no path: {filename} gives the title, {pathname} "".
-void ExpandPrintMacrosForTitle(CString& text, LPCWSTR documentTitle);
+void ExpandPrintMacrosForTitle(CString& text, LPCWSTR documentTitle, int page = 1);

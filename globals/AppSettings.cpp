@@ -364,6 +364,8 @@ const SettingDef kSettings[] = {
     I(S, u"IconsQuickSnapshotBackgroundMode", M(iconsQuickSnapshotBackgroundMode), 0, 0, 2),
     I(S, u"IconsQuickSnapshotTextCustomColor", M(iconsQuickSnapshotTextCustomColor), 0, 0, 1),
     C(CO, u"IconsQuickSnapshotTextColor", M(iconsQuickSnapshotTextColor), 0),
+    // printing and icon exports: the Mac format of the several-icons export
+    I(S, u"ExportIconMacFormat", M(exportIconMacFormat), 0, 0, 2),
 };
 
 #undef M

@@ -313,6 +313,8 @@ struct AppSettingsValues {
     int iconsQuickSnapshotBackgroundMode;     // 0 tiled, 1 stretched, 2 centred
     int iconsQuickSnapshotTextCustomColor;
     COLORREF iconsQuickSnapshotTextColor;     // "colors"
+    // ---- printing and icon exports
+    int exportIconMacFormat;            // "specs": several-icons Mac export, 0 ICNS, 1 RSC, 2 BIN
 };
 extern AppSettingsValues AppSettings;
 

@@ -32,6 +32,10 @@ public:
     // images with the same width, height, colour count and 32-bit flag.
     static BOOL ReplacementMatches(const CIconGroup& newIcon, const CIconGroup& oldIcon);
 
+    // printing, shared with the library view (iconlib/IconPrint.cpp): the pages, columns and
+    // rows of a job of count icons on the printer; TRUE while page (from 1) is one of them.
+    static BOOL CountPrintPages(CDC* pDC, int page, int count, int& pages, int& columns, int& rows);
+
     afx_msg void OnOpenIcon();
     afx_msg void OnOpenIconAsNew();
     afx_msg void OnReplaceIcon();

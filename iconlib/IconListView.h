@@ -65,6 +65,21 @@ public:
     BOOL m_printSelected = FALSE;
     std::vector<int> m_printIndexes;
 
+    // printing (iconlib/IconPrint.cpp): the selection captured when a job starts (print
+    // selected), the pages decided by CFileExeView::CountPrintPages, and one page of the grid
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CView* pView) override;
+    // The number of icons the job prints, and the list index of the j-th of them (-1 beyond).
+    int CountIconsToPrint() const;
+    int PrintedIndex(int j) const;
+    // Draws page (from 1) of the grid on dc; preview leaves the palette unrealised.
+    void DrawIconPage(HDC dc, int page, BOOL preview);
+    // The print preview, or a print job (direct: on the program's printer without the dialog).
+    void StartIconPrint(BOOL preview, BOOL direct);
+
 protected:
     // What each view gives: the settings that mirror its display state and its toolbar, the
     // status layout it writes, the space left around its list, whether a rebuilt list takes the

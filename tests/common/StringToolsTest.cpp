@@ -129,6 +129,14 @@ TEST(PrintMacros, Expansion)
     ExpandPrintMacrosForTitle(titled, u"Found files");
     EXPECT_EQ(titled.ToUtf8(), "Found files||1");
 
+    // the page being printed, when the caller numbers its pages
+    CString third(u"Page {page} of {filename}");
+    ExpandPrintMacros(third, u"C:\\Icons\\app.ico", 3);
+    EXPECT_EQ(third.ToUtf8(), "Page 3 of app.ico");
+    CString twelfth(u"{page}");
+    ExpandPrintMacrosForTitle(twelfth, u"Found files", 12);
+    EXPECT_EQ(twelfth.ToUtf8(), "12");
+
     WORD date = 0, time = 0;
     GetCurrentDosDateTime(&date, &time);
     CString dated(u"{Date}");
