@@ -23,20 +23,6 @@ CString LoadText(UINT id, LPCWSTR fallback)
     return text;
 }
 
-// "Arial" in the points given: as the cell height (header and footer) or the character height
-// (captions).
-HFONT MakeSheetFont(HDC dc, int points, int weight, BOOL italic, BOOL characterHeight)
-{
-    LOGFONTW lf = {};
-    const int height = points * GetDeviceCaps(dc, LOGPIXELSY) / 72;
-    lf.lfHeight = characterHeight ? -height : height;
-    lf.lfWeight = weight;
-    lf.lfItalic = italic ? 1 : 0;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpyW(lf.lfFaceName, u"Arial");
-    return CreateFontIndirectW(&lf);
-}
-
 bool IsReloadedClass(int drawClass)
 {
     return drawClass == FILECLASS_ICON || drawClass == FILECLASS_CURSOR || drawClass == FILECLASS_IMAGE;
@@ -149,8 +135,8 @@ void DrawContactSheetPage(HDC dc, const ContactSheetJob& job, int page)
     if (!job.list) return;
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColor = SetTextColor(dc, RGB(0, 0, 0));
-    HFONT captionFont = MakeSheetFont(dc, 7, FW_BOLD, FALSE, TRUE);
-    HFONT detailFont = MakeSheetFont(dc, 6, FW_NORMAL, FALSE, TRUE);
+    HFONT captionFont = MakePrintArialFont(dc, 7, FW_BOLD, FALSE, TRUE);
+    HFONT detailFont = MakePrintArialFont(dc, 6, FW_NORMAL, FALSE, TRUE);
     const long long first = static_cast<long long>(page - 1) * g.columns * g.rows;
     for (int k = 0; k < g.columns * g.rows; ++k) {
         if (first + k >= count) break;

@@ -22,18 +22,6 @@ int g_iconPrintMode = 0;
 int g_iconPosterWidth = 0, g_iconPosterHeight = 0;
 int g_iconPosterConstrain = 1;
 
-HFONT MakeArialFont(HDC dc, int points, int weight, BOOL italic, BOOL characterHeight)
-{
-    LOGFONTW lf = {};
-    const int height = points * GetDeviceCaps(dc, LOGPIXELSY) / 72;
-    lf.lfHeight = characterHeight ? -height : height;
-    lf.lfWeight = weight;
-    lf.lfItalic = italic ? 1 : 0;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lstrcpyW(lf.lfFaceName, u"Arial");
-    return CreateFontIndirectW(&lf);
-}
-
 void DrawHeaderFooterFor(HDC dc, CDocument* doc)
 {
     if (!AppSettings.printHeaderFooter || !doc) return;
@@ -168,7 +156,7 @@ void CIconView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     const int x = GetDeviceCaps(dc, LOGPIXELSX), y = GetDeviceCaps(dc, LOGPIXELSY);
     const int x0 = (horz - 2 * x * columns) / 2, y0 = (vert - 2 * y * rows) / 2;
     const int formats = doc->GetFormatCount();
-    HFONT heavy = MakeArialFont(dc, 8, 900, FALSE, TRUE), regular = MakeArialFont(dc, 8, FW_NORMAL, FALSE, TRUE);
+    HFONT heavy = MakePrintArialFont(dc, 8, 900, FALSE, TRUE), regular = MakePrintArialFont(dc, 8, FW_NORMAL, FALSE, TRUE);
     HPEN pen = CreatePen(PS_SOLID, std::max(1, x / 100), RGB(0, 0, 0));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));

@@ -263,45 +263,7 @@ void InstallIconListDropHooks()
 
 // ------------------------------------------------------------------------------------ dialog 1205
 
-BEGIN_MESSAGE_MAP(CDialAddIconsToLib, CQvDialog)
-    ON_BN_CLICKED(IDC_EXTRACT_SEPARATE, OnModeClicked)
-    ON_BN_CLICKED(IDC_EXTRACT_GROUPED, OnModeClicked)
-END_MESSAGE_MAP()
-
-CDialAddIconsToLib::CDialAddIconsToLib(CWnd* parent) : CQvDialog(IDD_ADD_ICONS_TO_LIBRARIAN, parent) {}
-
-void CDialAddIconsToLib::DoDataExchange(CDataExchange* pDX)
-{
-    CQvDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_LIBNAME_NAME, m_fileName);
-    DDV_MaxChars(pDX, m_fileName, kLibraryNameMaxChars);
-    DDX_Radio(pDX, IDC_EXTRACT_SEPARATE, m_mode);
-}
-
-BOOL CDialAddIconsToLib::OnInitDialog()
-{
-    CQvDialog::OnInitDialog();
-    UpdateEnabling();
-    if (m_mode == 1) {
-        HWND edit = ::GetDlgItem(m_hWnd, IDC_LIBNAME_NAME);
-        ::SetFocus(edit);
-        ::SendMessageW(edit, EM_SETSEL, 0, -1);
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CDialAddIconsToLib::UpdateEnabling()
-{
-    const BOOL grouped = m_mode == 1;
-    for (int id : {IDC_LIBNAME_NAME, IDC_EXTRACT_NAME_LABEL, IDC_EXTRACT_ICL_TEXT}) EnableControl(::GetDlgItem(m_hWnd, id), grouped);
-}
-
-void CDialAddIconsToLib::OnModeClicked()
-{
-    UpdateData(TRUE);
-    UpdateEnabling();
-}
+CDialAddIconsToLib::CDialAddIconsToLib(CWnd* parent) : CDialExtractIconsDragDrop(IDD_ADD_ICONS_TO_LIBRARIAN, parent) {}
 
 // ------------------------------------------------------------------------------------ press, click, drag
 

@@ -11,25 +11,16 @@
 #pragma once
 #include <windows.h>
 #include "fx/FxString.h"
+#include "shell/dialogs/IconDialogs.h"
 #include "ui/QvDialog.h"
 
 class CIconListBox;
 
 // "Add Icons to the Librarian": separate icon files (mode 0) or one icon library named by the
 // file name (mode 1); the name and its labels are enabled in mode 1 only.
-class CDialAddIconsToLib : public CQvDialog {
+class CDialAddIconsToLib : public CDialExtractIconsDragDrop {
 public:
     explicit CDialAddIconsToLib(CWnd* parent = nullptr);
-    CString m_fileName;
-    int m_mode = 0;
-
-    BOOL OnInitDialog() override;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    void UpdateEnabling();
-    afx_msg void OnModeClicked();
-    DECLARE_MESSAGE_MAP()
 };
 
 // What the icon drag needs of the Librarian beyond ILibrarianIconLink: writing a new icon

@@ -38,15 +38,7 @@ CString LoadText(UINT id, LPCWSTR fallback)
 // FF_MODERN) or as the character height (captions).
 HFONT MakePrintFont(HDC dc, int points, int weight, BOOL italic, BOOL characterHeight)
 {
-    LOGFONTW lf = {};
-    const int height = points * GetDeviceCaps(dc, LOGPIXELSY) / 72;
-    lf.lfHeight = characterHeight ? -height : height;
-    lf.lfWeight = weight;
-    lf.lfItalic = italic ? 1 : 0;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    if (!characterHeight) lf.lfPitchAndFamily = FF_MODERN;
-    lstrcpyW(lf.lfFaceName, u"Arial");
-    return CreateFontIndirectW(&lf);
+    return MakePrintArialFont(dc, points, weight, italic, characterHeight, characterHeight ? 0 : FF_MODERN);
 }
 
 // The icon's image rendered at its own size over white, as a packed bitmap; null when the

@@ -67,30 +67,28 @@ void DrawPrintBandText(HDC dc, const CString& text, const RECT& band)
     }
 }
 
-namespace {
-
-HFONT MakeArial(HDC dc, int points, int weight, BOOL italic)
+HFONT MakePrintArialFont(HDC dc, int points, int weight, BOOL italic, BOOL characterHeight, BYTE pitchAndFamily)
 {
     LOGFONTW lf = {};
-    lf.lfHeight = points * GetDeviceCaps(dc, LOGPIXELSY) / 72;
+    const int height = points * GetDeviceCaps(dc, LOGPIXELSY) / 72;
+    lf.lfHeight = characterHeight ? -height : height;
     lf.lfWeight = weight;
     lf.lfItalic = italic ? 1 : 0;
     lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfPitchAndFamily = pitchAndFamily;
     lstrcpyW(lf.lfFaceName, u"Arial");
     return CreateFontIndirectW(&lf);
 }
-
-}  // namespace
 
 void DrawPrintHeaderFooter(HDC dc, const CString& header, const CString& footer, int horzRes, int vertRes, int band)
 {
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColor = SetTextColor(dc, RGB(0, 0, 0));
-    HFONT bold = MakeArial(dc, 14, FW_BOLD, FALSE);
+    HFONT bold = MakePrintArialFont(dc, 14, FW_BOLD, FALSE);
     HGDIOBJ old = SelectObject(dc, bold);
     const RECT top = {0, 0, horzRes, band};
     DrawPrintBandText(dc, header, top);
-    HFONT italic = MakeArial(dc, 9, FW_NORMAL, TRUE);
+    HFONT italic = MakePrintArialFont(dc, 9, FW_NORMAL, TRUE);
     SelectObject(dc, italic);
     const RECT bottom = {0, vertRes - band, horzRes, vertRes};
     DrawPrintBandText(dc, footer, bottom);

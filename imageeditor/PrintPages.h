@@ -32,6 +32,11 @@ BOOL GetPosterPage(const PosterLayout& layout, int imageWidth, int imageHeight, 
 // pages for count thumbnails.
 int ThumbnailSheetPages(int horzRes, int vertRes, int dpiX, int dpiY, int count, int& columns, int& rows);
 
+// "Arial" of the size in points for a printer or screen context: as the cell height, or as the
+// character height (negative height) when characterHeight is set.
+HFONT MakePrintArialFont(HDC dc, int points, int weight, BOOL italic, BOOL characterHeight = FALSE,
+                         BYTE pitchAndFamily = 0);
+
 // Draws the header (bold Arial 14 points) into the top band of height band and the footer
 // (italic Arial 9 points) into the bottom band of the page, both already expanded. A text with a
 // "|" is split there: the left part left-aligned, the right part right-aligned; a text without

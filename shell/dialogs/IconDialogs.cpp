@@ -79,6 +79,8 @@ END_MESSAGE_MAP()
 
 CDialExtractIconsDragDrop::CDialExtractIconsDragDrop(CWnd* parent) : CQvDialog(IDD_EXTRACT_ICONS, parent) {}
 
+CDialExtractIconsDragDrop::CDialExtractIconsDragDrop(UINT templateId, CWnd* parent) : CQvDialog(templateId, parent) {}
+
 void CDialExtractIconsDragDrop::DoDataExchange(CDataExchange* pDX)
 {
     CQvDialog::DoDataExchange(pDX);

@@ -84,6 +84,8 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
+    // A dialog of the same fields on another template.
+    CDialExtractIconsDragDrop(UINT templateId, CWnd* parent);
     void DoDataExchange(CDataExchange* pDX) override;
     void UpdateEnabling();
     afx_msg void OnModeClicked();
