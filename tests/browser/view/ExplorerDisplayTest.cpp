@@ -218,7 +218,16 @@ TEST_F(ExplorerDisplay, KeysBecomeTheViewsCommands)
             Sleep(5);
         }
     };
+    // a window of another test process may have taken the activation: the frame takes it back
+    // before each key goes in, so that the keys reach this process
+    auto takeForeground = [&] {
+        for (int i = 0; i < 20 && ::GetForegroundWindow() != w.frame->m_hWnd; ++i) {
+            ::SetForegroundWindow(w.frame->m_hWnd);
+            PumpMessages(5);
+        }
+    };
     auto focusList = [&] {
+        takeForeground();
         view->m_list.SetFocus();
         SelectOnly(view, {u"a.png"});
         PumpMessages(10);
@@ -247,9 +256,13 @@ TEST_F(ExplorerDisplay, KeysBecomeTheViewsCommands)
     };
     for (const Case& c : listCases) {
         SCOPED_TRACE(c.name);
-        focusList();
-        posted.clear();
-        press(c.key);
+        // keys that another test process's window took on the shared desktop are pressed again
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            focusList();
+            posted.clear();
+            press(c.key);
+            if (!posted.empty() || c.expected.empty()) break;
+        }
         EXPECT_EQ(posted, c.expected);
     }
     // Esc: the Librarian command goes to the main window
@@ -258,6 +271,7 @@ TEST_F(ExplorerDisplay, KeysBecomeTheViewsCommands)
     press({{}, VK_ESCAPE});
     EXPECT_EQ(toMain, std::vector<UINT>{33254});
     // Ctrl+A from the tree focuses the list
+    takeForeground();
     view->m_tree.SetFocus();
     PumpMessages(10);
     press({{VK_CONTROL}, 'A'});
@@ -281,6 +295,7 @@ TEST_F(ExplorerDisplay, KeysBecomeTheViewsCommands)
     PumpMessages(10);
 
     // Enter in the tree toggles expansion; Backspace goes to the parent folder
+    takeForeground();
     view->m_tree.SetFocus();
     PumpMessages(10);
     HTREEITEM selected = view->m_tree.GetSelectedItem();
