@@ -559,7 +559,7 @@ BOOL CLibraryBar::RunOwnCommand(UINT id, CCmdUI* pCmdUI)
         else OnShowGrid();
         return TRUE;
     default:
-        return FALSE;
+        return RunViewCommand(id, pCmdUI) || RunItemCommand(id, pCmdUI) || RunLibraryCommand(id, pCmdUI);
     }
 }
 

@@ -141,6 +141,14 @@ public:
     BOOL RunOwnCommand(UINT id, CCmdUI* pCmdUI);
     // Commands sent to the bar itself run its own handlers.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The command groups RunOwnCommand passes on, each in a file of its own; each answers FALSE
+    // for an id it does not handle. Sorting, selection, history and printing of the shown items
+    // (LibrarianViewCommands.cpp):
+    BOOL RunViewCommand(UINT id, CCmdUI* pCmdUI);
+    // Folder commands, item commands and the trash (LibrarianItemCommands.cpp):
+    BOOL RunItemCommand(UINT id, CCmdUI* pCmdUI);
+    // Add to the Librarian and the commands of a shown library (LibrarianLibraryCommands.cpp):
+    BOOL RunLibraryCommand(UINT id, CCmdUI* pCmdUI);
 
     // Draws the close button at (x, y): states 0/3 normal, 1/4 pressed, 2/5 hot.
     static void DrawCloseButton(HDC dc, int x, int y, int state);
