@@ -139,6 +139,10 @@ int CSearchView::OnCreate(LPCREATESTRUCTW lpcs)
     m_list.m_bSearchList = 1;
     m_list.m_bLibrarianList = 0;
     m_list.m_bShowFolders = 0;
+    m_list.m_bShowProgramFiles = 1;
+    // files of the computer are listed without item information or cache look-ups: nothing is
+    // read or written beside them
+    m_list.m_bQuickFill = m_computerResults ? 1 : 0;
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE | LVS_EDITLABELS |
                         ViewStyleOfMode(m_list.m_nViewMode);
     if (!m_list.Create(style, CRect(0, 0, 0, 0), this, kFoundFilesListId)) return -1;
