@@ -119,6 +119,17 @@ CString ContactSheetThirdLine(const CExplorerElement& item, int drawClass)
     return CString(u"(") + FormatFormatCount(item.m_nImageCount) + u")";
 }
 
+CString ContactSheetFolderLine(const CExplorerElement& item)
+{
+    const int slash = item.m_strPath.ReverseFind(u'\\');
+    CString folder = slash >= 0 ? item.m_strPath.Left(slash + 1) : CString();
+    const CString& root = g_librarianFolder;
+    if (!root.IsEmpty() && folder.GetLength() >= root.GetLength() && folder.Left(root.GetLength()).CompareNoCase(root) == 0)
+        folder = folder.Mid(root.GetLength());
+    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] == u'\\') folder = folder.Left(folder.GetLength() - 1);
+    return CString(u"(") + folder + u")";
+}
+
 void DrawContactSheetPage(HDC dc, const ContactSheetJob& job, int page)
 {
     if (!dc || page < 1) return;
@@ -128,8 +139,13 @@ void DrawContactSheetPage(HDC dc, const ContactSheetJob& job, int page)
     const int dpiY = std::max(1, GetDeviceCaps(dc, LOGPIXELSY));
     if (job.headerFooter) {
         CString header = job.header, footer = job.footer;
-        ExpandPrintMacros(header, job.documentPath, page);
-        ExpandPrintMacros(footer, job.documentPath, page);
+        if (job.foundFiles) {
+            ExpandPrintMacrosForTitle(header, job.documentTitle, page);
+            ExpandPrintMacrosForTitle(footer, job.documentTitle, page);
+        } else {
+            ExpandPrintMacros(header, job.documentPath, page);
+            ExpandPrintMacros(footer, job.documentPath, page);
+        }
         DrawPrintHeaderFooter(dc, header, footer, horz, vert, g.cmY);
     }
     if (!job.list) return;
@@ -159,7 +175,7 @@ void DrawContactSheetPage(HDC dc, const ContactSheetJob& job, int page)
             DrawCaptionLine(dc, item->m_strName, caption);
             OffsetRect(&caption, 0, dpiY / 8);
             SelectObject(dc, detailFont);
-            DrawCaptionLine(dc, ContactSheetDetailLine(*item), caption);
+            DrawCaptionLine(dc, job.foundFiles ? ContactSheetFolderLine(*item) : ContactSheetDetailLine(*item), caption);
             OffsetRect(&caption, 0, dpiY / 10);
             const CString third = ContactSheetThirdLine(*item, drawClass);
             if (!third.IsEmpty()) DrawCaptionLine(dc, third, caption);

@@ -19,6 +19,10 @@ struct ContactSheetJob {
     CString header, footer;        // as the settings hold them (macros not yet expanded)
     CString documentPath;          // what {filename} and {pathname} stand for
     BOOL preview = FALSE;
+    // search results: the second caption line is the item's folder in parentheses (relative to
+    // the Librarian root inside it), {filename} gives documentTitle and {pathname} nothing
+    BOOL foundFiles = FALSE;
+    CString documentTitle;
 };
 
 // Draws page (from 1) of the job on dc.
@@ -31,6 +35,9 @@ CString ContactSheetDetailLine(const CExplorerElement& item);
 // The third caption line of raster images and cursors: "(load error)" when their picture could
 // not be made, "(W x H - depth)" for images, "(n Formats)" for cursors; empty for other classes.
 CString ContactSheetThirdLine(const CExplorerElement& item, int drawClass);
+// The second caption line of a search result: "(folder)", the folder relative to the Librarian
+// root when the item lies inside it.
+CString ContactSheetFolderLine(const CExplorerElement& item);
 
 // The type pictures (a strip of twelve cells), loaded once for the run; empty when the resource
 // cannot be read.

@@ -1,4 +1,5 @@
 #include "search/SearchView.h"
+#include "browser/FileCommands.h"
 #include "common/DrawPrimitives.h"
 #include "common/ShellFiles.h"
 #include "common/TextFormats.h"
@@ -14,7 +15,8 @@
 IMPLEMENT_DYNCREATE(CSearchDoc, CDocument)
 IMPLEMENT_DYNCREATE(CSearchView, CView)
 
-SearchViewActions g_searchViewActions;
+FoundFilesShellVerbs g_foundFilesShellVerbs = {ShellDeletePaths, ShellPropertiesOfPaths};
+INT_PTR (*g_pfnRunFoundItemSheet)(CItemPropertySheet& sheet) = nullptr;
 
 namespace {
 
@@ -137,6 +139,10 @@ int CSearchView::OnCreate(LPCREATESTRUCTW lpcs)
     m_list.m_bSearchList = 1;
     m_list.m_bLibrarianList = 0;
     m_list.m_bShowFolders = 0;
+    m_list.m_bShowProgramFiles = 1;
+    // files of the computer are listed without item information or cache look-ups: nothing is
+    // read or written beside them
+    m_list.m_bQuickFill = m_computerResults ? 1 : 0;
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE | LVS_EDITLABELS |
                         ViewStyleOfMode(m_list.m_nViewMode);
     if (!m_list.Create(style, CRect(0, 0, 0, 0), this, kFoundFilesListId)) return -1;
@@ -336,7 +342,7 @@ void CSearchView::RecountSelectedFiles()
 
 // ------------------------------------------------------------------------------ copying items
 
-BOOL CSearchView::CopySelectedItemsTo(const CString& folder, BOOL copy, BOOL renameOnCollision)
+BOOL CSearchView::CopySelectedFiles(const CString& folder, BOOL copy, BOOL renameOnCollision)
 {
     CStringArray paths;
     BOOL folderAmong = FALSE;
@@ -355,4 +361,19 @@ BOOL CSearchView::CopySelectedItemsTo(const CString& folder, BOOL copy, BOOL ren
     g_fileOpInProgress = FALSE;
     if (folderAmong) PostMessage(WM_COMMAND, 33115);
     return result == 0;
+}
+
+void CSearchView::CopySelectedItemsTo(const CString& folder, int copyMode, BOOL renameOnCollision)
+{
+    CopySelectedFiles(folder, copyMode != 0, renameOnCollision);
+}
+
+BOOL CSearchView::HasSelectedFolders()
+{
+    if (!m_list.m_hWnd) return FALSE;
+    for (int item = m_list.GetNextItem(-1, LVNI_SELECTED); item >= 0; item = m_list.GetNextItem(item, LVNI_SELECTED)) {
+        const CExplorerElement* e = m_list.GetElement(item);
+        if (e && (e->m_nFlags & ELEMENT_FOLDER)) return TRUE;
+    }
+    return FALSE;
 }

@@ -7,6 +7,9 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <vector>
+#include "browser/ContactSheet.h"
+#include "browser/DropTable.h"
 #include "browser/FileListCtrl.h"
 #include "fx/Collections.h"
 #include "fx/Document.h"
@@ -34,22 +37,20 @@ public:
     void GetFrameTitleParts(FrameTitleParts& parts) const override;
 };
 
-// What the view hands to pieces of the program that live elsewhere (the file browser's shell
-// verbs, the item-information sheet, the clipboard, selection by pattern, printing, snapshots,
-// new projects). A null entry is a command that does nothing.
-struct SearchViewActions {
-    // The shell's delete and properties verbs on files of one folder (names without folder).
-    void (*deleteFiles)(HWND owner, const CString& folder, const CStringArray& names) = nullptr;
-    void (*shellProperties)(HWND owner, const CString& folder, const CStringArray& names) = nullptr;
-    // The item-information sheet of the selected items of the list (Librarian results).
-    void (*itemProperties)(CExplorerListCtrl& list) = nullptr;
-    // The file-list commands shared with the file browser, run on this list: copy to the
-    // clipboard (32833), select/unselect by pattern (33146, 33237), the selection menu (33157),
-    // print and print preview (32900, 57609, 57607), icon snapshot (33303), new projects and
-    // library (33337, 33342, 33308).
-    void (*listCommand)(CView* view, CExplorerListCtrl& list, UINT id) = nullptr;
+// The shell's delete and properties verbs on full paths of one folder (the file browser's
+// routines; tests put recorders in their place).
+struct FoundFilesShellVerbs {
+    BOOL (*deletePaths)(HWND owner, const CStringArray& paths);
+    BOOL (*properties)(HWND owner, const CStringArray& paths);
 };
-extern SearchViewActions g_searchViewActions;
+extern FoundFilesShellVerbs g_foundFilesShellVerbs;
+
+class CItemPropertySheet;
+// Shows the item-information sheet modally (null: DoModal); tests answer it.
+extern INT_PTR (*g_pfnRunFoundItemSheet)(CItemPropertySheet& sheet);
+class CDialPrintDirectory;
+// Shows the print options modally (null: DoModal); tests answer it.
+extern INT_PTR (*g_pfnRunFoundPrintOptions)(CDialPrintDirectory& dialog);
 
 // The names of the selected files of the list that lie in the folder of the first selected file
 // (parent and folder entries never count; files of other folders are left out); folder receives
@@ -58,7 +59,7 @@ extern SearchViewActions g_searchViewActions;
 BOOL SelectedFilesOfFirstFolder(CExplorerListCtrl& list, CString& folder, CStringArray& names,
                                 BOOL* folderSelected = nullptr);
 
-class CSearchView : public CView, public IMainFrameView, public IFileListOwner {
+class CSearchView : public CView, public IMainFrameView, public IFileListOwner, public IListDropHost {
     DECLARE_DYNCREATE(CSearchView)
 public:
     CSearchView();
@@ -67,10 +68,18 @@ public:
     CExplorerListCtrl& GetList() { return m_list; }
     BOOL IsComputerResults() const { return m_computerResults != 0; }
 
-    // The file commands of 7.142 that other pieces call (the drag code for drops on folders).
     // Copies or moves the selected items (parent entries excluded) into folder; TRUE when the
     // shell operation succeeded.
-    BOOL CopySelectedItemsTo(const CString& folder, BOOL copy, BOOL renameOnCollision);
+    BOOL CopySelectedFiles(const CString& folder, BOOL copy, BOOL renameOnCollision);
+    // IListDropHost: what a drag of the found files asks of their window (copyMode 0 moves).
+    void CopySelectedItemsTo(const CString& folder, int copyMode, BOOL renameOnCollision) override;
+    BOOL HasSelectedFolders() override;
+    BOOL IsAutoFullScreen() override { return m_autoFullScreen != 0; }
+    BOOL ShowsComputerResults() override { return m_computerResults != 0; }
+
+    // The item-information sheet of the selected Librarian items; FALSE when it was not shown or
+    // was cancelled.
+    BOOL EditSelectedItemInformation();
 
     // IMainFrameView
     int GetMainViewKind() const override { return IMainFrameView::kFoundFiles; }
@@ -92,6 +101,14 @@ public:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnDraw(CDC* pDC) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // printing: the contact sheet of the printable items captured when a job starts
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // The contact sheet of the items captured for the running job (SetPrintItems for tests).
+    ContactSheetJob MakeContactSheetJob(BOOL preview);
+    void SetPrintItems(const std::vector<int>& items) { m_printItems = items; }
 
     // fields, in order
     CExplorerListCtrl m_list;
@@ -148,9 +165,19 @@ protected:
     afx_msg void OnUpdateDelete(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNeedsFiles(CCmdUI* pCmdUI);
     afx_msg void OnUpdateAlways(CCmdUI* pCmdUI);
-    afx_msg void OnSharedListCommand(UINT id);
+    afx_msg void OnCopyFiles();
+    afx_msg void OnSelectByPattern();
+    afx_msg void OnUnselectByPattern();
+    afx_msg void OnSelectionMenu();
+    afx_msg void OnPrintCommand(UINT id);
+    afx_msg void OnCreateIconSnapshot();
+    afx_msg void OnNewLibraryFromSelection();
+    afx_msg void OnNewWindowsIconFromImage();
+    afx_msg void OnNewMacIconFromImage();
     DECLARE_MESSAGE_MAP()
 
 private:
     int m_selectedFiles = 0;
+    std::vector<int> m_printItems;
+    CString m_snapshotTitle;   // the last sheet title; the document's title while empty
 };

@@ -1,5 +1,9 @@
 // The found-files view's keys, list notifications, tips and commands.
 #include "search/SearchView.h"
+#include "browser/FileClipboard.h"
+#include "browser/FileCommands.h"
+#include "browser/NewProjects.h"
+#include "browser/SnapshotCommand.h"
 #include "common/FileKinds.h"
 #include "common/TextFormats.h"
 #include "fx/CmdUI.h"
@@ -95,6 +99,18 @@ CString TipFolder(const CString& path)
 
 BOOL KeyDown(int key) { return (::GetKeyState(key) & 0x8000) != 0; }
 
+void PathsOf(const CString& folder, const CStringArray& names, CStringArray& paths)
+{
+    paths.RemoveAll();
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) paths.Add(folder + names[i]);
+}
+
+// The selected items of the list as the file commands take them.
+FileItemList SelectedItems(CExplorerListCtrl& list)
+{
+    return list.m_hWnd ? GetSelectedFileItems(list.m_hWnd) : FileItemList();
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSearchView, CView)
@@ -156,24 +172,24 @@ BEGIN_MESSAGE_MAP(CSearchView, CView)
     ON_COMMAND(kCmdDelete, OnDelete)
     ON_UPDATE_COMMAND_UI(kCmdDelete, OnUpdateDelete)
     // the file-list commands shared with the file browser
-    ON_COMMAND_RANGE(kCmdCopy, kCmdCopy, OnSharedListCommand)
+    ON_COMMAND(kCmdCopy, OnCopyFiles)
     ON_UPDATE_COMMAND_UI(kCmdCopy, OnUpdateNeedsFiles)
-    ON_COMMAND_RANGE(kCmdSelectPattern, kCmdSelectPattern, OnSharedListCommand)
-    ON_COMMAND_RANGE(kCmdUnselectPattern, kCmdUnselectPattern, OnSharedListCommand)
+    ON_COMMAND(kCmdSelectPattern, OnSelectByPattern)
+    ON_COMMAND(kCmdUnselectPattern, OnUnselectByPattern)
     ON_UPDATE_COMMAND_UI(kCmdSelectPattern, OnUpdateListNotEmpty)
     ON_UPDATE_COMMAND_UI(kCmdUnselectPattern, OnUpdateListNotEmpty)
-    ON_COMMAND_RANGE(kCmdSelectionMenu, kCmdSelectionMenu, OnSharedListCommand)
+    ON_COMMAND(kCmdSelectionMenu, OnSelectionMenu)
     ON_UPDATE_COMMAND_UI(kCmdSelectionMenu, OnUpdateAlways)
-    ON_COMMAND_RANGE(kCmdPrint, kCmdPrint, OnSharedListCommand)
-    ON_COMMAND_RANGE(kCmdPrintPreview, kCmdPrintPreview, OnSharedListCommand)
-    ON_COMMAND_RANGE(kCmdPrintDirect, kCmdPrintDirect, OnSharedListCommand)
+    ON_COMMAND_RANGE(kCmdPrint, kCmdPrint, OnPrintCommand)
+    ON_COMMAND_RANGE(kCmdPrintPreview, kCmdPrintPreview, OnPrintCommand)
+    ON_COMMAND_RANGE(kCmdPrintDirect, kCmdPrintDirect, OnPrintCommand)
     ON_UPDATE_COMMAND_UI(kCmdPrint, OnUpdateAlways)
     ON_UPDATE_COMMAND_UI(kCmdPrintPreview, OnUpdateAlways)
     ON_UPDATE_COMMAND_UI(kCmdPrintDirect, OnUpdateAlways)
-    ON_COMMAND_RANGE(kCmdSnapshot, kCmdSnapshot, OnSharedListCommand)
-    ON_COMMAND_RANGE(kCmdNewLibrary, kCmdNewLibrary, OnSharedListCommand)
-    ON_COMMAND_RANGE(kCmdNewWindowsProject, kCmdNewWindowsProject, OnSharedListCommand)
-    ON_COMMAND_RANGE(kCmdNewMacProject, kCmdNewMacProject, OnSharedListCommand)
+    ON_COMMAND(kCmdSnapshot, OnCreateIconSnapshot)
+    ON_COMMAND(kCmdNewLibrary, OnNewLibraryFromSelection)
+    ON_COMMAND(kCmdNewWindowsProject, OnNewWindowsIconFromImage)
+    ON_COMMAND(kCmdNewMacProject, OnNewMacIconFromImage)
     ON_UPDATE_COMMAND_UI(kCmdSnapshot, OnUpdateNeedsFiles)
     ON_UPDATE_COMMAND_UI(kCmdNewLibrary, OnUpdateNeedsFiles)
     ON_UPDATE_COMMAND_UI(kCmdNewWindowsProject, OnUpdateNeedsFiles)
@@ -474,13 +490,15 @@ void CSearchView::OnItemProperties()
     if (m_computerResults) {
         CString folder;
         CStringArray names;
-        if (SelectedFilesOfFirstFolder(m_list, folder, names) && g_searchViewActions.shellProperties) {
+        if (SelectedFilesOfFirstFolder(m_list, folder, names) && g_foundFilesShellVerbs.properties) {
+            CStringArray paths;
+            PathsOf(folder, names, paths);
             g_fileOpInProgress = TRUE;
-            g_searchViewActions.shellProperties(m_hWnd, folder, names);
+            g_foundFilesShellVerbs.properties(m_hWnd, paths);
             g_fileOpInProgress = FALSE;
         }
-    } else if (m_selectedFiles > 0 && g_searchViewActions.itemProperties) {
-        g_searchViewActions.itemProperties(m_list);
+    } else if (m_selectedFiles > 0) {
+        EditSelectedItemInformation();
     }
     if (m_list.m_hWnd) m_list.SetFocus();
 }
@@ -491,9 +509,11 @@ void CSearchView::OnDelete()
     CString folder;
     CStringArray names;
     BOOL folderSelected = FALSE;
-    if (SelectedFilesOfFirstFolder(m_list, folder, names, &folderSelected) && g_searchViewActions.deleteFiles) {
+    if (SelectedFilesOfFirstFolder(m_list, folder, names, &folderSelected) && g_foundFilesShellVerbs.deletePaths) {
+        CStringArray paths;
+        PathsOf(folder, names, paths);
         g_fileOpInProgress = TRUE;
-        g_searchViewActions.deleteFiles(m_hWnd, folder, names);
+        g_foundFilesShellVerbs.deletePaths(m_hWnd, paths);
         g_fileOpInProgress = FALSE;
     }
     // the list is not updated: deleted files stay listed
@@ -544,7 +564,7 @@ void CSearchView::OnExport()
     if (savedLength > 0 && savedLength < MAX_PATH) ::SetCurrentDirectoryW(saved);
     if (!chosen) return;
     g_searchExportFolder = folder;
-    CopySelectedItemsTo(folder, TRUE, FALSE);
+    CopySelectedFiles(folder, TRUE, FALSE);
 }
 
 void CSearchView::OnUpdateExport(CCmdUI* pCmdUI)
@@ -570,7 +590,7 @@ void CSearchView::OnAddToLibrarian()
         librarian->AddFilesToLibrary(paths, m_list.m_hWnd);
         return;
     }
-    CopySelectedItemsTo(librarian->GetCurrentFolder(), TRUE, TRUE);
+    CopySelectedFiles(librarian->GetCurrentFolder(), TRUE, TRUE);
 }
 
 void CSearchView::OnUpdateAddToLibrarian(CCmdUI* pCmdUI)
@@ -581,7 +601,63 @@ void CSearchView::OnUpdateAddToLibrarian(CCmdUI* pCmdUI)
 
 // ---------------------------------------------------------------------- shared list commands
 
-void CSearchView::OnSharedListCommand(UINT id)
+void CSearchView::OnCopyFiles()
 {
-    if (g_searchViewActions.listCommand) g_searchViewActions.listCommand(this, m_list, id);
+    CopyFilesToClipboard(m_hWnd, SelectedItems(m_list), FALSE);
+}
+
+void CSearchView::OnSelectByPattern()
+{
+    RunSelectByPattern(this, m_list.m_hWnd);
+    RecountSelectedFiles();
+}
+
+void CSearchView::OnUnselectByPattern()
+{
+    RunUnselectByPattern(this, m_list.m_hWnd);
+    RecountSelectedFiles();
+}
+
+void CSearchView::OnSelectionMenu()
+{
+    TrackFileSelectionMenu(this);
+}
+
+void CSearchView::OnCreateIconSnapshot()
+{
+    RecountSelectedFiles();
+    if (m_selectedFiles == 0) return;
+    std::vector<SnapshotFileItem> items;
+    for (int i = m_list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_list.GetNextItem(i, LVNI_SELECTED))
+        if (const CExplorerElement* e = m_list.GetElement(i)) items.push_back({e->m_strPath, e->m_strName, e->m_nFlags});
+    // icon files only, laid out as a library's sheet; the title starts as the document's
+    SnapshotCommandContext context;
+    context.form = kLibrarySheetForm;
+    context.offerTitle = [this](int) {
+        if (m_snapshotTitle.IsEmpty() && GetDocument()) m_snapshotTitle = GetDocument()->GetTitle();
+        return m_snapshotTitle;
+    };
+    context.storeTitle = [this](int, const CString& title) { m_snapshotTitle = title; };
+    RunIconSnapshotCommand(CollectSnapshotFiles(items, FALSE), context);
+}
+
+void CSearchView::OnNewLibraryFromSelection()
+{
+    RecountSelectedFiles();
+    if (m_selectedFiles == 0) return;
+    NewLibraryFromItems(SelectedItems(m_list));
+}
+
+void CSearchView::OnNewWindowsIconFromImage()
+{
+    RecountSelectedFiles();
+    if (m_selectedFiles == 0) return;
+    NewIconProjectFromItems(SelectedItems(m_list), FALSE);
+}
+
+void CSearchView::OnNewMacIconFromImage()
+{
+    RecountSelectedFiles();
+    if (m_selectedFiles == 0) return;
+    NewIconProjectFromItems(SelectedItems(m_list), TRUE);
 }

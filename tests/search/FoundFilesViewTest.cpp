@@ -10,71 +10,11 @@
 #include "globals/SearchState.h"
 #include "search/SearchLinks.h"
 #include "search/SearchView.h"
+#include "tests/search/FoundFilesTestSupport.h"
+
+using namespace foundtest;
 
 namespace {
-
-u16 FixtureFolder(const char16_t* name)
-{
-    const u16 folder = TestTempDir() + u"\\" + name;
-    ::CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
-
-void MakeFile(const u16& path, size_t size = 10)
-{
-    std::vector<BYTE> bytes(size, 0x20);
-    ASSERT_TRUE(WriteFileBytes(path, bytes.data(), bytes.size()));
-}
-
-struct FoundFilesFixture {
-    MainWindowFixture main;
-    CMultiDocTemplate* pTemplate = nullptr;
-    AppSettingsValues savedSettings = AppSettings;
-    CString savedRoot = g_librarianFolder;
-
-    FoundFilesFixture()
-    {
-        AppSettings.reorganiseAuto = 0;
-        AppSettings.explorerThumbnailSize = 3;
-        main.Make();
-        pTemplate = new CMultiDocTemplate(111, RUNTIME_CLASS(CSearchDoc), RUNTIME_CLASS(CSearchMDI), RUNTIME_CLASS(CSearchView));
-        main.app.AddDocTemplate(pTemplate);
-    }
-    ~FoundFilesFixture()
-    {
-        main.app.CloseAllDocuments(FALSE);
-        PumpMessages(10);
-        AppSettings = savedSettings;
-        g_librarianFolder = savedRoot;
-        g_searchResults.RemoveAll();
-        g_computerResults = 0;
-    }
-    // A window of the kind listing the paths (filled by ten idle passes).
-    CSearchView* Open(BOOL computer, const std::vector<u16>& paths, bool fill = true)
-    {
-        g_searchResults.RemoveAll();
-        for (const u16& p : paths) g_searchResults.Add(p.c_str());
-        g_computerResults = computer;
-        CDocument* doc = pTemplate->OpenDocumentFile(nullptr);
-        g_computerResults = 0;
-        if (!doc) return nullptr;
-        POSITION pos = doc->GetFirstViewPosition();
-        auto* view = dynamic_cast<CSearchView*>(doc->GetNextView(pos));
-        PumpMessages(20);
-        if (view && fill)
-            for (int i = 0; i < kFoundFilesFillPass; ++i) view->OnMainIdle();
-        return view;
-    }
-};
-
-bool Enabled(CSearchView* view, UINT id)
-{
-    CTestCmdUI probe;
-    probe.m_nID = id;
-    probe.m_bEnabled = FALSE;
-    probe.DoUpdate(view, TRUE);
-    return probe.m_bEnabled != FALSE;
-}
 
 u16 WindowText(HWND window)
 {
@@ -90,11 +30,6 @@ bool ToolbarHas(CSearchView* view, UINT id)
     return ::SendMessageW(frame->m_pToolBar->m_hWnd, TB_COMMANDTOINDEX, id, 0) >= 0;
 }
 
-void SelectAll(CSearchView* view)
-{
-    view->GetList().SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
-    view->RecountSelectedFiles();
-}
 
 // Holds a key down in this thread's keyboard state.
 struct HeldKey {
@@ -122,12 +57,16 @@ struct DeleteCall {
     int calls = 0;
 };
 DeleteCall g_deleted, g_properties;
-void RecordInto(DeleteCall& call, const CString& folder, const CStringArray& names)
+// Records the paths as their common folder (of the first) and the names.
+void RecordInto(DeleteCall& call, const CStringArray& paths)
 {
     ++call.calls;
-    call.folder = Narrow(folder.GetString());
     call.names.clear();
-    for (INT_PTR i = 0; i < names.GetSize(); ++i) call.names.push_back(Narrow(names[i].GetString()));
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+        const int slash = paths[i].ReverseFind(u'\\');
+        if (i == 0) call.folder = Narrow(paths[i].Left(slash + 1).GetString());
+        call.names.push_back(Narrow(paths[i].Mid(slash + 1).GetString()));
+    }
 }
 
 class FakeLibrarianLink : public ISearchLibrarianLink {
@@ -274,17 +213,19 @@ TEST(FoundFilesWindow, DeleteAndPropertiesKeepToTheFirstFilesFolderAndLeaveTheLi
     SelectAll(view);
     g_deleted = DeleteCall();
     g_properties = DeleteCall();
-    SearchViewActions saved = g_searchViewActions;
-    g_searchViewActions.deleteFiles = [](HWND, const CString& folder, const CStringArray& names) {
-        RecordInto(g_deleted, folder, names);
-        for (INT_PTR i = 0; i < names.GetSize(); ++i) ::DeleteFileW((folder + names[i]).GetString());
+    const FoundFilesShellVerbs saved = g_foundFilesShellVerbs;
+    g_foundFilesShellVerbs.deletePaths = [](HWND, const CStringArray& paths) {
+        RecordInto(g_deleted, paths);
+        for (INT_PTR i = 0; i < paths.GetSize(); ++i) ::DeleteFileW(paths[i].GetString());
+        return TRUE;
     };
-    g_searchViewActions.shellProperties = [](HWND, const CString& folder, const CStringArray& names) {
-        RecordInto(g_properties, folder, names);
+    g_foundFilesShellVerbs.properties = [](HWND, const CStringArray& paths) {
+        RecordInto(g_properties, paths);
+        return TRUE;
     };
     view->SendMessage(WM_COMMAND, 32979);
     view->SendMessage(WM_COMMAND, 32841);
-    g_searchViewActions = saved;
+    g_foundFilesShellVerbs = saved;
     const std::string first = Narrow(one + u"\\");
     EXPECT_EQ(g_properties.folder, first);
     EXPECT_EQ(g_properties.names, (std::vector<std::string>{"a.ico", "b.ico"}));
