@@ -17,4 +17,4 @@
 #define ID_EXPLORER_NEW_MAC_ICON 33342
 
 // strings
-#define IDS_RENAME_NAME_EXISTS 55065   // "A file or folder already exists with this name. ..."
+#define IDS_RENAME_NAME_EXISTS 55065   // "A file or folder already exists with this name. ..." (text in libview.rci)
