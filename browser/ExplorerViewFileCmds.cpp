@@ -139,7 +139,11 @@ void CExplorerView::OnDelete()
                            (folder.GetLength() == 2 || folder[2] == u'\\');
     if (folder.IsEmpty() || driveRoot) return;
     const HTREEITEM current = m_tree.GetSelectedItem();
-    if (s_shellDeleteFolder(m_hWnd, folder) && !FolderExists(folder) && current) {
+    // the watch holds the shown folder open, which would keep it from being deleted
+    m_watcher.StopFolderWatch();
+    const BOOL accepted = s_shellDeleteFolder(m_hWnd, folder);
+    if (FolderExists(folder)) m_watcher.StartFolderWatch(folder, m_hWnd);
+    if (accepted && !FolderExists(folder) && current) {
         HTREEITEM next = m_tree.GetNextSiblingItem(current);
         if (!next) next = m_tree.GetPrevSiblingItem(current);
         if (!next) next = m_tree.GetParentItem(current);
