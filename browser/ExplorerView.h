@@ -18,12 +18,19 @@
 #pragma once
 #include <windows.h>
 #include <shlobj.h>
+#include "browser/DropTable.h"
 #include "browser/ExplorerDoc.h"
 #include "browser/ExplorerTree.h"
+#include "browser/FileCommands.h"
 #include "browser/FileListCtrl.h"
 #include "browser/threads/FolderWatch.h"
 #include "fx/View.h"
 #include "shell/MainFrame.h"
+
+// The palette message the main window sends its views (wParam: the window that changed it).
+#ifndef WM_QV_REALIZEPALETTE
+#define WM_QV_REALIZEPALETTE 0x400
+#endif
 
 // Key and path of the folder the last browser listed (not stored in the settings).
 extern CString g_lastBrowserKey;
@@ -43,7 +50,7 @@ struct ExplorerLibrarianHooks {
 };
 extern ExplorerLibrarianHooks g_explorerLibrarianHooks;
 
-class CExplorerView : public CView, public IFileListOwner, public IMainFrameView {
+class CExplorerView : public CView, public IFileListOwner, public IMainFrameView, public IListDropHost {
     DECLARE_DYNCREATE(CExplorerView)
 public:
     CExplorerView();
@@ -129,14 +136,14 @@ public:
     // found. TRUE without doing anything when the tree is empty.
     BOOL GoToFolder(const CString& key, BOOL expand);
     // The file-system path of a tree item that binds as a folder ("X:" for a drive); empty else.
-    CString GetTreeItemPath(HTREEITEM item);
+    CString GetTreeItemPath(HTREEITEM item) override;
     // The folder key of a tree item.
     CString GetTreeItemKey(HTREEITEM item) const;
 
     // ---- navigation (ExplorerViewNavigate.cpp)
     // One idle pass; TRUE when more idle work is wanted.
     BOOL OnIdleUpdate();
-    void RecountSelection();
+    void RecountSelection() override;
     // TRUE when one of the changed names is now a folder (the tree must be rebuilt).
     BOOL FolderChangesNeedRefresh(const CStringArray& lines) const;
     // Lists the pending folder now (step 4 of the idle pass).
@@ -181,6 +188,71 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // A key-down outside label edits; TRUE when it was the view's.
     BOOL HandleKey(UINT key);
+
+    // ---- file commands, the file-list clipboard and new projects (ExplorerViewFileCmds.cpp)
+    // seams: the shell's delete of list items and of the tree's folder (the tests replace them)
+    static BOOL (*s_shellDeletePaths)(HWND owner, const CStringArray& paths);
+    static BOOL (*s_shellDeleteFolder)(HWND owner, LPCWSTR folder);
+    // The selected list items in list order.
+    FileItemList GetSelectedListItems() const;
+    // The list pane is active and the selection holds files only.
+    BOOL IsFilesOnlyState() const;
+    // The shown folder, empty while nothing is listed.
+    CString GetShownFolder() const;
+    // Copies (or moves) the selected items into the folder through the shell; program files
+    // are refused. TRUE when the shell operation completed.
+    BOOL AddSelectedItemsToFolder(LPCWSTR folder, BOOL copy, BOOL renameOnCollision);
+    void RenameSelectedNumbered();
+    void FinishSelection();
+    afx_msg void OnToggleLocalToolbar();
+    afx_msg void OnUpdateLocalToolbar(CCmdUI* pCmdUI);
+    afx_msg void OnSelectByFilter();
+    afx_msg void OnUnselectByFilter();
+    afx_msg void OnSelectAllFiles();
+    afx_msg void OnSelectAllNonFolders();
+    afx_msg void OnInvertSelection();
+    afx_msg void OnUnselectAll();
+    afx_msg void OnUpdateSelectionCommand(CCmdUI* pCmdUI);
+    afx_msg void OnFileSelectionMenu();
+    afx_msg void OnDelete();
+    afx_msg void OnProperties();
+    afx_msg void OnUpdateDeleteOrProperties(CCmdUI* pCmdUI);
+    afx_msg void OnShellOpenFolder();
+    afx_msg void OnShellExploreFolder();
+    afx_msg void OnUpdateShellFolderCommand(CCmdUI* pCmdUI);
+    afx_msg void OnNewFolder();
+    afx_msg void OnUpdateNewFolder(CCmdUI* pCmdUI);
+    afx_msg void OnRenameItems();
+    afx_msg void OnUpdateRenameItems(CCmdUI* pCmdUI);
+    afx_msg void OnOpenWith(UINT id);
+    afx_msg void OnAddToLibrarian();
+    afx_msg void OnUpdateAddToLibrarian(CCmdUI* pCmdUI);
+    afx_msg void OnCopyPathname();
+    afx_msg void OnCutFiles();
+    afx_msg void OnCopyFiles();
+    afx_msg void OnPasteFiles();
+    afx_msg void OnUpdatePasteFiles(CCmdUI* pCmdUI);
+    afx_msg void OnNewLibraryFromSelection();
+    afx_msg void OnNewWindowsIconFromImage();
+    afx_msg void OnNewMacIconFromImage();
+
+    // ---- in-place label edits of both panes and the palette (ExplorerViewDisplayLabels.cpp)
+    afx_msg void OnListBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnListEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnTreeBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnTreeEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
+    // Renames a list item to the typed text; FALSE when refused or failed (message shown).
+    BOOL RenameListItem(int index, const CString& text);
+    // Creates the new folder of the tree's new-folder edit, or renames the folder of a tree
+    // item; FALSE (after a beep) when refused or failed.
+    BOOL CreateFolderFromEdit(HTREEITEM item, const CString& text);
+    BOOL RenameTreeFolder(HTREEITEM item, const CString& text);
+    afx_msg LRESULT OnRealizePalette(WPARAM wParam, LPARAM lParam);
+
+    // ---- drops of file-list items onto this view's list and tree (ExplorerViewDrop.cpp)
+    void CopySelectedItemsTo(const CString& folder, int copyMode, BOOL renameOnCollision) override;
+    BOOL HasSelectedFolders() override;
+    BOOL IsAutoFullScreen() override { return m_bAutoFullScreen; }
 
     // ---- layout (ExplorerView.cpp)
     void LayoutPanes();

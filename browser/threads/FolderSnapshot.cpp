@@ -211,3 +211,17 @@ void FolderSnapshotCompare(const FolderSnapshot& oldSnapshot, const FolderSnapsh
     for (; n; n = n->next) AppendLine(changeList, u'N', n->name);
     for (; o; o = o->next) AppendLine(changeList, u'D', o->name);
 }
+
+BOOL FolderSnapshotRemove(FolderSnapshot& snapshot, LPCWSTR name, uint32_t* dosDateTime)
+{
+    if (!name) return FALSE;
+    for (FolderSnapshotEntry** link = &snapshot.m_head; *link; link = &(*link)->next) {
+        FolderSnapshotEntry* entry = *link;
+        if (!SameName(entry->name, name)) continue;
+        if (dosDateTime) *dosDateTime = entry->dosDateTime;
+        *link = entry->next;
+        DeleteEntry(entry);
+        return TRUE;
+    }
+    return FALSE;
+}

@@ -53,3 +53,7 @@ BOOL FolderSnapshotTake(FolderSnapshot& snapshot, LPCWSTR folder, HANDLE stopEve
 // neither snapshot. Names are matched without regard to the case of A-Z.
 void FolderSnapshotCompare(const FolderSnapshot& oldSnapshot, const FolderSnapshot& newSnapshot,
                            CStringArray& changeList);
+
+// Removes and frees the first entry whose name equals the name without regard to the case of
+// A-Z; FALSE when no entry has it. The entry's DOS date-time is given back through dosDateTime.
+BOOL FolderSnapshotRemove(FolderSnapshot& snapshot, LPCWSTR name, uint32_t* dosDateTime = nullptr);

@@ -102,6 +102,28 @@ TEST(FolderSnapshot, InsertKeepsOrderAndPutsAnEqualNameBehindTheExistingOne)
     EXPECT_EQ(Narrow(entries[3].first), "x.ico");
 }
 
+TEST(FolderSnapshot, RemoveTakesTheFirstEntryOfTheNameInAnyCase)
+{
+    FolderSnapshot s;
+    FolderSnapshotInsert(s, u"a.ico", 1);
+    FolderSnapshotInsert(s, u"m.ico", 2);
+    FolderSnapshotInsert(s, u"m.ico", 3);
+    FolderSnapshotInsert(s, u"z.ico", 4);
+    uint32_t time = 0;
+    EXPECT_TRUE(FolderSnapshotRemove(s, u"M.ICO", &time));
+    EXPECT_EQ(time, 2u);
+    EXPECT_TRUE(FolderSnapshotRemove(s, u"a.ico"));
+    EXPECT_FALSE(FolderSnapshotRemove(s, u"q.ico"));
+    EXPECT_FALSE(FolderSnapshotRemove(s, nullptr));
+    const std::vector<Entry> entries = EntriesOf(s);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].second, 3u);
+    EXPECT_EQ(Narrow(entries[1].first), "z.ico");
+    EXPECT_TRUE(FolderSnapshotRemove(s, u"z.ico"));
+    EXPECT_TRUE(FolderSnapshotRemove(s, u"m.ico"));
+    EXPECT_TRUE(s.IsEmpty());
+}
+
 TEST(FolderSnapshot, HoldsSubfoldersAndFilesOfKnownKindsOnly)
 {
     const u16 dir = NewFolder(u"snap");

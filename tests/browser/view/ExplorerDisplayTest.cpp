@@ -171,11 +171,15 @@ TEST_F(ExplorerDisplay, TheFilesOnlyRule)
     }
 }
 
-// Records the commands that reach a window.
+// Records the commands that reach a window and keeps them from it: the keys are tested here,
+// the commands' own work (dialogs, the shell) elsewhere.
 LRESULT CALLBACK RecordCommands(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
 {
     // commands only, not the notifications of controls
-    if (message == WM_COMMAND && lParam == 0) reinterpret_cast<std::vector<UINT>*>(data)->push_back(LOWORD(wParam));
+    if (message == WM_COMMAND && lParam == 0) {
+        reinterpret_cast<std::vector<UINT>*>(data)->push_back(LOWORD(wParam));
+        return 0;
+    }
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
@@ -270,6 +274,33 @@ TEST_F(ExplorerDisplay, KeysBecomeTheViewsCommands)
     toMain.clear();
     press({{}, VK_ESCAPE});
     EXPECT_EQ(toMain, std::vector<UINT>{33254});
+    // Space with the Librarian shown gives it the focus; hidden, the key is the list's
+    {
+        static HWND s_librarianPane = nullptr;
+        static int s_asked = 0;
+        static BOOL s_visible = TRUE;
+        // the tree stands in for the Librarian's pane: any window but the list
+        s_librarianPane = view->m_tree.m_hWnd;
+        s_asked = 0;
+        const ExplorerLibrarianHooks savedHooks = g_explorerLibrarianHooks;
+        g_explorerLibrarianHooks.focusLibrarian = [] {
+            ++s_asked;
+            if (s_visible) ::SetFocus(s_librarianPane);
+            return s_visible;
+        };
+        for (BOOL visible : {TRUE, FALSE}) {
+            SCOPED_TRACE(visible ? "Librarian shown" : "Librarian hidden");
+            s_visible = visible;
+            const int before = s_asked;
+            for (int attempt = 0; attempt < 3 && s_asked == before; ++attempt) {
+                focusList();
+                press({{}, VK_SPACE});
+            }
+            EXPECT_EQ(s_asked, before + 1);
+            EXPECT_EQ(::GetFocus() == view->m_list.m_hWnd, !visible);
+        }
+        g_explorerLibrarianHooks = savedHooks;
+    }
     // Ctrl+A from the tree focuses the list
     takeForeground();
     view->m_tree.SetFocus();
