@@ -5,6 +5,7 @@
 #include "librarian/LibraryBar.h"
 #include <algorithm>
 #include <vector>
+#include "browser/ExplorerDoc.h"
 #include "common/DisplayScale.h"
 #include "common/FileSpec.h"
 #include "fx/CmdUI.h"
@@ -13,6 +14,7 @@
 #include "fx/WinApp.h"
 #include "globals/AppSettings.h"
 #include "globals/IconDragState.h"
+#include "iconlib/IconLibDoc.h"
 #include "iconmodel/IconGroup.h"
 #include "resources/iconlib_ids.h"
 #include "resources/libview_ids.h"
@@ -49,10 +51,6 @@ enum : UINT {
     ID_LIBVIEW_PRINT = 32912,
 };
 
-// The document templates of the icon library (third) and of the file browser (fourth).
-const int kLibraryTemplateIndex = 2;
-const int kBrowserTemplateIndex = 3;
-
 // The sort keys of the sort commands.
 int SortKeyOf(UINT id)
 {
@@ -85,14 +83,14 @@ bool NameBefore(const CString& a, const CString& b)
     return a.GetLength() < b.GetLength();
 }
 
-CDocTemplate* TemplateAt(int index)
+// The application's template of a document class (the icon library's, the file browser's).
+CDocTemplate* TemplateOf(CRuntimeClass* docClass)
 {
     CWinApp* app = AfxGetApp();
     if (!app) return nullptr;
-    POSITION pos = app->GetFirstDocTemplatePosition();
-    for (int i = 0; pos; ++i) {
+    for (POSITION pos = app->GetFirstDocTemplatePosition(); pos;) {
         CDocTemplate* t = app->GetNextDocTemplate(pos);
-        if (i == index) return t;
+        if (t && t->m_pDocClass == docClass) return t;
     }
     return nullptr;
 }
@@ -334,7 +332,7 @@ void CLibraryBar::OnPrintLibrarian()
         AppSettings.footerString = dialog.m_footer;
         // the library template's new document prints the Librarian's icons and closes
         g_librarianPrintRequest = TRUE;
-        CDocTemplate* libraries = TemplateAt(kLibraryTemplateIndex);
+        CDocTemplate* libraries = TemplateOf(RUNTIME_CLASS(CFileIclDoc));
         if (!libraries || !libraries->OpenDocumentFile(nullptr)) g_librarianPrintRequest = FALSE;
         return;
     }
@@ -373,7 +371,7 @@ void CLibraryBar::OnPrintLibrarian()
         return;
     }
     g_librarianPrintRequest = TRUE;
-    CDocTemplate* browsers = TemplateAt(kBrowserTemplateIndex);
+    CDocTemplate* browsers = TemplateOf(RUNTIME_CLASS(CExplorerDoc));
     if (!browsers || !browsers->OpenDocumentFile(nullptr)) {
         g_librarianPrintRequest = FALSE;
         g_librarianPrintNames.RemoveAll();

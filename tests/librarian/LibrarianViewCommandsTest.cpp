@@ -1,7 +1,12 @@
 // The Librarian's view commands: sorting the file list and a library's icons by name, the view
 // modes, selecting by pattern, Select All, Invert Selection, and printing on the trash.
 #include "tests/librarian/LibrarianLocationSupport.h"
+#include "browser/ExplorerDoc.h"
+#include "browser/PrintItems.h"
 #include "globals/IconDragState.h"
+#include "iconlib/IconLibHooks.h"
+#include "iconlib/IconPrint.h"
+#include "tests/support/FilePrinter.h"
 #include "resources/shelldialogs_ids.h"
 #include <algorithm>
 
@@ -272,4 +277,169 @@ TEST(LibrarianViewCommands, PrintOnTheTrashDoesNothing)
         EXPECT_EQ(script.StepsDone(), 1u);
     }
     EXPECT_FALSE(g_librarianPrintRequest);
+}
+
+TEST(LibrarianViewCommands, ALibraryPrintReachesAHiddenLibraryWindowAndThePrinter)
+{
+    ASSERT_TRUE(printtest::EnsureFilePrinter());
+    LibrarianRoot lib(u"view_printlib");
+    const CString stars = lib.Path(u"Stars.icl");
+    WriteLibrary(stars, {u"a", u"b", u"c"});
+    WriteLibrary(lib.Path(u"Empty.icl"), {});
+    const u16 out = TestTempDir() + u"\\librarian_print.ps";
+    ::DeleteFileW(out.c_str());
+    LocationBar w;
+    const int headerFooter = AppSettings.printHeaderFooter;
+    AppSettings.printHeaderFooter = 0;
+    g_printJobOutputFile = out.c_str();
+    InstallIconListPrintAndExport();
+    ASSERT_TRUE(w.Make());
+    CLibraryBar& b = *w.bar;
+
+    // a library without icons: the message, no dialog
+    w.Show(lib.Path(u"Empty.icl"));
+    {
+        DialogScript script({});
+        b.SendMessage(WM_COMMAND, 32912);
+        EXPECT_TRUE(script.m_seen.empty());
+    }
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], u"The current Icon Library is empty.");
+
+    // icons but none selected: the dialog proposes all of them; the hidden window prints them
+    w.Show(stars);
+    b.m_iconList.SelectAllItems(FALSE);
+    bool allProposed = false;
+    {
+        DialogScript script({[&](HWND dialog) {
+            allProposed = ::SendDlgItemMessageW(dialog, IDC_PRINT_ALL, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            ::SendDlgItemMessageW(dialog, IDOK, BM_CLICK, 0, 0);
+        }});
+        b.SendMessage(WM_COMMAND, 32912);
+        EXPECT_EQ(script.StepsDone(), 1u);
+        PumpMessages(300);   // the hidden window's posted print command, then its close
+    }
+    EXPECT_TRUE(allProposed);
+    EXPECT_FALSE(g_librarianPrintSelectedOnly);
+    EXPECT_FALSE(g_librarianPrintRequest);
+    EXPECT_EQ(w.libraries->GetFirstDocPosition(), nullptr) << "the hidden window closed";
+    EXPECT_EQ(printtest::CountPages(out), 1);
+    EXPECT_EQ(g_boxes.size(), 1u);
+    g_printJobOutputFile.Empty();
+    AppSettings.printHeaderFooter = headerFooter;
+    g_iconLibActions = IconLibActions();
+}
+
+namespace {
+
+// The file browser's window as a Librarian print request finds it: records the request and
+// the names to print, and ends the request as the real view does.
+struct FolderPrintSeen {
+    int windows = 0;
+    BOOL request = FALSE;
+    std::vector<std::u16string> names;
+};
+FolderPrintSeen g_folderPrint;
+
+class CFolderPrintView : public CView {
+    DECLARE_DYNCREATE(CFolderPrintView)
+public:
+    void OnDraw(CDC*) override {}
+    void OnInitialUpdate() override
+    {
+        ++g_folderPrint.windows;
+        g_folderPrint.request = g_librarianPrintRequest;
+        for (INT_PTR i = 0; i < g_librarianPrintNames.GetSize(); ++i) g_folderPrint.names.push_back(g_librarianPrintNames[i].GetString());
+        g_librarianPrintNames.RemoveAll();
+        g_librarianPrintRequest = FALSE;
+    }
+};
+IMPLEMENT_DYNCREATE(CFolderPrintView, CView)
+
+class CFolderPrintFrame : public CMDIChildWnd {
+    DECLARE_DYNCREATE(CFolderPrintFrame)
+};
+IMPLEMENT_DYNCREATE(CFolderPrintFrame, CMDIChildWnd)
+
+// Presses OK in the folder print dialog with its "selected items only" choice.
+DialogScript::Step PrintDirectoryWith(bool selectedOnly, bool* proposedSelected)
+{
+    return [selectedOnly, proposedSelected](HWND dialog) {
+        *proposedSelected = ::SendDlgItemMessageW(dialog, IDC_PRINT_SELECTED, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        ::SendDlgItemMessageW(dialog, selectedOnly ? IDC_PRINT_SELECTED : IDC_PRINT_ALL, BM_CLICK, 0, 0);
+        ::SendDlgItemMessageW(dialog, IDOK, BM_CLICK, 0, 0);
+    };
+}
+
+}  // namespace
+
+TEST(LibrarianViewCommands, AFolderPrintHandsTheSelectedFilesToAHiddenBrowserWindow)
+{
+    LibrarianRoot lib(u"view_printfolder");
+    lib.Folder(u"A");
+    lib.File(u"A\\one.png");
+    lib.File(u"A\\two.png");
+    lib.Folder(u"A\\Sub");
+    lib.Folder(u"Empty");
+    lib.Folder(u"Empty\\Only");
+    LocationBar w;
+    auto* browsers = new CMultiDocTemplate(110, RUNTIME_CLASS(CExplorerDoc), RUNTIME_CLASS(CFolderPrintFrame), RUNTIME_CLASS(CFolderPrintView));
+    w.app.app.AddDocTemplate(browsers);
+    ASSERT_TRUE(w.Make());
+    CLibraryBar& b = *w.bar;
+    w.Show(lib.Path(u"A"));
+    const struct {
+        const char* name;
+        std::vector<LPCWSTR> selected;
+        bool selectedOnly;
+        bool proposed;                        // the dialog proposes the selection
+        int windows;                          // hidden windows opened
+        std::vector<std::u16string> names;    // names handed over
+        size_t messages;                      // "No item to print."
+    } cases[] = {
+        {"two files selected, the selection", {u"one.png", u"two.png"}, true, true, 1, {u"one.png", u"two.png"}, 0},
+        {"a file and a folder, all", {u"one.png", u"Sub"}, false, true, 1, {u"one.png"}, 0},
+        {"nothing selected, all", {}, false, false, 1, {}, 0},
+        {"nothing selected, the selection", {}, true, false, 0, {}, 1},
+        {"a folder alone, the selection", {u"Sub"}, true, false, 0, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectNames(b, c.selected);
+        g_folderPrint = FolderPrintSeen();
+        g_boxes.clear();
+        bool proposed = false;
+        {
+            DialogScript script({PrintDirectoryWith(c.selectedOnly, &proposed)});
+            b.SendMessage(WM_COMMAND, 32912);
+            EXPECT_EQ(script.StepsDone(), 1u);
+        }
+        PumpMessages(20);
+        EXPECT_EQ(proposed, c.proposed);
+        EXPECT_EQ(g_librarianPrintSelectedOnly, c.selectedOnly ? TRUE : FALSE);
+        EXPECT_EQ(g_folderPrint.windows, c.windows);
+        if (c.windows) {
+            EXPECT_TRUE(g_folderPrint.request);
+        }
+        EXPECT_EQ(g_folderPrint.names, c.names);
+        EXPECT_EQ(g_boxes.size(), c.messages);
+        if (c.messages) {
+            EXPECT_EQ(g_boxes[0], u"No item to print.");
+        }
+        EXPECT_FALSE(g_librarianPrintRequest);
+        EXPECT_EQ(g_librarianPrintNames.GetSize(), 0);
+        w.app.app.CloseAllDocuments(FALSE);
+        PumpMessages(10);
+    }
+    // a folder without files prints nothing, whatever is chosen
+    w.Show(lib.Path(u"Empty"));
+    g_folderPrint = FolderPrintSeen();
+    g_boxes.clear();
+    bool proposed = false;
+    {
+        DialogScript script({PrintDirectoryWith(false, &proposed)});
+        b.SendMessage(WM_COMMAND, 32912);
+    }
+    EXPECT_EQ(g_folderPrint.windows, 0);
+    EXPECT_EQ(g_boxes.size(), 1u);
 }

@@ -615,13 +615,14 @@ TEST(LibrarianLocation, ModifiedLinkedEditorsAreAskedAboutOnceAndCommittedFirst)
     }
     EXPECT_EQ(editorCount(), 0);
     EXPECT_EQ(b.m_libraryMode, 0);
-    // editors without changes are closed without a question
+    // editors without changes are closed without a question (here as the icon lists ask for it)
     w.Show(stars);
     g_commits.clear();
     openEditors(0);
     {
         DialogScript script({});
-        EXPECT_TRUE(b.CommitLinkedEditors());
+        ASSERT_TRUE(g_librarianIconLink);
+        EXPECT_TRUE(g_librarianIconLink->CommitLinkedEditors());
         EXPECT_TRUE(script.m_seen.empty());
     }
     ASSERT_EQ(g_commits.size(), 2u);
