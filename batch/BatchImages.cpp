@@ -89,6 +89,19 @@ CString BatchImageSubfolder(int format)
     return name;
 }
 
+BOOL IsJp2WritableSize(const CDIB& picture)
+{
+    return picture.GetWidth() >= kJp2MinimumSide && picture.GetHeight() >= kJp2MinimumSide;
+}
+
+void WriteBatchImageOrLog(const CDIB& picture, int format, LPCWSTR path)
+{
+    if (format == kJp2 && !picture.IsEmpty() && !IsJp2WritableSize(picture))
+        CBatchRun::LogJp2TooSmall(path);
+    else if (!WriteBatchImage(picture, format, path))
+        CBatchRun::LogFailedWrite(path);
+}
+
 BOOL WriteBatchImage(const CDIB& picture, int format, LPCWSTR path)
 {
     if (picture.IsEmpty()) return FALSE;
@@ -102,6 +115,7 @@ BOOL WriteBatchImage(const CDIB& picture, int format, LPCWSTR path)
         return SaveDibWithExportOptions(copy, path);
     }
     case 4: {
+        if (!IsJp2WritableSize(picture)) return FALSE;
         int lossy = 0, compression = 10;
         LoadJp2ExportOptions(lossy, compression);
         return SaveDibAsJp2(picture.m_hDib, lossy ? Jp2RateFromOptions(lossy, compression) : 0.0, path) == 0;
@@ -208,8 +222,8 @@ void RunBatchImagesFromIcons(const CStringArray& files, const IconToImageOptions
                 MakeUniqueCopyName(output, BatchImageExtension(format));
                 if (output.IsEmpty())
                     CBatchRun::LogNoFreeName(path);
-                else if (!WriteBatchImage(copy, format, output))
-                    CBatchRun::LogFailedWrite(output);
+                else
+                    WriteBatchImageOrLog(copy, format, output);
             }
         }
         FreeIcons(icons);
@@ -332,7 +346,7 @@ void RunBatchMergeImages(const CStringArray& files, const CDIB& fixedImage, cons
             if (HGLOBAL flat = ConvertDibTo24BitsOnColor(merged.m_hDib, options.background)) merged.SetDib(flat);
         // the writers replace an older file (the source itself with the same name) only when the
         // new one is complete
-        if (!WriteBatchImage(merged, options.format, output)) CBatchRun::LogFailedWrite(output);
+        WriteBatchImageOrLog(merged, options.format, output);
     }
     run.Finish();
 }

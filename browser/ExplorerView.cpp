@@ -195,6 +195,22 @@ BEGIN_MESSAGE_MAP(CExplorerView, CView)
     ON_NOTIFY(TVN_BEGINLABELEDITW, kTreeId, OnTreeBeginLabelEdit)
     ON_NOTIFY(TVN_ENDLABELEDITW, kTreeId, OnTreeEndLabelEdit)
     ON_MESSAGE(WM_QV_REALIZEPALETTE, OnRealizePalette)
+    // batch commands on the selected files, and printing of contact sheets
+    ON_COMMAND(33310, OnBatchCreateWindowsIcons)
+    ON_COMMAND(33335, OnBatchCreateMacIcons)
+    ON_COMMAND(33426, OnBatchCreateIconsQuick)
+    ON_UPDATE_COMMAND_UI(33426, OnUpdateBatchCreateIconsQuick)
+    ON_COMMAND(33311, OnBatchConvertMacToWindows)
+    ON_COMMAND(33331, OnBatchConvertWindowsToMac)
+    ON_COMMAND(33336, OnBatchNormalizeIcons)
+    ON_COMMAND(33330, OnRewriteIconsInOrder)
+    ON_COMMAND(33312, OnBatchCreateImagesFromIcons)
+    ON_COMMAND(33425, OnBatchMakeHotDisabled)
+    ON_COMMAND(33427, OnBatchWriteSizeFolderBitmaps)
+    ON_COMMAND(33383, OnBatchMergeImages)
+    ON_COMMAND(ID_EXPLORER_PRINT, OnFilePrint)
+    ON_COMMAND(57609, OnFilePrintPreview)   // the framework's print preview
+    ON_COMMAND(57607, OnFilePrintDirect)    // the preview's print button
 END_MESSAGE_MAP()
 
 CExplorerView::CExplorerView()

@@ -261,6 +261,40 @@ public:
     // width - 50.
     static int LimitSeparator(int position, int clientWidth);
 
+    // ---- batch commands on the selected files and printing of contact sheets
+    // (ExplorerViewBatch.cpp, ExplorerViewPrint.cpp)
+    // The full paths of the selected files in list order; FALSE (nothing gathered) unless the
+    // list pane is active and the selection holds files and nothing else.
+    BOOL GetBatchSelection(CStringArray& files);
+    afx_msg void OnBatchCreateWindowsIcons();
+    afx_msg void OnBatchCreateMacIcons();
+    afx_msg void OnBatchCreateIconsQuick();
+    afx_msg void OnUpdateBatchCreateIconsQuick(CCmdUI* pCmdUI);
+    afx_msg void OnBatchConvertMacToWindows();
+    afx_msg void OnBatchConvertWindowsToMac();
+    afx_msg void OnBatchNormalizeIcons();
+    afx_msg void OnRewriteIconsInOrder();
+    afx_msg void OnBatchCreateImagesFromIcons();
+    afx_msg void OnBatchMakeHotDisabled();
+    afx_msg void OnBatchWriteSizeFolderBitmaps();
+    afx_msg void OnBatchMergeImages();
+    // The number of files the next job prints (the selected ones or all, never folders).
+    int CountPrintableItems() const;
+    // The grid of the job on the printer for page (from 1): FALSE when the page is past the last.
+    BOOL ComputePrintGrid(CDC* pDC, int page, int& columns, int& rows, int& pages);
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    // The print options (1335) into the view and the settings; FALSE on Cancel.
+    BOOL RunPrintOptions(BOOL preview);
+    // TRUE when something is to be printed, else "No item to print." and FALSE.
+    BOOL CheckPrintableItems();
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintPreview();
+    afx_msg void OnFilePrintDirect();
+    CUIntArray m_printItems;        // the items of the running job or preview, in list order
+
 protected:
     void OnDraw(CDC* pDC) override;
     void OnInitialUpdate() override;

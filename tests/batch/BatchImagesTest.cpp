@@ -4,6 +4,7 @@
 #include "common/PathUtils.h"
 #include "fx/WinApp.h"
 #include "image/codecs/ExportOptions.h"
+#include "image/codecs/ImageLibrary.h"
 #include "resources/batch_ids.h"
 #include "resources/shelldialogs_ids.h"
 #include <algorithm>
@@ -250,6 +251,44 @@ TEST(BatchImages, Jpeg2000LossyIsSmallerAndLosslessIsExact)
     ASSERT_EQ(back.GetWidth(), 64);
     for (int y = 0; y < 64; y += 7)
         for (int x = 0; x < 64; x += 5) EXPECT_EQ(PixelOf(back, x, y) & 0xFFFFFF, PixelOf(picture, x, y) & 0xFFFFFF) << x << "," << y;
+}
+
+TEST(BatchImages, Jpeg2000BelowThirtyTwoPixelsIsNamedInTheLogAndTheRestWritten)
+{
+    DefaultSettings settings;
+    TestProfileApp profile(u"BatchImagesJp2Small");
+    const u16 folder = FreshFolder(u"images_jp2_small");
+    // a picture of 16 or 31 pixels in one direction cannot be written; 32 can
+    struct Case {
+        int w, h;
+        bool written;
+    } cases[] = {{16, 16, false}, {31, 64, false}, {64, 31, false}, {32, 32, true}};
+    for (const Case& c : cases) {
+        CDIB picture;
+        picture.SetDib(Picture(c.w, c.h, 24, Gradient));
+        const u16 path = folder + u"\\direct.jp2";
+        DeleteFileW(path.c_str());
+        EXPECT_EQ(WriteBatchImage(picture, 4, path.c_str()) != FALSE, c.written) << c.w << "x" << c.h;
+        EXPECT_EQ(FileExists(path), c.written) << c.w << "x" << c.h;
+        // the writer itself agrees: the limit is the library's, not a guess
+        DeleteFileW(path.c_str());
+        EXPECT_EQ(SaveDibAsJp2(picture.m_hDib, 0.0, path.c_str()) == 0, c.written) << c.w << "x" << c.h;
+        EXPECT_EQ(FileExists(path), c.written) << c.w << "x" << c.h;
+    }
+    // through the command: every size of an icon in JPEG 2000
+    ASSERT_TRUE(WriteIcon(folder + u"\\name.ico", {{16, 16, 32}, {32, 32, 32}}));
+    IconToImageOptions options;
+    options.sizeIndex = 12;
+    options.format = 4;
+    Boxes boxes;
+    RunBatchImagesFromIcons(Paths({folder + u"\\name.ico"}), options);
+    EXPECT_EQ(Loaded(folder + u"\\32x32\\name.jp2").GetWidth(), 32);
+    EXPECT_FALSE(FileExists(folder + u"\\16x16\\name.jp2"));
+    ASSERT_EQ(boxes.LogOffers().size(), 1u);
+    const u16 log = boxes.LogOffers()[0];
+    EXPECT_NE(log.find(u"16x16\\name.jp2"), u16::npos) << Narrow(log);
+    EXPECT_NE(log.find(u"32 x 32"), u16::npos) << Narrow(log);
+    EXPECT_EQ(log.find(u"32x32\\name.jp2"), u16::npos) << Narrow(log);
 }
 
 TEST(BatchImages, MergeNamesBySideAndTarget)
