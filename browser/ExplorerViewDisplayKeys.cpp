@@ -78,7 +78,8 @@ BOOL CExplorerView::HandleKey(UINT key)
         PostMessage(WM_COMMAND, ID_EXPLORER_SELECT_ALL);
         return TRUE;
     case 'W':
-        if (!ctrl) return FALSE;
+        // Ctrl+Shift+W is the window's key for converting Mac icons
+        if (!ctrl || shift) return FALSE;
         m_list.SetFocus();
         PostMessage(WM_COMMAND, ID_EXPLORER_PREVIEW);
         return TRUE;
