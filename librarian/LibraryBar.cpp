@@ -565,6 +565,11 @@ BOOL CLibraryBar::RunOwnCommand(UINT id, CCmdUI* pCmdUI)
 
 BOOL CLibraryBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    // item commands: a double click in the icon list opens the icon
+    if (LOWORD(wParam) == kLibIconListId && HIWORD(wParam) == LBN_DBLCLK) {
+        OnIconListDblClk();
+        return TRUE;
+    }
     if (HIWORD(wParam) == 0 && !lParam && RunOwnCommand(LOWORD(wParam), nullptr)) return TRUE;
     return CControlBar::OnCommand(wParam, lParam);
 }

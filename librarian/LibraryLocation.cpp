@@ -41,4 +41,3 @@ void CLibraryBar::OnIdleUpdate() {}
 
 void CLibraryBar::UpdateStatusBar() {}
 
-void CLibraryBar::OnDeleteFolder() {}
