@@ -6,7 +6,6 @@
 #include "common/PathUtils.h"
 #include "fx/WaitCursor.h"
 #include "globals/AppSettings.h"
-#include "iconlib/IconLibHooks.h"
 #include "iconmodel/IconGroup.h"
 #include "librarian/LibrarianItemHooks.h"
 #include "librarian/LibrarianItemShared.h"
@@ -23,7 +22,7 @@ void CLibraryBar::OnDeleteItems()
     if (m_libraryMode != 0) {
         if (!IsIconListEnabled() || m_iconList.GetSelCount() <= 0) return;
         CDialDeleteIcons question(this);
-        const BOOL go = g_librarianItemHooks.runDialog(question) == IDOK && (!g_librarianIconLink || g_librarianIconLink->CommitLinkedEditors());
+        const BOOL go = g_librarianItemHooks.runDialog(question) == IDOK && CommitLinkedEditors();
         if (go) {
             const std::vector<int> selected = m_iconList.GetSelectedIndexes();
             m_iconList.SetRedraw(FALSE);

@@ -6,6 +6,7 @@
 #include "shell/dialogs/IconDialogs.h"
 #include "common/SystemInfo.h"
 #include "librarian/LibrarianTrashDialogs.h"
+#include "iconlib/IconLibraryFile.h"
 
 using namespace libitems;
 
@@ -415,4 +416,41 @@ TEST(LibrarianFolderCommands, DropDownMenusOpenRightAlignedFromTheScreensMiddle)
     ASSERT_TRUE(iconOptions);
     EXPECT_EQ(w.Log().popups[2].first, GetMenuItemID(iconOptions, 0));
     DestroyMenu(menu);
+}
+
+TEST(LibrarianFolderCommands, DeletingAModifiedShownLibraryWritesItBackFirst)
+{
+    BarWindow w(u"items_dellib_modified");
+    ASSERT_TRUE(w.Make());
+    CLibraryBar& b = w.B();
+    // a library of one icon, shown by the bar's own loading
+    {
+        CObArray icons;
+        ReadLibraryFileIcons(CorpusPath(u"ico/python-pillow_Pillow__hopper.ico").c_str(), icons);
+        ASSERT_EQ(WriteIconLibraryFile(w.lib.Path(u"Stars.icl"), icons, TRUE), kLibraryWritten);
+        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
+    }
+    b.OnRefresh();
+    w.SelectNode(u"Stars.icl");
+    b.m_currentFolder = w.lib.Path(u"Stars.icl");
+    ASSERT_TRUE(b.LoadLocation(b.m_currentFolder));
+    ASSERT_EQ(b.m_libraryMode, 1);
+    ASSERT_EQ(b.m_iconList.GetCount(), 1);
+    // an icon added and not yet written
+    int at = -1;
+    BOOL first = TRUE;
+    ASSERT_EQ(b.AddIconsFromFile(CorpusPath(u"ico/python-pillow_Pillow__hopper.ico").c_str(), at, first, u"More"), 1);
+    ASSERT_TRUE(b.m_libraryModified);
+    AppSettings.librarianConfirmSave = 0;
+    w.Run(32839);
+    w.Pump();
+    EXPECT_FALSE(w.Exists(u"Stars.icl"));
+    // the trash holds the library with its latest icons, and nothing wrote it back after
+    const CString copy = w.lib.Path(u"check.icl");
+    ASSERT_TRUE(CopyFileW(w.lib.Path(u"Deleted Items\\file00000001.del"), copy, FALSE));
+    CObArray trashed;
+    EXPECT_EQ(ReadLibraryFileIcons(copy, trashed), 2);
+    for (INT_PTR i = 0; i < trashed.GetSize(); ++i) delete static_cast<CIconGroup*>(trashed.GetAt(i));
+    w.Pump();
+    EXPECT_FALSE(w.Exists(u"Stars.icl"));
 }

@@ -194,6 +194,8 @@ TEST(LibrarianItemCommands, NumberedRenameRefusalsAndFailures)
     EXPECT_EQ(w.Log().boxes[0], u"Unknown error while renaming to '" + std::u16string(w.lib.Path(u"F\\N2.png").GetString()) +
                                     u"'. Aborting.");
     EXPECT_EQ(w.Files(u"F"), (std::vector<std::u16string>{u"N1.png", u"sub", u"x%d2.png"}));
+    // the folder watch, stopped for the renames, runs again
+    EXPECT_TRUE(w.B().m_watchThread != nullptr);
 }
 
 TEST(LibrarianItemCommands, RenamingIconsNamesThemDirectly)
