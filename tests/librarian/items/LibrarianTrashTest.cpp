@@ -172,7 +172,8 @@ TEST(LibrarianTrash, Screenshots)
             WCHAR text[128] = {};
             GetWindowTextW(d, text, 128);
             caption = text;
-            EXPECT_TRUE(SaveWindowScreenshot(d, c.name));
+            PumpMessages(100);
+            EXPECT_TRUE(SaveDialogScreenshot(d, c.name));
             Press(d, IDOK);
         });
         EXPECT_EQ(result, IDOK) << c.name;
