@@ -558,6 +558,11 @@ BOOL CLibraryBar::RunOwnCommand(UINT id, CCmdUI* pCmdUI)
 
 BOOL CLibraryBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    // item commands: a double click in the icon list opens the icon
+    if (LOWORD(wParam) == kLibIconListId && HIWORD(wParam) == LBN_DBLCLK) {
+        OnIconListDblClk();
+        return TRUE;
+    }
     if (HIWORD(wParam) == 0 && !lParam) {
         if (RunOwnCommand(LOWORD(wParam), nullptr)) return TRUE;
         // the commands the bar's keys post that are not its own are the main window's

@@ -195,6 +195,57 @@ public:
     // Add to the Librarian and the commands of a shown library (LibrarianLibraryCommands.cpp):
     BOOL RunLibraryCommand(UINT id, CCmdUI* pCmdUI);
 
+    // ---- folder commands, item commands and the trash (LibrarianFolder*.cpp, LibrarianItem*.cpp,
+    // LibrarianTrash*.cpp)
+    void OnNewFolder();
+    void OnNewIconLibrary();
+    void OnOpenFolderInBrowser();
+    void OnOpenIconLibrary();
+    void OnChangeFolderIcon();
+    void OnRenameFolder();
+    void OnParentFolder();
+    void OnFolderProperties();
+    void OnSelectionMenu();
+    void OnDisplayOptionsMenu();
+    // A folder's own icon from its desktop.ini (the system's folder icon when it has none).
+    static void ReadFolderIcon(const CString& folder, CString& iconFile, int& index);
+    // Sets a folder's own icon, or removes it with an empty icon file.
+    static void WriteFolderIcon(const CString& folder, const CString& iconFile, int index);
+    // Gives the trash folder the full icon while it holds items, else the empty one.
+    static void UpdateTrashIcon();
+    void OnOpenItem();
+    void OnOpenItemFullScreen();
+    void OnAutoFullScreen();
+    void OnItemProperties();
+    void OnCopyPathname();
+    void OnCopy();
+    void OnCut();
+    void OnPaste();
+    void OnDeleteItems();
+    void OnRenameItems();
+    void OnImport();
+    void OnExport();
+    void OnIconListDblClk();
+    // Appends the icons of a file to the shown library at insertIndex (-1: at the end; advanced
+    // past the icons added); firstCall unselects the list first and is cleared. baseName names
+    // the file's unnamed icons (empty: the file's title). The number of icons read.
+    int AddIconsFromFile(const CString& path, int& insertIndex, BOOL& firstCall, const CString& baseName);
+    // Copies (copy TRUE) or moves the selected file-list items into folder through the shell;
+    // item information goes along inside the Librarian. TRUE when the shell operation succeeded.
+    BOOL CopySelectedItemsTo(const CString& folder, BOOL copy, BOOL renameOnCollision);
+    void OnEmptyTrash();
+    void OnDeletePermanently();
+    void OnRestoreFromTrash();
+    // Whether an item command is enabled now, and checked (the update handlers' answers).
+    BOOL IsItemCommandEnabled(UINT id);
+    BOOL IsItemCommandChecked(UINT id);
+    // The kind of the tree's selected node (kLibNode*).
+    int SelectedNodeKind() const;
+    // The shown library is not open in a library window.
+    BOOL IsIconListEnabled() const;
+    // The selected file-list items counted by kind.
+    void CountSelectedItems(int& files, int& folders, int& parents) const;
+
     // Draws the close button at (x, y): states 0/3 normal, 1/4 pressed, 2/5 hot.
     static void DrawCloseButton(HDC dc, int x, int y, int state);
     void DrawCloseButtonState();

@@ -545,4 +545,3 @@ void CLibraryBar::OnUpdateSaveNow(CCmdUI* pCmdUI)
     pCmdUI->Enable(m_libraryMode == 1 && m_iconList.m_hWnd && m_iconList.IsWindowEnabled() && m_libraryModified);
 }
 
-void CLibraryBar::OnDeleteFolder() {}
