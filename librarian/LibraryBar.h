@@ -17,6 +17,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <climits>
+#include "browser/DropTable.h"
 #include "browser/FileListCtrl.h"
 #include "browser/threads/FolderSnapshot.h"
 #include "fx/Collections.h"
@@ -81,7 +82,8 @@ public:
     UINT ForwardedId(UINT id) const override { return id; }
 };
 
-class CLibraryBar : public CControlBar, public ILibrarianBarIdle, public IFileListOwner, public IIconListOwner {
+class CLibraryBar : public CControlBar, public ILibrarianBarIdle, public IFileListOwner, public IIconListOwner,
+                    public IListDropHost {
     DECLARE_DYNCREATE(CLibraryBar)
 public:
     CLibraryBar();
@@ -149,6 +151,38 @@ public:
     BOOL RunItemCommand(UINT id, CCmdUI* pCmdUI);
     // Add to the Librarian and the commands of a shown library (LibrarianLibraryCommands.cpp):
     BOOL RunLibraryCommand(UINT id, CCmdUI* pCmdUI);
+
+    // ---- Add to the Librarian, the commands of a shown library and the list drops
+    // (LibrarianAdd*.cpp, LibrarianLibraryCommands.cpp)
+    // Appends to formats a new CIconObject (owned by the caller) per image of the icon whose
+    // serial number is given, and sets name to its name; nothing when no icon has that serial.
+    void LoadGroupIntoDoc(int serial, CObArray& formats, CString& name);
+    // Writes the icons (CIconGroup*, only read) as the library at path, in array order, with
+    // the bar's wait cursor; FALSE after the writer's message.
+    BOOL AddGroupsToLibraryFile(const CString& path, const CObArray* groups);
+    afx_msg void OnLibrarianDisplay(UINT id);
+    afx_msg void OnUpdateLibrarianDisplay(CCmdUI* pCmdUI);
+    afx_msg void OnSaveAsIclOrDll();
+    afx_msg void OnUpdateSaveAsIclOrDll(CCmdUI* pCmdUI);
+    afx_msg void OnSaveAsIco();
+    afx_msg void OnSaveAsMacIcon();
+    afx_msg void OnUpdateSaveAsIconFile(CCmdUI* pCmdUI);
+    afx_msg void OnOpenAsNewIcon();
+    afx_msg void OnUpdateIconSelectionCommand(CCmdUI* pCmdUI);
+    afx_msg void OnNewWindowsIconFromImage();
+    afx_msg void OnNewMacIconFromImage();
+    afx_msg void OnAddImageToIconProject();
+    afx_msg void OnUpdateAddImageToIconProject(CCmdUI* pCmdUI);
+    afx_msg void OnNewLibraryFromSelection();
+    afx_msg void OnOpenItemWith(UINT id);
+    afx_msg void OnEditWithPhotoshop();
+    // ---- IListDropHost: the Librarian as the source or the target of file-list drags
+    void CopySelectedItemsTo(const CString& folder, int copyMode, BOOL renameOnCollision) override;
+    BOOL HasSelectedFolders() override { return m_selFolderCount > 0; }
+    CString GetTreeItemPath(HTREEITEM node) override;
+    int GetTreeItemKind(HTREEITEM node) override;
+    int GetSelectedNodeKind() override;
+    void DeleteSelectedItems() override;
 
     // Draws the close button at (x, y): states 0/3 normal, 1/4 pressed, 2/5 hot.
     static void DrawCloseButton(HDC dc, int x, int y, int state);
