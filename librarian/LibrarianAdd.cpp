@@ -7,13 +7,10 @@
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
 #include "common/StatusProgress.h"
-#include "fx/DocTemplate.h"
 #include "fx/WaitCursor.h"
-#include "fx/WinApp.h"
 #include "globals/AppGlobals.h"
 #include "globals/IconDragState.h"
 #include "iconlib/ExeView.h"
-#include "iconlib/IconLibDoc.h"
 #include "iconlib/IconLibHooks.h"
 #include "iconlib/IconLibView.h"
 #include "iconlib/IconLibraryFile.h"
@@ -79,7 +76,8 @@ BOOL CommitEditorsOf(CIconListBox& list)
 {
     switch (list.OwnerKind()) {
     case IIconListOwner::kLibrarian:
-        return g_librarianIconLink ? g_librarianIconLink->CommitLinkedEditors() : TRUE;
+        return g_librarianIconLink ? g_librarianIconLink->CommitLinkedEditors()
+                                   : !g_libraryBar || g_libraryBar->CommitLinkedEditors();
     case IIconListOwner::kLibraryView:
     case IIconListOwner::kProgramView:
         return CommitLinkedEditors(dynamic_cast<CIconListView*>(list.GetParent()));
@@ -217,7 +215,7 @@ void AddIconsToLibraryNode(CLibraryBar& bar, IconDragRecord& d)
     const CString path = bar.m_tree.GetItemPath(d.treeNode);
     const CString shown = bar.m_tree.GetSelectedPath();
     if (path.IsEmpty() || bar.m_tree.GetItemKind(d.treeNode) != 5 || path.CompareNoCase(shown) == 0 ||
-        IsLibraryOpenInLibraryWindow(path)) {
+        bar.IsLibraryOpenInWindow(path)) {
         ::MessageBeep(MB_OK);
         return;
     }
@@ -257,7 +255,7 @@ void AddFilesToShownLibrary(CLibraryBar& bar, IconDragRecord& d)
     EndFileDrag(d);
     auto* files = dynamic_cast<CExplorerListCtrl*>(d.fileList);
     if (!files || bar.m_libraryMode != 1 || !bar.m_iconList.m_hWnd) return;
-    if (!(g_librarianIconLink ? g_librarianIconLink->CommitLinkedEditors() : TRUE)) return;
+    if (!(g_librarianIconLink ? g_librarianIconLink->CommitLinkedEditors() : bar.CommitLinkedEditors())) return;
     CStringArray paths;
     CollectIconFiles(*files, paths);
     if (paths.GetSize() == 0) return;
@@ -274,7 +272,7 @@ void AddFilesToLibraryNode(CLibraryBar& bar, IconDragRecord& d)
     const CString target = d.libraryPath;
     d.fileList = nullptr;
     d.librarianIndex = -1;
-    if (!files || target.IsEmpty() || !FileExists(target) || IsLibraryOpenInLibraryWindow(target)) {
+    if (!files || target.IsEmpty() || !FileExists(target) || bar.IsLibraryOpenInWindow(target)) {
         ::MessageBeep(MB_OK);
         return;
     }
@@ -420,22 +418,6 @@ BOOL IsReadableLibraryFile(const CString& path)
     if (!module) return FALSE;
     ::FreeLibrary(module);
     return TRUE;
-}
-
-BOOL IsLibraryOpenInLibraryWindow(const CString& path)
-{
-    CWinApp* app = AfxGetApp();
-    if (!app || path.IsEmpty()) return FALSE;
-    POSITION pos = app->GetFirstDocTemplatePosition();
-    while (pos) {
-        CDocTemplate* pTemplate = app->GetNextDocTemplate(pos);
-        POSITION docPos = pTemplate ? pTemplate->GetFirstDocPosition() : nullptr;
-        while (docPos) {
-            auto* doc = dynamic_cast<CFileIclDoc*>(pTemplate->GetNextDoc(docPos));
-            if (doc && doc->GetPathName().CompareNoCase(path) == 0) return TRUE;
-        }
-    }
-    return FALSE;
 }
 
 // ------------------------------------------------------------------------------ the bar's side

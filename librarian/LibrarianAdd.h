@@ -37,8 +37,6 @@ int ReadIconsOfFile(const CString& path, CObArray& icons);
 // The file at path is an icon library that can be read: a program file (PE or NE) whose
 // resources load, whether or not it holds icons.
 BOOL IsReadableLibraryFile(const CString& path);
-// The library at path is open in a library window.
-BOOL IsLibraryOpenInLibraryWindow(const CString& path);
 
 // The image of an icon (its images in sorted order) that Add Image pastes into a format of
 // width x height: the last image of that width when both are non-zero and one has it, else

@@ -35,10 +35,7 @@ BOOL WriteLibrarianLibrary(const CString& path, const int* indexes, int count)
 {
     CLibraryBar* bar = Bar();
     if (!bar || !bar->m_iconList.m_hWnd || !indexes) return FALSE;
-    CObArray icons;
-    for (int i = 0; i < count; ++i)
-        if (CIconGroup* icon = bar->m_iconList.GetGroup(indexes[i])) icons.Add(icon);
-    return bar->AddGroupsToLibraryFile(path, &icons);
+    return bar->WriteLibraryFile(path, indexes, count);
 }
 
 // What the browser's file commands ask of the Librarian.

@@ -405,10 +405,7 @@ void CLibraryBar::OnSaveAsIclOrDll()
     if (!remembered.IsEmpty()) ::SetCurrentDirectoryW(remembered);
     if (m_iconList.m_hWnd) m_iconList.SetFocus();
     if (!chosen) return;
-    CObArray icons;
-    for (int index : selected)
-        if (CIconGroup* icon = m_iconList.GetGroup(index)) icons.Add(icon);
-    AddGroupsToLibraryFile(path, &icons);
+    WriteLibraryFile(path, selected.data(), n);
 }
 
 void CLibraryBar::OnUpdateSaveAsIclOrDll(CCmdUI* pCmdUI)

@@ -275,6 +275,9 @@ struct AddBar {
     }
     ~AddBar()
     {
+        // the shown library's changes are the test's own: nothing is written back
+        bar->m_libraryModified = false;
+        bar->m_libraryMode = -1;
         if (bar->m_hWnd) bar->DestroyWindow();
         bar.reset();
         app.app.m_pMainWnd = nullptr;
