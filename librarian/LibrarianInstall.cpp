@@ -7,6 +7,8 @@
 #include "globals/AppSettings.h"
 #include "iconlib/IconLibHooks.h"
 #include "librarian/LibraryBar.h"
+// Add to the Librarian and the links waiting for the Librarian
+#include "librarian/LibrarianAdd.h"
 #include "shell/AppHooks.h"
 #include "shell/MainFrameLinks.h"
 
@@ -143,4 +145,6 @@ void InstallLibrarianBar()
     g_shellHooks.librarianGoToFolder = LibrarianGoToFolder;
     g_librarianLink = &link;
     g_librarianIconLink = &iconLink;
+    // Add to the Librarian and the links waiting for the Librarian
+    InstallLibrarianAddLinks();
 }

@@ -122,9 +122,10 @@ void CLibraryBar::OnImport()
     ShellCopyOrMoveFiles(kept, FALSE, m_currentFolder, IDS_COPYING_FILES, m_hWnd, TRUE);
 }
 
-BOOL CLibraryBar::CopySelectedItemsTo(const CString& folder, BOOL copy, BOOL renameOnCollision)
+void CLibraryBar::CopySelectedItemsTo(const CString& folder, int copyMode, BOOL renameOnCollision)
 {
-    if (!m_fileList.m_hWnd) return FALSE;
+    if (folder.IsEmpty() || !m_fileList.m_hWnd) return;
+    const BOOL copy = copyMode != 0;
     CStringArray paths;
     BOOL folderAmong = FALSE;
     for (const FileItemRef& item : GetSelectedFileItems(m_fileList.m_hWnd)) {
@@ -132,7 +133,7 @@ BOOL CLibraryBar::CopySelectedItemsTo(const CString& folder, BOOL copy, BOOL ren
         paths.Add(item.path);
         if (item.flags & ELEMENT_FOLDER) folderAmong = TRUE;
     }
-    if (paths.GetSize() == 0) return FALSE;
+    if (paths.GetSize() == 0) return;
     // item information travels only from the Librarian to the Librarian
     if (IsInsideLibrarian(folder)) {
         const INT_PTR listed = paths.GetSize();
@@ -142,15 +143,13 @@ BOOL CLibraryBar::CopySelectedItemsTo(const CString& folder, BOOL copy, BOOL ren
             if (FileExists(info)) paths.Add(info);
         }
     }
-    int result = 0;
     {
         FileOperationScope busy;
         CSlotWaitCursor wait;
-        result = ShellCopyOrMoveFiles(paths, !copy, folder, copy ? IDS_COPYING_FILES : IDS_MOVING_FILES, m_hWnd,
+        ShellCopyOrMoveFiles(paths, !copy, folder, copy ? IDS_COPYING_FILES : IDS_MOVING_FILES, m_hWnd,
                                       renameOnCollision);
     }
     if (folderAmong) PostMessage(WM_COMMAND, ID_LIBBAR_REFRESH);
-    return result == 0;
 }
 
 void CLibraryBar::OnExport()

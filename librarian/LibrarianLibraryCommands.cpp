@@ -1,9 +1,573 @@
-// The Librarian's Add to the Librarian and the commands of a shown library.
+// The Librarian's commands on a shown library and on the images of its folders: the icon
+// list's display toggles, the exports of the selected icons (library, ICO, Mac), opening an icon
+// as a new project, new projects from an image file, adding an image to the active icon
+// project, a new library from the selected files, the external image editors and the icon
+// snapshot.
+// the icon model's colour constants come before the shell's fallbacks of them
+#include "iconmodel/IconObject.h"
 #include "librarian/LibraryBar.h"
+#include "librarian/LibrarianAdd.h"
+#include <algorithm>
+#include <vector>
+#include "browser/FileCommands.h"
+#include "common/FileKinds.h"
+#include "common/PathUtils.h"
+#include "common/SafeFileName.h"
+#include "common/StatusProgress.h"
+#include "common/UserMessages.h"
+#include "fx/CmdUI.h"
+#include "fx/MDIFrameWnd.h"
+#include "fx/WaitCursor.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
+#include "globals/IconDragState.h"
+#include "iconeditor/IconView.h"
+#include "iconlib/IconExportCmds.h"
+#include "iconlib/IconLibDoc.h"
+#include "iconlib/SnapshotLibrary.h"
+#include "iconmodel/IconFromImage.h"
+#include "iconmodel/IconGroup.h"
+#include "iconmodel/IconObject.h"
+#include "resources/common_ids.h"
+#include "resources/icns_ids.h"
+#include "resources/iconeditor_ids.h"
+#include "resources/filecmds_ids.h"
+#include "resources/iconlib_ids.h"
+#include "resources/libadd_ids.h"
+#include "resources/printing_ids.h"
+#include "shell/HostPrograms.h"
+#include "shell/NewDocumentCommands.h"
+#include "shell/NewDocumentRequest.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+enum : UINT {
+    kCmdSize16 = 33164, kCmdSize32 = 33170, kCmdSize48 = 33172,
+    kCmdMonochrome = 33166, kCmdColors16 = 33174, kCmdColors256 = 33176, kCmdTrueColors = 33168,
+    kCmdIconInformation = 33177,
+    kCmdSaveAsIclOrDll = 32887, kCmdSaveAsIco = 33137, kCmdSaveAsMacIcon = 33334,
+    kCmdOpenAsNewIcon = 33012, kCmdNewWindowsIconFromImage = 33338, kCmdNewMacIconFromImage = 33341,
+    kCmdAddImageToIconProject = 33340, kCmdNewLibraryFromSelection = 33309,
+    kCmdOpenItemWithFirst = 50550, kCmdOpenItemWithLast = 50599, kCmdEditWithPhotoshop = 32885,
+    kCmdCreateIconSnapshot = 33306, kCmdFileNew = 57600,
+};
+
+// The display toggles: the field each sets and its value.
+struct DisplayToggle {
+    UINT id;
+    int field;   // 0 display size, 1 preferred depth, 2 icon information
+    int value;
+};
+const DisplayToggle kDisplayToggles[] = {
+    {kCmdSize16, 0, 0}, {kCmdSize32, 0, 1}, {kCmdSize48, 0, 2},
+    {kCmdMonochrome, 1, 0}, {kCmdColors16, 1, 1}, {kCmdColors256, 1, 2}, {kCmdTrueColors, 1, 3},
+    {kCmdIconInformation, 2, 1},
+};
+const DisplayToggle* FindDisplayToggle(UINT id)
+{
+    for (const DisplayToggle& t : kDisplayToggles)
+        if (t.id == id) return &t;
+    return nullptr;
+}
+
+BOOL IconListUsable(const CLibraryBar& bar)
+{
+    return bar.m_libraryMode == 1 && bar.m_iconList.m_hWnd && bar.m_iconList.IsWindowEnabled();
+}
+
+int SelectedIconCount(const CLibraryBar& bar)
+{
+    return bar.m_iconList.m_hWnd ? static_cast<int>(bar.m_iconList.GetSelectedIndexes().size()) : 0;
+}
+
+// Only files are selected (no folder, no parent entry).
+BOOL FileSelection(const CLibraryBar& bar)
+{
+    return bar.m_selFileCount > 0 && bar.m_selFolderCount == 0 && bar.m_selParentCount == 0;
+}
+
+// Folder mode, the list side active and only files selected.
+BOOL FolderFileCommandEnabled(const CLibraryBar& bar)
+{
+    return bar.m_libraryMode == 0 && bar.m_focusSide == 1 && FileSelection(bar);
+}
+
+// The first selected item of the file list; null when none.
+const CExplorerElement* FirstSelectedElement(CLibraryBar& bar)
+{
+    if (!bar.m_fileList.m_hWnd) return nullptr;
+    const int item = bar.m_fileList.GetNextItem(-1, LVNI_SELECTED);
+    return item >= 0 ? bar.m_fileList.GetElement(item) : nullptr;
+}
+
+// The path of the first selected item when it is a file; empty otherwise.
+CString FirstSelectedFile(CLibraryBar& bar)
+{
+    const CExplorerElement* e = FirstSelectedElement(bar);
+    return e && (e->m_nFlags & ELEMENT_FILE) && !(e->m_nFlags & (ELEMENT_FOLDER | ELEMENT_PARENT)) ? e->m_strPath : CString();
+}
+
+// The view of the active document window when it is an icon editor.
+CIconView* ActiveIconView()
+{
+    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    CMDIChildWnd* child = main ? main->MDIGetActive() : nullptr;
+    return child ? dynamic_cast<CIconView*>(child->GetActiveView()) : nullptr;
+}
+
+CString CurrentDirectory()
+{
+    const DWORD length = ::GetCurrentDirectoryW(0, nullptr);
+    if (length == 0) return CString();
+    CString folder;
+    const DWORD got = ::GetCurrentDirectoryW(length, folder.GetBuffer(static_cast<int>(length)));
+    folder.ReleaseBuffer(got < length ? static_cast<int>(got) : 0);
+    return folder;
+}
+
+// Turns the alpha of every pixel of a 32-bit packed bitmap A into 255 - A.
+void InvertAlpha(CDIB& dib)
+{
+    if (dib.IsEmpty() || dib.GetBitCount() != 32) return;
+    const SIZE_T size = ::GlobalSize(dib.m_hDib);
+    auto* base = static_cast<BYTE*>(::GlobalLock(dib.m_hDib));
+    if (!base) return;
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(base);
+    if (size >= sizeof(BITMAPINFOHEADER) && header->biSize >= sizeof(BITMAPINFOHEADER) && header->biWidth > 0) {
+        SIZE_T offset = header->biSize + static_cast<SIZE_T>(header->biClrUsed) * 4;
+        if (header->biCompression == BI_BITFIELDS && header->biSize == sizeof(BITMAPINFOHEADER)) offset += 12;
+        const LONGLONG height = header->biHeight < 0 ? -static_cast<LONGLONG>(header->biHeight) : header->biHeight;
+        const ULONGLONG pixels = static_cast<ULONGLONG>(header->biWidth) * static_cast<ULONGLONG>(height);
+        if (offset <= size && pixels <= (size - offset) / 4)
+            for (ULONGLONG i = 0; i < pixels; ++i) base[offset + i * 4 + 3] = static_cast<BYTE>(255 - base[offset + i * 4 + 3]);
+    }
+    ::GlobalUnlock(dib.m_hDib);
+}
+
+// ------------------------------------------------------------------------------ ICO and Mac exports
+
+CString LoadText(UINT id, LPCWSTR fallback)
+{
+    CString text;
+    if (!text.LoadString(id) || text.IsEmpty()) text = fallback;
+    return text;
+}
+
+IIconListExportPrompts& ExportPrompts()
+{
+    return g_iconListExportPrompts ? *g_iconListExportPrompts : ProgramIconListExportPrompts();
+}
+
+// The file name of an exported icon: its name, "Untitled" when it has none.
+CString ExportName(const CIconGroup* icon)
+{
+    return MakeSafeFileName(icon && !icon->m_strName.IsEmpty() ? icon->m_strName : LoadText(IDS_UNTITLED_FILE, u"Untitled"));
+}
+
+BOOL WriteExportedIcon(CIconGroup* icon, const CString& path, BOOL mac)
+{
+    return mac ? icon->SaveAsMacIcon(path, 0) : icon->SaveAsIco(path);
+}
+
+// Whether the icon gives a Mac file at all: written once into the temporary folder.
+BOOL HasMacImages(CIconGroup* icon, const CString& path)
+{
+    WCHAR folder[MAX_PATH] = {}, probe[MAX_PATH] = {};
+    if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, u"orv", 0, probe)) return TRUE;
+    const CString extension = GetExtensionLower(path);
+    const CString probePath = CString(probe) + (extension.IsEmpty() ? CString() : CString(u".") + extension);
+    const BOOL ok = icon->SaveAsMacIcon(probePath, 0);
+    DeleteFileW(probePath);
+    DeleteFileW(probe);
+    return ok;
+}
+
+// One selected icon: under a chosen name, asking before a file is replaced.
+void ExportOneIcon(CIconGroup* icon, BOOL mac)
+{
+    CString path = ExportName(icon);
+    IIconListExportPrompts& prompts = ExportPrompts();
+    for (;;) {
+        if (!prompts.PromptFileName(path, mac)) return;
+        if (!FileExists(path)) break;
+        const int answer = prompts.AskOverwrite(path, mac);
+        if (answer == IDYES) break;
+        if (answer != IDNO) return;
+    }
+    if (WriteExportedIcon(icon, path, mac)) return;
+    // a Mac export of an icon without any image for the Mac formats says so; any other failure
+    // is a failed write, which leaves the old file as it was
+    if (mac && !HasMacImages(icon, path)) {
+        ReportUserMessage(IDS_MAC_ICON_NO_COMPATIBLE_IMAGES, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    CString text;
+    text.Format(LoadText(IDS_UNABLE_TO_SAVE_FILE, u"Unable to save changes to file \"%s\"."), path.GetString());
+    AppMessageBoxText(text, MB_OK | MB_ICONERROR);
+}
+
+// Several selected icons: each into a file of its own in a chosen folder, under a free name.
+void ExportSeveralIcons(CLibraryBar& bar, const std::vector<int>& selected, BOOL mac)
+{
+    IIconListExportPrompts& prompts = ExportPrompts();
+    int format = AppSettings.exportIconMacFormat;
+    if (mac) {
+        if (!prompts.AskMacFormat(format)) return;
+        AppSettings.exportIconMacFormat = format;
+    }
+    CString folder = AppSettings.currentOpenDirectory;
+    if (!prompts.BrowseFolder(&bar, folder)) return;
+    AppSettings.currentOpenDirectory = folder;
+    StatusProgressScope progress(g_progressEnabled, IDS_EXPORTING);
+    CWaitCursor wait;
+    static const char16_t* const kMacExtensions[] = {u".icns", u".rsc", u".bin"};
+    const CString extension = mac ? CString(kMacExtensions[std::clamp(format, 0, 2)]) : CString(u".ico");
+    CString base = folder;
+    if (base.IsEmpty() || base[base.GetLength() - 1] != u'\\') base += u"\\";
+    const int n = static_cast<int>(selected.size());
+    for (int k = 0; k < n; ++k) {
+        progress.Step(static_cast<ULONGLONG>(k) + 1, static_cast<ULONGLONG>(n));
+        CIconGroup* icon = bar.m_iconList.GetGroup(selected[static_cast<size_t>(k)]);
+        if (!icon) continue;
+        CString path = base + ExportName(icon) + extension;
+        if (FileExists(path)) MakeUniqueCopyName(path, nullptr);
+        if (!path.IsEmpty()) WriteExportedIcon(icon, path, mac);
+    }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ Add Image helpers
+
+int PickImageForFormat(const CIconGroup& sorted, int width, int height)
+{
+    const int count = sorted.GetImageCount();
+    if (count == 0) return -1;
+    if (width != 0 && height != 0)
+        for (int i = count - 1; i >= 0; --i)
+            if (sorted.GetImage(i) && sorted.GetImage(i)->m_nWidth == width) return i;
+    return count - 1;
+}
+
+BOOL LoadImageWithCompanion(const CString& path, int width, CDIB& image, CDIB& companion)
+{
+    companion = CDIB();
+    if (!LoadImageFileForIcon(path, image, width) || image.IsEmpty()) return FALSE;
+    // companions beside the image: name.mask.ext gives the mask; without one, name.clip.ext
+    // gives it with its alpha turned round
+    const CString base = StripExtension(path);
+    const CString extension = GetExtensionLower(path);
+    const CString mask = base + u".mask." + extension;
+    const CString clip = base + u".clip." + extension;
+    CDIB loaded;
+    if (FileExists(mask)) {
+        if (LoadImageFileForIcon(mask, loaded, width) && !loaded.IsEmpty() && loaded.GetBitCount() == 32) companion = loaded;
+    } else if (FileExists(clip)) {
+        if (LoadImageFileForIcon(clip, loaded, width) && !loaded.IsEmpty() && loaded.GetBitCount() == 32) {
+            InvertAlpha(loaded);
+            companion = loaded;
+        }
+    }
+    return TRUE;
+}
+
+// ------------------------------------------------------------------------------ dispatch
 
 BOOL CLibraryBar::RunLibraryCommand(UINT id, CCmdUI* pCmdUI)
 {
-    (void)id;
-    (void)pCmdUI;
-    return FALSE;
+    if (FindDisplayToggle(id)) {
+        if (pCmdUI) OnUpdateLibrarianDisplay(pCmdUI);
+        else OnLibrarianDisplay(id);
+        return TRUE;
+    }
+    if (id >= kCmdOpenItemWithFirst && id <= kCmdOpenItemWithLast) {
+        if (pCmdUI) pCmdUI->Enable(FolderFileCommandEnabled(*this));
+        else OnOpenItemWith(id);
+        return TRUE;
+    }
+    switch (id) {
+    case kCmdSaveAsIclOrDll:
+        if (pCmdUI) OnUpdateSaveAsIclOrDll(pCmdUI);
+        else OnSaveAsIclOrDll();
+        return TRUE;
+    case kCmdSaveAsIco:
+    case kCmdSaveAsMacIcon:
+        if (pCmdUI) OnUpdateSaveAsIconFile(pCmdUI);
+        else if (id == kCmdSaveAsIco) OnSaveAsIco();
+        else OnSaveAsMacIcon();
+        return TRUE;
+    case kCmdOpenAsNewIcon:
+        if (pCmdUI) OnUpdateIconSelectionCommand(pCmdUI);
+        else OnOpenAsNewIcon();
+        return TRUE;
+    case kCmdNewWindowsIconFromImage:
+    case kCmdNewMacIconFromImage:
+    case kCmdNewLibraryFromSelection:
+    case kCmdEditWithPhotoshop:
+        if (pCmdUI) pCmdUI->Enable(FolderFileCommandEnabled(*this));
+        else if (id == kCmdNewWindowsIconFromImage) OnNewWindowsIconFromImage();
+        else if (id == kCmdNewMacIconFromImage) OnNewMacIconFromImage();
+        else if (id == kCmdNewLibraryFromSelection) OnNewLibraryFromSelection();
+        else OnEditWithPhotoshop();
+        return TRUE;
+    case kCmdAddImageToIconProject:
+        if (pCmdUI) OnUpdateAddImageToIconProject(pCmdUI);
+        else OnAddImageToIconProject();
+        return TRUE;
+    case kCmdCreateIconSnapshot:
+        if (pCmdUI) {
+            pCmdUI->Enable(m_libraryMode == 1 ? m_iconList.m_hWnd && m_iconList.GetCount() > 0
+                                              : m_libraryMode == 0 && m_focusSide == 1 && FileSelection(*this));
+        } else {
+            LibrarianSnapshotRequest request;
+            request.libraryMode = m_libraryMode == 1;
+            request.snapshotText = &m_snapshotText;
+            if (m_libraryMode == 1) {
+                request.iconList = &m_iconList;
+                CString label = m_tree.m_hWnd ? m_tree.GetItemText(m_tree.GetSelectedItem()) : CString();
+                request.sourceName = StripExtension(GetFileNamePart(label));
+            } else if (m_libraryMode == 0) {
+                CString folder = m_currentFolder;
+                folder.TrimRight(u"\\");
+                request.sourceName = GetFileNamePart(folder);
+                if (m_fileList.m_hWnd)
+                    for (int i = m_fileList.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_fileList.GetNextItem(i, LVNI_SELECTED))
+                        if (const CExplorerElement* e = m_fileList.GetElement(i))
+                            request.files.push_back({e->m_strPath, e->m_strName, e->m_nFlags});
+            } else {
+                return TRUE;
+            }
+            CreateLibrarianSnapshot(request);
+        }
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// ------------------------------------------------------------------------------ display toggles
+
+void CLibraryBar::OnLibrarianDisplay(UINT id)
+{
+    const DisplayToggle* toggle = FindDisplayToggle(id);
+    if (!toggle || !IconListUsable(*this)) return;
+    switch (toggle->field) {
+    case 0:
+        m_iconList.m_displaySize = toggle->value;
+        AppSettings.librarianDisplaySize = toggle->value;
+        break;
+    case 1:
+        m_iconList.m_colorFilter = toggle->value;
+        AppSettings.librarianDisplayColor = toggle->value;
+        break;
+    default:
+        m_iconList.m_showInfo = !m_iconList.m_showInfo;
+        AppSettings.librarianShowInfo = m_iconList.m_showInfo ? 1 : 0;
+        break;
+    }
+    RebuildIconList();
+}
+
+void CLibraryBar::OnUpdateLibrarianDisplay(CCmdUI* pCmdUI)
+{
+    const DisplayToggle* toggle = FindDisplayToggle(pCmdUI->m_nID);
+    const BOOL usable = toggle && IconListUsable(*this);
+    pCmdUI->Enable(usable);
+    int checked = 0;
+    if (usable) {
+        switch (toggle->field) {
+        case 0: checked = m_iconList.m_displaySize == toggle->value; break;
+        case 1: checked = m_iconList.m_colorFilter == toggle->value; break;
+        default: checked = m_iconList.m_showInfo ? 1 : 0; break;
+        }
+    }
+    pCmdUI->SetCheck(checked);
+}
+
+// ------------------------------------------------------------------------------ exports
+
+void CLibraryBar::OnSaveAsIclOrDll()
+{
+    if (!IconListUsable(*this)) return;
+    const std::vector<int> selected = m_iconList.GetSelectedIndexes();
+    const int n = static_cast<int>(selected.size());
+    if (n < 1) return;
+    // the dialog opens in the export folder; the current folder is given back afterwards
+    const CString remembered = CurrentDirectory();
+    if (!AppSettings.currentExportDirectory.IsEmpty()) ::SetCurrentDirectoryW(AppSettings.currentExportDirectory);
+    if (!g_iconLibPrompts.promptExportName) ResetIconLibPrompts();
+    CString path = LoadText(IDS_UNTITLED_FILE, u"Untitled");
+    const BOOL chosen = g_iconLibPrompts.promptExportName && g_iconLibPrompts.promptExportName(path, n);
+    // the folder the user ended in is the next export folder, even after Cancel
+    const CString now = chosen ? GetFolderPart(path) : CurrentDirectory();
+    if (!now.IsEmpty()) AppSettings.currentExportDirectory = now.GetLength() == 2 && now[1] == u':' ? now + u"\\" : now;
+    if (!remembered.IsEmpty()) ::SetCurrentDirectoryW(remembered);
+    if (m_iconList.m_hWnd) m_iconList.SetFocus();
+    if (!chosen) return;
+    WriteLibraryFile(path, selected.data(), n);
+}
+
+void CLibraryBar::OnUpdateSaveAsIclOrDll(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IconListUsable(*this) && SelectedIconCount(*this) >= 1);
+}
+
+void CLibraryBar::OnSaveAsIco()
+{
+    if (!IconListUsable(*this) || m_iconList.GetCount() == 0) return;
+    const std::vector<int> selected = m_iconList.GetSelectedIndexes();
+    if (selected.empty()) return;
+    if (selected.size() == 1) {
+        if (CIconGroup* icon = m_iconList.GetGroup(selected[0])) ExportOneIcon(icon, FALSE);
+    } else {
+        ExportSeveralIcons(*this, selected, FALSE);
+    }
+}
+
+void CLibraryBar::OnSaveAsMacIcon()
+{
+    if (!IconListUsable(*this) || m_iconList.GetCount() == 0) return;
+    const std::vector<int> selected = m_iconList.GetSelectedIndexes();
+    if (selected.empty()) return;
+    if (selected.size() == 1) {
+        if (CIconGroup* icon = m_iconList.GetGroup(selected[0])) ExportOneIcon(icon, TRUE);
+    } else {
+        ExportSeveralIcons(*this, selected, TRUE);
+    }
+}
+
+void CLibraryBar::OnUpdateSaveAsIconFile(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IconListUsable(*this) && m_iconList.GetCount() > 0 && SelectedIconCount(*this) >= 1);
+}
+
+// ------------------------------------------------------------------------------ new projects
+
+void CLibraryBar::OnOpenAsNewIcon()
+{
+    if (!IconListUsable(*this)) return;
+    const std::vector<int> selected = m_iconList.GetSelectedIndexes();
+    const CIconGroup* icon = selected.empty() ? nullptr : m_iconList.GetGroup(selected[0]);
+    if (!icon) return;
+    IconItem item;
+    item.path = m_tree.m_hWnd ? m_tree.GetItemText(m_tree.GetSelectedItem()) : CString();
+    item.index = icon->m_nSerial;
+    item.source = this;
+    if (icon->m_nKind == 1) OpenMacIconItemAsNew(item);
+    else OpenIconItemAsNew(item);
+}
+
+void CLibraryBar::OnUpdateIconSelectionCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IconListUsable(*this) && SelectedIconCount(*this) >= 1);
+}
+
+namespace {
+
+// Puts the first selected file's image into the new-document request and asks for File New.
+void NewIconProjectFromImage(CLibraryBar& bar, int mac)
+{
+    if (bar.m_libraryMode != 0 || !FileSelection(bar)) return;
+    const CString path = FirstSelectedFile(bar);
+    if (path.IsEmpty()) return;
+    CDIB image;
+    if (!LoadImageFileForIcon(path, image, 0) || image.IsEmpty()) return;
+    NewDocumentRequest.presetImage = image;
+    NewDocumentRequest.fromImageKind = mac;
+    if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, kCmdFileNew, 0);
+}
+
+}  // namespace
+
+void CLibraryBar::OnNewWindowsIconFromImage()
+{
+    NewIconProjectFromImage(*this, 0);
+}
+
+void CLibraryBar::OnNewMacIconFromImage()
+{
+    NewIconProjectFromImage(*this, 1);
+}
+
+void CLibraryBar::OnAddImageToIconProject()
+{
+    CIconView* view = ActiveIconView();
+    if (!view) return;
+    const CIconObject* format = view->GetCurrentFormat();
+    const int width = format ? format->m_nWidth : 0;
+    const int height = format ? format->m_nHeight : 0;
+    CDIB image;
+    CDIB companion;
+    if (m_libraryMode == 1) {
+        if (!m_iconList.m_hWnd || m_iconList.GetCount() == 0) return;
+        const std::vector<int> selected = m_iconList.GetSelectedIndexes();
+        const CIconGroup* icon = selected.empty() ? nullptr : m_iconList.GetGroup(selected[0]);
+        if (!icon) return;
+        CIconGroup sorted(icon);
+        sorted.SortImages(TRUE);
+        const int pick = PickImageForFormat(sorted, width, height);
+        const CQvIcon* chosen = pick >= 0 ? sorted.GetImage(pick) : nullptr;
+        if (!chosen) return;
+        CIconObject editable(*chosen, FALSE);
+        editable.ExportToDib(image, 1);
+    } else if (m_libraryMode == 0) {
+        if (!FileSelection(*this)) return;
+        const CString path = FirstSelectedFile(*this);
+        if (path.IsEmpty() || !LoadImageWithCompanion(path, width, image, companion)) return;
+    } else {
+        return;
+    }
+    if (image.IsEmpty() || !::IsWindow(view->m_hWnd)) return;
+    view->InsertDibAsSelection(image.m_hDib, companion.IsEmpty() ? nullptr : companion.m_hDib);
+    view->SetFocus();
+}
+
+void CLibraryBar::OnUpdateAddImageToIconProject(CCmdUI* pCmdUI)
+{
+    BOOL enable = FALSE;
+    if (m_focusSide == 1 && ActiveIconView()) {
+        if (m_libraryMode == 1) enable = m_iconList.m_hWnd && m_iconList.GetCount() > 0 && SelectedIconCount(*this) >= 1;
+        else if (m_libraryMode == 0) enable = FileSelection(*this);
+    }
+    pCmdUI->Enable(enable);
+}
+
+void CLibraryBar::OnNewLibraryFromSelection()
+{
+    if (m_libraryMode != 0 || !FileSelection(*this) || !m_fileList.m_hWnd) return;
+    int count = 0;
+    for (int i = m_fileList.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_fileList.GetNextItem(i, LVNI_SELECTED)) {
+        const CExplorerElement* e = m_fileList.GetElement(i);
+        if (!e || !(e->m_nFlags & ELEMENT_FILE) || (e->m_nFlags & (ELEMENT_FOLDER | ELEMENT_PARENT))) continue;
+        switch (GetFileKindClass(e->m_strPath)) {
+        case 2: case 3: case 5: case 6: case 7: case 8: case 10:
+            g_newLibrarySources.Add(e->m_strPath);
+            ++count;
+            break;
+        default:
+            break;
+        }
+    }
+    if (count > 0) OnFileNewIconLibrary();
+    else ShowMessageDialogId(IDS_NO_ICON_IN_SELECTION, kMessageKindInformation);
+}
+
+// ------------------------------------------------------------------------------ external editors
+
+void CLibraryBar::OnOpenItemWith(UINT id)
+{
+    if (m_libraryMode != 0 || !FileSelection(*this)) return;
+    const CExplorerElement* e = FirstSelectedElement(*this);
+    const int editor = static_cast<int>(id) - static_cast<int>(kCmdOpenItemWithFirst);
+    if (!e || editor < 0 || editor >= g_externalEditorPaths.GetSize()) return;
+    FileItemRef item;
+    item.path = e->m_strPath;
+    item.flags = e->m_nFlags;
+    OpenWithExternalEditor(item, editor);
+}
+
+void CLibraryBar::OnEditWithPhotoshop()
+{
+    OnOpenItemWith(kCmdOpenItemWithFirst);
 }

@@ -19,6 +19,7 @@
 #include <climits>
 #include <memory>
 #include <vector>
+#include "browser/DropTable.h"
 #include "browser/FileListCtrl.h"
 #include "browser/threads/FolderSnapshot.h"
 #include "browser/threads/FolderWatch.h"
@@ -84,7 +85,8 @@ public:
     UINT ForwardedId(UINT id) const override { return id; }
 };
 
-class CLibraryBar : public CControlBar, public ILibrarianBarIdle, public IFileListOwner, public IIconListOwner {
+class CLibraryBar : public CControlBar, public ILibrarianBarIdle, public IFileListOwner, public IIconListOwner,
+                    public IListDropHost {
     DECLARE_DYNCREATE(CLibraryBar)
 public:
     CLibraryBar();
@@ -230,9 +232,9 @@ public:
     // past the icons added); firstCall unselects the list first and is cleared. baseName names
     // the file's unnamed icons (empty: the file's title). The number of icons read.
     int AddIconsFromFile(const CString& path, int& insertIndex, BOOL& firstCall, const CString& baseName);
-    // Copies (copy TRUE) or moves the selected file-list items into folder through the shell;
-    // item information goes along inside the Librarian. TRUE when the shell operation succeeded.
-    BOOL CopySelectedItemsTo(const CString& folder, BOOL copy, BOOL renameOnCollision);
+    // Copies (copyMode not 0) or moves the selected file-list items into folder through the
+    // shell; item information goes along inside the Librarian. Also the drop host's copy.
+    void CopySelectedItemsTo(const CString& folder, int copyMode, BOOL renameOnCollision) override;
     void OnEmptyTrash();
     void OnDeletePermanently();
     void OnRestoreFromTrash();
@@ -245,6 +247,36 @@ public:
     BOOL IsIconListEnabled() const;
     // The selected file-list items counted by kind.
     void CountSelectedItems(int& files, int& folders, int& parents) const;
+    // ---- Add to the Librarian, the commands of a shown library and the list drops
+    // (LibrarianAdd*.cpp, LibrarianLibraryCommands.cpp)
+    // Appends to formats a new CIconObject (owned by the caller) per image of the icon whose
+    // serial number is given, and sets name to its name; nothing when no icon has that serial.
+    void LoadGroupIntoDoc(int serial, CObArray& formats, CString& name);
+    // Writes the icons (CIconGroup*, only read) as the library at path, in array order, with
+    // the bar's wait cursor; FALSE after the writer's message.
+    BOOL AddGroupsToLibraryFile(const CString& path, const CObArray* groups);
+    afx_msg void OnLibrarianDisplay(UINT id);
+    afx_msg void OnUpdateLibrarianDisplay(CCmdUI* pCmdUI);
+    afx_msg void OnSaveAsIclOrDll();
+    afx_msg void OnUpdateSaveAsIclOrDll(CCmdUI* pCmdUI);
+    afx_msg void OnSaveAsIco();
+    afx_msg void OnSaveAsMacIcon();
+    afx_msg void OnUpdateSaveAsIconFile(CCmdUI* pCmdUI);
+    afx_msg void OnOpenAsNewIcon();
+    afx_msg void OnUpdateIconSelectionCommand(CCmdUI* pCmdUI);
+    afx_msg void OnNewWindowsIconFromImage();
+    afx_msg void OnNewMacIconFromImage();
+    afx_msg void OnAddImageToIconProject();
+    afx_msg void OnUpdateAddImageToIconProject(CCmdUI* pCmdUI);
+    afx_msg void OnNewLibraryFromSelection();
+    afx_msg void OnOpenItemWith(UINT id);
+    afx_msg void OnEditWithPhotoshop();
+    // ---- IListDropHost: the Librarian as the source or the target of file-list drags
+    BOOL HasSelectedFolders() override { return m_selFolderCount > 0; }
+    CString GetTreeItemPath(HTREEITEM node) override;
+    int GetTreeItemKind(HTREEITEM node) override;
+    int GetSelectedNodeKind() override;
+    void DeleteSelectedItems() override;
 
     // Draws the close button at (x, y): states 0/3 normal, 1/4 pressed, 2/5 hot.
     static void DrawCloseButton(HDC dc, int x, int y, int state);
