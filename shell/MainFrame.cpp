@@ -1,5 +1,7 @@
 // CMainFrame: creation of the main window and its bars, the MDI client hook, the geometry the
 // views place their frames by, the second instance's command line, closing and destruction.
+// before the resource ids, whose names its command enumeration also uses
+#include "shell/NewDocumentCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/frame/MenuPopups.h"
 #include "globals/FullScreenHost.h"
@@ -18,6 +20,7 @@
 #include "resources/mainbar_ids.h"
 #include "resources/mainwincmd_ids.h"
 #include "shell/MainFrameLinks.h"
+#include "shell/OpenDocument.h"
 #include "shell/App.h"
 #include "shell/AppHooks.h"
 #include "shell/CacheTrim.h"
@@ -188,6 +191,8 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame()
 {
     g_mainFrame = this;
+    // a document window activated or closed by the user ends the window-cycling memory
+    g_shellDocumentHooks.clearWindowCycleReturn = [] { g_windowCycleReturn = nullptr; };
 }
 
 CMainFrame::~CMainFrame()
@@ -425,9 +430,17 @@ void CMainFrame::FillRecentCombo()
 void CMainFrame::UpdateAddressCombo(BOOL bForce)
 {
     if (!g_recentCombo || !::IsWindow(g_recentCombo)) return;
+    // the address of the active document: where it was downloaded from, else its path (a file
+    // browser's path is the folder its view shows)
     CString address;
+    BOOL browser = FALSE;
     if (CMDIChildWnd* pChild = MDIGetActive())
-        if (CDocument* pDoc = pChild->GetActiveDocument()) address = pDoc->GetPathName();
+        if (CDocument* pDoc = pChild->GetActiveDocument()) {
+            address = GetFrameAddress(pChild->m_hWnd);
+            if (address.IsEmpty()) address = pDoc->GetPathName();
+            IMainFrameView* pIdle = GetIdleView(pChild->GetActiveView());
+            browser = pIdle && pIdle->GetMainViewKind() == IMainFrameView::kBrowser;
+        }
     if (!bForce && address == m_strShownAddress) return;
     if (g_recentComboTemporaryItem) {
         ::SendMessageW(g_recentCombo, CBEM_DELETEITEM, 0, 0);
@@ -441,6 +454,19 @@ void CMainFrame::UpdateAddressCombo(BOOL bForce)
                 found = i;
                 break;
             }
+    if (found < 0 && browser && !address.IsEmpty() && address.CompareNoCase(u"@") != 0) {
+        // a browser's folder that is not in the list stands at the top while it is shown
+        COMBOBOXEXITEMW item{};
+        item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
+        item.iItem = 0;
+        item.pszText = const_cast<LPWSTR>(address.GetString());
+        item.iImage = item.iSelectedImage = kTemporaryAddressPicture;
+        if (::SendMessageW(g_recentCombo, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)) == 0) {
+            g_recentComboTemporaryItem = TRUE;
+            ::SendMessageW(g_recentCombo, CB_SETCURSEL, 0, 0);
+            return;
+        }
+    }
     ::SendMessageW(g_recentCombo, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
     if (found < 0 && g_recentComboEdit) ::SetWindowTextW(g_recentComboEdit, u"");
 }
@@ -624,7 +650,7 @@ void CMainFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
 void CMainFrame::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 {
     if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType == ODT_MENU) {
-        MeasureOwnerDrawnMenuItem(lpMeasureItemStruct);
+        if (!MeasureMenuItemIcon(lpMeasureItemStruct)) MeasureOwnerDrawnMenuItem(lpMeasureItemStruct);
         return;
     }
     CMDIFrameWnd::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
@@ -632,7 +658,9 @@ void CMainFrame::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStru
 
 void CMainFrame::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
-    if (lpDrawItemStruct && lpDrawItemStruct->CtlType == ODT_MENU && DrawOwnerDrawnMenuItem(lpDrawItemStruct)) return;
+    if (lpDrawItemStruct && lpDrawItemStruct->CtlType == ODT_MENU &&
+        (DrawMenuItemIcon(lpDrawItemStruct) || DrawOwnerDrawnMenuItem(lpDrawItemStruct)))
+        return;
     CMDIFrameWnd::OnDrawItem(nIDCtl, lpDrawItemStruct);
 }
 

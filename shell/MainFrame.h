@@ -83,7 +83,10 @@ public:
     void RefreshRecentLists();
     // Refills the recently-used combo from the recently-used list.
     void FillRecentCombo();
+    // Keeps the recently-used combo on the active document's address; a file browser's folder
+    // that the list lacks is shown as a temporary first item with this picture.
     void UpdateAddressCombo(BOOL bForce);
+    static constexpr int kTemporaryAddressPicture = 15;
     // Order in which the MDI client created the window (-1 when not known).
     int GetCreationIndex(HWND hWndChild) const;
 

@@ -321,6 +321,12 @@ LRESULT CQuelvarMDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (result == -1) return -1;
             return OnCreateFrame();
         }
+        case WM_MDIACTIVATE:
+            // a click on a document window activates it without the MDI client's activation
+            // message: the window-cycling memory ends here as well
+            if (reinterpret_cast<HWND>(lParam) == m_hWnd && g_shellDocumentHooks.clearWindowCycleReturn)
+                g_shellDocumentHooks.clearWindowCycleReturn();
+            break;
         case WM_NCCALCSIZE: {
             const double scale = g_dpiScale > 1.0 ? g_dpiScale : 1.0;
             m_captionHeight = static_cast<int>(31 * scale);

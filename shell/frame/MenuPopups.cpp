@@ -9,6 +9,7 @@
 #include "iconmodel/templates/ZvTemplate.h"
 #include "image/Composite.h"
 #include "image/codecs/ResourceImages.h"
+#include "image/PackedDib.h"
 #include "shell/HostPrograms.h"
 #include "shell/dialogs/FavoritesDialogs.h"
 #include "shell/frame/CommandImages.h"
@@ -34,6 +35,48 @@ HGLOBAL GridForState(BOOL disabled, BOOL highlighted)
 {
     if (disabled) return g_barImageDisabled;
     return highlighted ? g_barImageHot : g_barImageNormal;
+}
+
+// The item data of an item whose icon the menu asks the owner to draw: the address of the
+// image's entry here, so that the measuring and drawing messages know the image and can tell
+// such an item from an owner-drawn one (whose data is its text).
+constexpr int kMenuImageCount = kMenuNoIconImage + 1;
+BYTE g_menuIconTags[kMenuImageCount];
+
+ULONG_PTR MenuIconTag(int image)
+{
+    return reinterpret_cast<ULONG_PTR>(&g_menuIconTags[image]);
+}
+
+// Copies cell `cell` of the command-image grid (a bottom-up 32-bit packed bitmap of straight
+// alpha) into a top-down 32-bit buffer `width` pixels wide at (x, y), pre-multiplied.
+BOOL CopyCellPremultiplied(HGLOBAL grid, int cell, BYTE* target, int width, int x, int y)
+{
+    const int cw = g_frameBarButtonSize, ch = g_frameBarImageSize;
+    const int columns = 10, rows = 23;
+    if (!grid || cell < 0 || cell >= columns * rows || cw <= 0 || ch <= 0) return FALSE;
+    const void* header = ::GlobalLock(grid);
+    if (!header) return FALSE;
+    BOOL copied = FALSE;
+    const LONG gridWidth = DibWidth(header), gridHeight = DibHeight(header);
+    const int column = cell % columns, row = cell / columns;
+    if (DibBitCount(header) == 32 && gridHeight > 0 && (column + 1) * cw <= gridWidth && (row + 1) * ch <= gridHeight) {
+        const BYTE* pixels = DibPixels(header);
+        const DWORD stride = DibStride(gridWidth, 32);
+        for (int r = 0; r < ch; ++r) {
+            // stored rows run bottom-up
+            const BYTE* from = pixels + static_cast<size_t>(gridHeight - 1 - row * ch - r) * stride + static_cast<size_t>(column) * cw * 4;
+            BYTE* to = target + (static_cast<size_t>(y + r) * width + x) * 4;
+            for (int c = 0; c < cw; ++c, from += 4, to += 4) {
+                const int a = from[3];
+                for (int k = 0; k < 3; ++k) to[k] = static_cast<BYTE>(from[k] * a / 255);
+                to[3] = static_cast<BYTE>(a);
+            }
+        }
+        copied = TRUE;
+    }
+    ::GlobalUnlock(grid);
+    return copied;
 }
 
 }  // namespace
@@ -121,12 +164,12 @@ HBITMAP GetMenuItemBitmap(int image)
     HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap) return nullptr;
     std::fill_n(static_cast<DWORD*>(bits), static_cast<size_t>(width) * height, 0u);
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    // blended over full transparency, the cell's pixels arrive pre-multiplied, as menus want them
-    DrawCommandImageCell(dc, g_barImageNormal, image, m, m);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
+    // The cell's pixels, pre-multiplied by their alpha with the alpha kept, as a 32-bit menu
+    // bitmap (or AlphaBlend with the source's alpha) wants them; the margin stays transparent.
+    if (!CopyCellPremultiplied(g_barImageNormal, image, static_cast<BYTE*>(bits), width, m, m)) {
+        ::DeleteObject(bitmap);
+        return nullptr;
+    }
     g_menuBitmaps[image] = bitmap;
     return bitmap;
 }
@@ -142,28 +185,97 @@ void FreeMenuItemBitmaps()
     g_menuBitmaps.clear();
 }
 
+int MenuIconImageOfData(ULONG_PTR data)
+{
+    const auto first = reinterpret_cast<ULONG_PTR>(&g_menuIconTags[0]);
+    if (data < first || data >= first + kMenuImageCount) return -1;
+    return static_cast<int>(data - first);
+}
+
+int MenuItemIconImage(HMENU menu, int position)
+{
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_BITMAP | MIIM_DATA;
+    if (!::GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item)) return -1;
+    if (item.hbmpItem != HBMMENU_CALLBACK) return -1;
+    return MenuIconImageOfData(item.dwItemData);
+}
+
 void ApplyMenuIcons(HMENU menu)
 {
     if (!menu || !g_barImageNormal) return;
     for (int i = ::GetMenuItemCount(menu) - 1; i >= 0; --i) {
         MENUITEMINFOW item{};
         item.cbSize = sizeof(item);
-        item.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE;
+        item.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_DATA;
         if (!::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item)) continue;
+        if (item.hSubMenu) ApplyMenuIcons(item.hSubMenu);
+        // an owner-drawn item paints its own icon and keeps its text as its data
+        if (item.fType & MFT_OWNERDRAW) continue;
         int image = kMenuNoIconImage;
         if (item.fState & MFS_CHECKED) {
             image = kMenuCheckImage;
         } else if (!item.hSubMenu && !(item.fType & MFT_SEPARATOR)) {
             const int cell = FindCommandImageCell(item.wID);
-            if (cell >= 0) image = cell;
+            if (cell >= 0 && cell < kMenuImageCount) image = cell;
         }
+        HBITMAP bitmap = GetMenuItemBitmap(image);
+        if (!bitmap) continue;
         MENUITEMINFOW set{};
         set.cbSize = sizeof(set);
         set.fMask = MIIM_BITMAP;
-        set.hbmpItem = GetMenuItemBitmap(image);
-        if (set.hbmpItem) ::SetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &set);
-        if (item.hSubMenu) ApplyMenuIcons(item.hSubMenu);
+        if (item.dwItemData == 0 || MenuIconImageOfData(item.dwItemData) >= 0) {
+            // The menu asks the owner to measure and draw the picture: menus that draw a 32-bit
+            // item bitmap without its transparency would show the cell on a black square.
+            set.fMask |= MIIM_DATA;
+            set.hbmpItem = HBMMENU_CALLBACK;
+            set.dwItemData = MenuIconTag(image);
+        } else {
+            // the item's data belongs to someone else: the bitmap itself
+            set.hbmpItem = bitmap;
+        }
+        ::SetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &set);
     }
+}
+
+BOOL MeasureMenuItemIcon(MEASUREITEMSTRUCT* pMeasure)
+{
+    if (!pMeasure || pMeasure->CtlType != ODT_MENU) return FALSE;
+    const int image = MenuIconImageOfData(pMeasure->itemData);
+    if (image < 0) return FALSE;
+    BITMAP info{};
+    HBITMAP bitmap = GetMenuItemBitmap(image);
+    if (bitmap && ::GetObjectW(bitmap, sizeof(info), &info)) {
+        pMeasure->itemWidth = static_cast<UINT>(info.bmWidth);
+        pMeasure->itemHeight = static_cast<UINT>(info.bmHeight);
+    } else {
+        pMeasure->itemWidth = pMeasure->itemHeight = 0;
+    }
+    return TRUE;
+}
+
+BOOL DrawMenuItemIcon(const DRAWITEMSTRUCT* pDraw)
+{
+    if (!pDraw || pDraw->CtlType != ODT_MENU) return FALSE;
+    const int image = MenuIconImageOfData(pDraw->itemData);
+    if (image < 0) return FALSE;
+    HBITMAP bitmap = GetMenuItemBitmap(image);
+    BITMAP info{};
+    if (!bitmap || !::GetObjectW(bitmap, sizeof(info), &info)) return TRUE;
+    const RECT& rc = pDraw->rcItem;
+    // centred in the room the menu gives the picture
+    const int x = rc.left + ((rc.right - rc.left) - info.bmWidth) / 2;
+    const int y = rc.top + ((rc.bottom - rc.top) - info.bmHeight) / 2;
+    HDC source = ::CreateCompatibleDC(pDraw->hDC);
+    if (!source) return TRUE;
+    HGDIOBJ old = ::SelectObject(source, bitmap);
+    // the bitmap is pre-multiplied: each pixel over the menu's background by its own alpha
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    ::AlphaBlend(pDraw->hDC, x, y, info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight, blend);
+    ::SelectObject(source, old);
+    ::DeleteDC(source);
+    return TRUE;
 }
 
 // -------------------------------------------------------------------------------- owner drawing

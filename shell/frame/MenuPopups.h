@@ -28,9 +28,18 @@ void RefillOpenWithPopup(HMENU popup, UINT firstId);
 // their icons and the open pop-up window the theme.
 void PrepareMenuPopup(HMENU popup, BOOL sysMenu);
 
-// Gives every item of the pop-up, and of its sub-menus, the bitmap of its image: the check mark
+// Gives every item of the pop-up, and of its sub-menus, the picture of its image: the check mark
 // for a checked item, the command's image, else the plain one. Nothing without the image grid.
+// The menu asks its owner window for the picture (WM_MEASUREITEM and WM_DRAWITEM, answered by
+// MeasureMenuItemIcon and DrawMenuItemIcon), which blends the image's bitmap over the menu; an
+// item whose data another part uses gets the bitmap itself. Owner-drawn items are left alone.
 void ApplyMenuIcons(HMENU menu);
+// The image whose picture the item at the position asks for, or -1.
+int MenuItemIconImage(HMENU menu, int position);
+// The owner window's side of those pictures: TRUE when the message was about one (its size, or
+// the picture blended into the item's rectangle); FALSE leaves it to the owner-drawn items.
+BOOL MeasureMenuItemIcon(MEASUREITEMSTRUCT* pMeasure);
+BOOL DrawMenuItemIcon(const DRAWITEMSTRUCT* pDraw);
 // The menu bitmap of a grid cell: a pre-multiplied 32-bit bitmap of the menu-icon size plus a
 // margin, made on first use and kept until FreeMenuItemBitmaps; null without the image grid.
 HBITMAP GetMenuItemBitmap(int image);

@@ -14,6 +14,7 @@
 #include "shell/MainFrameLinks.h"
 #include "shell/NewDocumentRequest.h"
 #include "shell/frame/CoolBarMain.h"
+#include "shell/frame/DocumentFrames.h"
 #include <commctrl.h>
 
 namespace {
@@ -348,6 +349,43 @@ TEST(MainCommands, NextWindowCyclesAndCtrlTabTogglesTheTwoLatest)
     std::vector<CMDIChildWnd*> all = {first, second, third};
     std::sort(all.begin(), all.end());
     EXPECT_EQ(seen, all);
+    w.app.CloseAllDocuments(FALSE);
+    g_windowCycleReturn = g_windowCycleStart = nullptr;
+}
+
+TEST(MainCommands, AClickOnADocumentWindowEndsTheCycleMemory)
+{
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    auto* pTemplate = new CMultiDocTemplate(IDR_TEMPLATE_ICO, RUNTIME_CLASS(CPlaceholderDoc), RUNTIME_CLASS(CQuelvarMDI),
+                                            RUNTIME_CLASS(CFavView));
+    w.app.AddDocTemplate(pTemplate);
+    std::vector<CMDIChildWnd*> frames;
+    for (int i = 0; i < 3; ++i) {
+        pTemplate->OpenDocumentFile(nullptr);
+        PumpMessages(5);
+        frames.push_back(w.frame->MDIGetActive());
+        ASSERT_NE(frames.back(), nullptr);
+    }
+    // Ctrl+Tab from the third: the second, and the third is remembered to come back to
+    w.frame->SendMessage(WM_COMMAND, ID_WINDOW_NEXT);
+    w.frame->OnCtrlReleased();
+    ASSERT_EQ(w.frame->MDIGetActive(), frames[1]);
+    EXPECT_EQ(g_windowCycleReturn, frames[2]->m_hWnd);
+    // the user clicks the first window: the memory ends, so the next Ctrl+Tab steps on from
+    // the clicked window instead of jumping back to the third
+    ::SendMessageW(frames[0]->m_hWnd, WM_CHILDACTIVATE, 0, 0);
+    PumpMessages(5);
+    ASSERT_EQ(w.frame->MDIGetActive(), frames[0]);
+    EXPECT_EQ(g_windowCycleReturn, nullptr);
+    w.frame->SendMessage(WM_COMMAND, ID_WINDOW_NEXT);
+    w.frame->OnCtrlReleased();
+    EXPECT_EQ(w.frame->MDIGetActive(), frames[1]);
+    EXPECT_EQ(g_windowCycleReturn, frames[0]->m_hWnd);
+    // closing a document window ends it too
+    frames[2]->SendMessage(WM_CLOSE);
+    PumpMessages(5);
+    EXPECT_EQ(g_windowCycleReturn, nullptr);
     w.app.CloseAllDocuments(FALSE);
     g_windowCycleReturn = g_windowCycleStart = nullptr;
 }

@@ -7,6 +7,8 @@
 #include "shell/HostPrograms.h"
 #include "shell/frame/CommandImages.h"
 #include "shell/frame/MenuPopups.h"
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -72,7 +74,169 @@ int InkColumns(const std::vector<DWORD>& pixels, int width, int fromX, int toX)
     return columns;
 }
 
+// The screen's pixels in the rectangle, 0x00RRGGBB, top-down.
+std::vector<DWORD> ScreenPixels(const RECT& rc)
+{
+    const int width = rc.right - rc.left, height = rc.bottom - rc.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) return {};
+    HDC mem = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(mem, bitmap);
+    HDC screen = ::GetDC(nullptr);
+    ::BitBlt(mem, 0, 0, width, height, screen, rc.left, rc.top, SRCCOPY);
+    ::ReleaseDC(nullptr, screen);
+    ::GdiFlush();
+    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + width * height);
+    for (DWORD& p : pixels) p &= 0xFFFFFF;
+    ::SelectObject(mem, old);
+    ::DeleteDC(mem);
+    ::DeleteObject(bitmap);
+    return pixels;
+}
+
+// The command image's cell drawn over a plain background by the toolbars' own blending (straight
+// alpha), as an open menu should show the item's icon.
+std::vector<DWORD> CellOver(int cell, COLORREF background, int& width, int& height)
+{
+    width = g_frameBarButtonSize;
+    height = g_frameBarImageSize;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP target = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, target);
+    HBRUSH brush = ::CreateSolidBrush(background);
+    RECT all{0, 0, width, height};
+    ::FillRect(dc, &all, brush);
+    ::DeleteObject(brush);
+    DrawCommandImageCell(dc, g_barImageNormal, cell, 0, 0);
+    ::GdiFlush();
+    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + width * height);
+    for (DWORD& p : pixels) p &= 0xFFFFFF;
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::DeleteObject(target);
+    return pixels;
+}
+
+bool Near(DWORD a, DWORD b)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 3) return false;
+    return true;
+}
+
+// What an open pop-up showed, read from the screen while it was open.
+struct OpenMenuProbe {
+    HMENU menu = nullptr;
+    const char* screenshot = nullptr;
+    RECT frame{};
+    RECT item{};                   // the first item, screen coordinates
+    std::vector<DWORD> itemPixels;
+    BOOL seen = FALSE;
+
+    static inline OpenMenuProbe* s_current = nullptr;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        OpenMenuProbe* self = s_current;
+        HWND window = ::FindWindowW(u"#32768", nullptr);
+        if (!self || !window || !::IsWindowVisible(window)) return;
+        if (!self->seen) {
+            self->seen = TRUE;
+            ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            ::GetMenuItemRect(nullptr, self->menu, 0, &self->item);
+            self->itemPixels = ScreenPixels(self->item);
+            RECT shot;
+            ::GetWindowRect(window, &shot);
+            ::UnionRect(&shot, &shot, &self->frame);
+            SaveScreenScreenshot(shot, self->screenshot);
+        }
+        ::PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+};
+
 }  // namespace
+
+TEST(MenuPopups, AnOpenMenuBlendsItsIconsOverTheMenuBackground)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        g_darkMode = dark;
+        if (dark)
+            SetDarkThemeColors();
+        else
+            SetLightThemeColors();
+        LoadToolbarButtonImages(TRUE);
+        FreeMenuItemBitmaps();
+        {
+            MainWindowFixture w;
+            ASSERT_TRUE(w.Make());
+            ASSERT_NE(g_barImageNormal, nullptr);
+            HMENU popup = ::CreatePopupMenu();
+            HMENU sub = ::CreatePopupMenu();
+            ::AppendMenuW(sub, MF_STRING, 32835, u"&Copy\tCtrl+C");
+            ::AppendMenuW(popup, MF_STRING, 57601, u"&Open...\tCtrl+O");
+            ::AppendMenuW(popup, MF_STRING | MF_CHECKED, 33254, u"&Librarian\tEsc");
+            ::AppendMenuW(popup, MF_STRING | MF_GRAYED, 32913, u"&Print...\tCtrl+P");
+            ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+            ::AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), u"&More");
+            OpenMenuProbe probe;
+            probe.menu = popup;
+            probe.screenshot = dark ? "menu_icons_open_dark" : "menu_icons_open_light";
+            w.frame->GetWindowRect(&probe.frame);
+            OpenMenuProbe::s_current = &probe;
+            const UINT_PTR timer = ::SetTimer(nullptr, 0, 150, OpenMenuProbe::Tick);
+            ::SetForegroundWindow(w.frame->m_hWnd);
+            ::TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_TOPALIGN, probe.frame.left + 60, probe.frame.top + 80,
+                               w.frame->m_hWnd, nullptr);
+            ::KillTimer(nullptr, timer);
+            OpenMenuProbe::s_current = nullptr;
+            ASSERT_TRUE(probe.seen);
+            EXPECT_EQ(MenuItemIconImage(popup, 0), FindCommandImageCell(57601));
+            ::DestroyMenu(popup);
+
+            // The first item, not highlighted: its right end shows the menu's background. The
+            // icon's room at its left shows the cell exactly as the toolbars blend it over that
+            // background (a picture drawn without its transparency sits on a black square, one
+            // blended twice has dark edges).
+            const int itemWidth = probe.item.right - probe.item.left, itemHeight = probe.item.bottom - probe.item.top;
+            ASSERT_EQ(probe.itemPixels.size(), static_cast<size_t>(itemWidth) * itemHeight);
+            const DWORD background = probe.itemPixels[static_cast<size_t>(itemHeight / 2) * itemWidth + itemWidth - 3];
+            const COLORREF back = RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF);
+            int cellWidth = 0, cellHeight = 0;
+            const std::vector<DWORD> expected = CellOver(FindCommandImageCell(57601), back, cellWidth, cellHeight);
+            const int ink = static_cast<int>(expected.size()) - static_cast<int>(std::count(expected.begin(), expected.end(), background));
+            EXPECT_GT(ink, 20);
+            bool found = false;
+            for (int oy = 0; oy + cellHeight <= itemHeight && !found; ++oy)
+                for (int ox = 0; ox + cellWidth <= itemWidth / 2 && !found; ++ox) {
+                    bool same = true;
+                    for (int y = 0; y < cellHeight && same; ++y)
+                        for (int x = 0; x < cellWidth && same; ++x)
+                            same = Near(probe.itemPixels[static_cast<size_t>(oy + y) * itemWidth + ox + x],
+                                        expected[static_cast<size_t>(y) * cellWidth + x]);
+                    found = same;
+                }
+            EXPECT_TRUE(found) << "the icon is not shown as blended over the menu's background";
+        }
+        FreeMenuItemBitmaps();
+    }
+    g_darkMode = FALSE;
+    SetLightThemeColors();
+    LoadToolbarButtonImages(TRUE);
+}
 
 TEST(MenuPopups, FavoritesTemplatesAndOpenWithAreRefilledOnEveryOpening)
 {
@@ -156,20 +320,14 @@ TEST(MenuPopups, ItemIconsComeFromTheCommandImagesOncePerImage)
     ::AppendMenuW(popup, MF_STRING, 61234, u"no image");
     ::AppendMenuW(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), u"More");
     ApplyMenuIcons(popup);
-    auto bitmapOf = [](HMENU menu, int position) {
-        MENUITEMINFOW item{};
-        item.cbSize = sizeof(item);
-        item.fMask = MIIM_BITMAP;
-        ::GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item);
-        return item.hbmpItem;
-    };
     const int openCell = FindCommandImageCell(57601);
     ASSERT_GE(openCell, 0);
-    EXPECT_EQ(bitmapOf(popup, 0), GetMenuItemBitmap(kMenuCheckImage));
-    EXPECT_EQ(bitmapOf(popup, 1), GetMenuItemBitmap(openCell));
-    EXPECT_EQ(bitmapOf(popup, 2), GetMenuItemBitmap(kMenuNoIconImage));
-    EXPECT_EQ(bitmapOf(popup, 3), GetMenuItemBitmap(kMenuNoIconImage));
-    EXPECT_EQ(bitmapOf(sub, 0), GetMenuItemBitmap(openCell));
+    // every item asks its owner for the picture of its image
+    EXPECT_EQ(MenuItemIconImage(popup, 0), kMenuCheckImage);
+    EXPECT_EQ(MenuItemIconImage(popup, 1), openCell);
+    EXPECT_EQ(MenuItemIconImage(popup, 2), kMenuNoIconImage);
+    EXPECT_EQ(MenuItemIconImage(popup, 3), kMenuNoIconImage);
+    EXPECT_EQ(MenuItemIconImage(sub, 0), openCell);
     EXPECT_NE(GetMenuItemBitmap(openCell), GetMenuItemBitmap(kMenuNoIconImage));
     // opening the pop-up again makes no new bitmaps
     const int made = MenuItemBitmapCount();
@@ -181,6 +339,38 @@ TEST(MenuPopups, ItemIconsComeFromTheCommandImagesOncePerImage)
     ASSERT_TRUE(::GetObjectW(GetMenuItemBitmap(openCell), sizeof(info), &info));
     EXPECT_EQ(info.bmBitsPixel, 32);
     EXPECT_EQ(info.bmWidth, g_frameBarButtonSize + 2 * 2);
+    // the owner measures the picture at the bitmap's size; other items' messages are not its
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlType = ODT_MENU;
+    measure.itemID = 57601;
+    MENUITEMINFOW data{};
+    data.cbSize = sizeof(data);
+    data.fMask = MIIM_DATA;
+    ASSERT_TRUE(::GetMenuItemInfoW(popup, 1, TRUE, &data));
+    measure.itemData = data.dwItemData;
+    EXPECT_TRUE(MeasureMenuItemIcon(&measure));
+    EXPECT_EQ(measure.itemWidth, static_cast<UINT>(info.bmWidth));
+    EXPECT_EQ(measure.itemHeight, static_cast<UINT>(info.bmHeight));
+    measure.itemData = reinterpret_cast<ULONG_PTR>(u"*text of an owner-drawn item");
+    EXPECT_FALSE(MeasureMenuItemIcon(&measure));
+    // an item whose data another part uses gets the bitmap itself; an owner-drawn item keeps
+    // its text and draws its own icon
+    HMENU others = ::CreatePopupMenu();
+    ::AppendMenuW(others, MF_STRING, 57601, u"&Open...");
+    ::AppendMenuW(others, MF_OWNERDRAW, 57601, reinterpret_cast<LPCWSTR>(u"*Open"));
+    data.dwItemData = 0x1234;
+    ::SetMenuItemInfoW(others, 0, TRUE, &data);
+    ApplyMenuIcons(others);
+    MENUITEMINFOW got{};
+    got.cbSize = sizeof(got);
+    got.fMask = MIIM_DATA | MIIM_BITMAP;
+    ASSERT_TRUE(::GetMenuItemInfoW(others, 0, TRUE, &got));
+    EXPECT_EQ(got.dwItemData, 0x1234u);
+    EXPECT_EQ(got.hbmpItem, GetMenuItemBitmap(openCell));
+    ASSERT_TRUE(::GetMenuItemInfoW(others, 1, TRUE, &got));
+    EXPECT_EQ(got.dwItemData, reinterpret_cast<ULONG_PTR>(u"*Open"));
+    EXPECT_EQ(got.hbmpItem, nullptr);
+    ::DestroyMenu(others);
     ::DestroyMenu(popup);
     FreeMenuItemBitmaps();
     EXPECT_EQ(MenuItemBitmapCount(), 0);

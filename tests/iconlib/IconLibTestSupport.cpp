@@ -42,3 +42,17 @@ std::string ListResources(const u16& path)
     ReadFileBytes(TestTempDir() + u"\\wrestool.txt", bytes);
     return std::string(bytes.begin(), bytes.end());
 }
+
+Bytes ExtractResource(const u16& path, const std::string& which)
+{
+    const std::string out = UnixPath(TestTempDir()) + "/wrestool.bin";
+    std::string command = "/usr/bin/wrestool -x " + which + " '" + UnixPath(path) + "' > " + out + " 2>/dev/null";
+    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), &command[0], nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return Bytes();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Bytes bytes;
+    ReadFileBytes(TestTempDir() + u"\\wrestool.bin", bytes);
+    return bytes;
+}

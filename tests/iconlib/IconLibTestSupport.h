@@ -32,3 +32,7 @@ CIconGroup* MakeIcon(const char16_t* name, int kind, const std::vector<std::pair
 std::string UnixPath(const u16& path);
 // What icoutils' wrestool lists for the file, one line per resource.
 std::string ListResources(const u16& path);
+// What icoutils' wrestool extracts from the file for the selection (such as
+// "--type=14 --name=2", or "--raw --type=10 --name=7"): an icon group as an ICO file, other
+// resources as they stand; empty when there is none.
+Bytes ExtractResource(const u16& path, const std::string& which);
