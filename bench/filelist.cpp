@@ -5,7 +5,10 @@
 // a mixed folder (every file of ../shared/corpus with generated PNG and JPEG files) by the
 // preview maker on 1 and on 8 threads, beside the image library alone decoding the same files
 // on 1 and 8 threads (the peer), with the ratio.
-// Usage: bench_filelist [rounds] [files]   (default 3 rounds, 20000 files)
+// Before them, where the time of a listing of 1,100 files goes in details and thumbnail mode,
+// host window shown and hidden: per entry, the list's paints, messages taken from the queue.
+// Usage: bench_filelist [rounds] [files | fill]   (default 3 rounds, 20000 files; "fill" runs only
+// the listing breakdown)
 #include "bench/BenchProcess.h"
 #include "bench/BenchTiming.h"
 #include "browser/ExplorerElement.h"
@@ -56,16 +59,31 @@ CString Numbered(const CString& folder, const char16_t* stem, int i, const char1
     return name;
 }
 
-// The list that notes when it is first painted.
+// The list that notes when it is first painted, and how often and how long it paints.
 class CTimedList : public CExplorerListCtrl {
 public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == WM_PAINT && m_firstPaint < 0) m_firstPaint = NowMs();
-        return CExplorerListCtrl::WindowProc(message, wParam, lParam);
+        if (message != WM_PAINT) return CExplorerListCtrl::WindowProc(message, wParam, lParam);
+        const double start = NowMs();
+        if (m_firstPaint < 0) m_firstPaint = start;
+        const LRESULT result = CExplorerListCtrl::WindowProc(message, wParam, lParam);
+        ++m_paints;
+        m_paintMs += NowMs() - start;
+        return result;
     }
     double m_firstPaint = -1;
+    int m_paints = 0;
+    double m_paintMs = 0;
 };
+
+// Messages taken from the queue (by any pump) while it is counted.
+LONG g_queuedMessages = 0;
+LRESULT CALLBACK CountQueuedMessages(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code >= 0 && wParam == PM_REMOVE) ++g_queuedMessages;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 class CHost : public CWnd, public IFileListOwner {
 public:
@@ -90,6 +108,52 @@ Listing ListOnce(CHost& host, CTimedList& list, const CString& folder)
     if (list.m_firstPaint < 0) list.m_firstPaint = NowMs();
     (void)host;
     return {list.m_firstPaint - start, end};
+}
+
+// One listing of a folder into a new list of a display mode (0 thumbnails, 3 details) made as
+// the browser makes it, in a host window that is shown or hidden.
+struct FillFigures {
+    double perEntryMs = 0;
+    int paints = 0;
+    double paintMs = 0;
+    LONG messages = 0;
+};
+
+FillFigures FillInNewList(const CString& folder, int mode, bool shown, int entries)
+{
+    CHost host;
+    host.m_folder = folder;
+    host.CreateEx(0, AfxRegisterWndClass(0), u"file list bench", WS_OVERLAPPEDWINDOW | (shown ? WS_VISIBLE : 0), 0, 0,
+                  900, 700, nullptr, nullptr);
+    CTimedList list;
+    list.m_nViewMode = mode;
+    const DWORD modeStyle = mode == 3 ? LVS_REPORT : LVS_ICON;
+    RECT r = {0, 0, 880, 660};
+    list.Create(WS_CHILD | WS_VISIBLE | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE | modeStyle, r, &host, 100);
+    if (mode == 0) {
+        list.SetImageList(&list.m_imlThumbs, LVSIL_NORMAL);
+        list.m_bThumbImageList = 1;
+        list.SetIconSpacing(88, 126);
+    } else {
+        for (int c = 0; c < 6; ++c) list.InsertColumn(c, u"column", LVCFMT_LEFT, 120);
+    }
+    Pump();
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, CountQueuedMessages, nullptr, GetCurrentThreadId());
+    g_queuedMessages = 0;
+    list.m_paints = 0;
+    list.m_paintMs = 0;
+    const double start = NowMs();
+    list.ListFolder(folder, FALSE);
+    FillFigures f;
+    f.perEntryMs = (NowMs() - start) / std::max(1, entries);
+    f.paints = list.m_paints;
+    f.paintMs = list.m_paintMs;
+    f.messages = g_queuedMessages;
+    UnhookWindowsHookEx(hook);
+    list.DestroyWindow();
+    host.DestroyWindow();
+    Pump();
+    return f;
 }
 
 struct PreviewJob {
@@ -150,7 +214,9 @@ extern "C" int wmain(int argc, WCHAR** argv)
 {
     g_progressEnabled = FALSE;
     const int rounds = BenchRounds(argc, argv, 3);
-    const int files = argc > 2 ? std::max(1100, atoi(CString(argv[2]).ToUtf8().c_str())) : 20000;
+    // "fill" as the second argument: only the listing breakdown.
+    const bool fillOnly = argc > 2 && CString(argv[2]) == u"fill";
+    const int files = argc > 2 && !fillOnly ? std::max(1100, atoi(CString(argv[2]).ToUtf8().c_str())) : 20000;
     CWinApp app(u"OrvantaFileListBench");
     WCHAR temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -167,7 +233,66 @@ extern "C" int wmain(int argc, WCHAR** argv)
     const CString big = Folder(u"big");
     const CString seed = g_root + u"\\seed.png";
     WriteImage(seed, 48, 48);
-    for (int i = 0; i < files; ++i) CopyFileW(seed, Numbered(big, u"p", i, u"png"), FALSE);
+    for (int i = 0; i < files && !fillOnly; ++i) CopyFileW(seed, Numbered(big, u"p", i, u"png"), FALSE);
+
+    // Where the time of a listing goes: 1,100 entries in each display mode, host shown and hidden.
+    {
+        const CString fill = Folder(u"fill");
+        for (int i = 0; i < 1100; ++i) CopyFileW(seed, Numbered(fill, u"p", i, u"png"), FALSE);
+        CString cache = g_root + u"\\fillcache";
+        CreateDirectoryW(cache, nullptr);
+        g_previewCacheFolder = cache;
+        Print("listing 1100 files: ms per entry, list paints and their ms, messages taken from the queue\n");
+        for (int mode : {3, 0}) {
+            for (bool shown : {true, false}) {
+                const FillFigures f = FillInNewList(fill, mode, shown, 1100);
+                Print(std::string(mode == 0 ? "  thumbnails" : "  details   ") + (shown ? " host shown " : " host hidden") +
+                      Format("  %.3f ms/entry  %5.0f paints %8.1f ms  %6.0f messages\n", f.perEntryMs, f.paints,
+                             f.paintMs, f.messages));
+            }
+        }
+    }
+
+    if (fillOnly) {
+        // What one append costs in a shown list with drawing on and off, and the scroll bar
+        // redraw that every append with drawing on makes.
+        CHost host;
+        host.CreateEx(0, AfxRegisterWndClass(0), u"file list bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700, nullptr, nullptr);
+        CTimedList list;
+        RECT r = {0, 0, 880, 660};
+        list.Create(WS_CHILD | WS_VISIBLE | LVS_SHOWSELALWAYS | LVS_REPORT, r, &host, 100);
+        for (int c = 0; c < 6; ++c) list.InsertColumn(c, u"column", LVCFMT_LEFT, 120);
+        Pump();
+        const CString fill = g_root + u"\\fill";
+        std::vector<CExplorerElement*> made;
+        WIN32_FIND_DATAW fd;
+        HANDLE find = FindFirstFileW(fill + u"\\*.png", &fd);
+        do {
+            if (CExplorerElement* e = list.CreateElementFromFindData(fd, fill)) made.push_back(e);
+        } while (FindNextFileW(find, &fd) && made.size() < 300);
+        FindClose(find);
+        size_t next = 0;
+        auto each = [&](int n, const std::function<void(int)>& step) {
+            const double start = NowMs();
+            for (int i = 0; i < n; ++i) step(i);
+            return (NowMs() - start) / n;
+        };
+        const double on = each(50, [&](int) { list.InsertElement(made[next++], FALSE, 0); });
+        list.SetRedraw(FALSE);
+        const double off = each(200, [&](int) { list.InsertElement(made[next++], FALSE, 0); });
+        list.SetRedraw(TRUE);
+        Pump();
+        const double bar = each(20, [&](int i) {
+            SCROLLINFO si = {sizeof si, SIF_RANGE | SIF_PAGE, 0, 1000 + i, 10, 0, 0};
+            list.SetScrollInfo(SB_VERT, &si, TRUE);
+        });
+        Print(Format("one append in a shown list: drawing on %.3f ms, drawing off %.3f ms; one redraw of its scroll bar %.3f ms\n",
+                     on, off, bar));
+        for (size_t i = next; i < made.size(); ++i) delete made[i];
+        list.DestroyWindow();
+        host.DestroyWindow();
+        return 0;
+    }
 
     CHost host;
     host.m_folder = big;

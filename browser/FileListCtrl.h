@@ -58,6 +58,8 @@ const UINT kFileListBusyAnimationId = 102;
 const UINT kFileListBusyAnimationResource = 1542;
 // A listing shows the folder-reading animation from this entry on.
 const int kBusyAnimationThreshold = 50;
+// Shortest time between two showings of a list that is being filled (see FillPump).
+const DWORD kFillShowIntervalMs = 250;
 
 // Copy modes of a file-list drag (IconDragState.copy).
 enum : int {
@@ -257,9 +259,17 @@ protected:
     };
     // The message pump of a fill: a WM_QUIT met there is kept and posted again when the fill
     // ends.
+    // The list's drawing is off while a fill appends: with drawing on, every appended item
+    // redraws the list's scroll bars, which costs far more than the listing itself (tens of
+    // milliseconds per item with the themed scroll bars of Wine). What the fill has added is
+    // shown once the first page is full, before the busy animation starts, and then every
+    // kFillShowIntervalMs (or three times the cost of the last showing, if longer).
     struct FillPump {
         bool quit = false;
         WPARAM code = 0;
+        bool pageShown = false;
+        DWORD lastShown = 0;
+        DWORD showCost = 0;
     };
     BOOL RunFill(int kind, const CString& folder, BOOL addParent);
     // Dispatches every pending message; FALSE when the fill must stop (window or object gone).
@@ -268,7 +278,12 @@ protected:
     void FillSearchResults(const std::shared_ptr<bool>& alive, FillPump& pump);
     // Steps 4j and 4k of a listing: cache look-up, no-icon rule, append.
     void AddListedElement(CExplorerElement* element);
-    void CountBusyEntry(int& counter);
+    void CountBusyEntry(int& counter, FillPump& pump);
+    // Draws what the fill has added so far when the first page is full, when it is time, or
+    // when now is set; drawing stays off afterwards.
+    void ShowFillProgress(FillPump& pump, bool now);
+    // Items of one page of the list in its current display mode.
+    int ItemsPerPage() const;
     void RedrawPreviewItem(int item);
     int FindItemByPath(const CString& path) const;
 

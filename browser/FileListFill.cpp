@@ -5,6 +5,7 @@
 #include "fx/WaitCursor.h"
 #include "globals/SearchState.h"
 #include "iconmodel/formats/MacBinary.h"
+#include <algorithm>
 
 namespace {
 
@@ -150,7 +151,10 @@ BOOL CExplorerListCtrl::RunFill(int kind, const CString& folder, BOOL addParent)
     request.folder = folder;
     request.addParent = addParent;
     BOOL completed = TRUE;
+    SetRedraw(FALSE);
+    pump.lastShown = GetTickCount();
     for (;;) {
+        pump.pageShown = false;
         if (request.kind == 1) FillFolder(request.folder, request.addParent, alive, pump);
         else FillSearchResults(alive, pump);
         if (!*alive || m_bWindowGone || !GetSafeHwnd()) {
@@ -162,6 +166,10 @@ BOOL CExplorerListCtrl::RunFill(int kind, const CString& folder, BOOL addParent)
         request = m_pending;
         m_pending = PendingFill();
     }
+    if (*alive && !m_bWindowGone && GetSafeHwnd()) {
+        SetRedraw(TRUE);
+        Invalidate();
+    }
     if (*alive) {
         m_bFilling = FALSE;
         m_pending = PendingFill();
@@ -170,6 +178,36 @@ BOOL CExplorerListCtrl::RunFill(int kind, const CString& folder, BOOL addParent)
     if (waited) RestoreSlotCursor();
     if (pump.quit) PostQuitMessage(static_cast<int>(pump.code));
     return completed;
+}
+
+int CExplorerListCtrl::ItemsPerPage() const
+{
+    const DWORD view = static_cast<DWORD>(GetStyle()) & LVS_TYPEMASK;
+    if (view != LVS_ICON && view != LVS_SMALLICON) return std::max(1, GetCountPerPage());
+    // Icon views answer the whole item count: count the cells of the client area.
+    CRect client;
+    GetClientRect(&client);
+    const DWORD spacing = static_cast<DWORD>(SendMessage(LVM_GETITEMSPACING, view == LVS_SMALLICON, 0));
+    const int cx = std::max(1, static_cast<int>(LOWORD(spacing)));
+    const int cy = std::max(1, static_cast<int>(HIWORD(spacing)));
+    return std::max(1, client.Width() / cx) * std::max(1, (client.Height() + cy - 1) / cy);
+}
+
+void CExplorerListCtrl::ShowFillProgress(FillPump& pump, bool now)
+{
+    if (!GetSafeHwnd() || m_bWindowGone) return;
+    const DWORD tick = GetTickCount();
+    const bool pageFull = !pump.pageShown && GetItemCount() >= ItemsPerPage();
+    const DWORD interval = std::max(kFillShowIntervalMs, 3 * pump.showCost);
+    if (now || pageFull || tick - pump.lastShown >= interval) {
+        SetRedraw(TRUE);
+        UpdateWindow();
+        pump.pageShown = pump.pageShown || pageFull;
+        pump.lastShown = GetTickCount();
+        pump.showCost = pump.lastShown - tick;
+    }
+    // Also after handlers of the pump that switched drawing on.
+    SetRedraw(FALSE);
 }
 
 BOOL CExplorerListCtrl::PumpMessages(const std::shared_ptr<bool>& alive, FillPump& pump)
@@ -185,12 +223,17 @@ BOOL CExplorerListCtrl::PumpMessages(const std::shared_ptr<bool>& alive, FillPum
         DispatchMessageW(&msg);
         if (!*alive) return FALSE;
     }
-    return *alive && !m_bWindowGone && GetSafeHwnd() != nullptr;
+    if (!*alive || m_bWindowGone || !GetSafeHwnd()) return FALSE;
+    ShowFillProgress(pump, false);
+    return TRUE;
 }
 
-void CExplorerListCtrl::CountBusyEntry(int& counter)
+void CExplorerListCtrl::CountBusyEntry(int& counter, FillPump& pump)
 {
-    if (++counter == kBusyAnimationThreshold) ShowBusyAnimation();
+    if (++counter != kBusyAnimationThreshold) return;
+    // The animation plays over the items listed so far.
+    ShowFillProgress(pump, true);
+    ShowBusyAnimation();
 }
 
 void CExplorerListCtrl::FillFolder(const CString& folder, BOOL addParent, const std::shared_ptr<bool>& alive,
@@ -227,7 +270,7 @@ void CExplorerListCtrl::FillFolder(const CString& folder, BOOL addParent, const 
             FindClose(find);
             return;
         }
-        CountBusyEntry(counter);
+        CountBusyEntry(counter, pump);
         const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (!m_bTrashList) {
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) continue;
@@ -274,7 +317,7 @@ void CExplorerListCtrl::FillSearchResults(const std::shared_ptr<bool>& alive, Fi
     int counter = 0;
     for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
         if (!PumpMessages(alive, pump)) return;
-        CountBusyEntry(counter);
+        CountBusyEntry(counter, pump);
         CExplorerElement* element = CreateElementFromPath(paths[i]);
         if (!element) continue;
         if (!m_bQuickFill) {

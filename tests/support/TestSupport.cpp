@@ -197,6 +197,10 @@ bool SaveWindowScreenshot(HWND hwnd, const char* name)
 bool SaveScreenScreenshot(const RECT& rcScreen, const char* name)
 {
     const int w = rcScreen.right - rcScreen.left, h = rcScreen.bottom - rcScreen.top;
+    // Screen capture: what windows drew since the thread last waited may not be on the screen
+    // yet (Wine copies window contents to the display when the thread waits); a wait of no time
+    // puts it there.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
     std::vector<DWORD> px;
     const bool ok = DrawToPixels(w, h, [&rcScreen, w, h](HDC mem) {
         HDC screen = GetDC(nullptr);
