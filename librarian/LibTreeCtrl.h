@@ -125,6 +125,6 @@ void WriteLibrarianFolderIcon(const CString& folder, const CString& iconFile, in
 // Gives the trash folder the full or the empty trash icon after its content.
 void UpdateLibrarianTrashIcon(const CString& rootPath);
 
-// A typed name the tree accepts as a folder or file name: not empty, not "." or "..", no
-// control characters and none of \ / : * ? " < > |.
-BOOL IsAcceptableNodeName(const CString& name);
+// Moves a file or folder to a new name. A name that differs only in letter case names the same
+// entry: it goes through a free sibling name so that nothing is ever replaced or deleted.
+BOOL MoveLibrarianEntry(const CString& from, const CString& to, BOOL replace);

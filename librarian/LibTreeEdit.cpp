@@ -26,9 +26,9 @@ CString FolderPartOf(const CString& path)
     return slash >= 0 ? path.Left(slash + 1) : CString();
 }
 
-// Moves a file or folder to a new name. A name that differs only in letter case names the same
-// entry: it goes through a free sibling name so that nothing is ever replaced or deleted.
-BOOL MoveEntry(const CString& from, const CString& to, BOOL replace)
+}  // namespace
+
+BOOL MoveLibrarianEntry(const CString& from, const CString& to, BOOL replace)
 {
     if (from.CompareNoCase(to) == 0) {
         if (from == to) return TRUE;
@@ -44,24 +44,6 @@ BOOL MoveEntry(const CString& from, const CString& to, BOOL replace)
         return FALSE;
     }
     return ::MoveFileExW(from, to, replace ? MOVEFILE_REPLACE_EXISTING : 0);
-}
-
-}  // namespace
-
-BOOL IsAcceptableNodeName(const CString& name)
-{
-    if (name.IsEmpty() || name == u"." || name == u"..") return FALSE;
-    for (int i = 0; i < name.GetLength(); ++i) {
-        const WCHAR c = name[i];
-        if (c < 32) return FALSE;
-        switch (c) {
-        case u'\\': case u'/': case u':': case u'*': case u'?': case u'"': case u'<': case u'>': case u'|':
-            return FALSE;
-        default:
-            break;
-        }
-    }
-    return TRUE;
 }
 
 void CLibTreeCtrl::PostRemoveSelected() { PostMessage(WM_QV_REMOVESELECTEDITEM); }
@@ -111,7 +93,7 @@ BOOL CLibTreeCtrl::EndLabelEdit(HTREEITEM item, LPCWSTR typed)
 BOOL CLibTreeCtrl::RenameNode(HTREEITEM item, const CString& oldLabel, const CString& typed)
 {
     if (typed == oldLabel) return FALSE;
-    if (typed.IsEmpty() || !IsAcceptableNodeName(typed)) {
+    if (typed.IsEmpty() || !IsAcceptableFileName(typed)) {
         Beep();
         return FALSE;
     }
@@ -134,7 +116,7 @@ BOOL CLibTreeCtrl::RenameNode(HTREEITEM item, const CString& oldLabel, const CSt
             }
             replace = TRUE;
         }
-        if (!MoveEntry(path, newPath, replace)) {
+        if (!MoveLibrarianEntry(path, newPath, replace)) {
             Beep();
             SetItemText(item, oldLabel);
             return FALSE;
@@ -151,7 +133,7 @@ BOOL CLibTreeCtrl::RenameNode(HTREEITEM item, const CString& oldLabel, const CSt
         Beep();
         return FALSE;
     }
-    if (!MoveEntry(path, FolderPartOf(path) + newName, FALSE)) {
+    if (!MoveLibrarianEntry(path, FolderPartOf(path) + newName, FALSE)) {
         SetItemText(item, oldLabel);
         Beep();
         return FALSE;
@@ -169,7 +151,7 @@ BOOL CLibTreeCtrl::NameNewNode(HTREEITEM item, const CString& oldLabel, LPCWSTR 
     }
     CString name = typed;
     name.Trim();
-    if (name.IsEmpty() || !IsAcceptableNodeName(name)) {
+    if (name.IsEmpty() || !IsAcceptableFileName(name)) {
         Beep();
         return FALSE;
     }

@@ -118,7 +118,7 @@ public:
     {
         if (CLibraryBar* bar = Bar()) bar->m_libraryModified = modified != FALSE;
     }
-    BOOL CommitLinkedEditors() override { return TRUE; }
+    BOOL CommitLinkedEditors() override { return !Bar() || Bar()->CommitLinkedEditors(); }
     void OnIconListFocus() override
     {
         if (CLibraryBar* bar = Bar()) bar->m_focusSide = 1;

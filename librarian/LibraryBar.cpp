@@ -11,6 +11,7 @@
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "globals/StartupState.h"
+#include "iconlib/IconLibHooks.h"
 #include "iconmodel/IconGroup.h"
 #include "resources/librarian_ids.h"
 #include "shell/OpenOptions.h"
@@ -33,6 +34,7 @@ BEGIN_MESSAGE_MAP(CLibraryBar, CControlBar)
     ON_WM_CTLCOLOR()
     ON_MESSAGE(WM_USER, OnRealizePalette)
     ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
+    ON_MESSAGE(WM_QV_FOLDERCHANGED, OnFolderChanged)
 END_MESSAGE_MAP()
 
 CLibraryBar* g_libraryBar = nullptr;
@@ -78,6 +80,17 @@ CLibraryBar::CLibraryBar() : m_watchStop(FALSE, TRUE)
     ::ReleaseDC(nullptr, screen);
     // a placeholder that equals no path: the first idle update loads the tree's selection
     m_currentFolder = u"@";
+    // the Librarian's print options start afresh with the bar
+    g_librarianPrintSelectedOnly = FALSE;
+    g_librarianPrintItemSize = 1;
+    if (!g_iconLibActions.printSelectedOnly) g_iconLibActions.printSelectedOnly = [] { return g_librarianPrintSelectedOnly; };
+    // the watch thread waits on the bar's own stop event
+    HANDLE stop = nullptr;
+    if (m_watchStop.m_hObject && ::DuplicateHandle(::GetCurrentProcess(), m_watchStop.m_hObject, ::GetCurrentProcess(), &stop, 0,
+                                                   FALSE, DUPLICATE_SAME_ACCESS)) {
+        if (m_watchShared->stopEvent) ::CloseHandle(m_watchShared->stopEvent);
+        m_watchShared->stopEvent = stop;
+    }
 }
 
 CLibraryBar::~CLibraryBar()
@@ -212,13 +225,8 @@ int CLibraryBar::OnCreate(LPCREATESTRUCTW lpcs)
 
 void CLibraryBar::OnDestroy()
 {
-    if (m_libraryMode == 1 && m_iconList.m_hWnd && m_iconList.IsWindowEnabled()) {
-        // written back without the question
-        const int confirm = AppSettings.librarianConfirmSave;
-        AppSettings.librarianConfirmSave = 0;
-        SaveLibraryChanges(FALSE);
-        AppSettings.librarianConfirmSave = confirm;
-    }
+    // written back without the question; a failure is only reported
+    if (m_libraryMode == 1 && m_iconList.m_hWnd && m_iconList.IsWindowEnabled()) WriteBackLibrary(TRUE, TRUE);
     StopFolderWatch();
     if (m_tree.m_hWnd) AppSettings.librarianLastPath = m_tree.GetSelectedPath();
     Default();
@@ -524,21 +532,6 @@ void CLibraryBar::OnUpdateShowGrid(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(m_fileList.m_bShowGrid != 0);
 }
 
-void CLibraryBar::OnSaveNow()
-{
-    if (m_libraryMode == 1 && m_iconList.m_hWnd && m_iconList.IsWindowEnabled()) {
-        const int confirm = AppSettings.librarianConfirmSave;
-        AppSettings.librarianConfirmSave = 0;
-        SaveLibraryChanges(FALSE);
-        AppSettings.librarianConfirmSave = confirm;
-    }
-}
-
-void CLibraryBar::OnUpdateSaveNow(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(m_libraryMode == 1 && m_iconList.m_hWnd && m_iconList.IsWindowEnabled() && m_libraryModified);
-}
-
 BOOL CLibraryBar::RunOwnCommand(UINT id, CCmdUI* pCmdUI)
 {
     switch (id) {
@@ -565,7 +558,15 @@ BOOL CLibraryBar::RunOwnCommand(UINT id, CCmdUI* pCmdUI)
 
 BOOL CLibraryBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (HIWORD(wParam) == 0 && !lParam && RunOwnCommand(LOWORD(wParam), nullptr)) return TRUE;
+    if (HIWORD(wParam) == 0 && !lParam) {
+        if (RunOwnCommand(LOWORD(wParam), nullptr)) return TRUE;
+        // the commands the bar's keys post that are not its own are the main window's
+        CWnd* main = AfxGetMainWnd();
+        if (main && main->m_hWnd && main != this) {
+            main->SendMessage(WM_COMMAND, wParam, 0);
+            return TRUE;
+        }
+    }
     return CControlBar::OnCommand(wParam, lParam);
 }
 

@@ -17,8 +17,11 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <climits>
+#include <memory>
+#include <vector>
 #include "browser/FileListCtrl.h"
 #include "browser/threads/FolderSnapshot.h"
+#include "browser/threads/FolderWatch.h"
 #include "fx/Collections.h"
 #include "fx/ControlBar.h"
 #include "fx/Gdi.h"
@@ -122,11 +125,53 @@ public:
     BOOL IsSideBySide() const { return m_sideBySide; }
 
     // ---- location, folder watch and write-back (LibraryLocation.cpp)
+    // Loads the shown location again (m_currentFolder).
     void LoadLocation();
-    BOOL SaveLibraryChanges(BOOL ask);
+    // Shows a location in the right pane: nothing (empty path), a folder in the file list or an
+    // icon library in the icon list. Writes the shown library back first; FALSE, with nothing
+    // changed, when that was cancelled or failed.
+    BOOL LoadLocation(const CString& path);
+    // Settles the icon editors opened from the shown library and writes it back when modified
+    // (asking first when "LibrarianConfirmSave" is on). clearFlag: the modified mark goes
+    // afterwards (the library is left). FALSE when the user cancelled or the write failed; the
+    // mark then stays.
+    BOOL SaveLibraryChanges(BOOL clearFlag);
+    // Restarts the folder watch on the shown folder (m_currentFolder).
     void StartFolderWatch();
+    // Stops a running watch and starts one on the folder; libraries are not watched.
+    void StartFolderWatch(const CString& path);
     void StopFolderWatch();
+    // Whether a library window shows the bar's shown library.
     BOOL IsLibraryOpenInWindow();
+    // Whether a library window shows the library at path (letter case ignored); an empty path
+    // is the bar's shown library.
+    BOOL IsLibraryOpenInWindow(const CString& path);
+    // Asks once whether the changes of the icon editors opened from the shown library are kept,
+    // then commits or drops them and closes those editors; FALSE on Cancel.
+    BOOL CommitLinkedEditors();
+    // Writes the icon list's icons (all in list order when indexes is null, else the items at
+    // the indexes in that order) as a library at path; FALSE after the writer's own message.
+    BOOL WriteLibraryFile(const CString& path, const int* indexes, int count);
+    // Whether a change line names an existing sub-folder of the shown folder.
+    BOOL ChangesTouchSubfolder(const CStringArray& changes) const;
+    afx_msg LRESULT OnFolderChanged(WPARAM wParam, LPARAM lParam);
+    // The millisecond clock of the idle update (tests put in their own).
+    static DWORD (*s_clock)();
+
+    // ---- notifications, keys and status bar (LibrarianKeys*.cpp, LibrarianStatus*.cpp)
+    // The tree's and the file list's notifications; everything else goes to the base class.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The bar's keys, before the focused child sees them; TRUE when the key was handled.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The texts of the file list's information tips for an item (root: the Librarian root
+    // without its final backslash, for the trash's source folders).
+    static CString BuildInfoTip(const CExplorerElement& e, BOOL trash, const CString& root);
+    // The texts of the status-bar panes 1, 2, 3 (and 4 in layout 3) of the Librarian layouts.
+    std::vector<CString> StatusPaneTexts(int layout) const;
+    // Recounts m_selFileCount, m_selFolderCount and m_selParentCount over the list's selection.
+    void RecountSelection();
+    // What the beeps of a refused rename sound like (tests put in their own).
+    static void (*s_beep)(UINT type);
 
     // ---- commands
     afx_msg void OnRefresh();
@@ -188,11 +233,19 @@ public:
     bool m_historyNavigating = false;
     CEvent m_watchStop;
     HANDLE m_watchThread = nullptr;
-    CStringArray m_changeList;
-    FolderSnapshot m_snapshot;
+    // What the folder-watch thread shares with the bar (the change list, the snapshot and the
+    // lock below live in it; its stop event is m_watchStop).
+    std::shared_ptr<FolderWatchShared> m_watchShared = std::make_shared<FolderWatchShared>();
+    CStringArray& m_changeList = m_watchShared->changeList;
+    FolderSnapshot& m_snapshot = m_watchShared->snapshot;
     bool m_folderChanged = false;
     bool m_refreshRequested = false;
-    CCriticalSection m_watchLock;
+    CCriticalSection& m_watchLock = m_watchShared->lock;
+    // The shown library could not be read: its icon list stays disabled and it is never
+    // written back.
+    bool m_libraryUnreadable = false;
+    // The last write-back failed: the next one asks even with "LibrarianConfirmSave" off.
+    bool m_lastWriteFailed = false;
 
 protected:
     // The main window's client size and document area, for the size questions and edge drags.
@@ -228,10 +281,72 @@ protected:
     int CloseButtonState() const;
     DECLARE_MESSAGE_MAP()
 
+    // ---- location steps (LibraryLocation.cpp)
+    // Loads the selected tree node once its selection has rested (path and kind of the node).
+    void LoadSelectedNode(const CString& path, int kind);
+    // The detail columns 2 and 3 of the trash ("Deleted", "From Folder") or of other folders.
+    void SetDetailColumns(BOOL trash);
+    // Sorts the file list with its key and order and stores both.
+    void SortFileList();
+    // Selects m_selectAfterLoad (once) or the first item after a folder was listed.
+    void SelectAfterFolderLoad();
+    void AddToHistory(const CString& location);
+    // Selects the node of a history entry without expanding it (the trash and the top node too).
+    void SelectTreePath(const CString& path);
+    // Applies the watched folder's pending changes to the file list.
+    void ApplyFolderChanges();
+    void LoadLibraryLocation(const CString& path);
+    // The editors step of the write-back; answeredYes tells whether their changes were kept.
+    BOOL SettleLinkedEditors(BOOL& answeredYes);
+    // The write-back; neverAsk: Save Now and destroy write without the question.
+    BOOL WriteBackLibrary(BOOL clearFlag, BOOL neverAsk);
+    // The question before a modified library is written back: IDYES, IDNO or IDCANCEL.
+    INT_PTR AskSaveChanges();
+    bool m_inIdleUpdate = false;
+public:
+    // Escape was pressed in the file list's label edit.
+    bool m_labelEditCancelled = false;
+protected:
+
+    // ---- list notifications (LibrarianKeysNotify.cpp)
+    LRESULT OnTreeCustomDraw(NMTVCUSTOMDRAW* cd);
+    LRESULT OnListCustomDraw(NMLVCUSTOMDRAW* cd);
+    BOOL OnListBeginLabelEdit(NMLVDISPINFOW* info);
+    void OnListEndLabelEdit(NMLVDISPINFOW* info);
+    void OnListInfoTip(NMLVGETINFOTIPW* tip);
+    void OnListDoubleClick();
+    // Posts a command to the bar (it handles its own and passes the others to the main window),
+    // or to the main window.
+    void PostBarCommand(UINT id);
+    void PostMainCommand(UINT id);
+
+    // ---- view commands (LibrarianViewCommands.cpp)
+    // Back (-1) or Forward (1) in the history.
+    void OnHistoryStep(int step);
+    // Sorts the file list by a key and order (nothing when both are in force already).
+    void SetFileListSort(int key, int order);
+    // Sort by Name: the file list's key 0, or the selected icons of a library sorted by name.
+    void OnSortByName();
+    // Sets the file list's view mode (0 large icons, 1 small icons, 2 list, 3 details).
+    void ApplyViewMode(int mode);
+    // Select... (select set) and Unselect... by a file-name pattern.
+    void SelectByPattern(BOOL select);
+    void OnSelectAll();
+    // Unselect All, or Invert Selection (invert set).
+    void ChangeAllSelections(BOOL invert);
+    // The last step of every selection change: the parent entry deselected, the focus to the list.
+    void FinishSelectionChange();
+    void OnPrintLibrarian();
+
     HDC m_trackDC = nullptr;      // the screen context of an edge drag
     int m_trackDrawn = INT_MIN;   // the band position drawn, INT_MIN when none
     HBRUSH m_listBrush = nullptr;
 };
+
+// The Librarian's print options: print the selected items only (off at start) and the item
+// size of folder prints (1 at start).
+extern BOOL g_librarianPrintSelectedOnly;
+extern int g_librarianPrintItemSize;
 
 // The one Librarian bar of the program (null while there is none).
 extern CLibraryBar* g_libraryBar;

@@ -231,7 +231,7 @@ TEST(LibTree, RenamingLibrariesAndFoldersByLabelEditing)
     const struct {
         LPCWSTR text;
         int beeps;
-    } refused[] = {{u"", 1}, {u"a/b", 1}, {u"a:b", 1}, {u"..", 1}, {u"what?", 1}, {u"Pics", 0}, {nullptr, 0}};
+    } refused[] = {{u"", 1}, {u"a/b", 1}, {u"a:b", 1}, {u"..", 1}, {u"...", 1}, {u"what?", 1}, {u"Pics", 0}, {nullptr, 0}};
     for (const auto& r : refused) {
         t.beeps = 0;
         ASSERT_TRUE(w.EditLabel(w.Child(root, u"Pics"), r.text));
