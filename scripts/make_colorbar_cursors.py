@@ -8,28 +8,12 @@ spot at the arrow's tip (0, 0). Both black with a white rim so that they show on
 """
 import os
 import sys
-from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_skin_images import write_cur  # noqa: E402
+from cursor_shapes import WHITE, arrow, cell, with_rim  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'resources', 'images', 'colorinput')
-BLACK = (0, 0, 0, 255)
-WHITE = (255, 255, 255, 255)
-
-
-def with_rim(shape):
-    """A 32 x 32 cursor from the set of black pixels, rimmed in white on all eight sides."""
-    img = Image.new('RGBA', (32, 32), (0, 0, 0, 0))
-    px = img.load()
-    for x, y in shape:
-        for dx in (-1, 0, 1):
-            for dy in (-1, 0, 1):
-                if 0 <= x + dx < 32 and 0 <= y + dy < 32:
-                    px[x + dx, y + dy] = WHITE
-    for x, y in shape:
-        px[x, y] = BLACK
-    return img
 
 
 def knob_cursor():
@@ -47,17 +31,9 @@ def knob_cursor():
 
 
 def item_cursor():
-    shape = set()
-    # a plain arrow with its tail
-    mask = Image.new('1', (32, 32), 0)
-    ImageDraw.Draw(mask).polygon([(1, 1), (1, 15), (4, 12), (7, 18), (9, 17), (6, 11), (11, 11)], fill=1)
-    shape |= {(x, y) for y in range(32) for x in range(32) if mask.getpixel((x, y))}
-    # a cell outline below right of the arrow
-    for i in range(14, 27):
-        shape.add((i, 14))
-        shape.add((i, 26))
-        shape.add((14, i))
-        shape.add((26, i))
+    # a plain arrow with a cell outline below right of it
+    shape = arrow()
+    cell(shape, 14, 14, 12)
     img = with_rim(shape)
     px = img.load()
     # the cell's inside is white, so it reads as a colour cell

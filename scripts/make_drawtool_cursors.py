@@ -12,27 +12,10 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_skin_images import write_cur  # noqa: E402
+from cursor_shapes import BLACK, WHITE, with_rim  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'resources', 'images', 'drawtools')
-BLACK = (0, 0, 0, 255)
-WHITE = (255, 255, 255, 255)
 HOT = (7, 7)
-
-
-def with_rim(shape, filled=()):
-    """A cursor from sets of black pixels (rimmed in white) and white pixels."""
-    img = Image.new('RGBA', (32, 32), (0, 0, 0, 0))
-    px = img.load()
-    for x, y in shape:
-        for dx in (-1, 0, 1):
-            for dy in (-1, 0, 1):
-                if 0 <= x + dx < 32 and 0 <= y + dy < 32:
-                    px[x + dx, y + dy] = WHITE
-    for x, y in filled:
-        px[x, y] = WHITE
-    for x, y in shape:
-        px[x, y] = BLACK
-    return img
 
 
 def crosshair():

@@ -116,7 +116,8 @@ std::vector<Bytes> LoadSeeds(const Reader& reader)
 // Reads one input under the bounds; an empty string when it passed, else the finding.
 std::string RunOne(const Reader& reader, const Bytes& input, const u16& path, const Limits& limits, RoundResult& result)
 {
-    if (!WriteFileBytes(path, input.data(), input.size())) return "";
+    if (!WriteFileBytes(path, input.data(), input.size()))
+        return std::string(reader.name) + ": the input could not be written to " + Narrow(path);
     Current& s = State();
     EnterCriticalSection(&s.lock);
     s.reader = &reader;
@@ -137,6 +138,14 @@ std::string RunOne(const Reader& reader, const Bytes& input, const u16& path, co
     // clock of every input alike, not their work (a reader stuck for good meets the watchdog)
     const double ms = meter.CpuMs();
     const uint64_t rise = meter.PeakRiseBytes();
+    // a reader that returns with its file still open leaks a handle at every such input (and
+    // the next input could not be written over it)
+    const HANDLE exclusive = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (exclusive == INVALID_HANDLE_VALUE) {
+        if (finding.empty()) finding = "the reader left its file open";
+    } else {
+        ::CloseHandle(exclusive);
+    }
 
     EnterCriticalSection(&s.lock);
     s.running = false;
@@ -159,10 +168,13 @@ std::string RunOne(const Reader& reader, const Bytes& input, const u16& path, co
     return std::string(reader.name) + ": " + finding + ": " + SaveFinding(reader, input);
 }
 
-u16 InputPath(const Reader& reader)
+// The file an input is read from; variant > 0 gives another one of the same extension.
+u16 InputPath(const Reader& reader, int variant = 0)
 {
     u16 path = TestTempDir() + u"\\fuzz-";
     for (const char* p = reader.name; *p; ++p) path += static_cast<char16_t>(*p);
+    if (variant > 0)
+        for (char c : "-" + std::to_string(variant)) path += static_cast<char16_t>(c);
     return path + reader.extension;
 }
 
@@ -181,7 +193,8 @@ RoundResult RunRound(const Reader& reader, size_t inputs, uint64_t seed, double 
         fields.push_back(reader.fields ? reader.fields(b) : std::vector<Field>());
         others.push_back(&b);
     }
-    const u16 path = InputPath(reader);
+    u16 path = InputPath(reader);
+    int leftOpen = 0;
     const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(maxSeconds * 1000);
     Mutator mutator(seed);
     for (size_t i = 0; i < inputs && GetTickCount64() < until; ++i) {
@@ -192,6 +205,9 @@ RoundResult RunRound(const Reader& reader, size_t inputs, uint64_t seed, double 
             Report(finding);
             result.findings.push_back(finding);
             if (result.findings.size() >= 20) break;
+            // the file still open cannot take the next input: go on with another one
+            if (finding.find("left its file open") != std::string::npos)
+                path = InputPath(reader, ++leftOpen);
         }
     }
     DeleteFileW(path.c_str());

@@ -1,6 +1,7 @@
 // Building an installable package on the build thread, and reading it back with the installer's
 // own reader.
 #include "tests/support/TestSupport.h"
+#include "tests/packagebuilder/PackageDump.h"
 #include "common/CompileLog.h"
 #include "common/Qvzb.h"
 #include "common/TempFiles.h"
@@ -114,32 +115,6 @@ bool LogHas(const std::string& line)
     return false;
 }
 
-// Runs the installer's reader (its 64-bit build) on the package; its findings, one a line.
-std::vector<std::string> DumpWithInstallerReader(const u16& package)
-{
-    const u16 out = TestTempDir() + u"\\dump.txt";
-    DeleteFileW(out.c_str());
-    const u16 exe = BuildPath(u"pe-x86_64\\package_dump.exe");
-    std::u16string command = u"\"" + exe + u"\" \"" + package + u"\" \"" + out + u"\" 1";
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return {"could not start the reader"};
-    WaitForSingleObject(pi.hProcess, 60000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    std::vector<BYTE> bytes;
-    if (!ReadFileBytes(out, bytes)) return {"no output"};
-    std::vector<std::string> lines;
-    std::string line;
-    for (BYTE c : bytes) {
-        if (c == '\n') { lines.push_back(line); line.clear(); }
-        else line += char(c);
-    }
-    return lines;
-}
-
 std::string Fnv(const std::vector<BYTE>& data)
 {
     unsigned long long h = 1469598103934665603ULL;
@@ -226,7 +201,7 @@ TEST_F(PackageBuild, ThreeIconsGiveAPackageTheInstallerReads)
     EXPECT_EQ(at, b.size());
 
     // The installer's reader finds the same texts, names, counts and bytes.
-    const std::vector<std::string> dump = DumpWithInstallerReader(package);
+    const std::vector<std::string> dump = DumpPackage(package);
     const std::vector<std::string> expected = {
         "loaded=1",
         "title=Test Icons",
@@ -389,7 +364,7 @@ TEST_F(PackageBuild, MacIconRecordHasAPreviewAndTheIcnsFile)
     BuildRun run(&list);
     BuildInstallPackageThread(&run.params);
     ASSERT_EQ(run.params.result, kInstallBuildOk);
-    const std::vector<std::string> dump = DumpWithInstallerReader(TestTempDir() + u"\\mac.exe");
+    const std::vector<std::string> dump = DumpPackage(TestTempDir() + u"\\mac.exe");
     ASSERT_FALSE(dump.empty());
     EXPECT_EQ(dump.back(), "item=Mac|3|1|" + std::to_string(data.size()) + "|" + Fnv(data));
 

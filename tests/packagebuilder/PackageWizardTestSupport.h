@@ -4,6 +4,7 @@
 #pragma once
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestProfile.h"
+#include "tests/packagebuilder/PackageDump.h"
 #include "tests/ui/MessageBoxTestSupport.h"
 #include "common/CompileLog.h"
 #include "common/TempFiles.h"
@@ -217,54 +218,6 @@ bool WaitFor(const std::function<bool()>& condition, DWORD ms = 20000)
         Sleep(5);
     }
     return true;
-}
-
-// The installer's reader (its 64-bit build) on a package; its findings, one a line.
-std::vector<std::string> DumpPackage(const u16& package, int language = 1)
-{
-    const u16 out = TestTempDir() + u"\\wizard-dump.txt";
-    DeleteFileW(out.c_str());
-    const u16 exe = BuildPath(u"pe-x86_64\\package_dump.exe");
-    std::u16string command = u"\"" + exe + u"\" \"" + package + u"\" \"" + out + u"\" " +
-                             std::u16string(1, char16_t(u'0' + language / 10)) + char16_t(u'0' + language % 10);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return {"could not start the reader"};
-    WaitForSingleObject(pi.hProcess, 60000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    std::vector<BYTE> bytes;
-    if (!ReadFileBytes(out, bytes)) return {"no output"};
-    std::vector<std::string> lines;
-    std::string line;
-    for (BYTE c : bytes) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += char(c);
-        }
-    }
-    return lines;
-}
-
-// The value of "key=" in a dump, or "<none>".
-std::string DumpValue(const std::vector<std::string>& dump, const std::string& key)
-{
-    for (const std::string& line : dump)
-        if (line.compare(0, key.size() + 1, key + "=") == 0) return line.substr(key.size() + 1);
-    return "<none>";
-}
-
-// The names of the icons in a dump, in order.
-std::vector<std::string> DumpNames(const std::vector<std::string>& dump)
-{
-    std::vector<std::string> names;
-    for (const std::string& line : dump)
-        if (line.compare(0, 5, "item=") == 0) names.push_back(line.substr(5, line.find('|') - 5));
-    return names;
 }
 
 // A fresh folder of the test's own.
