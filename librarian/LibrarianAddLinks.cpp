@@ -27,7 +27,7 @@ CLibraryBar* Bar()
 
 int SelectedNodeKind(CLibraryBar* bar)
 {
-    return bar && bar->m_tree.m_hWnd ? bar->m_tree.GetItemKind(bar->m_tree.GetSelectedItem()) : 0;
+    return bar ? bar->SelectedNodeKind() : 0;
 }
 
 // Writes the Librarian's icons at the indexes as a new library.
@@ -182,7 +182,7 @@ int CLibraryBar::GetTreeItemKind(HTREEITEM node)
 
 int CLibraryBar::GetSelectedNodeKind()
 {
-    return SelectedNodeKind(this);
+    return SelectedNodeKind();
 }
 
 void CLibraryBar::DeleteSelectedItems()
