@@ -110,7 +110,10 @@ int CExplorerSortListCtrl::OnCreate(LPCREATESTRUCTW lpCreateStruct)
         m_animBusy.ShowWindow(SW_HIDE);
     }
     DragAcceptFiles(TRUE);
+    // the item texts stand on the list's own colours in the light and the dark look
     SetBkColor(ThemeColors.clrWindowBack);
+    SendMessage(LVM_SETTEXTBKCOLOR, 0, ThemeColors.clrWindowBack);
+    SendMessage(LVM_SETTEXTCOLOR, 0, ThemeColors.clrText);
     return static_cast<int>(result);
 }
 

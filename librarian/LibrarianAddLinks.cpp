@@ -162,6 +162,11 @@ void InstallLibrarianAddLinks()
     g_explorerLibrarianHooks.currentFolder = LibrarianCurrentFolder;
     g_explorerLibrarianHooks.listSort = LibrarianListSort;
     g_explorerLibrarianHooks.focusLibrarian = FocusLibrarian;
+    // a browser printing for the Librarian takes the options chosen in the Librarian
+    g_explorerLibrarianHooks.printOptions = [](int& printSizes, int& printSelection) {
+        printSizes = g_librarianPrintItemSize;
+        printSelection = g_librarianPrintSelectedOnly ? 1 : 0;
+    };
     if (g_pfnIconSourceView != IconSourceViewOf) {
         s_previousIconSourceView = g_pfnIconSourceView;
         g_pfnIconSourceView = IconSourceViewOf;

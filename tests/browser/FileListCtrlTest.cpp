@@ -542,6 +542,9 @@ TEST_F(CtrlTest, FixtureFolderInTheFourModesLightAndDark)
         g_darkMode = dark;
         {
             Host host(IFileListOwner::kBrowser, 720, 420);
+            // every list's item texts stand on the look's window colour, not Wine's white
+            EXPECT_EQ(static_cast<COLORREF>(host.list.SendMessage(LVM_GETTEXTBKCOLOR)), ThemeColors.clrWindowBack);
+            EXPECT_EQ(static_cast<COLORREF>(host.list.SendMessage(LVM_GETTEXTCOLOR)), ThemeColors.clrText);
             host.owner.m_folder = env.items.c_str();
             host.list.m_bAutoPreview = 1;
             host.list.ListFolder(env.items.c_str(), TRUE);
