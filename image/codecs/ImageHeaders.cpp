@@ -469,6 +469,44 @@ bool ReadTiff(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader&
     return TiffReader(readAt, fileSize).Read(out);
 }
 
+// JPEG: the frame header (SOFn) after the segments before it. The decoder fills whatever the
+// scans leave out, so a few hundred bytes could declare a picture of hundreds of megabytes; a
+// picture above the floor needs a byte for every 64 KiB beyond it, far less than any coding of
+// real pictures takes.
+bool ReadJpeg(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& out)
+{
+    BYTE h[10];
+    if (!ReadExact(readAt, 0, h, 2) || h[0] != 0xFF || h[1] != 0xD8) return false;
+    uint64_t at = 2;
+    for (int segments = 0; segments < 4096 && at + 4 <= fileSize; ++segments) {
+        if (!ReadExact(readAt, at, h, 2) || h[0] != 0xFF) return false;
+        const BYTE marker = h[1];
+        if (marker == 0xFF) {   // fill byte before a marker
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {   // markers without a length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return false;   // the end or a scan before any frame
+        if (!ReadExact(readAt, at + 2, h, 2)) return false;
+        const uint64_t length = Be16(h);
+        if (length < 2) return false;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (length < 8 || !ReadExact(readAt, at + 4, h, 6)) return false;
+            out.height = Be16(h + 1);
+            out.width = Be16(h + 3);
+            const uint64_t raw = out.width * out.height * std::max<uint64_t>(h[5], 1);
+            out.dataBytes = raw > kCompressedFloor ? (raw - kCompressedFloor) / kSparseRatio : 0;
+            out.decodeBytes = 0;   // the library checks its own bitmap of the header against the limits
+            return true;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
 // The SIZ segment right after a code stream's start marker at offset.
 bool ReadCodeStreamSize(const HeaderReadAt& readAt, uint64_t offset, DWORD& width, DWORD& height, DWORD& components)
 {
@@ -502,7 +540,7 @@ bool NeedsLibraryHeaderCheck(int format)
     switch (format) {
     case native::kFiWbmp: case native::kFiSgi: case native::kFiDds: case native::kFiIff: case native::kFiXbm:
     case native::kFiPict: case native::kFiMng: case native::kFiJ2k: case native::kFiJp2: case native::kFiTarga:
-    case native::kFiTiff:
+    case native::kFiTiff: case native::kFiJpeg:
         return true;
     default: return false;
     }
@@ -522,6 +560,7 @@ bool ReadLibraryImageHeader(int format, const HeaderReadAt& readAt, uint64_t fil
     case native::kFiMng: ok = ReadMng(readAt, fileSize, out); break;
     case native::kFiTarga: ok = ReadTga(readAt, fileSize, out); break;
     case native::kFiTiff: ok = ReadTiff(readAt, fileSize, out); break;
+    case native::kFiJpeg: ok = ReadJpeg(readAt, fileSize, out); break;
     case native::kFiJ2k:
     case native::kFiJp2: ok = ReadJpeg2000(readAt, fileSize, out); break;
     default: return false;

@@ -158,6 +158,17 @@ Bytes Tiff(uint32_t width, uint32_t height, uint16_t samples, uint16_t compressi
     return b;
 }
 
+// JPEG: start, an application segment, a baseline frame header of three components, then
+// dataBytes of scan.
+Bytes Jpeg(uint16_t width, uint16_t height, size_t dataBytes)
+{
+    Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0xFF, 0xFF, 0xC0, 0, 17, 8};
+    Be(b, height, 2), Be(b, width, 2);
+    b.insert(b.end(), {3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xDA});
+    b.resize(b.size() + dataBytes, 0x5A);
+    return b;
+}
+
 // XBM text of 10x3 (six values needed) with the given data part after "= ".
 Bytes XbmText(const char* data)
 {
@@ -230,6 +241,9 @@ TEST(LibraryImageHeaders, DeclaredSizesMustFitTheLimitsAndTheData)
         {"TIFF 1000x1000 grey PackBits in 15625 bytes", native::kFiTiff, Tiff(1000, 1000, 1, 32773, 15625, 15625), true, 1000, 1000},
         {"TIFF 1000x1000 grey PackBits in 15624 bytes", native::kFiTiff, Tiff(1000, 1000, 1, 32773, 15624, 15624), false, 1000, 1000},
         {"TIFF 30000x30000 RGB deflate in 100 bytes", native::kFiTiff, Tiff(30000, 30000, 3, 8, 100, 100), false, 30000, 30000},
+        {"JPEG 640x480 in 100 bytes", native::kFiJpeg, Jpeg(640, 480, 60), true, 640, 480},
+        {"JPEG 3922x21276 in 927 bytes", native::kFiJpeg, Jpeg(3922, 21276, 880), false, 3922, 21276},
+        {"JPEG 3922x21276 in 4 KiB", native::kFiJpeg, Jpeg(3922, 21276, 4000), true, 3922, 21276},
     };
     for (const auto& c : cases) {
         const HeaderReadAt readAt = MemoryHeaderReader(c.file.data(), c.file.size());
