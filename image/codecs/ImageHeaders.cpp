@@ -33,8 +33,8 @@ uint32_t Le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (stati
 // A picture held as 32-bit pixels: what the library's bitmap of it takes at most.
 uint64_t PictureBytes(uint64_t width, uint64_t height) { return width * height * 4; }
 
-// WBMP: type 0, a fixed-header byte (extension headers follow when its top bit is set), then the
-// width and height as multi-byte integers; the 1-bit rows follow uncompressed.
+// WBMP: type 0, a fixed-header byte of 0, then the width and height as multi-byte integers; the
+// 1-bit rows follow uncompressed.
 bool ReadWbmp(const HeaderReadAt& readAt, uint64_t, LibraryImageHeader& out)
 {
     BYTE head[64] = {};
@@ -52,13 +52,9 @@ bool ReadWbmp(const HeaderReadAt& readAt, uint64_t, LibraryImageHeader& out)
     };
     uint64_t type = 0;
     if (!multiByte(type) || type != 0 || at >= got) return false;
-    const BYTE fixed = head[at++];
-    if (fixed & 0x80) {   // extension headers of the bit-field kind: bytes while the top bit is set
-        for (;;) {
-            if (at >= got) return false;
-            if (!(head[at++] & 0x80)) break;
-        }
-    }
+    // the fixed header of type 0 is 0: its extension headers come in kinds whose lengths the
+    // library reads its own way, and a damaged one sent its reader past the end for good
+    if (head[at++] != 0) return false;
     if (!multiByte(out.width) || !multiByte(out.height)) return false;
     out.dataBytes = at + (out.width + 7) / 8 * out.height;
     out.decodeBytes = PictureBytes(out.width, out.height) / 4;   // 8 bits a pixel at most

@@ -257,6 +257,10 @@ TEST(LibraryImageHeaders, DeclaredSizesMustFitTheLimitsAndTheData)
     // a header cut short is refused; formats read header-only by the library are not checked here
     const Bytes cut(4, 0);
     EXPECT_FALSE(LibraryImageHeaderAcceptable(native::kFiSgi, MemoryHeaderReader(cut.data(), 4), 4, kMaxDibSide, kMaxDibPixelBytes));
+    // a WBMP with extension headers: the library's reader of them never came back from this one
+    const Bytes extended = {0x00, 0xFF, 0xFF, 0x00, 0x0C, 0x03, 0x7F, 0xFF, 0xFF, 0xDF, 0x5E, 0x5F};
+    EXPECT_FALSE(LibraryImageHeaderAcceptable(native::kFiWbmp, MemoryHeaderReader(extended.data(), extended.size()),
+                                              extended.size(), kMaxDibSide, kMaxDibPixelBytes));
     // a PICT picture at the start of the file, without the 512 bytes the library skips
     const Bytes pict = Pict(4, 6, 20);
     const Bytes headless(pict.begin() + 512, pict.end());
