@@ -8,7 +8,7 @@
 // is accepted as soon as it shows, and the question asked past the 1,000th result is
 // answered Yes (go on). The list is filled by the main window's idle update, which this program
 // calls itself between its own message pumps.
-// Usage: bench_foundfiles [rounds]   (default 1: listing 20,000 results takes minutes under Wine)
+// Usage: bench_foundfiles [rounds]   (default 1: one round takes about half a minute under Wine)
 #include "bench/BenchProcess.h"
 #include "bench/BenchTiming.h"
 #include "app/DocTemplates.h"
@@ -192,11 +192,13 @@ extern "C" int wmain(int argc, WCHAR** argv)
     const double doneMs = median(done), filledMs = median(filled), uiShare = median(share);
     Print(Format("computer search of %.0f files, OK to done:        %8.1f ms\n", kFiles, doneMs));
     Print(Format("OK to the filled found-files list (%.0f listed): %8.1f ms\n", listed, filledMs));
+    Print(Format("of which listing the results (done to filled):%8.1f ms\n", filledMs - doneMs));
     Print(Format("user-interface thread while searching:       %8.1f %% of one CPU\n", uiShare));
     Print(Format("questions answered (more than 1,000 found):  %8.0f per round\n",
                  done.empty() ? 0.0 : static_cast<double>(g_questions) / done.size()));
     Print(Format("find over the same tree:                     %8.1f ms\n", peerMs));
     PrintRatioRow("computer search of 20,000 files, OK to done", doneMs, "find", peerMs);
+    PrintRatioRow("computer search of 20,000 files, OK to the filled list", filledMs, "find", peerMs);
 
     app.m_pMainWnd = nullptr;
     frame->DestroyWindow();

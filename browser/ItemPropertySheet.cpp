@@ -1,6 +1,10 @@
 #include "browser/ItemPropertySheet.h"
+#include "common/DisplayScale.h"
+#include "common/DrawPrimitives.h"
+#include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "resources/filecmds_ids.h"
+#include "resources/searches_ids.h"
 
 int s_nLastItemPropertyPage = 0;
 
@@ -26,9 +30,57 @@ void RememberActivePage(HWND page)
 
 }  // namespace
 
+// ------------------------------------------------------------------------------ preview box
+
+BEGIN_MESSAGE_MAP(CItemPreviewBox, CWnd)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+BOOL CItemPreviewBox::OnEraseBkgnd(CDC*)
+{
+    return TRUE;   // OnPaint covers the whole box
+}
+
+void CItemPreviewBox::OnPaint()
+{
+    CPaintDC paint(this);
+    HDC dc = paint.GetSafeHdc();
+    RECT box = {};
+    ::GetClientRect(m_hWnd, &box);
+    FillSolidRect(dc, box, ThemeColors.clrWindowBack);
+    FrameSolidRect(dc, box, ThemeColors.clrBorder);
+    if (!m_picture || m_picture->IsEmpty()) return;
+    const RECT inside = {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+    const int w = m_picture->GetWidth(), h = m_picture->GetHeight();
+    const int insideW = inside.right - inside.left, insideH = inside.bottom - inside.top;
+    if (w <= insideW && h <= insideH) {
+        // as in the list: the picture at its own size, in the middle
+        const RECT source = {0, 0, w, h};
+        m_picture->Draw(dc, source, inside.left + (insideW - w) / 2, inside.top + (insideH - h) / 2, nullptr);
+    } else {
+        m_picture->DrawFitted(dc, inside);
+    }
+}
+
 // ------------------------------------------------------------------------------ display pages
 
 CItemPropImage::CItemPropImage() : CQvPropertyPage(IDD_ITEMPROP_IMAGE) {}
+
+BOOL CItemPropImage::OnInitDialog()
+{
+    const BOOL result = CQvPropertyPage::OnInitDialog();
+    if (!m_dibPreview.IsEmpty() && m_hWnd) {
+        // below the facts, level with their labels: room for the list's largest preview
+        RECT place = {48, 110, 48, 110};
+        ::MapDialogRect(m_hWnd, &place);
+        const int width = ScaleByDpi(63) + 2, height = ScaleByDpi(52) + 2;
+        m_previewBox.m_picture = &m_dibPreview;
+        m_previewBox.CreateEx(0, AfxRegisterWndClass(0), u"", WS_CHILD | WS_VISIBLE, place.left, place.top, width, height,
+                              m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ITEMPROP_PREVIEW)));
+    }
+    return result;
+}
 
 void CItemPropImage::DoDataExchange(CDataExchange* pDX)
 {

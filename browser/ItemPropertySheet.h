@@ -4,14 +4,29 @@
 // caller reads back after OK and saves beside the items. The page that was active when a sheet
 // was last closed by OK, Ctrl+Enter or Escape opens first next time.
 #pragma once
+#include "image/Dib.h"
 #include "ui/QvPropertySheet.h"
 
 // The page index remembered for the next sheet (0 at start, not saved).
 extern int s_nLastItemPropertyPage;
 
+// The item's picture on the one-item page: shown at its own size (fitted when larger than the
+// box) on the list's background in a one-pixel frame, below the item's facts.
+class CItemPreviewBox : public CWnd {
+public:
+    const CDIB* m_picture = nullptr;
+
+protected:
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    DECLARE_MESSAGE_MAP()
+};
+
 class CItemPropImage : public CQvPropertyPage {
 public:
     CItemPropImage();
+    // A copy of the item's preview picture; the page shows it when it is not empty.
+    CDIB m_dibPreview;
     CString m_strFileName;
     CString m_strLocation;
     CString m_strModified;
@@ -20,6 +35,10 @@ public:
     CString m_strDimensions;
     CString m_strColorInfo;
     CString m_strMemoryUsed;
+
+    BOOL OnInitDialog() override;
+    // The box showing m_dibPreview (no window when there is no picture).
+    CItemPreviewBox m_previewBox;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -126,6 +126,8 @@ void FillOneItemSheet(CItemPropertySheet& sheet, CExplorerElement& item)
         page.m_strFormat = GetFileKindName(item.m_strPath);
         page.m_strMemoryUsed = FormatImageByteSize(item.m_nImageWidth, item.m_nImageHeight, item.m_nImageBpp);
     }
+    // item sheet preview: a copy of the item's picture
+    if (item.m_pPreview) page.m_dibPreview = *item.m_pPreview;
     sheet.m_pageIdentite.m_strEditAuthor = item.m_strAuthor;
     sheet.m_pageIdentite.m_strEditKeywords = item.m_strKeywords;
     sheet.m_pageCommentaire.m_strEditDescription = item.m_strDescription;

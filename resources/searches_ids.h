@@ -78,3 +78,6 @@
 #define IDS_FOUND_MOVING 55555
 #define IDS_FOUND_PIXELS 55651
 #define IDS_FOUND_PICK_DESTINATION 55789
+
+// ---- the item sheet's preview box (made by the page, not in its template)
+#define IDC_ITEMPROP_PREVIEW 5399

@@ -70,6 +70,7 @@ BOOL CSearchView::EditSelectedItemInformation()
             page.m_strFormat = GetFileKindName(e->m_strName.GetString());
             page.m_strMemoryUsed = FormatImageByteSize(e->m_nImageWidth, e->m_nImageHeight, e->m_nImageBpp);
         }
+        if (e->m_pPreview) page.m_dibPreview = *e->m_pPreview;
         shownAuthor = e->m_strAuthor;
         shownKeywords = e->m_strKeywords;
         shownDescription = e->m_strDescription;

@@ -68,16 +68,31 @@ void DrawMakerLogo(HDC dc, const CDIB* logo, int x, int y)
 
 }  // namespace
 
+// The brush of a theme colour, made again when the colour changed since (light and dark looks
+// in one run); callers use the brush at once and never keep it.
+static HBRUSH ThemeBrush(HBRUSH& brush, COLORREF& madeOf, COLORREF color)
+{
+    if (brush && madeOf != color) {
+        DeleteObject(brush);
+        brush = nullptr;
+    }
+    if (!brush) {
+        brush = CreateSolidBrush(color);
+        madeOf = color;
+    }
+    return brush;
+}
+
 HBRUSH GetQvDialogBrush()
 {
-    if (!g_dialogBrush) g_dialogBrush = CreateSolidBrush(ThemeColors.clrDialogBack);
-    return g_dialogBrush;
+    static COLORREF madeOf = CLR_INVALID;
+    return ThemeBrush(g_dialogBrush, madeOf, ThemeColors.clrDialogBack);
 }
 
 HBRUSH GetQvFieldBrush()
 {
-    if (!g_fieldBrush) g_fieldBrush = CreateSolidBrush(ThemeColors.clrWindowBack);
-    return g_fieldBrush;
+    static COLORREF madeOf = CLR_INVALID;
+    return ThemeBrush(g_fieldBrush, madeOf, ThemeColors.clrWindowBack);
 }
 
 HCURSOR GetQvHandCursor()

@@ -4,6 +4,7 @@
 #include "browser/ContactSheet.h"
 #include "browser/ItemPropertySheet.h"
 #include "browser/PrintItems.h"
+#include "image/codecs/PngFile.h"
 #include "tests/support/FilePrinter.h"
 #include <algorithm>
 #include <functional>
@@ -17,7 +18,9 @@ namespace {
 // What the sheet showed, and what the "user" types before OK.
 struct SheetRun {
     int mode = -1;
-    std::string fileName, location, itemCount, author, keywords;
+    std::string fileName, location, itemCount, author, keywords, dimensions;
+    int previewWidth = 0, previewHeight = 0;
+    const void* previewBits = nullptr;   // the sheet's picture, to tell a copy from the item's own
     const char16_t* typedAuthor = nullptr;     // null: left as shown
     const char16_t* typedKeywords = nullptr;
     INT_PTR answer = IDOK;
@@ -32,6 +35,10 @@ INT_PTR AnswerSheet(CItemPropertySheet& sheet)
     g_sheet.itemCount = Narrow(sheet.m_pageSelection.m_strItemCount.GetString());
     g_sheet.author = Narrow(sheet.m_pageIdentite.m_strEditAuthor.GetString());
     g_sheet.keywords = Narrow(sheet.m_pageIdentite.m_strEditKeywords.GetString());
+    g_sheet.dimensions = Narrow(sheet.m_pageImage.m_strDimensions.GetString());
+    g_sheet.previewWidth = sheet.m_pageImage.m_dibPreview.GetWidth();
+    g_sheet.previewHeight = sheet.m_pageImage.m_dibPreview.GetHeight();
+    g_sheet.previewBits = sheet.m_pageImage.m_dibPreview.m_hDib;
     if (g_sheet.typedAuthor) sheet.m_pageIdentite.m_strEditAuthor = g_sheet.typedAuthor;
     if (g_sheet.typedKeywords) sheet.m_pageIdentite.m_strEditKeywords = g_sheet.typedKeywords;
     return g_sheet.answer;
@@ -146,6 +153,49 @@ TEST(FoundFilesCommands, OneLibrarianItemShowsItsPlaceRelativeToTheLibrarianAndS
     EXPECT_EQ(g_sheet.location, "Arrows");
     EXPECT_EQ(StoredInfo(path).first, "Jane");
     EXPECT_EQ(Narrow(view->GetList().GetElement(0)->m_strAuthor.GetString()), "Jane");
+}
+
+TEST(FoundFilesCommands, OneLibrarianPictureGivesTheSheetItsSizeAndACopyOfItsPreview)
+{
+    FoundFilesFixture f;
+    const u16 root = FixtureFolder(u"PreviewLib");
+    const u16 picture = root + u"\\wide.png", unreadable = root + u"\\broken.png";
+    HGLOBAL dib = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + 40 * 4 * 10);
+    auto* header = static_cast<BITMAPINFOHEADER*>(::GlobalLock(dib));
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = 40;
+    header->biHeight = 10;
+    header->biPlanes = 1;
+    header->biBitCount = 32;
+    auto* bits = reinterpret_cast<DWORD*>(header + 1);
+    for (int i = 0; i < 40 * 10; ++i) bits[i] = 0xFF2080C0;
+    ::GlobalUnlock(dib);
+    ASSERT_EQ(WritePngFile(dib, 96, picture.c_str()), 0);   // 0: written
+    ::GlobalFree(dib);
+    MakeFile(unreadable, 64);
+    g_librarianFolder = (root + u"\\").c_str();
+    const struct {
+        const u16* path;
+        const char* dimensions;
+        int width, height;
+    } cases[] = {{&picture, "40x10 pixels", 40, 10}, {&unreadable, "0x0 pixels", 0, 0}};
+    for (const auto& c : cases) {
+        CSearchView* view = f.Open(FALSE, {*c.path});
+        ASSERT_TRUE(view);
+        SelectAll(view);
+        SheetSeam seam;
+        g_sheet.answer = IDCANCEL;
+        view->SendMessage(WM_COMMAND, 32979);
+        EXPECT_EQ(g_sheet.dimensions, c.dimensions);
+        EXPECT_EQ(g_sheet.previewWidth, c.width) << c.dimensions;
+        EXPECT_EQ(g_sheet.previewHeight, c.height) << c.dimensions;
+        const CExplorerElement* e = view->GetList().GetElement(0);
+        ASSERT_TRUE(e);
+        if (c.width) {
+            ASSERT_TRUE(e->m_pPreview);
+            EXPECT_NE(g_sheet.previewBits, static_cast<const void*>(e->m_pPreview->m_hDib));   // a copy, not shared
+        }
+    }
 }
 
 TEST(FoundFilesCommands, TheContactSheetShowsEachFilesFolderAndTheWindowTitle)

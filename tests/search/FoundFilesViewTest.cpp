@@ -286,6 +286,11 @@ TEST(FoundFilesWindow, StatusPanesInLayoutsOneAndTwo)
     main.m_wndStatusBar.SetPaneText(0, u"untouched");
     view->UpdateStatusBar();
     EXPECT_EQ(pane(0), "untouched");
+    // another layout with a fourth pane: the window writes none of its panes
+    main.SetStatusLayout3();
+    for (int i = 1; i <= 4; ++i) main.m_wndStatusBar.SetPaneText(i, u"untouched");
+    view->UpdateStatusBar();
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(pane(i), "untouched") << i;
 }
 
 TEST(FoundFilesWindow, BothKindsInBothSchemes)

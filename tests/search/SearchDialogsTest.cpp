@@ -252,6 +252,7 @@ TEST(LibrarianSearchDialog, FindInTheLibrarianShowsAHiddenBarFirst)
 
 TEST(SearchDialogsLook, OptionDialogsInBothSchemes)
 {
+    PrepareDialogFonts();
     SavedSearchState saved;
     for (bool dark : {false, true}) {
         g_darkMode = dark;

@@ -236,6 +236,7 @@ TEST(SearchProgressDialog, TheBarAndTextsFollowTheRecord)
 
 TEST(SearchProgressDialog, BothDialogsInBothSchemes)
 {
+    PrepareDialogFonts();
     for (bool dark : {false, true}) {
         g_darkMode = dark;
         if (dark)

@@ -1,9 +1,18 @@
 // Shared pieces of the search tests: the message-box answers and the texts the boxes showed.
 #pragma once
 #include "tests/shell/DialogScript.h"
+#include "globals/AppGlobals.h"
 #include "ui/MessageBox.h"
 #include <string>
 #include <vector>
+
+// The program's dialog fonts, as at start-up, so that the style characters of the templates'
+// labels ("@Folder:") turn into their fonts in the screenshots.
+inline void PrepareDialogFonts()
+{
+    MeasureDisplayMetrics();
+    CreateInterfaceFonts();
+}
 
 // Answers every program box with a fixed answer (1 Yes/OK, 2 No) and records its text, for the
 // lifetime of the object.

@@ -57,6 +57,26 @@ TEST(DialogPaintColors, ChildColoursByKindFontAndState)
     g_darkMode = FALSE;
 }
 
+TEST(DialogPaintColors, BrushesFollowTheLookChosenDuringTheRun)
+{
+    PrepareDialogLook();
+    auto colourOf = [](HBRUSH brush) {
+        LOGBRUSH lb = {};
+        GetObjectW(brush, sizeof lb, &lb);
+        return lb.lbColor;
+    };
+    for (bool dark : {false, true, false}) {
+        if (dark)
+            SetDarkThemeColors();
+        else
+            SetLightThemeColors();
+        EXPECT_EQ(colourOf(GetQvDialogBrush()), ThemeColors.clrDialogBack) << dark;
+        EXPECT_EQ(colourOf(GetQvFieldBrush()), ThemeColors.clrWindowBack) << dark;
+        EXPECT_EQ(colourOf(ChooseQvCtlColors(CTLCOLOR_STATIC, g_uiFont09, TRUE).brush), ThemeColors.clrDialogBack) << dark;
+    }
+    SetLightThemeColors();
+}
+
 TEST_F(DialogPaintTest, DisabledBoldStaticAnswersTheDisabledColour)
 {
     CTestQvDialog dlg(IDD_DLGTEST_CONTROLS);

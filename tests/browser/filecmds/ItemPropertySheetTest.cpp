@@ -7,7 +7,9 @@
 #include <algorithm>
 #include "browser/ItemPropertySheet.h"
 #include "globals/AppSettings.h"
+#include "common/DisplayScale.h"
 #include "resources/filecmds_ids.h"
+#include "resources/searches_ids.h"
 
 namespace {
 
@@ -80,8 +82,25 @@ void ReleaseCtrl()
     SetKeyboardState(state);
 }
 
+// A picture of one colour (0x00RRGGBB), 32 bits, opaque.
+void SetSolidPicture(CDIB& dib, int width, int height, DWORD rgb)
+{
+    HGLOBAL packed = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + width * height * 4);
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(packed));
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = width;
+    header->biHeight = height;
+    header->biPlanes = 1;
+    header->biBitCount = 32;
+    auto* bits = reinterpret_cast<DWORD*>(header + 1);
+    for (int i = 0; i < width * height; ++i) bits[i] = 0xFF000000u | rgb;
+    GlobalUnlock(packed);
+    dib.SetDib(packed);
+}
+
 void FillOneItem(CItemPropertySheet& sheet)
 {
+    SetSolidPicture(sheet.m_pageImage.m_dibPreview, 30, 20, 0x2060C0);
     sheet.m_pageImage.m_strFileName = u"smile.ico";
     sheet.m_pageImage.m_strLocation = u"C:\\Librarian\\Faces";
     sheet.m_pageImage.m_strModified = u"12/03/2026 10:41";
@@ -241,5 +260,49 @@ TEST_F(ItemSheetTest, OnlyOkAndCancelShowAtTheLowerRight)
             EXPECT_GT(cancel.right, client.right - 40);   // Cancel took the rightmost place
             EXPECT_GT(cancel.right - cancel.left, ok.right - ok.left - 1);
         }
+    }
+}
+
+TEST_F(ItemSheetTest, TheOneItemPageShowsThePreviewAtItsSizeOrFitted)
+{
+    // probes: x offsets from the box's middle on its middle row, and whether each shows the picture
+    struct Case {
+        const char* name;
+        int width, height;   // 0: no picture
+        int probes[3];
+        bool picture[3];
+    } cases[] = {
+        {"small: own size in the middle", 30, 20, {0, 12, 22}, {true, true, false}},
+        {"large: fitted into the box", 400, 100, {0, 22, -22}, {true, true, true}},
+        {"none: no box", 0, 0, {0, 0, 0}, {false, false, false}},
+    };
+    const COLORREF red = RGB(0xE0, 0x10, 0x10);
+    for (const Case& c : cases) {
+        CItemPropertySheet sheet(0);
+        FillOneItem(sheet);
+        sheet.m_pageImage.m_dibPreview.SetDib(nullptr);
+        if (c.width) SetSolidPicture(sheet.m_pageImage.m_dibPreview, c.width, c.height, 0xE01010);
+        bool hasBox = false;
+        RECT client = {};
+        COLORREF seen[3] = {};
+        DialogScript script({Select(0), [&](HWND d) {
+                                 HWND box = GetDlgItem(PageWindow(d), IDC_ITEMPROP_PREVIEW);
+                                 hasBox = box && IsWindowVisible(box);
+                                 if (!hasBox) return;
+                                 GetClientRect(box, &client);
+                                 RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                                 HDC dc = GetDC(box);
+                                 for (int i = 0; i < 3; ++i) seen[i] = GetPixel(dc, client.right / 2 + c.probes[i], client.bottom / 2);
+                                 ReleaseDC(box, dc);
+                             },
+                             PressButton(IDCANCEL)});
+        sheet.DoModal();
+        EXPECT_EQ(hasBox, c.width != 0) << c.name;
+        if (!hasBox) continue;
+        // room for the largest preview the lists make, inside a one-pixel frame
+        EXPECT_EQ(client.right, ScaleByDpi(63) + 2) << c.name;
+        EXPECT_EQ(client.bottom, ScaleByDpi(52) + 2) << c.name;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(seen[i] == red, c.picture[i]) << c.name << " probe " << c.probes[i] << " 0x" << std::hex << seen[i];
     }
 }

@@ -484,6 +484,9 @@ TEST(LibrarianItemCommands, PropertiesOfOneFileFillTheSheetAndWriteItsInformatio
         EXPECT_EQ(sheet.m_pageIdentite.m_strEditAuthor, CString(u"Ann"));
         EXPECT_EQ(sheet.m_pageIdentite.m_strEditKeywords, CString(u"sun"));
         EXPECT_EQ(sheet.m_pageCommentaire.m_strEditDescription, CString(u"A picture"));
+        // the sheet shows its own copy of the item's preview picture
+        EXPECT_EQ(sheet.m_pageImage.m_dibPreview.GetWidth(), 12);
+        EXPECT_EQ(sheet.m_pageImage.m_dibPreview.GetHeight(), 7);
         sheet.m_pageIdentite.m_strEditAuthor = u"Bob";
         return IDOK;
     };
