@@ -1,5 +1,6 @@
 #include "batch/BatchConvertIcons.h"
 #include "batch/BatchCreateIcons.h"
+#include "batch/BatchIconFiles.h"
 #include "batch/BatchDialogs.h"
 #include "batch/BatchFrame.h"
 #include "common/FileKinds.h"
@@ -42,28 +43,6 @@ namespace {
 constexpr int kMacRowsFirst = kNormalizeWindowsRows;
 constexpr int kMacRowsCount = kNormalizeRows - kNormalizeWindowsRows;
 
-void FreeIcons(CObArray& icons)
-{
-    for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
-    icons.RemoveAll();
-}
-
-CIconGroup* FirstIcon(CObArray& icons)
-{
-    return icons.GetSize() ? static_cast<CIconGroup*>(icons.GetAt(0)) : nullptr;
-}
-
-class ResizeFilterScope {
-public:
-    ResizeFilterScope() : m_saved(g_makingIconFromImage) { g_makingIconFromImage = TRUE; }
-    ~ResizeFilterScope() { g_makingIconFromImage = m_saved; }
-    ResizeFilterScope(const ResizeFilterScope&) = delete;
-    ResizeFilterScope& operator=(const ResizeFilterScope&) = delete;
-
-private:
-    BOOL m_saved;
-};
-
 BOOL EndsWithNoCase(const CString& text, LPCWSTR tail)
 {
     const CString t(tail);
@@ -81,6 +60,31 @@ void MarkLargeImagesPng(CIconGroup& icon)
     for (int i = 0; i < icon.GetImageCount(); ++i)
         if (CQvIcon* image = icon.GetImage(i))
             if (image->m_nWidth >= 256 && image->m_nHeight >= 256) image->m_bPngCompressed = 1;
+}
+
+// One step of a batch run for every file: its first icon (read as a Macintosh icon file when
+// mac is set, else as an ICO file) goes to work; a file that gives no icon with images is
+// logged as skipped. The icons read are freed after each file.
+template <class Work>
+void ForEachFirstIcon(const CStringArray& files, UINT caption, BOOL mac, Work work)
+{
+    const int count = static_cast<int>(files.GetSize());
+    CBatchRun run(caption, count);
+    for (int i = 0; i < count; ++i) {
+        run.Step(i);
+        CObArray icons;
+        if (mac)
+            LoadMacIconFile(files[i], icons);
+        else
+            LoadIcoFile(files[i], icons);
+        CIconGroup* icon = FirstIcon(icons);
+        if (!icon || !icon->GetImageCount())
+            CBatchRun::LogSkippedSource(files[i]);
+        else
+            work(files[i], *icon);
+        FreeIcons(icons);
+    }
+    run.Finish();
 }
 
 BOOL AnySet(const int* states, int count)
@@ -152,62 +156,34 @@ CString WindowsToMacOutputPath(LPCWSTR source, int macFormat)
 
 void RunBatchConvertMacToWindows(const CStringArray& files)
 {
-    const int count = static_cast<int>(files.GetSize());
-    CBatchRun run(IDS_BATCH_CONVERTING, count);
-    for (int i = 0; i < count; ++i) {
-        run.Step(i);
-        CObArray icons;
-        LoadMacIconFile(files[i], icons);
-        CIconGroup* icon = FirstIcon(icons);
-        if (!icon || !icon->GetImageCount()) {
-            CBatchRun::LogSkippedSource(files[i]);
-            FreeIcons(icons);
-            continue;
-        }
-        CString output = MacToWindowsOutputPath(files[i]);
+    ForEachFirstIcon(files, IDS_BATCH_CONVERTING, TRUE, [](const CString& path, CIconGroup& icon) {
+        CString output = MacToWindowsOutputPath(path);
         MakeFreeOutputPath(output);
         if (AppSettings.macToWinFilter == 1)
-            RemoveUnchosenImages(*icon, kConversionTable, 0, kConversionRows, AppSettings.macToWinSelectedFormat);
-        if (icon->GetImageCount()) {
-            icon->SortImages(FALSE);
-            if (AppSettings.compressVista256x256NewIcon) MarkLargeImagesPng(*icon);
-            if (output.IsEmpty())
-                CBatchRun::LogNoFreeName(files[i]);
-            else if (!icon->SaveAsIco(output))
-                CBatchRun::LogFailedWrite(output);
-        }
-        FreeIcons(icons);
-    }
-    run.Finish();
+            RemoveUnchosenImages(icon, kConversionTable, 0, kConversionRows, AppSettings.macToWinSelectedFormat);
+        if (!icon.GetImageCount()) return;
+        icon.SortImages(FALSE);
+        if (AppSettings.compressVista256x256NewIcon) MarkLargeImagesPng(icon);
+        if (output.IsEmpty())
+            CBatchRun::LogNoFreeName(path);
+        else if (!icon.SaveAsIco(output))
+            CBatchRun::LogFailedWrite(output);
+    });
 }
 
 void RunBatchConvertWindowsToMac(const CStringArray& files)
 {
-    const int count = static_cast<int>(files.GetSize());
-    CBatchRun run(IDS_BATCH_CONVERTING, count);
-    for (int i = 0; i < count; ++i) {
-        run.Step(i);
-        CObArray icons;
-        LoadIcoFile(files[i], icons);
-        CIconGroup* icon = FirstIcon(icons);
-        if (!icon || !icon->GetImageCount()) {
-            CBatchRun::LogSkippedSource(files[i]);
-            FreeIcons(icons);
-            continue;
-        }
-        CString output = WindowsToMacOutputPath(files[i], AppSettings.winToMacFormat);
+    ForEachFirstIcon(files, IDS_BATCH_CONVERTING, FALSE, [](const CString& path, CIconGroup& icon) {
+        CString output = WindowsToMacOutputPath(path, AppSettings.winToMacFormat);
         MakeFreeOutputPath(output);
         if (AppSettings.winToMacFilter == 1)
-            RemoveUnchosenImages(*icon, kConversionTable, 0, kConversionRows, AppSettings.winToMacSelectedFormat);
-        if (icon->GetImageCount()) {
-            if (output.IsEmpty())
-                CBatchRun::LogNoFreeName(files[i]);
-            else if (!icon->SaveAsMacIcon(output, 0))
-                CBatchRun::LogFailedWrite(output);
-        }
-        FreeIcons(icons);
-    }
-    run.Finish();
+            RemoveUnchosenImages(icon, kConversionTable, 0, kConversionRows, AppSettings.winToMacSelectedFormat);
+        if (!icon.GetImageCount()) return;
+        if (output.IsEmpty())
+            CBatchRun::LogNoFreeName(path);
+        else if (!icon.SaveAsMacIcon(output, 0))
+            CBatchRun::LogFailedWrite(output);
+    });
 }
 
 void ReadBatchNormalizeOptions(BatchNormalizeOptions& options)
@@ -335,22 +311,10 @@ void RunBatchNormalizeIcons(const CStringArray& files, const BatchNormalizeOptio
 
 void RunBatchRewriteIcons(const CStringArray& files)
 {
-    const int count = static_cast<int>(files.GetSize());
-    CBatchRun run(IDS_BATCH_UPDATING_ICONS, count);
-    for (int i = 0; i < count; ++i) {
-        run.Step(i);
-        CObArray icons;
-        LoadIcoFile(files[i], icons);
-        CIconGroup* icon = FirstIcon(icons);
-        if (!icon || !icon->GetImageCount()) {
-            CBatchRun::LogSkippedSource(files[i]);
-        } else {
-            icon->SortImages(FALSE);
-            if (!icon->SaveAsIco(files[i])) CBatchRun::LogFailedWrite(files[i]);
-        }
-        FreeIcons(icons);
-    }
-    run.Finish();
+    ForEachFirstIcon(files, IDS_BATCH_UPDATING_ICONS, FALSE, [](const CString& path, CIconGroup& icon) {
+        icon.SortImages(FALSE);
+        if (!icon.SaveAsIco(path)) CBatchRun::LogFailedWrite(path);
+    });
 }
 
 BOOL AskMacToWindowsOptions(CWnd* owner)

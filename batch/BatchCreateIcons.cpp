@@ -1,4 +1,5 @@
 #include "batch/BatchCreateIcons.h"
+#include "batch/BatchIconFiles.h"
 #include "batch/BatchFrame.h"
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
@@ -18,25 +19,6 @@
 #include "shell/dialogs/NewIconFromImageDialogs.h"
 
 namespace {
-
-// g_makingIconFromImage for the lifetime of the scope: the resize filter applies only while the
-// formats of one icon are filled.
-class ResizeFilterScope {
-public:
-    ResizeFilterScope() : m_saved(g_makingIconFromImage) { g_makingIconFromImage = TRUE; }
-    ~ResizeFilterScope() { g_makingIconFromImage = m_saved; }
-    ResizeFilterScope(const ResizeFilterScope&) = delete;
-    ResizeFilterScope& operator=(const ResizeFilterScope&) = delete;
-
-private:
-    BOOL m_saved;
-};
-
-void FreeIcons(CObArray& icons)
-{
-    for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
-    icons.RemoveAll();
-}
 
 // 32 bits by the transparency mode, then centred on a square; a step that fails keeps the
 // picture as it was.

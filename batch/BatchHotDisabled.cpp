@@ -1,4 +1,5 @@
 #include "batch/BatchHotDisabled.h"
+#include "batch/BatchIconFiles.h"
 #include "batch/BatchDialogs.h"
 #include "batch/BatchFrame.h"
 #include "common/FileKinds.h"
@@ -90,26 +91,6 @@ BOOL ApplyLookToPicture(CDIB& picture, COLORREF key, Look look)
     }
     DeleteObject(work);
     return done;
-}
-
-void FreeIcons(CObArray& icons)
-{
-    for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
-    icons.RemoveAll();
-}
-
-// The first icon of an icon file read by its kind; null for kinds without a reader here.
-CIconGroup* ReadFirstIcon(LPCWSTR path, CObArray& icons, BOOL& mac)
-{
-    const int kind = GetFileKind(path);
-    mac = kind == FILEKIND_ICNS || kind == FILEKIND_RSRC || kind == FILEKIND_MACBINARY;
-    if (kind == FILEKIND_ICO)
-        LoadIcoFile(path, icons);
-    else if (mac)
-        LoadMacIconFile(path, icons);
-    if (!icons.GetSize()) return nullptr;
-    auto* icon = static_cast<CIconGroup*>(icons.GetAt(0));
-    return icon && icon->GetImageCount() ? icon : nullptr;
 }
 
 // The icon file's version with the look on every image with alpha, written to output in the

@@ -1,4 +1,5 @@
 #include "batch/BatchImages.h"
+#include "batch/BatchIconFiles.h"
 #include "batch/BatchFrame.h"
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
@@ -45,25 +46,6 @@ void WriteColorSetting(LPCWSTR key, COLORREF color)
     CString text;
     text.Format(u"%lu", static_cast<unsigned long>(color & 0x00FFFFFF));
     if (CWinApp* app = AfxGetApp()) app->WriteProfileString(u"colors", key, text);
-}
-
-void FreeIcons(CObArray& icons)
-{
-    for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
-    icons.RemoveAll();
-}
-
-CIconGroup* ReadFirstIcon(LPCWSTR path, CObArray& icons, BOOL& mac)
-{
-    const int kind = GetFileKind(path);
-    mac = kind == FILEKIND_ICNS || kind == FILEKIND_RSRC || kind == FILEKIND_MACBINARY;
-    if (kind == FILEKIND_ICO)
-        LoadIcoFile(path, icons);
-    else if (mac)
-        LoadMacIconFile(path, icons);
-    if (!icons.GetSize()) return nullptr;
-    auto* icon = static_cast<CIconGroup*>(icons.GetAt(0));
-    return icon && icon->GetImageCount() ? icon : nullptr;
 }
 
 void RenderImage(const CQvIcon& image, BOOL mac, CDIB& picture)

@@ -1,7 +1,5 @@
 #include "librarian/LibrarianInstall.h"
 #include "librarian/LibraryBar.h"
-#include <algorithm>
-#include "common/DisplayScale.h"
 #include "fx/CmdUI.h"
 #include "fx/FrameWnd.h"
 #include "globals/AppSettings.h"
@@ -23,24 +21,6 @@ CControlBar* CreateLibrarianBar(CFrameWnd* frame)
         return nullptr;
     }
     return bar;
-}
-
-// Sets the file list's view mode with its image list and spacing, keeping its items.
-void ApplyFileListViewMode(CLibraryBar& bar, int mode)
-{
-    CExplorerListCtrl& list = bar.m_fileList;
-    list.m_nViewMode = std::clamp(mode, 0, 3);
-    if (!list.m_hWnd) return;
-    static const DWORD kViewBits[4] = {LVS_ICON, LVS_ICON, LVS_LIST, LVS_REPORT};
-    list.ModifyStyle(LVS_TYPEMASK, kViewBits[list.m_nViewMode]);
-    if (list.m_nViewMode == 0) {
-        list.SetImageList(&list.m_imlThumbs, LVSIL_NORMAL);
-        list.SetIconSpacing(ScaleByDpi(82), ScaleByDpi(124));
-    } else if (list.m_nViewMode == 1) {
-        list.SetImageList(&list.m_imlLarge, LVSIL_NORMAL);
-        list.SetIconSpacing(ScaleByDpi(68), ScaleByDpi(70));
-    }
-    list.RebuildItems();
 }
 
 class CLibrarianLink : public ILibrarianLink {
@@ -71,7 +51,8 @@ public:
     int GetViewMode() const override { return Bar() ? Bar()->m_fileList.m_nViewMode : 0; }
     void ApplyViewMode(int mode) override
     {
-        if (CLibraryBar* bar = Bar()) ApplyFileListViewMode(*bar, mode);
+        // the bar's own routine: the same image lists, spacing and order as its view commands
+        if (CLibraryBar* bar = Bar()) bar->ApplyViewMode(mode);
     }
     int GetDisplayColors() const override { return AppSettings.librarianDisplayColor; }
     int GetDisplaySize() const override { return AppSettings.librarianDisplaySize; }

@@ -123,6 +123,9 @@ public:
     void SelectChildFolder(int item);
     // Opens the selected library node in a library window.
     void OpenSelectedLibrary();
+    // Sets the file list's view mode (0 large icons, 1 small icons, 2 list, 3 details); the
+    // view commands and the main window's Librarian menu both come here.
+    void ApplyViewMode(int mode);
     int GetDock() const;
     BOOL IsSideBySide() const { return m_sideBySide; }
 
@@ -410,8 +413,6 @@ protected:
     void SetFileListSort(int key, int order);
     // Sort by Name: the file list's key 0, or the selected icons of a library sorted by name.
     void OnSortByName();
-    // Sets the file list's view mode (0 large icons, 1 small icons, 2 list, 3 details).
-    void ApplyViewMode(int mode);
     // Select... (select set) and Unselect... by a file-name pattern.
     void SelectByPattern(BOOL select);
     void OnSelectAll();

@@ -114,8 +114,11 @@ std::vector<Bytes> LoadSeeds(const Reader& reader)
 }
 
 // Reads one input under the bounds; an empty string when it passed, else the finding.
-std::string RunOne(const Reader& reader, const Bytes& input, const u16& path, const Limits& limits, RoundResult& result)
+// What became of the input file is told in after.
+std::string RunOne(const Reader& reader, const Bytes& input, const u16& path, const Limits& limits, RoundResult& result,
+                   InputAfterRead& after)
 {
+    after = InputAfterRead::Closed;
     if (!WriteFileBytes(path, input.data(), input.size()))
         return std::string(reader.name) + ": the input could not be written to " + Narrow(path);
     Current& s = State();
@@ -139,12 +142,24 @@ std::string RunOne(const Reader& reader, const Bytes& input, const u16& path, co
     const double ms = meter.CpuMs();
     const uint64_t rise = meter.PeakRiseBytes();
     // a reader that returns with its file still open leaks a handle at every such input (and
-    // the next input could not be written over it)
-    const HANDLE exclusive = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (exclusive == INVALID_HANDLE_VALUE) {
+    // the next input could not be written over it); an input deleted under the reader (by
+    // another process cleaning temporary files) is not the reader's fault and is told apart
+    after = CheckInputAfterRead(path);
+    switch (after) {
+    case InputAfterRead::Closed:
+        break;
+    case InputAfterRead::LeftOpen:
         if (finding.empty()) finding = "the reader left its file open";
-    } else {
-        ::CloseHandle(exclusive);
+        break;
+    case InputAfterRead::Vanished:
+    case InputAfterRead::Unopenable: {
+        const std::string lost = std::string(reader.name) + ": " + Narrow(path) +
+                                 (after == InputAfterRead::Vanished ? " was gone after the reader ran (deleted under it)"
+                                                                    : " could not be opened again after the reader ran");
+        Report(lost);
+        result.lostInputs.push_back(lost);
+        break;
+    }
     }
 
     EnterCriticalSection(&s.lock);
@@ -180,6 +195,19 @@ u16 InputPath(const Reader& reader, int variant = 0)
 
 }  // namespace
 
+InputAfterRead CheckInputAfterRead(const std::u16string& path)
+{
+    const HANDLE exclusive = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (exclusive != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(exclusive);
+        return InputAfterRead::Closed;
+    }
+    const DWORD error = ::GetLastError();
+    // only a file that is still there can be held open by someone
+    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return InputAfterRead::Vanished;
+    return error == ERROR_SHARING_VIOLATION ? InputAfterRead::LeftOpen : InputAfterRead::Unopenable;
+}
+
 RoundResult RunRound(const Reader& reader, size_t inputs, uint64_t seed, double maxSeconds, const Limits& limits)
 {
     StartGuards();
@@ -200,15 +228,16 @@ RoundResult RunRound(const Reader& reader, size_t inputs, uint64_t seed, double 
     for (size_t i = 0; i < inputs && GetTickCount64() < until; ++i) {
         const size_t which = i < seeds.size() ? i : mutator.Below(seeds.size());
         const Bytes input = i < seeds.size() ? seeds[which] : mutator.Mutate(seeds[which], fields[which], others, reader.bigEndian);
-        const std::string finding = RunOne(reader, input, path, limits, result);
+        InputAfterRead after;
+        const std::string finding = RunOne(reader, input, path, limits, result, after);
         if (!finding.empty()) {
             Report(finding);
             result.findings.push_back(finding);
             if (result.findings.size() >= 20) break;
-            // the file still open cannot take the next input: go on with another one
-            if (finding.find("left its file open") != std::string::npos)
-                path = InputPath(reader, ++leftOpen);
         }
+        // a file still open (or one that cannot be opened) cannot take the next input: go on
+        // with another one; a deleted one is simply written again
+        if (after == InputAfterRead::LeftOpen || after == InputAfterRead::Unopenable) path = InputPath(reader, ++leftOpen);
     }
     DeleteFileW(path.c_str());
     return result;
@@ -224,12 +253,15 @@ RoundResult RunRegressionCases(const Reader& reader, const Limits& limits)
     WIN32_FIND_DATAW found;
     HANDLE find = FindFirstFileW(pattern.c_str(), &found);
     if (find == INVALID_HANDLE_VALUE) return result;
-    const u16 path = InputPath(reader);
+    u16 path = InputPath(reader);
+    int leftOpen = 0;
     do {
         Bytes input;
         if (!ReadFileBytes(FindingsDir() + u"\\" + found.cFileName, input)) continue;
-        const std::string finding = RunOne(reader, input, path, limits, result);
+        InputAfterRead after;
+        const std::string finding = RunOne(reader, input, path, limits, result, after);
         if (!finding.empty()) result.findings.push_back(finding);
+        if (after == InputAfterRead::LeftOpen || after == InputAfterRead::Unopenable) path = InputPath(reader, ++leftOpen);
     } while (FindNextFileW(find, &found));
     FindClose(find);
     DeleteFileW(path.c_str());

@@ -43,7 +43,17 @@ struct RoundResult {
     double slowestMs = 0;
     uint64_t largestRise = 0;
     std::vector<std::string> findings;   // what was wrong, with the file written for it
+    // inputs whose file was gone once the reader returned (deleted under it from outside) or
+    // could not be opened again to be checked: not known as the reader's fault, so they are
+    // reported but neither findings nor kept
+    std::vector<std::string> lostInputs;
 };
+
+// What became of an input file once its reader returned: closed as it should be, still held
+// open by the reader (a leaked handle), gone (deleted under the reader), or there but not to be
+// opened for another reason.
+enum class InputAfterRead { Closed, LeftOpen, Vanished, Unopenable };
+InputAfterRead CheckInputAfterRead(const std::u16string& path);
 
 // Runs inputs mutated from the reader's seeds (the seeds themselves first), or until
 // maxSeconds pass; findings are written to tests/data/fuzz/.

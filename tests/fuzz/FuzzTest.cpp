@@ -35,6 +35,8 @@ TEST_P(FuzzRound, NoCrashHangOrOverBudgetInput)
     SetMessageBoxTestHook(previous);
     EXPECT_GT(round.seeds, 0u) << reader.name << " has no seed";
     for (const std::string& f : round.findings) ADD_FAILURE() << f;
+    for (const std::string& lost : kept.lostInputs) printf("fuzz: lost input (not a finding): %s\n", lost.c_str());
+    for (const std::string& lost : round.lostInputs) printf("fuzz: lost input (not a finding): %s\n", lost.c_str());
     printf("fuzz %s: %zu inputs from %zu seeds, %zu kept cases; slowest %.0f ms, largest memory rise %llu MB\n",
            reader.name, round.inputs, round.seeds, kept.inputs, round.slowestMs,
            static_cast<unsigned long long>((std::max)(round.largestRise, kept.largestRise) >> 20));
@@ -65,4 +67,66 @@ TEST(ResourceMeter, SeesThePeakOfTheWorkMeasured)
     block = std::vector<char>();
     meter.Restart();
     EXPECT_LT(meter.PeakRiseBytes(), 32ull << 20);
+}
+
+// After a reader returns, its input file is closed, still held (a handle the reader leaked) or
+// gone (deleted under it from outside): only the held one is the reader's fault.
+TEST(FuzzHarness, TellsAFileLeftOpenFromAFileThatIsGone)
+{
+    const std::u16string path = TestTempDir() + u"\\after-read.bin";
+    const char bytes[] = "input";
+    struct Case {
+        const char* name;
+        DWORD share;   // of a handle still open when the check runs; ~0u for none
+        bool deleted;
+        fuzz::InputAfterRead expected;
+    };
+    const Case cases[] = {
+        {"closed", ~0u, false, fuzz::InputAfterRead::Closed},
+        {"held for reading", FILE_SHARE_READ, false, fuzz::InputAfterRead::LeftOpen},
+        {"held, shared every way", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false,
+         fuzz::InputAfterRead::LeftOpen},
+        {"deleted", ~0u, true, fuzz::InputAfterRead::Vanished},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(path, bytes, sizeof bytes));
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.share != ~0u) held = CreateFileW(path.c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (c.deleted) {
+            ASSERT_TRUE(DeleteFileW(path.c_str()));
+        }
+        EXPECT_EQ(fuzz::CheckInputAfterRead(path), c.expected);
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        EXPECT_EQ(fuzz::CheckInputAfterRead(path), c.deleted ? fuzz::InputAfterRead::Vanished : fuzz::InputAfterRead::Closed);
+    }
+    DeleteFileW(path.c_str());
+}
+
+// A round whose inputs are deleted under the reader goes on with every input, each written
+// afresh, and counts none of them as the reader's finding (nor keeps it as a regression case).
+TEST(FuzzHarness, ARoundGoesOnWhenItsInputsAreDeletedUnderTheReader)
+{
+    static int s_read = 0;
+    static int s_present = 0;
+    s_read = s_present = 0;
+    const fuzz::Reader deleting = {
+        "harness-deleted",
+        u".bin",
+        false,
+        [](const std::u16string& path) {
+            ++s_read;
+            if (FileExists(path)) ++s_present;
+            DeleteFileW(path.c_str());
+        },
+        [] { return std::vector<std::u16string>(); },
+        [] { return std::vector<fuzz::Bytes>{fuzz::Bytes{1, 2, 3, 4}, fuzz::Bytes{5, 6, 7, 8}}; },
+        nullptr,
+    };
+    const fuzz::RoundResult round = fuzz::RunRound(deleting, 6, 1, 60, fuzz::Limits());
+    EXPECT_EQ(round.inputs, 6u);
+    EXPECT_EQ(s_read, 6);
+    EXPECT_EQ(s_present, 6);
+    EXPECT_TRUE(round.findings.empty());
+    EXPECT_EQ(round.lostInputs.size(), 6u);
 }

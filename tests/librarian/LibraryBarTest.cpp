@@ -2,11 +2,14 @@
 // toolbars (commands reaching the main window, tooltips), the bar's own commands, the splitter,
 // edge and close-button mouse handling with their stored settings, the floating size, the
 // naming of new nodes and dropped files in its tree, and screenshots of its looks.
+#include "tests/librarian/LibrarianLocationSupport.h"
 #include "tests/librarian/LibrarianTestSupport.h"
+#include "tests/librarian/DockedBarSupport.h"
 #include <memory>
 #include <vector>
 #include "fx/FrameWnd.h"
 #include "librarian/LibraryBar.h"
+#include "shell/MainFrameLinks.h"
 #include "ui/MessageBox.h"
 #include <shlobj.h>
 
@@ -55,24 +58,9 @@ struct BarWindow {
     BOOL Make(int width = 900, int height = 640)
     {
         if (!frame->Create(nullptr, u"Orvanta", WS_OVERLAPPEDWINDOW, CRect(0, 0, width, height))) return FALSE;
-        app.app.m_pMainWnd = frame;
-        frame->EnableDocking(CBRS_ALIGN_ANY);
-        if (!bar->Create(frame)) return FALSE;
-        bar->EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(bar.get(), AFX_IDW_DOCKBAR_LEFT);
-        frame->RecalcLayout();
-        frame->ShowWindow(SW_SHOWNOACTIVATE);
-        frame->UpdateWindow();
-        PumpMessages(50);
-        return TRUE;
+        return libtest::DockLibraryBar(app.app, *frame, *bar, 50);
     }
-    ~BarWindow()
-    {
-        if (bar->m_hWnd) bar->DestroyWindow();
-        bar.reset();
-        app.app.m_pMainWnd = nullptr;
-        if (frame->m_hWnd) frame->DestroyWindow();
-    }
+    ~BarWindow() { libtest::CloseLibraryBar(app.app, frame, bar); }
     // Sends a mouse message at a client point of the bar.
     void Mouse(UINT message, POINT p)
     {
@@ -590,5 +578,59 @@ TEST(LibraryBar, ResizingItsFloatingFrameStoresTheFloatingSize)
         EXPECT_EQ(AppSettings.libBarFloatSizeH, b.m_floatWidth);
         EXPECT_EQ(AppSettings.libBarFloatSizeV, b.m_floatHeight);
         frame = r;
+    }
+}
+
+// The main window's Librarian view modes reach the bar through its link: the same change as the
+// bar's own view commands (list style, image list and large-icons mark, and a new sort in every
+// mode but Small Icons).
+TEST(LibraryBar, TheMainWindowsViewModesChangeTheFileListAsTheBarsCommandsDo)
+{
+    LibrarianRoot lib(u"bar_link_views");
+    lib.Folder(u"A");
+    lib.File(u"A\\b.png", "12");
+    lib.File(u"A\\c.png", "1");
+    lib.File(u"A\\a.png", "123");
+    libloc::LocationBar w;
+    AppSettings.librarianSortBy = 0;
+    AppSettings.librarianSortOrder = 0;
+    AppSettings.librarianThumbnailSize = 3;
+    ASSERT_TRUE(w.Make());
+    ASSERT_NE(g_librarianLink, nullptr);
+    CLibraryBar& b = *w.bar;
+    CExplorerListCtrl& list = b.m_fileList;
+    w.Show(lib.Path(u"A"));
+    auto files = [&] {
+        std::vector<std::u16string> names;
+        for (const auto& n : w.ListNames())
+            if (n.find(u".png") != std::u16string::npos) names.push_back(n);
+        return names;
+    };
+    ASSERT_EQ(files(), (std::vector<std::u16string>{u"a.png", u"b.png", u"c.png"}));
+    // the order turned behind the list's back: only a new sort shows it
+    list.m_nSortOrder = 1;
+    const std::vector<std::u16string> kept = {u"a.png", u"b.png", u"c.png"};
+    const std::vector<std::u16string> sorted = {u"c.png", u"b.png", u"a.png"};
+    const struct {
+        int mode;
+        DWORD style;
+        int thumbMark;
+        const CImageList* images;
+        const std::vector<std::u16string>* order;
+    } cases[] = {
+        {1, LVS_ICON, 0, &list.m_imlLarge, &kept},
+        {0, LVS_ICON, 1, &list.m_imlThumbs, &sorted},
+        {2, LVS_LIST, 0, &list.m_imlLarge, &sorted},
+        {3, LVS_REPORT, 0, &list.m_imlLarge, &sorted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        g_librarianLink->ApplyViewMode(c.mode);
+        EXPECT_EQ(g_librarianLink->GetViewMode(), c.mode);
+        EXPECT_EQ(AppSettings.librarianThumbnailSize, c.mode);
+        EXPECT_EQ(list.GetStyle() & LVS_TYPEMASK, c.style);
+        EXPECT_EQ(list.m_bThumbImageList, c.thumbMark);
+        EXPECT_EQ(ListView_GetImageList(list.m_hWnd, LVSIL_NORMAL), c.images->m_hImageList);
+        EXPECT_EQ(files(), *c.order);
     }
 }

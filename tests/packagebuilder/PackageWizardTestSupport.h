@@ -5,6 +5,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestProfile.h"
 #include "tests/packagebuilder/PackageDump.h"
+#include "tests/support/DialogScript.h"
 #include "tests/ui/MessageBoxTestSupport.h"
 #include "common/CompileLog.h"
 #include "common/TempFiles.h"
@@ -22,62 +23,10 @@
 
 namespace {
 
-// Drives the modal dialogs a call shows: each step acts on the dialog that is up (the visible,
-// enabled dialog of this thread) on a tick of a thread timer: at once when it is another dialog
-// than the last step's, else one tick later, so that the dialog has handled the step before. A
-// step may pump messages itself; no other step runs meanwhile. When the steps are spent and a
-// dialog is still up after a while it is cancelled, so that a failing test cannot hang.
-class PageScript {
-public:
-    using Step = std::function<void(HWND dialog)>;
-    explicit PageScript(std::vector<Step> steps) : m_steps(std::move(steps))
-    {
-        s_active = this;
-        m_timer = ::SetTimer(nullptr, 0, 40, Tick);
-    }
-    ~PageScript()
-    {
-        ::KillTimer(nullptr, m_timer);
-        s_active = nullptr;
-    }
-    PageScript(const PageScript&) = delete;
-    PageScript& operator=(const PageScript&) = delete;
-    size_t StepsDone() const { return m_next; }
-
-    static u16 Caption(HWND window)
-    {
-        WCHAR text[512] = {};
-        ::GetWindowTextW(window, text, 512);
-        return text;
-    }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        PageScript* self = s_active;
-        if (!self || self->m_busy) return;
-        HWND dialog = FindModalDialog();
-        if (!dialog) return;
-        self->m_busy = true;
-        if (self->m_next < self->m_steps.size()) {
-            if (self->m_lastDialog != dialog || self->m_sameDialogTicks++ > 0) {
-                self->m_lastDialog = dialog;
-                self->m_sameDialogTicks = 0;
-                self->m_steps[self->m_next++](dialog);
-            }
-        } else if (++self->m_idle > 150) {
-            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-        }
-        self->m_busy = false;
-    }
-    std::vector<Step> m_steps;
-    size_t m_next = 0;
-    int m_idle = 0;
-    bool m_busy = false;
-    HWND m_lastDialog = nullptr;
-    int m_sameDialogTicks = 0;
-    UINT_PTR m_timer = 0;
-    static inline PageScript* s_active = nullptr;
+// Drives the wizard's pages and the dialogs they show (see DialogScript): a step may pump
+// messages itself (waiting for the build thread); no other step runs meanwhile.
+struct PageScript : DialogScript {
+    explicit PageScript(std::vector<Step> steps) : DialogScript(std::move(steps), true) {}
 };
 
 // The list of a library view: icons in list order and their selection.

@@ -2,6 +2,7 @@
 // description (A4 and Letter at 300 dpi), made the default printer of the test prefix, and the
 // count of pages in a PostScript file it wrote.
 #pragma once
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestSupport.h"
 #include <winspool.h>
 #include <string>
@@ -77,6 +78,23 @@ inline int CountPages(const u16& path)
     return n;
 }
 
+// True once the printer has finished a file: it is there and ends with the trailer's "%%EOF"
+// line, which the driver writes last.
+inline bool PrintedFileComplete(const u16& path)
+{
+    std::vector<BYTE> bytes;
+    if (!ReadFileBytes(path, bytes)) return false;
+    std::string text(bytes.begin(), bytes.end());
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text.size() >= 5 && text.compare(text.size() - 5, 5, "%%EOF") == 0;
+}
+
+// Waits (dispatching messages) until a print job that runs later, from a posted command or
+// another window, has finished its file; false after timeoutMs.
+inline bool WaitForPrintedFile(const u16& path, DWORD timeoutMs = 10000)
+{
+    return PumpUntil([&] { return PrintedFileComplete(path); }, timeoutMs);
+}
 
 // A device context of the test printer; the caller deletes it.
 inline HDC CreateTestPrinterDC() { return ::CreateDCW(kDriverName, kPrinterName, nullptr, nullptr); }

@@ -1,6 +1,7 @@
 // The browser's display, sort and filter commands, the files-only rule, its keys, tips,
 // colours and status panes.
 #include "tests/browser/view/BrowserViewSupport.h"
+#include "tests/support/KeyInput.h"
 #include "common/TextFormats.h"
 #include "fx/CmdUI.h"
 #include "globals/SearchState.h"
@@ -183,10 +184,7 @@ LRESULT CALLBACK RecordCommands(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-struct KeyStroke {
-    std::vector<WORD> held;
-    WORD key;
-};
+using keyinput::KeyStroke;
 
 TEST_F(ExplorerDisplay, KeysBecomeTheViewsCommands)
 {
@@ -198,38 +196,10 @@ TEST_F(ExplorerDisplay, KeysBecomeTheViewsCommands)
     std::vector<UINT> posted, toMain;
     ::SetWindowSubclass(view->m_hWnd, RecordCommands, 1, reinterpret_cast<DWORD_PTR>(&posted));
     ::SetWindowSubclass(w.frame->m_hWnd, RecordCommands, 2, reinterpret_cast<DWORD_PTR>(&toMain));
-    auto press = [&](const KeyStroke& k) {
-        std::vector<INPUT> in;
-        auto add = [&](WORD vk, bool up) {
-            INPUT i = {};
-            i.type = INPUT_KEYBOARD;
-            i.ki.wVk = vk;
-            i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            in.push_back(i);
-        };
-        for (WORD h : k.held) add(h, false);
-        add(k.key, false);
-        add(k.key, true);
-        for (auto h = k.held.rbegin(); h != k.held.rend(); ++h) add(*h, true);
-        ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-        for (int round = 0; round < 10; ++round) {
-            MSG msg;
-            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-                if (!w.app.PreTranslateMessage(&msg)) {
-                    ::TranslateMessage(&msg);
-                    ::DispatchMessageW(&msg);
-                }
-            Sleep(5);
-        }
-    };
+    auto press = [&](const KeyStroke& k) { keyinput::Press(w.app, k); };
     // a window of another test process may have taken the activation: the frame takes it back
     // before each key goes in, so that the keys reach this process
-    auto takeForeground = [&] {
-        for (int i = 0; i < 20 && ::GetForegroundWindow() != w.frame->m_hWnd; ++i) {
-            ::SetForegroundWindow(w.frame->m_hWnd);
-            PumpMessages(5);
-        }
-    };
+    auto takeForeground = [&] { keyinput::TakeForeground(w.frame->m_hWnd); };
     auto focusList = [&] {
         takeForeground();
         view->m_list.SetFocus();

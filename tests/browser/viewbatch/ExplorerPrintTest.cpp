@@ -211,8 +211,9 @@ TEST_F(ViewPrint, AHiddenBrowserOfALibrarianRequestPrintsTheNamedFilesAndCloses)
     auto* view = dynamic_cast<CExplorerView*>(doc->GetNextView(pos));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->m_bPrintRequest);
-    ListNow(view);         // lists the Librarian's folder and posts the print command
-    PumpMessages(200);     // the print, then the close
+    ListNow(view);   // lists the Librarian's folder; the listing posts the print command
+    // the print, then the close: on a loaded machine the listing can take its time
+    EXPECT_TRUE(PumpUntil([&] { return printtest::PrintedFileComplete(out) && !pTemplate->GetFirstDocPosition(); }, 10000));
     EXPECT_EQ(none.StepsDone(), 0u);
     EXPECT_FALSE(g_librarianPrintRequest);
     EXPECT_EQ(pTemplate->GetFirstDocPosition(), nullptr);

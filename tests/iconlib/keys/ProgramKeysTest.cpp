@@ -8,6 +8,7 @@
 #include "globals/AppSettings.h"
 #include "iconlib/FileExeDoc.h"
 #include "shell/frame/DocumentFrames.h"
+#include "tests/support/KeyInput.h"
 #include <commctrl.h>
 #include <algorithm>
 
@@ -40,11 +41,6 @@ LRESULT CALLBACK RecordCommands(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-struct KeyStroke {
-    std::vector<WORD> held;
-    WORD key;
-};
-
 }  // namespace
 
 TEST(ProgramKeys, KeysTypedInTheProgramWindow)
@@ -68,39 +64,9 @@ TEST(ProgramKeys, KeysTypedInTheProgramWindow)
     ::SetWindowSubclass(view->m_hWnd, RecordCommands, 1, reinterpret_cast<DWORD_PTR>(&toView));
     ::SetWindowSubclass(w.frame->m_hWnd, RecordCommands, 2, reinterpret_cast<DWORD_PTR>(&toMain));
 
-    auto pump = [&] {
-        for (int round = 0; round < 10; ++round) {
-            MSG msg;
-            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-                if (!w.app.PreTranslateMessage(&msg)) {
-                    ::TranslateMessage(&msg);
-                    ::DispatchMessageW(&msg);
-                }
-            Sleep(5);
-        }
-    };
-    auto press = [&](const KeyStroke& k) {
-        std::vector<INPUT> in;
-        auto add = [&](WORD vk, bool up) {
-            INPUT i = {};
-            i.type = INPUT_KEYBOARD;
-            i.ki.wVk = vk;
-            i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            in.push_back(i);
-        };
-        for (WORD h : k.held) add(h, false);
-        add(k.key, false);
-        add(k.key, true);
-        for (auto h = k.held.rbegin(); h != k.held.rend(); ++h) add(*h, true);
-        ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-        pump();
-    };
     // the keys go to this process's window: the frame takes the activation (back) first
     auto prepare = [&] {
-        for (int i = 0; i < 20 && ::GetForegroundWindow() != w.frame->m_hWnd; ++i) {
-            ::SetForegroundWindow(w.frame->m_hWnd);
-            PumpMessages(5);
-        }
+        keyinput::TakeForeground(w.frame->m_hWnd);
         list.SetFocus();
         list.SetSel(-1, FALSE);
         list.SetSel(1, TRUE);
@@ -112,7 +78,7 @@ TEST(ProgramKeys, KeysTypedInTheProgramWindow)
 
     struct Case {
         const char* name;
-        KeyStroke key;
+        keyinput::KeyStroke key;
         std::vector<UINT> view, main;
         int selected;
     };
@@ -129,7 +95,7 @@ TEST(ProgramKeys, KeysTypedInTheProgramWindow)
         // a key that a window of another test program took on the shared desktop is pressed again
         for (int attempt = 0; attempt < 3; ++attempt) {
             prepare();
-            press(c.key);
+            keyinput::Press(w.app, c.key);
             if (toView.commands == c.view && toMain.commands == c.main) break;
         }
         EXPECT_EQ(toView.commands, c.view);

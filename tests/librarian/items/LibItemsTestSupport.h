@@ -3,6 +3,7 @@
 // and the command hooks answered by the test.
 #pragma once
 #include "tests/librarian/LibrarianTestSupport.h"
+#include "tests/librarian/DockedBarSupport.h"
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -20,6 +21,8 @@
 
 namespace libitems {
 
+using libtest::CloseLibraryBar;
+using libtest::DockLibraryBar;
 using libtest::LibrarianRoot;
 
 // What the hooks and message boxes saw, and how they answer.
@@ -122,24 +125,9 @@ struct BarWindow {
         AppSettings.librarianItemInformation = 1;
         AppSettings.librarianAskDeletion = 1;
         if (!frame->Create(nullptr, u"Orvanta", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 640))) return FALSE;
-        app.app.m_pMainWnd = frame;
-        frame->EnableDocking(CBRS_ALIGN_ANY);
-        if (!bar->Create(frame)) return FALSE;
-        bar->EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(bar.get(), AFX_IDW_DOCKBAR_LEFT);
-        frame->RecalcLayout();
-        frame->ShowWindow(SW_SHOWNOACTIVATE);
-        frame->UpdateWindow();
-        PumpMessages(30);
-        return TRUE;
+        return DockLibraryBar(app.app, *frame, *bar, 30);
     }
-    ~BarWindow()
-    {
-        if (bar->m_hWnd) bar->DestroyWindow();
-        bar.reset();
-        app.app.m_pMainWnd = nullptr;
-        if (frame->m_hWnd) frame->DestroyWindow();
-    }
+    ~BarWindow() { CloseLibraryBar(app.app, frame, bar); }
     CLibraryBar& B() { return *bar; }
     HookLog& Log() { return hooks.log; }
 

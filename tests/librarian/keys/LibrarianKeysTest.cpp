@@ -2,6 +2,7 @@
 // which command each key posts to the bar or sends to the main window, the keys that move the
 // focus, the keys that go to the tree, and the double click on a folder.
 #include "tests/librarian/LibrarianLocationSupport.h"
+#include "tests/support/KeyInput.h"
 #include <commctrl.h>
 
 using libtest::LibrarianRoot;
@@ -19,10 +20,7 @@ LRESULT CALLBACK RecordCommands(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-struct KeyStroke {
-    std::vector<WORD> held;
-    WORD key;
-};
+using keyinput::KeyStroke;
 
 struct KeyBar {
     LocationBar w;
@@ -38,43 +36,9 @@ struct KeyBar {
         ::SetWindowSubclass(w.bar->m_hWnd, RecordCommands, 1, reinterpret_cast<DWORD_PTR>(&toBar));
         ::SetWindowSubclass(w.frame->m_hWnd, RecordCommands, 2, reinterpret_cast<DWORD_PTR>(&toMain));
     }
-    void Pump(int rounds)
-    {
-        for (int round = 0; round < rounds; ++round) {
-            MSG msg;
-            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-                if (!w.app.app.PreTranslateMessage(&msg)) {
-                    ::TranslateMessage(&msg);
-                    ::DispatchMessageW(&msg);
-                }
-            Sleep(5);
-        }
-    }
-    // A window of another test process may have taken the activation: the frame takes it back.
-    void TakeForeground()
-    {
-        for (int i = 0; i < 20 && ::GetForegroundWindow() != w.frame->m_hWnd; ++i) {
-            ::SetForegroundWindow(w.frame->m_hWnd);
-            PumpMessages(5);
-        }
-    }
-    void Press(const KeyStroke& k)
-    {
-        std::vector<INPUT> in;
-        auto add = [&](WORD vk, bool up) {
-            INPUT i = {};
-            i.type = INPUT_KEYBOARD;
-            i.ki.wVk = vk;
-            i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            in.push_back(i);
-        };
-        for (WORD h : k.held) add(h, false);
-        add(k.key, false);
-        add(k.key, true);
-        for (auto h = k.held.rbegin(); h != k.held.rend(); ++h) add(*h, true);
-        ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
-        Pump(10);
-    }
+    void Pump(int rounds) { keyinput::PumpThrough(w.app.app, rounds); }
+    void TakeForeground() { keyinput::TakeForeground(w.frame->m_hWnd); }
+    void Press(const KeyStroke& k) { keyinput::Press(w.app.app, k); }
     void Focus(CWnd& window)
     {
         TakeForeground();

@@ -1,0 +1,62 @@
+// Keys pressed as real keyboard input (SendInput) into a program's windows under Xvfb, and the
+// thread's messages pumped through the application's PreTranslateMessage, as the program's own
+// message loop does: accelerators, the menu bar and the windows' own key handling all see them.
+// Tests that press keys share one screen and one focus: their folders run alone (RUN_ALONE).
+#pragma once
+#include "fx/Thread.h"
+#include "tests/support/TestSupport.h"
+#include <vector>
+
+namespace keyinput {
+
+// A key with the keys held down while it is pressed (Shift, Ctrl, Alt as VK_ codes).
+struct KeyStroke {
+    std::vector<WORD> held;
+    WORD key;
+};
+
+// Runs the thread's messages through the application's PreTranslateMessage, then translation and
+// dispatch, for the given rounds (5 ms apart, so that input the system is still delivering comes).
+inline void PumpThrough(CWinThread& app, int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            if (!app.PreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageW(&msg);
+            }
+        Sleep(5);
+    }
+}
+
+// Presses the held keys, the key, and lets them go in the reverse order; then pumps ten rounds.
+inline void Press(CWinThread& app, const KeyStroke& k)
+{
+    std::vector<INPUT> in;
+    auto add = [&](WORD vk, bool up) {
+        INPUT i = {};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = vk;
+        i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        in.push_back(i);
+    };
+    for (WORD h : k.held) add(h, false);
+    add(k.key, false);
+    add(k.key, true);
+    for (auto h = k.held.rbegin(); h != k.held.rend(); ++h) add(*h, true);
+    ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+    PumpThrough(app, 10);
+}
+
+// A window of another test process may have taken the activation: the frame takes it back, so
+// that the keys pressed next reach this process.
+inline void TakeForeground(HWND frame)
+{
+    for (int i = 0; i < 20 && ::GetForegroundWindow() != frame; ++i) {
+        ::SetForegroundWindow(frame);
+        PumpMessages(5);
+    }
+}
+
+}  // namespace keyinput
