@@ -2,7 +2,8 @@
 // program's Librarian bar and real icon editor windows: an icon of the shown library opened as a
 // new project, Add Image from the shown library and from image files with their companion masks,
 // the commands of a library that is also open in a library window, the ICO and Mac exports of
-// the selected icons, and an icon edited from the Librarian saved back into its list.
+// the selected icons, an icon edited from the Librarian saved back into its list, icons carried
+// between the Librarian and a library window, and the title of the library save dialog.
 #include "tests/iconeditor/exports/ExportTestSupport.h"
 #include "tests/iconeditor/view/IconViewTestSupport.h"
 #include "tests/librarian/LibrarianTestSupport.h"
@@ -13,6 +14,7 @@
 #include <vector>
 #include "app/LibrarianEditorLink.h"
 #include "fx/CmdUI.h"
+#include "globals/IconDragState.h"
 #include "image/Mask.h"
 #include "iconeditor/ExportLibrarian.h"
 #include "iconlib/IconExportCmds.h"
@@ -262,6 +264,39 @@ std::vector<std::string> FilesIn(const CString& folder, LPCWSTR pattern)
     return names;
 }
 
+// Cancels each dialog the call shows meanwhile (checked on a timer of the thread), keeping
+// their captions.
+class CDialogCanceller {
+public:
+    std::vector<u16> captions;
+    CDialogCanceller()
+    {
+        s_active = this;
+        m_timer = ::SetTimer(nullptr, 0, 50, Tick);
+    }
+    ~CDialogCanceller()
+    {
+        ::KillTimer(nullptr, m_timer);
+        s_active = nullptr;
+    }
+
+private:
+    static BOOL CALLBACK Visit(HWND window, LPARAM)
+    {
+        WCHAR name[16] = {};
+        ::GetClassNameW(window, name, 16);
+        if (!s_active || u16(name) != u"#32770" || !::IsWindowVisible(window) || !::IsWindowEnabled(window)) return TRUE;
+        WCHAR caption[256] = {};
+        ::GetWindowTextW(window, caption, 256);
+        s_active->captions.push_back(caption);
+        ::PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        return FALSE;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) { ::EnumThreadWindows(::GetCurrentThreadId(), Visit, 0); }
+    static inline CDialogCanceller* s_active = nullptr;
+    UINT_PTR m_timer = 0;
+};
+
 }  // namespace
 
 // ------------------------------------------------------------------------------ open as a new icon
@@ -506,4 +541,84 @@ TEST(LibrarianEditorCommands, AnIconAddedFromTheEditorStaysLinkedAndSavesBackInt
     EXPECT_TRUE(f.bar->m_libraryModified);
     EXPECT_EQ(f.bar->m_iconList.GetCount(), 4);
     g_librarianEditorLink = previousLink;
+}
+
+// ------------------------------------------------------------------------------ library windows
+
+TEST(LibrarianAddWithWindows, ALibraryWindowGivesUpMovedIconsAndTakesNoDropWhileOpen)
+{
+    EditorAndLibrarian f(u"addwin_libwin");
+    ASSERT_TRUE(f.Ready());
+    const CString shown = f.WriteLibrary(u"Shown.icl", {{u"A", {{32, kRed}}}, {u"B", {{32, kBlue}}}, {u"C", {{32, kRed}}}});
+    const CString other = f.WriteLibrary(u"Other.icl", {{u"O1", {{32, kGreen}}}, {u"O2", {{32, kBlue}}}, {u"O3", {{32, kRed}}}});
+    f.Show(other);
+    const HTREEITEM otherNode = f.bar->m_tree.GetSelectedItem();
+    f.Show(shown);
+    ASSERT_EQ(f.bar->m_iconList.GetCount(), 3);
+    ASSERT_TRUE(otherNode);
+    auto* window = dynamic_cast<CFileIclDoc*>(f.libraries->OpenDocumentFile(other));
+    ASSERT_TRUE(window);
+    PumpMessages(10);
+    POSITION pos = window->GetFirstViewPosition();
+    auto* view = dynamic_cast<CFileIclView*>(window->GetNextView(pos));
+    ASSERT_TRUE(view);
+    CIconListBox& windowList = view->GetList();
+    ASSERT_EQ(windowList.GetCount(), 3);
+    std::vector<int> indexes = {1, 0};
+    auto carry = [&](CIconListBox& source, int kind, BOOL copy) {
+        IconDragState = IconDragRecord();
+        IconDragState.sourceList = &source;
+        IconDragState.indexes = indexes.data();
+        IconDragState.count = 1;
+        IconDragState.kind = kind;
+        IconDragState.copy = copy;
+        IconDragState.librarianIndex = -1;
+    };
+
+    // icons dropped on the node of a library open in a window: nothing changes anywhere
+    const std::vector<BYTE> otherBytes = libtest::Bytes_(other);
+    carry(f.bar->m_iconList, kDragLibrarianTree, FALSE);
+    IconDragState.treeNode = otherNode;
+    AddToLibrarianBar(f.bar);
+    EXPECT_EQ(libtest::Bytes_(other), otherBytes);
+    EXPECT_EQ(f.bar->m_iconList.GetCount(), 3);
+    EXPECT_EQ(windowList.GetCount(), 3);
+
+    // an icon moved out of the window into the Librarian leaves it, keeps its serial number and
+    // marks the window's library modified
+    ASSERT_FALSE(window->IsModified());
+    const int serial = windowList.GetGroup(1)->m_nSerial;
+    carry(windowList, kDragLibrarianList, FALSE);
+    AddToLibrarianBar(f.bar);
+    ASSERT_EQ(f.bar->m_iconList.GetCount(), 4);
+    EXPECT_EQ(Text(f.bar->m_iconList.GetGroup(3)->m_strName), "O2");
+    EXPECT_EQ(f.bar->m_iconList.GetGroup(3)->m_nSerial, serial);
+    EXPECT_EQ(windowList.GetCount(), 2);
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_TRUE(f.bar->m_libraryModified);
+    IconDragState.indexes = nullptr;
+    IconDragState = IconDragRecord();
+}
+
+TEST(LibrarianAddWithWindows, TheLibrarySaveDialogIsTitledWithTheNumberOfIcons)
+{
+    EditorAndLibrarian f(u"addwin_title");
+    ASSERT_TRUE(f.Ready());
+    const CString shown = f.WriteLibrary(u"Shown.icl", {{u"A", {{32, kRed}}}, {u"B", {{32, kBlue}}}, {u"C", {{32, kRed}}}, {u"D", {{32, kRed}}}});
+    f.Show(shown);
+    ASSERT_EQ(f.bar->m_iconList.GetCount(), 4);
+    const IconLibPrompts saved = g_iconLibPrompts;
+    ResetIconLibPrompts();
+    struct Case {
+        std::initializer_list<int> selected;
+        const char* title;
+    };
+    for (const Case& c : {Case{{0, 2, 3}, "Export 3 icons to ICL or DLL..."}, Case{{1}, "Export icon to ICL or DLL..."}}) {
+        f.SelectIcons(c.selected);
+        CDialogCanceller canceller;
+        f.Run(32887);
+        ASSERT_EQ(canceller.captions.size(), 1u) << c.title;
+        EXPECT_EQ(Narrow(canceller.captions[0]), c.title);
+    }
+    g_iconLibPrompts = saved;
 }
