@@ -89,41 +89,55 @@ public:
         }
     }
 
-    // Sums the first channels of each pixel of row (pixelBytes apart) into across: channels
-    // values per target column, each the sum of value × share.
-    template <int pixelBytes, int channels>
-    void SumRow(const BYTE* row, unsigned long long* across) const
+    // The sums of one target row for every target column: channels values per column, each
+    // sum (value x column share x row share) over the source pixels the column covers. whole and
+    // part hold, per stored byte of a source row, the values of the source rows the target row
+    // holds whole and the share-weighted values of the rows it holds in part, so that a source
+    // column's value x row share is 1000 x whole + part. Acc is wide enough for a column run's
+    // sum of whole and of part (see AreaAverage).
+    template <int pixelBytes, int channels, class Acc>
+    void SumColumns(const Acc* whole, const Acc* part, unsigned long long* sums) const
     {
         const int columns = static_cast<int>(m_runFirst.size());
-        for (int c = 0; c < columns; ++c, across += channels) {
-            uint32_t whole[channels] = {};
-            const BYTE* s = row + static_cast<size_t>(m_runFirst[c]) * pixelBytes;
+        for (int c = 0; c < columns; ++c, sums += channels) {
+            Acc wholeRun[4] = {}, partRun[4] = {};
             int x = m_runFirst[c];
+            const Acc* w = whole + static_cast<size_t>(x) * pixelBytes;
+            const Acc* p = part + static_cast<size_t>(x) * pixelBytes;
 #if defined(__SSE2__)
-            if (pixelBytes == 4 && channels == 4) {
-                // Four pixels at a time: their bytes widened to 32-bit lanes and added as vectors.
-                const __m128i zero = _mm_setzero_si128();
-                __m128i sum = zero;
-                for (; x + 4 <= m_runEnd[c]; x += 4, s += 16) {
-                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-                    const __m128i low = _mm_unpacklo_epi8(v, zero), high = _mm_unpackhi_epi8(v, zero);
-                    sum = _mm_add_epi32(sum, _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(low, zero),
-                                                                         _mm_unpackhi_epi16(low, zero)),
-                                                           _mm_add_epi32(_mm_unpacklo_epi16(high, zero),
-                                                                         _mm_unpackhi_epi16(high, zero))));
+            if (pixelBytes == 4 && sizeof(Acc) == 4) {
+                // a pixel's four channels are one vector of 32-bit lanes
+                __m128i wv = _mm_setzero_si128(), pv = _mm_setzero_si128();
+                for (; x < m_runEnd[c]; ++x, w += 4, p += 4) {
+                    wv = _mm_add_epi32(wv, _mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
+                    pv = _mm_add_epi32(pv, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
                 }
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(whole), sum);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(wholeRun), wv);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(partRun), pv);
             }
 #endif
-            for (; x < m_runEnd[c]; ++x, s += pixelBytes)
-                for (int ch = 0; ch < channels; ++ch) whole[ch] += s[ch];
-            for (int ch = 0; ch < channels; ++ch) across[ch] = whole[ch] * 1000ull;
+            for (; x < m_runEnd[c]; ++x, w += pixelBytes, p += pixelBytes)
+                for (int ch = 0; ch < channels; ++ch) {
+                    wholeRun[ch] += w[ch];
+                    partRun[ch] += p[ch];
+                }
+            for (int ch = 0; ch < channels; ++ch)
+                sums[ch] = (wholeRun[ch] * 1000ull + partRun[ch]) * 1000ull;
             for (size_t i = m_partsFirst[c]; i < m_partsFirst[c + 1]; ++i) {
-                const BYTE* p = row + static_cast<size_t>(m_parts[i].first) * pixelBytes;
+                const size_t at = static_cast<size_t>(m_parts[i].first) * pixelBytes;
                 const unsigned long long share = static_cast<unsigned long long>(m_parts[i].second);
-                for (int ch = 0; ch < channels; ++ch) across[ch] += p[ch] * share;
+                for (int ch = 0; ch < channels; ++ch)
+                    sums[ch] += (whole[at + ch] * 1000ull + part[at + ch]) * share;
             }
         }
+    }
+
+    // The longest run of whole source columns of a target column.
+    int LongestRun() const
+    {
+        int longest = 0;
+        for (size_t c = 0; c < m_runFirst.size(); ++c) longest = std::max(longest, m_runEnd[c] - m_runFirst[c]);
+        return longest;
     }
 
 private:
@@ -132,31 +146,59 @@ private:
     std::vector<std::pair<int, int>> m_parts;
 };
 
+// Adds the bytes of a stored source row to accumulators of a target row: each value itself
+// (a row the target row holds whole) or weighted, times share.
+template <bool weighted, class Acc>
+void AddSourceRow(const BYTE* row, size_t count, int share, Acc* to)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (sizeof(Acc) == 4) {
+        // Sixteen bytes at a time widened to 32-bit lanes; a lane (value, 0) times (share, 0)
+        // as 16-bit pairs is value x share.
+        const __m128i zero = _mm_setzero_si128(), factor = _mm_set1_epi32(share);
+        for (; i + 16 <= count; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            const __m128i low = _mm_unpacklo_epi8(v, zero), high = _mm_unpackhi_epi8(v, zero);
+            __m128i lanes[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
+                                _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
+            for (int k = 0; k < 4; ++k) {
+                if (weighted) lanes[k] = _mm_madd_epi16(lanes[k], factor);
+                __m128i* at = reinterpret_cast<__m128i*>(to + i + k * 4);
+                _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), lanes[k]));
+            }
+        }
+    }
+#endif
+    for (; i < count; ++i) to[i] += weighted ? static_cast<Acc>(row[i]) * static_cast<Acc>(share) : row[i];
+}
+
 // Box filter: every target pixel is the area-weighted mean of the source pixels it covers,
-// colours not premultiplied. The weights of a source pixel are the product of its column share
-// and its row share, so each source row is first summed across into target columns and then
-// added into two rows of accumulators (the row being completed and the next one). Each target
-// pixel is divided by the weight it really received, so a uniform area keeps its exact value
-// (an opaque image stays opaque).
+// colours not premultiplied. The weight of a source pixel is the product of its column share
+// and its row share, so the source rows of a target row are first summed down per source
+// column (two sets of accumulators: the target row being completed and the next one, which a
+// source row crossing their boundary shares), then each target row is summed across into its
+// target columns. Each target pixel is divided by the weight it really received, so a uniform
+// area keeps its exact value (an opaque image stays opaque). All sums are exact integers.
 // readRow(r) gives stored source row r (pixels of sourceBytes: 3, or 4 with alpha) and
 // targetRow(r) stored target row r (pixels of targetBytes). A 3-byte source gives opaque pixels;
 // a 3-byte target drops the alpha, so neither works on that channel.
-template <int sourceBytes, int targetBytes, class ReadRow, class TargetRow>
-void AreaAverage(int sw, int sh, int tw, int th, double sx, double sy, ReadRow readRow, TargetRow targetRow)
+template <int sourceBytes, int targetBytes, class Acc, class ReadRow, class TargetRow>
+void AreaAverageWith(int sw, int sh, int tw, int th, const std::vector<Span>& columns, const std::vector<Span>& rows,
+                     const ColumnPlan& plan, ReadRow readRow, TargetRow targetRow)
 {
     constexpr int channels = sourceBytes == 4 && targetBytes == 4 ? 4 : 3;
-    const std::vector<Span> columns = AreaSpans(sw, sx);
-    const std::vector<Span> rows = AreaSpans(sh, sy);
-    const ColumnPlan plan(columns, tw);
     const std::vector<unsigned long long> columnWeight = SpanWeights(columns, tw), rowWeight = SpanWeights(rows, th);
-    const size_t slots = static_cast<size_t>(tw) * channels;
-    std::vector<unsigned long long> across(slots), current(slots, 0), next(slots, 0);
+    const size_t rowBytes = static_cast<size_t>(sw) * sourceBytes;
+    std::vector<Acc> whole(rowBytes, 0), part(rowBytes, 0), nextPart(rowBytes, 0);
+    std::vector<unsigned long long> sums(static_cast<size_t>(tw) * channels);
     int row = 0;
     auto flush = [&]() {
         if (row < th) {
+            plan.SumColumns<sourceBytes, channels, Acc>(whole.data(), part.data(), sums.data());
             BYTE* d = targetRow(row);
-            const unsigned long long* sums = current.data();
-            for (int c = 0; c < tw; ++c, d += targetBytes, sums += channels) {
+            const unsigned long long* sum = sums.data();
+            for (int c = 0; c < tw; ++c, d += targetBytes, sum += channels) {
                 const unsigned long long weight = columnWeight[c] * rowWeight[row];
                 if (!weight) {
                     memset(d, 0, targetBytes);
@@ -165,31 +207,51 @@ void AreaAverage(int sw, int sh, int tw, int th, double sx, double sy, ReadRow r
                 // sum / weight through the reciprocal, corrected to the exact truncated quotient
                 const double inverse = 1.0 / static_cast<double>(weight);
                 for (int ch = 0; ch < channels; ++ch) {
-                    const unsigned long long sum = sums[ch];
-                    unsigned long long q = static_cast<unsigned long long>(static_cast<double>(sum) * inverse);
+                    unsigned long long q = static_cast<unsigned long long>(static_cast<double>(sum[ch]) * inverse);
                     if (q > 255) q = 256;
-                    while (q && q * weight > sum) --q;
-                    while (q < 255 && (q + 1) * weight <= sum) ++q;
+                    while (q && q * weight > sum[ch]) --q;
+                    while (q < 255 && (q + 1) * weight <= sum[ch]) ++q;
                     d[ch] = static_cast<BYTE>(q);
                 }
                 if (targetBytes == 4 && channels == 3) d[3] = 255;
             }
         }
-        current.swap(next);
-        std::fill(next.begin(), next.end(), 0);
+        part.swap(nextPart);
+        std::fill(nextPart.begin(), nextPart.end(), 0);
+        std::fill(whole.begin(), whole.end(), 0);
         ++row;
     };
     for (int r = 0; r < sh; ++r) {
-        plan.SumRow<sourceBytes, channels>(readRow(r), across.data());
         const Span& vr = rows[r];
         while (row < vr.first) flush();
-        const unsigned long long share0 = static_cast<unsigned long long>(vr.share0);
-        const unsigned long long share1 = static_cast<unsigned long long>(vr.share1);
-        for (size_t i = 0; i < slots; ++i) current[i] += across[i] * share0;
-        if (share1)
-            for (size_t i = 0; i < slots; ++i) next[i] += across[i] * share1;
+        if (row >= th) break;   // source rows past the last target row show nowhere
+        const BYTE* source = readRow(r);
+        if (vr.share0 == 1000)
+            AddSourceRow<false>(source, rowBytes, 1000, whole.data());
+        else if (vr.share0 > 0)
+            AddSourceRow<true>(source, rowBytes, vr.share0, part.data());
+        if (vr.share1 > 0 && row + 1 < th) AddSourceRow<true>(source, rowBytes, vr.share1, nextPart.data());
     }
     while (row < th) flush();
+}
+
+// The box filter with 32-bit accumulators wherever the sums cannot exceed them (every usual
+// size), else 64-bit ones.
+template <int sourceBytes, int targetBytes, class ReadRow, class TargetRow>
+void AreaAverage(int sw, int sh, int tw, int th, double sx, double sy, ReadRow readRow, TargetRow targetRow)
+{
+    const std::vector<Span> columns = AreaSpans(sw, sx);
+    const std::vector<Span> rows = AreaSpans(sh, sy);
+    const ColumnPlan plan(columns, tw);
+    const std::vector<unsigned long long> rowWeight = SpanWeights(rows, th);
+    const unsigned long long heaviest = *std::max_element(rowWeight.begin(), rowWeight.end());
+    // A run's sum of whole is at most 255 x rows x run, of part 255 x shares x run, and a
+    // source column's 1000 x whole + part at most 255 x row weight.
+    const unsigned long long bound = 255ull * (heaviest + 1000) * static_cast<unsigned long long>(std::max(plan.LongestRun(), 1));
+    if (bound < (1ull << 32))
+        AreaAverageWith<sourceBytes, targetBytes, uint32_t>(sw, sh, tw, th, columns, rows, plan, readRow, targetRow);
+    else
+        AreaAverageWith<sourceBytes, targetBytes, unsigned long long>(sw, sh, tw, th, columns, rows, plan, readRow, targetRow);
 }
 
 // Before shrinking, every nearly transparent pixel takes the mean colour of the visible pixels
@@ -226,25 +288,28 @@ public:
         while (m_windowTop < r0 && m_windowTop < m_windowEnd) Slide<false>(m_windowTop++);
         if (m_windowTop < r0) m_windowTop = m_windowEnd = r0;
         while (m_windowEnd < r1) Slide<true>(m_windowEnd++);
-        // Window sums are needed from column firstClear - 8 to lastClear + 8 only: prefix[x] is
-        // the total of columns from .. x-1.
-        const int from = std::max(firstClear - 8, 0), to = std::min(lastClear + 8, w - 1);
-        Prefix(from, to);
-        BYTE* px = row + static_cast<size_t>(firstClear) * 4;
-        for (int x = firstClear; x <= lastClear; ++x, px += 4) {
-            if (px[3] >= kClearAlpha) continue;
-            const int x0 = std::max(x - 8, 0), x1 = std::max(std::min(x + 8, w - 1), x0);
-            const uint32_t* a = &m_prefix[static_cast<size_t>(x1) * 4];
-            const uint32_t* b = &m_prefix[static_cast<size_t>(x0) * 4];
-            const uint32_t count = a[3] - b[3];
-            if (!count) {   // no visible pixel around: the colour becomes black
-                px[0] = px[1] = px[2] = 0;
-                continue;
+        // Window sums come from running totals of the column totals (prefix[x] - prefix[x0] is
+        // the total of columns x0 .. x-1), built only over the columns that clear pixels reach:
+        // a run of visible pixels longer than the window starts them anew.
+        int prefixEnd = -1;   // prefix[start .. prefixEnd] hold totals from the same start
+        int x = firstClear;
+        while (x <= lastClear) {
+            int clear = 0, step = 1;   // bit i of clear: pixel x + i is nearly transparent
+#if defined(__SSE2__)
+            if (x + 4 <= w) {
+                const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4)), 24);
+                clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(alpha, _mm_set1_epi32(kClearAlpha))));
+                step = 4;
+            } else
+#endif
+            {
+                clear = row[x * 4 + 3] < kClearAlpha ? 1 : 0;
             }
-            const uint64_t inverse = m_reciprocal[count];
-            px[0] = static_cast<BYTE>(((a[0] - b[0]) * inverse) >> 32);
-            px[1] = static_cast<BYTE>(((a[1] - b[1]) * inverse) >> 32);
-            px[2] = static_cast<BYTE>(((a[2] - b[2]) * inverse) >> 32);
+            for (int i = 0; clear; ++i, clear >>= 1) {
+                if (!(clear & 1) || x + i > lastClear) continue;
+                SpreadPixel(x + i, row + static_cast<size_t>(x + i) * 4, prefixEnd);
+            }
+            x += step;
         }
     }
 
@@ -303,24 +368,39 @@ private:
         }
     }
 
-    // Fills prefix[from .. to] with the running totals of the columns from `from` on.
-    void Prefix(int from, int to)
+    // The new colour of the nearly transparent pixel px at column x: the mean of the visible
+    // pixels of its window, or black when there is none. Extends the running totals to the
+    // window's last column, or starts them at its first column.
+    void SpreadPixel(int x, BYTE* px, int& prefixEnd)
     {
-        uint32_t* p = m_prefix.data() + static_cast<size_t>(from) * 4;
-        const uint32_t* t = m_columnTotals.data() + static_cast<size_t>(from) * 4;
-#if defined(__SSE2__)
-        __m128i sum = _mm_setzero_si128();
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), sum);
-        for (int x = from; x < to; ++x, t += 4) {
-            p += 4;
-            sum = _mm_add_epi32(sum, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), sum);
+        const int x0 = std::max(x - 8, 0), x1 = std::max(std::min(x + 8, m_width - 1), x0);
+        uint32_t* prefix = m_prefix.data();
+        if (prefixEnd < x0) {
+            prefixEnd = x0;
+            memset(prefix + static_cast<size_t>(x0) * 4, 0, 16);
         }
+        for (; prefixEnd < x1; ++prefixEnd) {
+            const uint32_t* t = &m_columnTotals[static_cast<size_t>(prefixEnd) * 4];
+            uint32_t* p = prefix + static_cast<size_t>(prefixEnd) * 4;
+#if defined(__SSE2__)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4),
+                             _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(t))));
 #else
-        p[0] = p[1] = p[2] = p[3] = 0;
-        for (int x = from; x < to; ++x, p += 4, t += 4)
             for (int ch = 0; ch < 4; ++ch) p[ch + 4] = p[ch] + t[ch];
 #endif
+        }
+        const uint32_t* a = prefix + static_cast<size_t>(x1) * 4;
+        const uint32_t* b = prefix + static_cast<size_t>(x0) * 4;
+        const uint32_t count = a[3] - b[3];
+        if (!count) {
+            px[0] = px[1] = px[2] = 0;
+            return;
+        }
+        const uint64_t inverse = m_reciprocal[count];
+        px[0] = static_cast<BYTE>(((a[0] - b[0]) * inverse) >> 32);
+        px[1] = static_cast<BYTE>(((a[1] - b[1]) * inverse) >> 32);
+        px[2] = static_cast<BYTE>(((a[2] - b[2]) * inverse) >> 32);
     }
 
     int m_width, m_height;
