@@ -294,22 +294,31 @@ public:
         int prefixEnd = -1;   // prefix[start .. prefixEnd] hold totals from the same start
         int x = firstClear;
         while (x <= lastClear) {
-            int clear = 0, step = 1;   // bit i of clear: pixel x + i is nearly transparent
-#if defined(__SSE2__)
-            if (x + 4 <= w) {
-                const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4)), 24);
-                clear = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmplt_epi32(alpha, _mm_set1_epi32(kClearAlpha))));
-                step = 4;
-            } else
-#endif
-            {
-                clear = row[x * 4 + 3] < kClearAlpha ? 1 : 0;
+            while (row[x * 4 + 3] >= kClearAlpha) ++x;   // lastClear ends every search
+            int end = x + 1;
+            while (end <= lastClear && row[end * 4 + 3] < kClearAlpha) ++end;
+            // the run [x, end) needs the totals of columns x - 8 .. end + 6 (within the row)
+            const int from = std::max(x - 8, 0), to = std::max(std::min(end + 7, w - 1), from);
+            if (prefixEnd < from) {
+                prefixEnd = from;
+                memset(&m_prefix[static_cast<size_t>(from) * 4], 0, 16);
             }
-            for (int i = 0; clear; ++i, clear >>= 1) {
-                if (!(clear & 1) || x + i > lastClear) continue;
-                SpreadPixel(x + i, row + static_cast<size_t>(x + i) * 4, prefixEnd);
+            if (prefixEnd < to) Prefix(prefixEnd, to);
+            prefixEnd = std::max(prefixEnd, to);
+            for (BYTE* px = row + static_cast<size_t>(x) * 4; x < end; ++x, px += 4) {
+                const int x0 = std::max(x - 8, 0), x1 = std::max(std::min(x + 8, w - 1), x0);
+                const uint32_t* a = &m_prefix[static_cast<size_t>(x1) * 4];
+                const uint32_t* b = &m_prefix[static_cast<size_t>(x0) * 4];
+                const uint32_t count = a[3] - b[3];
+                if (!count) {   // no visible pixel around: the colour becomes black
+                    px[0] = px[1] = px[2] = 0;
+                    continue;
+                }
+                const uint64_t inverse = m_reciprocal[count];
+                px[0] = static_cast<BYTE>(((a[0] - b[0]) * inverse) >> 32);
+                px[1] = static_cast<BYTE>(((a[1] - b[1]) * inverse) >> 32);
+                px[2] = static_cast<BYTE>(((a[2] - b[2]) * inverse) >> 32);
             }
-            x += step;
         }
     }
 
@@ -368,39 +377,23 @@ private:
         }
     }
 
-    // The new colour of the nearly transparent pixel px at column x: the mean of the visible
-    // pixels of its window, or black when there is none. Extends the running totals to the
-    // window's last column, or starts them at its first column.
-    void SpreadPixel(int x, BYTE* px, int& prefixEnd)
+    // Extends the running totals: prefix[x + 1] = prefix[x] + the totals of column x, for x
+    // from `from` up to to - 1.
+    void Prefix(int from, int to)
     {
-        const int x0 = std::max(x - 8, 0), x1 = std::max(std::min(x + 8, m_width - 1), x0);
-        uint32_t* prefix = m_prefix.data();
-        if (prefixEnd < x0) {
-            prefixEnd = x0;
-            memset(prefix + static_cast<size_t>(x0) * 4, 0, 16);
-        }
-        for (; prefixEnd < x1; ++prefixEnd) {
-            const uint32_t* t = &m_columnTotals[static_cast<size_t>(prefixEnd) * 4];
-            uint32_t* p = prefix + static_cast<size_t>(prefixEnd) * 4;
+        uint32_t* p = m_prefix.data() + static_cast<size_t>(from) * 4;
+        const uint32_t* t = m_columnTotals.data() + static_cast<size_t>(from) * 4;
 #if defined(__SSE2__)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4),
-                             _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(t))));
+        __m128i sum = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        for (int x = from; x < to; ++x, t += 4) {
+            p += 4;
+            sum = _mm_add_epi32(sum, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), sum);
+        }
 #else
+        for (int x = from; x < to; ++x, p += 4, t += 4)
             for (int ch = 0; ch < 4; ++ch) p[ch + 4] = p[ch] + t[ch];
 #endif
-        }
-        const uint32_t* a = prefix + static_cast<size_t>(x1) * 4;
-        const uint32_t* b = prefix + static_cast<size_t>(x0) * 4;
-        const uint32_t count = a[3] - b[3];
-        if (!count) {
-            px[0] = px[1] = px[2] = 0;
-            return;
-        }
-        const uint64_t inverse = m_reciprocal[count];
-        px[0] = static_cast<BYTE>(((a[0] - b[0]) * inverse) >> 32);
-        px[1] = static_cast<BYTE>(((a[1] - b[1]) * inverse) >> 32);
-        px[2] = static_cast<BYTE>(((a[2] - b[2]) * inverse) >> 32);
     }
 
     int m_width, m_height;
