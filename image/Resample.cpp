@@ -285,6 +285,8 @@ public:
         if (firstClear < 0) return;
         const int r0 = std::max(r - 8, 0), r1 = std::max(std::min(r + 8, m_height - 1), r0);
         // Rows that lie wholly between two windows are never entered.
+        // A row leaving and one entering within the new window are worked on in one pass.
+        while (m_windowTop < r0 && m_windowEnd >= r0 && m_windowEnd < r1) SlideBoth(m_windowTop++, m_windowEnd++);
         while (m_windowTop < r0 && m_windowTop < m_windowEnd) Slide<false>(m_windowTop++);
         if (m_windowTop < r0) m_windowTop = m_windowEnd = r0;
         while (m_windowEnd < r1) Slide<true>(m_windowEnd++);
@@ -294,9 +296,8 @@ public:
         int prefixEnd = -1;   // prefix[start .. prefixEnd] hold totals from the same start
         int x = firstClear;
         while (x <= lastClear) {
-            while (row[x * 4 + 3] >= kClearAlpha) ++x;   // lastClear ends every search
-            int end = x + 1;
-            while (end <= lastClear && row[end * 4 + 3] < kClearAlpha) ++end;
+            x = NextPixel<true>(row, x, lastClear);   // lastClear ends every search
+            const int end = NextPixel<false>(row, x + 1, lastClear + 1);
             // the run [x, end) needs the totals of columns x - 8 .. end + 6 (within the row)
             const int from = std::max(x - 8, 0), to = std::max(std::min(end + 7, w - 1), from);
             if (prefixEnd < from) {
@@ -323,6 +324,24 @@ public:
     }
 
 private:
+    // The first pixel from x on that is nearly transparent (clear) or visible (!clear), else end.
+    template <bool clear>
+    static int NextPixel(const BYTE* row, int x, int end)
+    {
+#if defined(__SSE2__)
+        const __m128i limit = _mm_set1_epi32(kClearAlpha);
+        for (; x + 4 <= end; x += 4) {
+            const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4)), 24);
+            int found = _mm_movemask_epi8(_mm_cmplt_epi32(alpha, limit));   // four bits a clear pixel
+            if (!clear) found ^= 0xFFFF;
+            if (found) return x + __builtin_ctz(found) / 4;
+        }
+#endif
+        for (; x < end; ++x)
+            if ((row[x * 4 + 3] < kClearAlpha) == clear) return x;
+        return end;
+    }
+
     // The first and last nearly transparent pixel of row, or -1 for both when there is none.
     void FindClearPixels(const BYTE* row, int& first, int& last) const
     {
@@ -343,6 +362,44 @@ private:
                 if (first < 0) first = x;
                 last = x;
             }
+    }
+
+    // Subtracts the visible pixels of stored row leave and adds those of row enter, as with
+    // Slide, in one pass over the column totals.
+    void SlideBoth(int leave, int enter)
+    {
+        const BYTE* out = m_rows(leave);
+        const BYTE* in = m_rows(enter);
+        uint32_t* t = m_columnTotals.data();
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128(), colour = _mm_set1_epi32(0x00FFFFFF), one = _mm_set1_epi32(0x01000000);
+        const __m128i limit = _mm_set1_epi32(kClearAlpha - 1);
+        auto kept = [&](const BYTE* px) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+            const __m128i visible = _mm_cmpgt_epi32(_mm_srli_epi32(v, 24), limit);
+            return _mm_and_si128(visible, _mm_or_si128(_mm_and_si128(v, colour), one));
+        };
+        for (; x + 4 <= m_width; x += 4, in += 16, out += 16, t += 16) {
+            const __m128i a = kept(in), b = kept(out);
+            // differences of bytes as 16-bit lanes, then sign-extended to 32 bits
+            const __m128i low = _mm_sub_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+            const __m128i high = _mm_sub_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+            const __m128i parts[4] = {_mm_srai_epi32(_mm_unpacklo_epi16(low, low), 16),
+                                      _mm_srai_epi32(_mm_unpackhi_epi16(low, low), 16),
+                                      _mm_srai_epi32(_mm_unpacklo_epi16(high, high), 16),
+                                      _mm_srai_epi32(_mm_unpackhi_epi16(high, high), 16)};
+            for (int i = 0; i < 4; ++i) {
+                __m128i* total = reinterpret_cast<__m128i*>(t + i * 4);
+                _mm_storeu_si128(total, _mm_add_epi32(_mm_loadu_si128(total), parts[i]));
+            }
+        }
+#endif
+        for (; x < m_width; ++x, in += 4, out += 4, t += 4) {
+            const uint32_t keepIn = in[3] >= kClearAlpha ? 1u : 0u, keepOut = out[3] >= kClearAlpha ? 1u : 0u;
+            for (int ch = 0; ch < 3; ++ch) t[ch] = t[ch] + in[ch] * keepIn - out[ch] * keepOut;
+            t[3] = t[3] + keepIn - keepOut;
+        }
     }
 
     // Adds (enter) or subtracts the visible pixels of stored row r, as (blue, green, red, 1), to
