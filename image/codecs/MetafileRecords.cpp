@@ -46,9 +46,12 @@ bool BitmapNeeds(const RecordView& v, size_t at, uint64_t& infoBytes, uint64_t& 
     if (height < 0) height = -height;
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    // the colour table as GDI reads it: a header's count of used colours (up to 256) at any
+    // depth, even one larger than the depth can index, else the whole palette of the depth
     uint64_t table = 0;
-    if (bits <= 8) table = (used && used < (1u << bits) ? used : (1u << bits)) * (headerSize == 12 ? 3 : 4);
-    else if (compression == BI_BITFIELDS && headerSize == 40) table = 12;
+    if (headerSize == 12) table = bits <= 8 ? 3u << bits : 0;
+    else table = 4 * static_cast<uint64_t>(used ? (used < 256 ? used : 256) : (bits <= 8 ? 1u << bits : 0));
+    if (compression == BI_BITFIELDS && headerSize == 40) table += 12;
     infoBytes = headerSize + table;
     const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
     switch (compression) {
