@@ -262,14 +262,15 @@ void AreaAverage(int sw, int sh, int tw, int th, double sx, double sy, ReadRow r
 // window's rows slide down the image; a row with transparent pixels sums them across once, over
 // just the columns its transparent pixels reach.
 // A row enters the window as its visible pixels' (blue, green, red, 1) and leaves by subtracting
-// the same values; the four values of a column are four 32-bit lanes, added as one vector where
-// the processor has them.
+// the same values; the four values of a column are four 16-bit lanes, added as vectors where the
+// processor has them. A window holds at most 16 x 16 pixels, so its sums stay below 2^16 and
+// 16-bit totals, added and subtracted modulo 2^16, give them exactly.
 class ColorSpreader {
 public:
     // rows(r) gives stored row r of the 32-bit image; Spread is called for rows in rising order.
     ColorSpreader(int width, int height, std::function<const BYTE*(int)> rows)
-        : m_width(width), m_height(height), m_rows(std::move(rows)), m_columnTotals(static_cast<size_t>(width) * 4, 0),
-          m_prefix((static_cast<size_t>(width) + 1) * 4, 0)
+        : m_width(width), m_height(height), m_rows(std::move(rows)), m_columnTotals(static_cast<size_t>(width) * 4 + 8, 0),
+          m_prefix((static_cast<size_t>(width) + 1) * 4 + 8, 0)
     {
         // A window holds at most 256 pixels: division by a count through its reciprocal is
         // exact for sums below 2^16.
@@ -284,8 +285,8 @@ public:
         FindClearPixels(row, firstClear, lastClear);
         if (firstClear < 0) return;
         const int r0 = std::max(r - 8, 0), r1 = std::max(std::min(r + 8, m_height - 1), r0);
-        // Rows that lie wholly between two windows are never entered.
-        // A row leaving and one entering within the new window are worked on in one pass.
+        // A row leaving and one entering within the new window are worked on in one pass; rows
+        // that lie wholly between two windows are never entered.
         while (m_windowTop < r0 && m_windowEnd >= r0 && m_windowEnd < r1) SlideBoth(m_windowTop++, m_windowEnd++);
         while (m_windowTop < r0 && m_windowTop < m_windowEnd) Slide<false>(m_windowTop++);
         if (m_windowTop < r0) m_windowTop = m_windowEnd = r0;
@@ -302,23 +303,23 @@ public:
             const int from = std::max(x - 8, 0), to = std::max(std::min(end + 7, w - 1), from);
             if (prefixEnd < from) {
                 prefixEnd = from;
-                memset(&m_prefix[static_cast<size_t>(from) * 4], 0, 16);
+                memset(&m_prefix[static_cast<size_t>(from) * 4], 0, 4 * sizeof(uint16_t));
             }
             if (prefixEnd < to) Prefix(prefixEnd, to);
             prefixEnd = std::max(prefixEnd, to);
             for (BYTE* px = row + static_cast<size_t>(x) * 4; x < end; ++x, px += 4) {
                 const int x0 = std::max(x - 8, 0), x1 = std::max(std::min(x + 8, w - 1), x0);
-                const uint32_t* a = &m_prefix[static_cast<size_t>(x1) * 4];
-                const uint32_t* b = &m_prefix[static_cast<size_t>(x0) * 4];
-                const uint32_t count = a[3] - b[3];
+                const uint16_t* a = &m_prefix[static_cast<size_t>(x1) * 4];
+                const uint16_t* b = &m_prefix[static_cast<size_t>(x0) * 4];
+                const uint16_t count = static_cast<uint16_t>(a[3] - b[3]);
                 if (!count) {   // no visible pixel around: the colour becomes black
                     px[0] = px[1] = px[2] = 0;
                     continue;
                 }
                 const uint64_t inverse = m_reciprocal[count];
-                px[0] = static_cast<BYTE>(((a[0] - b[0]) * inverse) >> 32);
-                px[1] = static_cast<BYTE>(((a[1] - b[1]) * inverse) >> 32);
-                px[2] = static_cast<BYTE>(((a[2] - b[2]) * inverse) >> 32);
+                px[0] = static_cast<BYTE>((static_cast<uint16_t>(a[0] - b[0]) * inverse) >> 32);
+                px[1] = static_cast<BYTE>((static_cast<uint16_t>(a[1] - b[1]) * inverse) >> 32);
+                px[2] = static_cast<BYTE>((static_cast<uint16_t>(a[2] - b[2]) * inverse) >> 32);
             }
         }
     }
@@ -364,41 +365,39 @@ private:
             }
     }
 
+    // The visible pixels among four as (blue, green, red, 1) bytes, the others as zero.
+#if defined(__SSE2__)
+    static __m128i Kept(const BYTE* px)
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+        const __m128i visible = _mm_cmpgt_epi32(_mm_srli_epi32(v, 24), _mm_set1_epi32(kClearAlpha - 1));
+        return _mm_and_si128(visible, _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi32(0x01000000)));
+    }
+#endif
+
     // Subtracts the visible pixels of stored row leave and adds those of row enter, as with
     // Slide, in one pass over the column totals.
     void SlideBoth(int leave, int enter)
     {
         const BYTE* out = m_rows(leave);
         const BYTE* in = m_rows(enter);
-        uint32_t* t = m_columnTotals.data();
+        uint16_t* t = m_columnTotals.data();
         int x = 0;
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128(), colour = _mm_set1_epi32(0x00FFFFFF), one = _mm_set1_epi32(0x01000000);
-        const __m128i limit = _mm_set1_epi32(kClearAlpha - 1);
-        auto kept = [&](const BYTE* px) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
-            const __m128i visible = _mm_cmpgt_epi32(_mm_srli_epi32(v, 24), limit);
-            return _mm_and_si128(visible, _mm_or_si128(_mm_and_si128(v, colour), one));
-        };
+        const __m128i zero = _mm_setzero_si128();
         for (; x + 4 <= m_width; x += 4, in += 16, out += 16, t += 16) {
-            const __m128i a = kept(in), b = kept(out);
-            // differences of bytes as 16-bit lanes, then sign-extended to 32 bits
+            const __m128i a = Kept(in), b = Kept(out);
             const __m128i low = _mm_sub_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
             const __m128i high = _mm_sub_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
-            const __m128i parts[4] = {_mm_srai_epi32(_mm_unpacklo_epi16(low, low), 16),
-                                      _mm_srai_epi32(_mm_unpackhi_epi16(low, low), 16),
-                                      _mm_srai_epi32(_mm_unpacklo_epi16(high, high), 16),
-                                      _mm_srai_epi32(_mm_unpackhi_epi16(high, high), 16)};
-            for (int i = 0; i < 4; ++i) {
-                __m128i* total = reinterpret_cast<__m128i*>(t + i * 4);
-                _mm_storeu_si128(total, _mm_add_epi32(_mm_loadu_si128(total), parts[i]));
-            }
+            __m128i* total = reinterpret_cast<__m128i*>(t);
+            _mm_storeu_si128(total, _mm_add_epi16(_mm_loadu_si128(total), low));
+            _mm_storeu_si128(total + 1, _mm_add_epi16(_mm_loadu_si128(total + 1), high));
         }
 #endif
         for (; x < m_width; ++x, in += 4, out += 4, t += 4) {
-            const uint32_t keepIn = in[3] >= kClearAlpha ? 1u : 0u, keepOut = out[3] >= kClearAlpha ? 1u : 0u;
-            for (int ch = 0; ch < 3; ++ch) t[ch] = t[ch] + in[ch] * keepIn - out[ch] * keepOut;
-            t[3] = t[3] + keepIn - keepOut;
+            const int keepIn = in[3] >= kClearAlpha ? 1 : 0, keepOut = out[3] >= kClearAlpha ? 1 : 0;
+            for (int ch = 0; ch < 3; ++ch) t[ch] = static_cast<uint16_t>(t[ch] + in[ch] * keepIn - out[ch] * keepOut);
+            t[3] = static_cast<uint16_t>(t[3] + keepIn - keepOut);
         }
     }
 
@@ -408,29 +407,24 @@ private:
     void Slide(int r)
     {
         const BYTE* px = m_rows(r);
-        uint32_t* t = m_columnTotals.data();
+        uint16_t* t = m_columnTotals.data();
         int x = 0;
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128(), colour = _mm_set1_epi32(0x00FFFFFF), one = _mm_set1_epi32(0x01000000);
-        const __m128i limit = _mm_set1_epi32(kClearAlpha - 1);
+        const __m128i zero = _mm_setzero_si128();
         for (; x + 4 <= m_width; x += 4, px += 16, t += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
-            const __m128i visible = _mm_cmpgt_epi32(_mm_srli_epi32(v, 24), limit);
-            const __m128i kept = _mm_and_si128(visible, _mm_or_si128(_mm_and_si128(v, colour), one));
-            const __m128i low = _mm_unpacklo_epi8(kept, zero), high = _mm_unpackhi_epi8(kept, zero);
-            const __m128i parts[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
-                                      _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
-            for (int i = 0; i < 4; ++i) {
-                __m128i* total = reinterpret_cast<__m128i*>(t + i * 4);
+            const __m128i kept = Kept(px);
+            const __m128i parts[2] = {_mm_unpacklo_epi8(kept, zero), _mm_unpackhi_epi8(kept, zero)};
+            for (int i = 0; i < 2; ++i) {
+                __m128i* total = reinterpret_cast<__m128i*>(t) + i;
                 const __m128i old = _mm_loadu_si128(total);
-                _mm_storeu_si128(total, enter ? _mm_add_epi32(old, parts[i]) : _mm_sub_epi32(old, parts[i]));
+                _mm_storeu_si128(total, enter ? _mm_add_epi16(old, parts[i]) : _mm_sub_epi16(old, parts[i]));
             }
         }
 #endif
         for (; x < m_width; ++x, px += 4, t += 4) {
-            const uint32_t keep = px[3] >= kClearAlpha ? 1u : 0u;
-            const uint32_t q[4] = {px[0] * keep, px[1] * keep, px[2] * keep, keep};
-            for (int ch = 0; ch < 4; ++ch) t[ch] = enter ? t[ch] + q[ch] : t[ch] - q[ch];
+            const int keep = px[3] >= kClearAlpha ? 1 : 0;
+            const int q[4] = {px[0] * keep, px[1] * keep, px[2] * keep, keep};
+            for (int ch = 0; ch < 4; ++ch) t[ch] = static_cast<uint16_t>(enter ? t[ch] + q[ch] : t[ch] - q[ch]);
         }
     }
 
@@ -438,24 +432,24 @@ private:
     // from `from` up to to - 1.
     void Prefix(int from, int to)
     {
-        uint32_t* p = m_prefix.data() + static_cast<size_t>(from) * 4;
-        const uint32_t* t = m_columnTotals.data() + static_cast<size_t>(from) * 4;
+        uint16_t* p = m_prefix.data() + static_cast<size_t>(from) * 4;
+        const uint16_t* t = m_columnTotals.data() + static_cast<size_t>(from) * 4;
 #if defined(__SSE2__)
-        __m128i sum = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i sum = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
         for (int x = from; x < to; ++x, t += 4) {
             p += 4;
-            sum = _mm_add_epi32(sum, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), sum);
+            sum = _mm_add_epi16(sum, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), sum);
         }
 #else
         for (int x = from; x < to; ++x, p += 4, t += 4)
-            for (int ch = 0; ch < 4; ++ch) p[ch + 4] = p[ch] + t[ch];
+            for (int ch = 0; ch < 4; ++ch) p[ch + 4] = static_cast<uint16_t>(p[ch] + t[ch]);
 #endif
     }
 
     int m_width, m_height;
     std::function<const BYTE*(int)> m_rows;
-    std::vector<uint32_t> m_columnTotals, m_prefix;
+    std::vector<uint16_t> m_columnTotals, m_prefix;
     uint64_t m_reciprocal[257] = {0};
     int m_windowTop = 0, m_windowEnd = 0;   // stored rows [top, end) are in the totals
 };
