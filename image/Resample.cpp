@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,11 +147,16 @@ private:
     std::vector<std::pair<int, int>> m_parts;
 };
 
-// Adds the bytes of a stored source row to accumulators of a target row: each value itself
-// (a row the target row holds whole) or weighted, times share.
+// Adds the bytes of a stored source row to accumulators of a target row, or with first sets
+// them (the first row they receive): each value itself (a row the target row holds whole) or
+// weighted, times share.
 template <bool weighted, class Acc>
-void AddSourceRow(const BYTE* row, size_t count, int share, Acc* to)
+void AddSourceRow(const BYTE* row, size_t count, int share, Acc* to, bool first)
 {
+    if (first) {
+        for (size_t i = 0; i < count; ++i) to[i] = weighted ? static_cast<Acc>(row[i]) * static_cast<Acc>(share) : row[i];
+        return;
+    }
     size_t i = 0;
 #if defined(__SSE2__)
     if (sizeof(Acc) == 4) {
@@ -190,12 +196,16 @@ void AreaAverageWith(int sw, int sh, int tw, int th, const std::vector<Span>& co
     constexpr int channels = sourceBytes == 4 && targetBytes == 4 ? 4 : 3;
     const std::vector<unsigned long long> columnWeight = SpanWeights(columns, tw), rowWeight = SpanWeights(rows, th);
     const size_t rowBytes = static_cast<size_t>(sw) * sourceBytes;
-    std::vector<Acc> whole(rowBytes, 0), part(rowBytes, 0), nextPart(rowBytes, 0);
+    // Accumulators are set by the first row they receive rather than cleared for each target row.
+    std::vector<Acc> whole(rowBytes), part(rowBytes), nextPart(rowBytes), zeros(rowBytes, 0);
+    bool wholeEmpty = true, partEmpty = true, nextEmpty = true;
     std::vector<unsigned long long> sums(static_cast<size_t>(tw) * channels);
     int row = 0;
     auto flush = [&]() {
         if (row < th) {
-            plan.SumColumns<sourceBytes, channels, Acc>(whole.data(), part.data(), sums.data());
+            // accumulators that received no row this time hold no sums
+            plan.SumColumns<sourceBytes, channels, Acc>(wholeEmpty ? zeros.data() : whole.data(),
+                                                        partEmpty ? zeros.data() : part.data(), sums.data());
             BYTE* d = targetRow(row);
             const unsigned long long* sum = sums.data();
             for (int c = 0; c < tw; ++c, d += targetBytes, sum += channels) {
@@ -217,8 +227,8 @@ void AreaAverageWith(int sw, int sh, int tw, int th, const std::vector<Span>& co
             }
         }
         part.swap(nextPart);
-        std::fill(nextPart.begin(), nextPart.end(), 0);
-        std::fill(whole.begin(), whole.end(), 0);
+        partEmpty = nextEmpty;
+        nextEmpty = wholeEmpty = true;
         ++row;
     };
     for (int r = 0; r < sh; ++r) {
@@ -227,10 +237,11 @@ void AreaAverageWith(int sw, int sh, int tw, int th, const std::vector<Span>& co
         if (row >= th) break;   // source rows past the last target row show nowhere
         const BYTE* source = readRow(r);
         if (vr.share0 == 1000)
-            AddSourceRow<false>(source, rowBytes, 1000, whole.data());
+            AddSourceRow<false>(source, rowBytes, 1000, whole.data(), std::exchange(wholeEmpty, false));
         else if (vr.share0 > 0)
-            AddSourceRow<true>(source, rowBytes, vr.share0, part.data());
-        if (vr.share1 > 0 && row + 1 < th) AddSourceRow<true>(source, rowBytes, vr.share1, nextPart.data());
+            AddSourceRow<true>(source, rowBytes, vr.share0, part.data(), std::exchange(partEmpty, false));
+        if (vr.share1 > 0 && row + 1 < th)
+            AddSourceRow<true>(source, rowBytes, vr.share1, nextPart.data(), std::exchange(nextEmpty, false));
     }
     while (row < th) flush();
 }
