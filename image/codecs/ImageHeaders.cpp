@@ -15,6 +15,10 @@ namespace {
 constexpr uint64_t kRunLengthRatio = 64;
 constexpr uint64_t kDeflateRatio = 1032;
 constexpr uint64_t kCompressedFloor = 32ull << 20;
+// LZW codes of at least 9 bits stand for at most 4096 bytes each; fax and JPEG codings have no
+// useful limit (a bit can end a row), so pictures above the floor need a byte for every 64 KiB.
+constexpr uint64_t kLzwRatio = 3640;
+constexpr uint64_t kSparseRatio = 65536;
 
 // The bytes at offset, or false when the file does not hold them all.
 bool ReadExact(const HeaderReadAt& readAt, uint64_t offset, void* dst, size_t n)
@@ -290,6 +294,219 @@ bool ReadTga(const HeaderReadAt& readAt, uint64_t, LibraryImageHeader& out)
     return true;
 }
 
+// TIFF (and BigTIFF): the first directory's picture size and the strips or tiles that hold its
+// rows. The library reads the header alone but allocates the declared picture and fills it from
+// whatever strips the file holds, so the byte counts of the strips, each as far as the file
+// holds it, must cover the rows at the largest expansion of the directory's coding.
+class TiffReader {
+public:
+    TiffReader(const HeaderReadAt& readAt, uint64_t fileSize) : m_readAt(readAt), m_fileSize(fileSize) {}
+
+    bool Read(LibraryImageHeader& out)
+    {
+        BYTE h[16];
+        if (!ReadExact(m_readAt, 0, h, 8)) return false;
+        if (h[0] == 'I' && h[1] == 'I') m_little = true;
+        else if (h[0] == 'M' && h[1] == 'M') m_little = false;
+        else return false;
+        const unsigned version = U16(h + 2);
+        uint64_t directory = 0;
+        if (version == 42) {
+            directory = U32(h + 4);
+        } else if (version == 43) {
+            if (!ReadExact(m_readAt, 8, h + 8, 8) || U16(h + 4) != 8) return false;
+            m_big = true;
+            directory = U64(h + 8);
+        } else {
+            return false;
+        }
+        const size_t countBytes = m_big ? 8 : 2, entryBytes = m_big ? 20 : 12;
+        BYTE c[8];
+        if (directory > m_fileSize || !ReadExact(m_readAt, directory, c, countBytes)) return false;
+        const uint64_t entries = m_big ? U64(c) : U16(c);
+        if (entries > (m_fileSize - directory - countBytes) / entryBytes) return false;
+        uint64_t bitsPerSample = 1, samples = 1, compression = 1, planar = 1;
+        uint64_t tileWidth = 0, tileHeight = 0;
+        bool counted = false;
+        BYTE offsets[20] = {}, counts[20] = {};
+        for (uint64_t i = 0; i < entries; ++i) {
+            BYTE e[20];
+            if (!ReadExact(m_readAt, directory + countBytes + i * entryBytes, e, entryBytes)) return false;
+            const unsigned tag = U16(e);
+            uint64_t first = 0;
+            switch (tag) {
+            case 256: if (!FirstValue(e, first)) return false; out.width = first; break;
+            case 257: if (!FirstValue(e, first)) return false; out.height = first; break;
+            case 258: if (!FirstValue(e, first)) return false; bitsPerSample = first; break;
+            case 259: if (!FirstValue(e, first)) return false; compression = first; break;
+            case 277: if (!FirstValue(e, first)) return false; samples = first; break;
+            case 284: if (!FirstValue(e, first)) return false; planar = first; break;
+            case 322: if (!FirstValue(e, first)) return false; tileWidth = first; break;
+            case 323: if (!FirstValue(e, first)) return false; tileHeight = first; break;
+            case 273: case 324: memcpy(offsets, e, entryBytes); break;   // where the strips or tiles start
+            case 279: case 325: memcpy(counts, e, entryBytes); counted = true; break;   // and their sizes
+            default: break;
+            }
+        }
+        if (out.width == 0 || out.height == 0 || bitsPerSample == 0 || bitsPerSample > 64 || samples == 0 ||
+            samples > 64 || out.width > 0xFFFFFFFFu || out.height > 0xFFFFFFFFu)
+            return false;
+        // the rows as stored: whole tiles where the picture is tiled, planes apart or interleaved
+        uint64_t width = out.width, height = out.height;
+        if (tileWidth && tileHeight) {
+            width = (width + tileWidth - 1) / tileWidth * tileWidth;
+            height = (height + tileHeight - 1) / tileHeight * tileHeight;
+        }
+        const uint64_t raw = planar == 2 ? (width * bitsPerSample + 7) / 8 * height * samples
+                                         : (width * bitsPerSample * samples + 7) / 8 * height;
+        uint64_t needed;
+        switch (compression) {
+        case 1: needed = raw; break;
+        case 32773: needed = raw / kRunLengthRatio; break;   // PackBits
+        case 8: case 32946: needed = raw / kDeflateRatio; break;
+        case 5: needed = raw / kLzwRatio; break;
+        default:   // JPEG, fax codings and the rest: runs of a bit can stand for a whole row
+            needed = raw > kCompressedFloor ? (raw - kCompressedFloor) / kSparseRatio : 0;
+            break;
+        }
+        uint64_t present = m_fileSize;   // without byte counts the library takes the rest of the file
+        if (counted && !PresentBytes(offsets, counts, present)) return false;
+        out.decodeBytes = 0;   // the library checks its own bitmap of the header against the limits
+        out.dataBytes = needed > present ? m_fileSize + 1 : 0;
+        return true;
+    }
+
+private:
+    unsigned U16(const BYTE* p) const { return m_little ? p[0] | (p[1] << 8) : Be16(p); }
+    uint32_t U32(const BYTE* p) const { return m_little ? Le32(p) : Be32(p); }
+    uint64_t U64(const BYTE* p) const
+    {
+        return m_little ? (static_cast<uint64_t>(U32(p + 4)) << 32) | U32(p) : (static_cast<uint64_t>(U32(p)) << 32) | U32(p + 4);
+    }
+    static size_t TypeBytes(unsigned type)
+    {
+        switch (type) {
+        case 3: return 2;              // SHORT
+        case 4: case 13: return 4;     // LONG, IFD
+        case 16: case 18: return 8;    // LONG8, IFD8
+        default: return 0;
+        }
+    }
+    uint64_t Value(const BYTE* p, size_t bytes) const { return bytes == 2 ? U16(p) : bytes == 4 ? U32(p) : U64(p); }
+
+    // An entry of whole numbers: its count, and where its values are (inside the entry or at an
+    // offset in the file). False for another type or values outside the file.
+    bool Locate(const BYTE* e, size_t& size, uint64_t& count, uint64_t& at, const BYTE*& inlineValue) const
+    {
+        size = TypeBytes(U16(e + 2));
+        count = m_big ? U64(e + 4) : U32(e + 4);
+        if (size == 0 || count == 0) return false;
+        inlineValue = e + (m_big ? 12 : 8);
+        if (count <= (m_big ? 8u : 4u) / size) {
+            at = 0;
+            return true;
+        }
+        inlineValue = nullptr;
+        at = m_big ? U64(e + 12) : U32(e + 8);
+        return at <= m_fileSize && count <= (m_fileSize - at) / size;
+    }
+
+    // The first value of an entry of whole numbers.
+    bool FirstValue(const BYTE* e, uint64_t& value) const
+    {
+        size_t size;
+        uint64_t count, at;
+        const BYTE* inlineValue;
+        if (!Locate(e, size, count, at, inlineValue)) return false;
+        BYTE v[8];
+        if (!inlineValue && !ReadExact(m_readAt, at, v, size)) return false;
+        value = Value(inlineValue ? inlineValue : v, size);
+        return true;
+    }
+
+    // The bytes of the strips (or tiles) that lie inside the file, walking their offsets and
+    // byte counts side by side a block at a time. False when the two lists do not match.
+    bool PresentBytes(const BYTE* offsets, const BYTE* counts, uint64_t& present) const
+    {
+        size_t offSize, cntSize;
+        uint64_t offCount, cntCount, offAt, cntAt;
+        const BYTE *offInline, *cntInline;
+        if (!Locate(offsets, offSize, offCount, offAt, offInline) || !Locate(counts, cntSize, cntCount, cntAt, cntInline) ||
+            offCount != cntCount)
+            return false;
+        present = 0;
+        constexpr size_t kBlock = 512;
+        BYTE offBlock[kBlock * 8], cntBlock[kBlock * 8];
+        for (uint64_t i = 0; i < offCount;) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(offCount - i, kBlock));
+            const BYTE* o = offInline;
+            const BYTE* c = cntInline;
+            if (!o) {
+                if (!ReadExact(m_readAt, offAt + i * offSize, offBlock, n * offSize)) return false;
+                o = offBlock;
+            }
+            if (!c) {
+                if (!ReadExact(m_readAt, cntAt + i * cntSize, cntBlock, n * cntSize)) return false;
+                c = cntBlock;
+            }
+            for (size_t k = 0; k < n; ++k) {
+                const uint64_t start = Value(o + k * offSize, offSize), length = Value(c + k * cntSize, cntSize);
+                if (start < m_fileSize) present += std::min(length, m_fileSize - start);
+            }
+            present = std::min(present, m_fileSize);
+            i += n;
+        }
+        return true;
+    }
+
+    const HeaderReadAt& m_readAt;
+    uint64_t m_fileSize;
+    bool m_little = true, m_big = false;
+};
+
+bool ReadTiff(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& out)
+{
+    return TiffReader(readAt, fileSize).Read(out);
+}
+
+// JPEG: the frame header (SOFn) after the segments before it. The decoder fills whatever the
+// scans leave out, so a few hundred bytes could declare a picture of hundreds of megabytes; a
+// picture above the floor needs a byte for every 64 KiB beyond it, far less than any coding of
+// real pictures takes.
+bool ReadJpeg(const HeaderReadAt& readAt, uint64_t fileSize, LibraryImageHeader& out)
+{
+    BYTE h[10];
+    if (!ReadExact(readAt, 0, h, 2) || h[0] != 0xFF || h[1] != 0xD8) return false;
+    uint64_t at = 2;
+    for (int segments = 0; segments < 4096 && at + 4 <= fileSize; ++segments) {
+        if (!ReadExact(readAt, at, h, 2) || h[0] != 0xFF) return false;
+        const BYTE marker = h[1];
+        if (marker == 0xFF) {   // fill byte before a marker
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {   // markers without a length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return false;   // the end or a scan before any frame
+        if (!ReadExact(readAt, at + 2, h, 2)) return false;
+        const uint64_t length = Be16(h);
+        if (length < 2) return false;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (length < 8 || !ReadExact(readAt, at + 4, h, 6)) return false;
+            out.height = Be16(h + 1);
+            out.width = Be16(h + 3);
+            const uint64_t raw = out.width * out.height * std::max<uint64_t>(h[5], 1);
+            out.dataBytes = raw > kCompressedFloor ? (raw - kCompressedFloor) / kSparseRatio : 0;
+            out.decodeBytes = 0;   // the library checks its own bitmap of the header against the limits
+            return true;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
 // The SIZ segment right after a code stream's start marker at offset.
 bool ReadCodeStreamSize(const HeaderReadAt& readAt, uint64_t offset, DWORD& width, DWORD& height, DWORD& components)
 {
@@ -323,6 +540,7 @@ bool NeedsLibraryHeaderCheck(int format)
     switch (format) {
     case native::kFiWbmp: case native::kFiSgi: case native::kFiDds: case native::kFiIff: case native::kFiXbm:
     case native::kFiPict: case native::kFiMng: case native::kFiJ2k: case native::kFiJp2: case native::kFiTarga:
+    case native::kFiTiff: case native::kFiJpeg:
         return true;
     default: return false;
     }
@@ -341,6 +559,8 @@ bool ReadLibraryImageHeader(int format, const HeaderReadAt& readAt, uint64_t fil
     case native::kFiPict: ok = ReadPict(readAt, fileSize, out); break;
     case native::kFiMng: ok = ReadMng(readAt, fileSize, out); break;
     case native::kFiTarga: ok = ReadTga(readAt, fileSize, out); break;
+    case native::kFiTiff: ok = ReadTiff(readAt, fileSize, out); break;
+    case native::kFiJpeg: ok = ReadJpeg(readAt, fileSize, out); break;
     case native::kFiJ2k:
     case native::kFiJp2: ok = ReadJpeg2000(readAt, fileSize, out); break;
     default: return false;

@@ -1,6 +1,7 @@
 // Our own small parsers for the headers of the image library's formats that the library cannot
 // read header-only (WBMP, SGI, DDS, IFF, XBM, PICT, MNG, JPEG 2000 code streams and JP2 files),
-// and of TGA, whose header it reads alone but whose rows it never checks against the file.
+// and of TGA, TIFF and JPEG, whose headers it reads alone but whose rows it never checks against
+// the file.
 // The library allocates whatever size such a file declares before it finds that the data is
 // missing, so the declared size is checked here first: against the program's side and
 // pixel-byte limits, and against what the file can hold (uncompressed pixel data must be in the

@@ -133,6 +133,42 @@ Bytes Tga(BYTE type, uint16_t width, uint16_t height, BYTE bits, size_t dataByte
     return b;
 }
 
+// TIFF with one directory: width, height, samples of 8 bits, a coding, and one strip of
+// stripBytes whose byte count says countBytes; little-endian, or big-endian when big is set.
+Bytes Tiff(uint32_t width, uint32_t height, uint16_t samples, uint16_t compression, size_t stripBytes,
+           uint32_t countBytes, bool big = false)
+{
+    auto put = [big](Bytes& b, uint32_t v, int n) { big ? Be(b, v, n) : Le(b, v, n); };
+    Bytes b = big ? Bytes{'M', 'M'} : Bytes{'I', 'I'};
+    put(b, 42, 2), put(b, 8, 4);
+    const struct { uint16_t tag, type; uint32_t value; } entries[] = {
+        {256, 4, width}, {257, 4, height}, {258, 3, 8}, {259, 3, compression}, {262, 3, samples == 1 ? 1u : 2u},
+        {273, 4, 0}, {277, 3, samples}, {278, 4, height}, {279, 4, countBytes},
+    };
+    const uint32_t stripAt = 8 + 2 + 9 * 12 + 4;
+    put(b, 9, 2);
+    for (const auto& e : entries) {
+        put(b, e.tag, 2), put(b, e.type, 2), put(b, 1, 4);
+        const uint32_t v = e.tag == 273 ? stripAt : e.value;
+        if (e.type == 3) put(b, v, 2), put(b, 0, 2);
+        else put(b, v, 4);
+    }
+    put(b, 0, 4);
+    b.resize(b.size() + stripBytes, 0x33);
+    return b;
+}
+
+// JPEG: start, an application segment, a baseline frame header of three components, then
+// dataBytes of scan.
+Bytes Jpeg(uint16_t width, uint16_t height, size_t dataBytes)
+{
+    Bytes b = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0xFF, 0xFF, 0xC0, 0, 17, 8};
+    Be(b, height, 2), Be(b, width, 2);
+    b.insert(b.end(), {3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1, 0xFF, 0xDA});
+    b.resize(b.size() + dataBytes, 0x5A);
+    return b;
+}
+
 // XBM text of 10x3 (six values needed) with the given data part after "= ".
 Bytes XbmText(const char* data)
 {
@@ -197,6 +233,17 @@ TEST(LibraryImageHeaders, DeclaredSizesMustFitTheLimitsAndTheData)
         {"TGA 35037x8351 at 24 bits in 233 bytes", native::kFiTarga, Tga(2, 35037, 8351, 24, 212), false, 35037, 8351},
         {"TGA 1024x1024 grey run-length in 8192 packets", native::kFiTarga, Tga(11, 1024, 1024, 8, 2 * 8192), true, 1024, 1024},
         {"TGA 1024x1024 grey run-length in 8191 packets", native::kFiTarga, Tga(11, 1024, 1024, 8, 2 * 8191), false, 1024, 1024},
+        {"TIFF 8x4 RGB with its strip", native::kFiTiff, Tiff(8, 4, 3, 1, 96, 96), true, 8, 4},
+        {"TIFF 8x4 RGB, big-endian", native::kFiTiff, Tiff(8, 4, 3, 1, 96, 96, true), true, 8, 4},
+        {"TIFF 8x4 RGB a byte short", native::kFiTiff, Tiff(8, 4, 3, 1, 95, 95), false, 8, 4},
+        {"TIFF 8x4 RGB whose strip count outruns the file", native::kFiTiff, Tiff(8, 4, 3, 1, 60, 96), false, 8, 4},
+        {"TIFF 6149x32768 RGB in 200 bytes", native::kFiTiff, Tiff(6149, 32768, 3, 1, 60, 60), false, 6149, 32768},
+        {"TIFF 1000x1000 grey PackBits in 15625 bytes", native::kFiTiff, Tiff(1000, 1000, 1, 32773, 15625, 15625), true, 1000, 1000},
+        {"TIFF 1000x1000 grey PackBits in 15624 bytes", native::kFiTiff, Tiff(1000, 1000, 1, 32773, 15624, 15624), false, 1000, 1000},
+        {"TIFF 30000x30000 RGB deflate in 100 bytes", native::kFiTiff, Tiff(30000, 30000, 3, 8, 100, 100), false, 30000, 30000},
+        {"JPEG 640x480 in 100 bytes", native::kFiJpeg, Jpeg(640, 480, 60), true, 640, 480},
+        {"JPEG 3922x21276 in 927 bytes", native::kFiJpeg, Jpeg(3922, 21276, 880), false, 3922, 21276},
+        {"JPEG 3922x21276 in 4 KiB", native::kFiJpeg, Jpeg(3922, 21276, 4000), true, 3922, 21276},
     };
     for (const auto& c : cases) {
         const HeaderReadAt readAt = MemoryHeaderReader(c.file.data(), c.file.size());
