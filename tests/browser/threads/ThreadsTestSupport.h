@@ -2,6 +2,7 @@
 // time, and waits that pump the test thread's messages with a generous bound.
 #pragma once
 #include "tests/support/TestSupport.h"
+#include "tests/support/PumpUntil.h"
 #include "fx/Collections.h"
 #include "fx/FxString.h"
 #include <algorithm>
@@ -92,18 +93,6 @@ inline bool WaitPumping(HANDLE h, DWORD timeoutMs)
     }
 }
 
-// Pumps messages until pred() holds; false after timeoutMs.
-template <class Pred>
-bool PumpUntil(Pred pred, DWORD timeoutMs)
-{
-    const DWORD start = GetTickCount();
-    while (!pred()) {
-        const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= timeoutMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(50, timeoutMs - elapsed), QS_ALLINPUT);
-        PumpMessages();
-    }
-    return true;
-}
+using ::PumpUntil;
 
 }  // namespace threads_test
