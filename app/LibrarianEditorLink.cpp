@@ -2,6 +2,7 @@
 #include "iconeditor/ExportLibrarian.h"
 #include "iconlib/IconLibHooks.h"
 #include "iconlib/IconListBox.h"
+#include "iconmodel/IconGroup.h"
 #include "imageeditor/DibDoc.h"
 
 namespace {
@@ -34,6 +35,13 @@ public:
         return g_librarianIconLink && g_librarianIconLink->AddIconsFromFile(path, name, position);
     }
     CWnd* GetBarWindow() override { return g_librarianIconLink ? g_librarianIconLink->GetBarWindow() : nullptr; }
+    // the Librarian finds a linked editor's icon by its serial number
+    int GetLinkIndex(int position) override
+    {
+        CIconListBox* list = g_librarianIconLink ? g_librarianIconLink->GetIconList() : nullptr;
+        const CIconGroup* icon = list && list->m_hWnd ? list->GetGroup(position) : nullptr;
+        return icon ? icon->m_nSerial : position;
+    }
 };
 
 }  // namespace

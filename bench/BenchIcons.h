@@ -2,11 +2,15 @@
 // owns the icons a reader made, and writing every image of an icon as PNG.
 #pragma once
 #include <windows.h>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
 #include "bench/BenchProcess.h"
+#include "bench/BenchTiming.h"
+#include "common/AtomicFile.h"
 #include "fx/Collections.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/QvIcon.h"
@@ -36,6 +40,7 @@ inline HGLOBAL MakeRoundDib32(int side)
 struct IconList {
     CObArray icons;
     ~IconList() { Clear(); }
+    int Size() const { return static_cast<int>(icons.GetSize()); }
     void Clear()
     {
         for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
@@ -60,3 +65,89 @@ inline bool ExtractPngs(const CIconGroup& icon, const std::string& folder, std::
     return true;
 }
 
+
+// Deletes the files of a folder (not its subfolders) and the folder itself.
+inline void RemoveFolder(const std::string& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(WinPath(folder + "/*"), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                DeleteFileW(WinPath(folder + "/" + CString(found.cFileName).ToUtf8()));
+        while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    RemoveDirectoryW(WinPath(folder));
+}
+
+// Median time of run(folder) over the rounds, each round writing into a new empty folder
+// under parent (made before and removed after the timed part): every file written is new.
+inline double MedianMsIntoNewFolder(int rounds, const std::string& parent, const std::function<bool(const std::string&)>& run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const std::string folder = parent + "/new" + std::to_string(i);
+        RemoveFolder(folder);
+        CreateDirectoryW(WinPath(folder), nullptr);
+        const double start = NowMs();
+        const bool ok = run(folder);
+        const double took = NowMs() - start;
+        RemoveFolder(folder);
+        if (!ok) return -1;
+        times.push_back(took);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// What one small file costs under Wine, in microseconds (median of the rounds, each writing
+// count files of 1 KB into folder): a new file as the safe writer makes it (under its own
+// name); a new file through a temporary name moved under it; an existing file replaced by the
+// safe writer (a temporary, flushed, moved over it).
+struct FileFloor {
+    double direct = -1, renamed = -1, replaced = -1;
+};
+inline FileFloor MeasureFileFloor(const std::string& folder, int count, int rounds)
+{
+    CreateDirectoryW(WinPath(folder), nullptr);
+    static const char kBytes[1024] = {};
+    auto name = [&](int i) { return WinPath(folder + "/f" + std::to_string(i) + ".bin"); };
+    auto clear = [&] {
+        for (int i = 0; i < count; ++i) DeleteFileW(name(i));
+    };
+    FileFloor floor;
+    auto timed = [&](bool existing, bool viaTemp) {
+        std::vector<double> times;
+        for (int r = 0; r < rounds; ++r) {
+            clear();
+            if (existing)
+                for (int i = 0; i < count; ++i) WriteFileAtomically(name(i), kBytes, sizeof kBytes);
+            const double start = NowMs();
+            for (int i = 0; i < count; ++i) {
+                const CString path = name(i);
+                if (viaTemp) {
+                    // a new file as the writer made it before: a temporary moved under the name
+                    const CString temp = path + u".tmp";
+                    HANDLE f = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+                    DWORD put = 0;
+                    if (f == INVALID_HANDLE_VALUE) return -1.0;
+                    WriteFile(f, kBytes, sizeof kBytes, &put, nullptr);
+                    CloseHandle(f);
+                    if (!MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING)) return -1.0;
+                } else if (!WriteFileAtomically(path, kBytes, sizeof kBytes)) {
+                    return -1.0;
+                }
+            }
+            times.push_back((NowMs() - start) * 1000.0 / count);
+        }
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    floor.direct = timed(false, false);
+    floor.renamed = timed(false, true);
+    floor.replaced = timed(true, false);
+    clear();
+    RemoveDirectoryW(WinPath(folder));
+    return floor;
+}

@@ -3,6 +3,9 @@
 // on the same files in the same run.
 //   ours, in the process:   read  = LoadIconFileGroups
 //                           read + extract = read, then every image decoded and written as PNG
+//                           over the files of the round before (each replaced safely: a
+//                           temporary, flushed, moved over the old file)
+//                           read + extract new = the same into a new empty folder each round
 //                           write = SaveAsIco of the icon read (PNG compression included)
 //   whole processes:        iconprobe --png DIR FILE    beside  icotool -x -o DIR FILE
 //                           iconprobe --resave OUT FILE beside  icotool -c -o OUT <the PNGs>
@@ -157,6 +160,11 @@ extern "C" int wmain(int argc, WCHAR** argv)
             return LoadIconFileGroups(path, list.icons) == 1 &&
                    ExtractPngs(*static_cast<CIconGroup*>(list.icons.GetAt(0)), oursDir, nullptr);
         });
+        const double extractNew = MedianMsIntoNewFolder(rounds, work, [&](const std::string& folder) {
+            IconList list;
+            return LoadIconFileGroups(path, list.icons) == 1 &&
+                   ExtractPngs(*static_cast<CIconGroup*>(list.icons.GetAt(0)), folder, nullptr);
+        });
         const CString outPath = WinPath(work + "/ours-out.ico");
         const double write = MedianMs(rounds, [&] { return const_cast<CIconGroup&>(icon).SaveAsIco(outPath) != FALSE; });
         const double probeRead = MedianMs(rounds, [&] { return RunProcess(probe + " --png " + oursDir + " " + f.file); });
@@ -172,22 +180,30 @@ extern "C" int wmain(int argc, WCHAR** argv)
         });
 
         Print(std::string("\n") + f.label + " (" + std::to_string(icon.GetImageCount()) + " images)\n");
-        Print(Format("  ours in process:  read %.2f   read + extract PNGs %.2f   write %.2f\n", read, extract, write));
+        Print(Format("  ours in process:  read %.2f   read + extract PNGs %.2f (replacing)   %.2f (new files)   write %.2f\n",
+                     read, extract, extractNew, write));
         Print(Format("  extract (-x):  iconprobe --png %.1f   icotool -x %.1f   ratio %.2f\n", probeRead, toolRead,
                      toolRead > 0 ? probeRead / toolRead : 0.0));
         Print(Format("  create (-c):   iconprobe --resave %.1f   icotool -c %.1f   ratio %.2f\n", probeWrite, toolWrite,
                      toolWrite > 0 ? probeWrite / toolWrite : 0.0));
-        Print(Format("  in-process ours / whole-process icotool:  extract %.3f   write %.3f\n",
-                     toolRead > 0 ? extract / toolRead : 0.0, toolWrite > 0 ? write / toolWrite : 0.0));
+        Print(Format("  in-process ours / whole-process icotool:  extract %.3f (replacing)   %.3f (new files)   write %.3f\n",
+                     toolRead > 0 ? extract / toolRead : 0.0, toolRead > 0 ? extractNew / toolRead : 0.0,
+                     toolWrite > 0 ? write / toolWrite : 0.0));
         const std::string kind = f.label;
         PrintRatioRow(kind + ": read, every image written as PNG, in process", extract, "icotool -x (process)", toolRead,
                       f.cursor ? 0 : 1.0);
+        PrintRatioRow(kind + ": read, every image written as a new PNG file, in process", extractNew, "icotool -x (process)",
+                      toolRead, f.cursor ? 0 : 1.0);
         PrintRatioRow(kind + ": the same as a process (iconprobe --png)", probeRead, "icotool -x (process)", toolRead);
         PrintRatioRow(kind + ": written, in process", write, "icotool -c (process)", toolWrite);
-        if (read < 0 || extract < 0 || write < 0 || probeRead < 0 || toolRead < 0 || probeWrite < 0 || toolWrite < 0) {
+        if (read < 0 || extract < 0 || extractNew < 0 || write < 0 || probeRead < 0 || toolRead < 0 || probeWrite < 0 || toolWrite < 0) {
             Print("  (a step failed: its time shows as -1)\n");
             ++failures;
         }
     }
+    const FileFloor floor = MeasureFileFloor(work + "/floor", 100, rounds);
+    Print(Format("\nper file of 1 KB under Wine (us): new file %.0f   new through a temporary name %.0f   replaced "
+                 "safely (flushed) %.0f\n",
+                 floor.direct, floor.renamed, floor.replaced));
     return failures ? 1 : 0;
 }

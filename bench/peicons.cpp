@@ -4,9 +4,14 @@
 // DLLs given on the command line.
 //   ours, in the process:  read = ExtractIconsFromExecutable (every group into icons)
 //                          read + write = the same, then every icon written as an ICO file
+//                          over the files of the round before (each replaced safely: a
+//                          temporary, flushed, moved over the old file)
+//                          read + write new = the same into a new empty folder each round
+//   per file under Wine:   one small new file, one made through a temporary name, one replaced
 //   wrestool -x -t 14 -o DIR FILE: one process writing every group as an ICO file
 // Usage: bench_peicons [rounds] [dll ...]   (default 5 rounds); prints median times in ms and
 // the ratios ours / wrestool.
+#include "bench/BenchIcons.h"
 #include "bench/BenchProcess.h"
 #include "bench/BenchTiming.h"
 #include "fx/Collections.h"
@@ -20,15 +25,6 @@
 #include <vector>
 
 namespace {
-
-struct IconList {
-    CObArray icons;
-    ~IconList()
-    {
-        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
-    }
-    int Size() const { return static_cast<int>(icons.GetSize()); }
-};
 
 // Every icon of the file written as DIR\<n>.ico; false when one cannot be written.
 bool ExtractAndWrite(const CString& dll, const std::string& folder, int expected)
@@ -94,23 +90,31 @@ extern "C" int wmain(int argc, WCHAR** argv)
             return list.Size() == groups;
         });
         const double readWrite = MedianMs(rounds, [&] { return ExtractAndWrite(path, ours, groups); });
+        const double readWriteNew =
+            MedianMsIntoNewFolder(rounds, work, [&](const std::string& folder) { return ExtractAndWrite(path, folder, groups); });
         const double tool = MedianMs(rounds, [&] {
             return RunProcess("/usr/bin/wrestool -x -t 14 -o " + theirs + " " + dll) && CountIcoFiles(theirs) >= groups;
         });
 
         Print("\n" + dll.substr(dll.rfind('/') + 1) + " (" + std::to_string(groups) + " icons, " + std::to_string(images) +
               " images)\n");
-        Print(Format("  ours in process:  read %.1f   read + write ICO files %.1f\n", read, readWrite));
+        Print(Format("  ours in process:  read %.1f   read + write ICO files %.1f (replacing)   %.1f (new files)\n", read,
+                     readWrite, readWriteNew));
         Print(Format("  wrestool -x -t 14 (whole process, writes ICO files) %.1f\n", tool));
-        Print(Format("  ratio ours / wrestool:  read %.2f   read + write %.2f\n", tool > 0 ? read / tool : 0.0,
-                     tool > 0 ? readWrite / tool : 0.0));
+        Print(Format("  ratio ours / wrestool:  read %.2f   read + write %.2f (replacing)   %.2f (new files)\n",
+                     tool > 0 ? read / tool : 0.0, tool > 0 ? readWrite / tool : 0.0, tool > 0 ? readWriteNew / tool : 0.0));
         const std::string name = dll.substr(dll.rfind('/') + 1);
         PrintRatioRow(name + ": icon groups read, in process", read, "wrestool -x -t 14 (process)", tool);
         PrintRatioRow(name + ": read and written as ICO files, in process", readWrite, "wrestool -x -t 14 (process)", tool, 0.5);
-        if (read < 0 || readWrite < 0 || tool < 0) {
+        PrintRatioRow(name + ": read and written as new ICO files, in process", readWriteNew, "wrestool -x -t 14 (process)", tool, 0.5);
+        if (read < 0 || readWrite < 0 || readWriteNew < 0 || tool < 0) {
             Print("  (a step failed: its time shows as -1)\n");
             ++failures;
         }
     }
+    const FileFloor floor = MeasureFileFloor(work + "/floor", 200, rounds);
+    Print(Format("\nper file of 1 KB under Wine (us): new file %.0f   new through a temporary name %.0f   replaced "
+                 "safely (flushed) %.0f\n",
+                 floor.direct, floor.renamed, floor.replaced));
     return failures ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 // Resampling speed: ResampleDib shrinking a 1024 × 1024 32-bit image to 256 × 256 and 48 × 48,
-// beside the image library's own rescale of the same pixels in the same run.
+// beside the image library's own rescale of the same pixels (box filter: the goal is to be no
+// slower; bilinear) in the same run, the rounds of the three alternating. The times include
+// making and freeing the new bitmap of each.
 // Usage: bench_resample [rounds]   (default 15); prints the median time of each in ms.
 #include "bench/BenchTiming.h"
 #include "image/PackedDib.h"
@@ -74,9 +76,23 @@ extern "C" int wmain(int argc, WCHAR** argv)
                 return out != nullptr;
             };
         };
-        const double ms = MedianMs(rounds, ours);
-        const double box = MedianMs(rounds, theirs(native::FiFilter::Box));
-        const double bilinear = MedianMs(rounds, theirs(native::FiFilter::Bilinear));
+        // Rounds alternate between the three, so that a change of the machine's load during the
+        // run weighs on each alike.
+        std::vector<double> times[3];
+        bool ok = true;
+        const std::function<bool()> runs[3] = {ours, theirs(native::FiFilter::Box), theirs(native::FiFilter::Bilinear)};
+        for (int round = 0; round < rounds && ok; ++round)
+            for (int k = 0; k < 3 && ok; ++k) {
+                const double start = NowMs();
+                ok = runs[k]();
+                times[k].push_back(NowMs() - start);
+            }
+        auto median = [&](std::vector<double>& t) {
+            if (!ok) return -1.0;
+            std::sort(t.begin(), t.end());
+            return t[t.size() / 2];
+        };
+        const double ms = median(times[0]), box = median(times[1]), bilinear = median(times[2]);
         if (ms < 0 || box < 0 || bilinear < 0) ++failures;
         printf("%4d x %-4d %11.2f ms %11.2f ms %11.2f ms %10.2f %10.2f\n", side, side, ms, box, bilinear,
                box > 0 ? ms / box : 0.0, bilinear > 0 ? ms / bilinear : 0.0);

@@ -6,8 +6,21 @@ bool CAtomicFileWriter::Begin(LPCWSTR target)
 {
     Abort();
     m_failed = false;
+    m_direct = false;
     if (!target || !*target || lstrlenW(target) >= MAX_PATH * 2 - 16) return false;
     lstrcpyW(m_target, target);
+    // Nothing to keep safe when the target does not exist: it is created under its own name,
+    // exclusively, which spares the temporary name and the move (each a round trip to the
+    // file system). Should another file take the name meanwhile, the temporary route is taken.
+    if (GetFileAttributesW(target) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
+        m_file = CreateFileW(target, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
+        if (m_file != INVALID_HANDLE_VALUE) {
+            lstrcpyW(m_temp, target);   // deleted by Abort and by a failed Commit, as a temporary is
+            m_direct = true;
+            return true;
+        }
+    }
     // the temporary file lives in the target's folder, so the final move is a rename on one volume
     WCHAR folder[MAX_PATH * 2];
     lstrcpyW(folder, target);
@@ -41,6 +54,14 @@ bool CAtomicFileWriter::Write(const void* data, DWORD size)
 bool CAtomicFileWriter::Commit()
 {
     if (m_file == INVALID_HANDLE_VALUE) return false;
+    if (m_direct) {
+        const bool ok = CloseHandle(m_file) && !m_failed;
+        m_file = INVALID_HANDLE_VALUE;
+        if (!ok) DeleteFileW(m_temp);
+        m_temp[0] = 0;
+        m_direct = false;
+        return ok;
+    }
     // A file that replaces another reaches the disk before the move, so that a crash never
     // leaves the old content lost and the new one incomplete. A new file has nothing to lose:
     // it is moved under its name unflushed (a failed write still never leaves a partial file
@@ -69,6 +90,7 @@ void CAtomicFileWriter::Abort()
     }
     if (m_temp[0]) DeleteFileW(m_temp);
     m_temp[0] = 0;
+    m_direct = false;
 }
 
 bool WriteFileAtomically(LPCWSTR path, const void* data, DWORD size)

@@ -1,6 +1,9 @@
 // Replacing a user's file safely: the new content is written to a temporary file beside the
 // target and moved over it only when complete, so a failed or interrupted write leaves the old
-// file as it was.
+// file as it was. A target that does not exist yet is created under its own name (exclusively,
+// so a file that appears meanwhile is never overwritten) and deleted again when the write fails
+// or is abandoned: no partial file stays under the final name, and writing many new files costs
+// no temporary name and no move each.
 #pragma once
 #include <windows.h>
 
@@ -11,16 +14,19 @@ public:
     CAtomicFileWriter(const CAtomicFileWriter&) = delete;
     CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
 
-    // Creates the temporary file next to target; false when it cannot be created.
+    // Creates the temporary file next to target, or the target itself when it does not exist;
+    // false when neither can be created.
     bool Begin(LPCWSTR target);
-    // The temporary file's handle, open for reading and writing (valid between Begin and
-    // Commit or Abort).
+    // The handle of the file being written, open for reading and writing (valid between Begin
+    // and Commit or Abort).
     HANDLE Handle() const { return m_file; }
+    // The path of the file being written: the temporary file, or the target for a new file.
     LPCWSTR TempPath() const { return m_temp; }
     bool Write(const void* data, DWORD size);
     // Closes the temporary file, flushed first when it replaces an existing file, and moves it
     // over the target. A read-only target is made writable first. On failure the target is
-    // unchanged and the temporary file removed.
+    // unchanged and the temporary file removed. A new file written under its own name is
+    // closed, or deleted when a write failed.
     bool Commit();
     // Closes and deletes the temporary file; the target is untouched.
     void Abort();
@@ -30,6 +36,7 @@ private:
     WCHAR m_target[MAX_PATH * 2] = {};
     WCHAR m_temp[MAX_PATH * 2] = {};
     bool m_failed = false;
+    bool m_direct = false;   // the target did not exist and is written under its own name
 };
 
 // Writes the whole buffer to path through CAtomicFileWriter.

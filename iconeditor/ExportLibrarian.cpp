@@ -80,7 +80,7 @@ BOOL AddIconToLibrary(CIconDoc& doc, ILibrarianEditorLink& link, const CString& 
         // from now on Save writes the icon back into the library
         doc.m_sourceWindow = link.GetBarWindow();
         doc.m_sourceName = link.GetSelectedNodeText();
-        doc.m_sourceIndex = position;
+        doc.m_sourceIndex = link.GetLinkIndex(position);
         doc.SetTitle(name);
         doc.m_shortName = name;
         doc.SetModifiedFlag(FALSE);

@@ -35,6 +35,10 @@ public:
     virtual BOOL AddIconsFromFile(LPCWSTR path, LPCWSTR name, int& position) = 0;
     // The bar window that documents taken from the library are linked to.
     virtual CWnd* GetBarWindow() = 0;
+    // What a document linked to the icon at a list position keeps as its source index: the
+    // number by which the bar finds that icon again when the document is saved (here the
+    // position itself; the program's Librarian answers with the icon's serial number).
+    virtual int GetLinkIndex(int position) { return position; }
 
 protected:
     ~ILibrarianEditorLink() = default;

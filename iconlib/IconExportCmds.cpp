@@ -24,6 +24,7 @@
 #include "shell/dialogs/IconDialogs.h"
 #include "ui/MessageBox.h"
 #include <shlobj.h>
+#include <functional>
 #include <vector>
 
 IIconListExportPrompts* g_iconListExportPrompts = nullptr;
@@ -122,11 +123,11 @@ BOOL HasMacImages(CIconGroup* icon, const CString& path)
     return ok;
 }
 
-void ExportOne(CIconListView* view, int index, BOOL mac)
+void ExportOne(CIconListBox& list, int index, BOOL mac, const std::function<CString(int)>& nameOf)
 {
-    CIconGroup* icon = view->GetList().GetGroup(index);
+    CIconGroup* icon = list.GetGroup(index);
     if (!icon) return;
-    CString path = IconExportName(view, index);
+    CString path = nameOf(index);
     IIconListExportPrompts& prompts = Prompts();
     for (;;) {
         if (!prompts.PromptFileName(path, mac)) return;
@@ -147,7 +148,8 @@ void ExportOne(CIconListView* view, int index, BOOL mac)
     AppMessageBoxText(text, MB_OK | MB_ICONERROR);
 }
 
-void ExportSeveral(CIconListView* view, const std::vector<int>& selected, BOOL mac)
+void ExportSeveral(CIconListBox& list, CWnd* owner, const std::vector<int>& selected, BOOL mac,
+                   const std::function<CString(int)>& nameOf)
 {
     IIconListExportPrompts& prompts = Prompts();
     int format = AppSettings.exportIconMacFormat;
@@ -156,7 +158,7 @@ void ExportSeveral(CIconListView* view, const std::vector<int>& selected, BOOL m
         AppSettings.exportIconMacFormat = format;
     }
     CString folder = AppSettings.currentOpenDirectory;
-    if (!prompts.BrowseFolder(view, folder)) return;
+    if (!prompts.BrowseFolder(owner, folder)) return;
     AppSettings.currentOpenDirectory = folder;
     StatusProgressScope progress(g_progressEnabled, IDS_EXPORTING);
     CWaitCursor wait;
@@ -166,9 +168,9 @@ void ExportSeveral(CIconListView* view, const std::vector<int>& selected, BOOL m
     const int n = static_cast<int>(selected.size());
     for (int k = 0; k < n; ++k) {
         progress.Step(static_cast<ULONGLONG>(k) + 1, static_cast<ULONGLONG>(n));
-        CIconGroup* icon = view->GetList().GetGroup(selected[static_cast<size_t>(k)]);
+        CIconGroup* icon = list.GetGroup(selected[static_cast<size_t>(k)]);
         if (!icon) continue;
-        CString path = base + IconExportName(view, selected[static_cast<size_t>(k)]) + extension;
+        CString path = base + nameOf(selected[static_cast<size_t>(k)]) + extension;
         if (FileExists(path)) MakeUniqueCopyName(path, nullptr);
         if (path.IsEmpty()) continue;
         WriteIcon(icon, path, mac, FALSE);
@@ -201,11 +203,18 @@ CString IconExportName(CIconListView* view, int index)
 void ExportSelectedIcons(CView* view, BOOL mac)
 {
     auto* listView = dynamic_cast<CIconListView*>(view);
-    if (!listView || !listView->GetList().m_hWnd) return;
-    const std::vector<int> selected = listView->GetList().GetSelectedIndexes();
+    if (!listView) return;
+    ExportSelectedListIcons(listView->GetList(), listView, mac,
+                            [listView](int index) { return IconExportName(listView, index); });
+}
+
+void ExportSelectedListIcons(CIconListBox& list, CWnd* owner, BOOL mac, const std::function<CString(int)>& nameOf)
+{
+    if (!list.m_hWnd) return;
+    const std::vector<int> selected = list.GetSelectedIndexes();
     if (selected.empty()) return;
     if (selected.size() == 1)
-        ExportOne(listView, selected[0], mac);
+        ExportOne(list, selected[0], mac, nameOf);
     else
-        ExportSeveral(listView, selected, mac);
+        ExportSeveral(list, owner, selected, mac, nameOf);
 }

@@ -3,10 +3,12 @@
 // icons into a folder, each in a file of its own named after the icon.
 #pragma once
 #include <windows.h>
+#include <functional>
 #include "fx/FxString.h"
 
 class CWnd;
 class CView;
+class CIconListBox;
 class CIconListView;
 
 // The questions of the exports: the program's dialogs, or a test's answers.
@@ -33,3 +35,6 @@ extern IIconListExportPrompts* g_iconListExportPrompts;
 CString IconExportName(CIconListView* view, int index);
 // The export commands (mac: 33333, else 33136) of the view's selected icons.
 void ExportSelectedIcons(CView* view, BOOL mac);
+// The same exports of the selected icons of any icon list: nameOf gives the file name (without
+// extension) of the icon at a list index; owner is the folder browser's owner.
+void ExportSelectedListIcons(CIconListBox& list, CWnd* owner, BOOL mac, const std::function<CString(int)>& nameOf);

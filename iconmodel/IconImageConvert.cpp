@@ -45,7 +45,15 @@ BOOL FillIconRecord(BYTE* record, const BYTE* pixels, DWORD srcStride, int width
     const DWORD xorStride = IconXorStride(width, depth);
     const DWORD andStride = IconAndStride(width);
     const DWORD xorBytes = xorStride * height, andBytes = andStride * height;
-    memset(record, 0, size);
+    // A 32-bit record's colour rows are written whole below (every pixel, transparent ones as
+    // zeros): only the header, the table and the mask start zeroed. Other depths set bits into
+    // zeroed rows.
+    if (depth == 32) {
+        memset(record, 0, kIconHeaderSize + 4 * colors);
+        memset(record + kIconHeaderSize + 4 * colors + xorBytes, 0, andBytes);
+    } else {
+        memset(record, 0, size);
+    }
     PutU32(record, kIconHeaderSize);
     PutU32(record + 4, static_cast<DWORD>(width));
     PutU32(record + 8, static_cast<DWORD>(height * 2));
@@ -72,6 +80,16 @@ BOOL FillIconRecord(BYTE* record, const BYTE* pixels, DWORD srcStride, int width
         const BYTE* in = pixels + static_cast<size_t>(topDown ? height - 1 - y : y) * srcStride;
         BYTE* out = xorRows + static_cast<size_t>(y) * xorStride;
         BYTE* mask = andRows + static_cast<size_t>(y) * andStride;
+        if (depth == 32) {
+            // the row as it is, then transparent pixels cleared and masked
+            memcpy(out, in, static_cast<size_t>(width) * 4);
+            for (int x = 0; x < width; ++x)
+                if (in[x * 4 + 3] == 0) {
+                    memset(out + x * 4, 0, 4);
+                    mask[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
+                }
+            continue;
+        }
         for (int x = 0; x < width; ++x, in += 4) {
             if (in[3] == 0) {
                 mask[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,41 +90,55 @@ public:
         }
     }
 
-    // Sums the first channels of each pixel of row (pixelBytes apart) into across: channels
-    // values per target column, each the sum of value × share.
-    template <int pixelBytes, int channels>
-    void SumRow(const BYTE* row, unsigned long long* across) const
+    // The sums of one target row for every target column: channels values per column, each
+    // sum (value x column share x row share) over the source pixels the column covers. whole and
+    // part hold, per stored byte of a source row, the values of the source rows the target row
+    // holds whole and the share-weighted values of the rows it holds in part, so that a source
+    // column's value x row share is 1000 x whole + part. Acc is wide enough for a column run's
+    // sum of whole and of part (see AreaAverage).
+    template <int pixelBytes, int channels, class Acc>
+    void SumColumns(const Acc* whole, const Acc* part, unsigned long long* sums) const
     {
         const int columns = static_cast<int>(m_runFirst.size());
-        for (int c = 0; c < columns; ++c, across += channels) {
-            uint32_t whole[channels] = {};
-            const BYTE* s = row + static_cast<size_t>(m_runFirst[c]) * pixelBytes;
+        for (int c = 0; c < columns; ++c, sums += channels) {
+            Acc wholeRun[4] = {}, partRun[4] = {};
             int x = m_runFirst[c];
+            const Acc* w = whole + static_cast<size_t>(x) * pixelBytes;
+            const Acc* p = part + static_cast<size_t>(x) * pixelBytes;
 #if defined(__SSE2__)
-            if (pixelBytes == 4 && channels == 4) {
-                // Four pixels at a time: their bytes widened to 32-bit lanes and added as vectors.
-                const __m128i zero = _mm_setzero_si128();
-                __m128i sum = zero;
-                for (; x + 4 <= m_runEnd[c]; x += 4, s += 16) {
-                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-                    const __m128i low = _mm_unpacklo_epi8(v, zero), high = _mm_unpackhi_epi8(v, zero);
-                    sum = _mm_add_epi32(sum, _mm_add_epi32(_mm_add_epi32(_mm_unpacklo_epi16(low, zero),
-                                                                         _mm_unpackhi_epi16(low, zero)),
-                                                           _mm_add_epi32(_mm_unpacklo_epi16(high, zero),
-                                                                         _mm_unpackhi_epi16(high, zero))));
+            if (pixelBytes == 4 && sizeof(Acc) == 4) {
+                // a pixel's four channels are one vector of 32-bit lanes
+                __m128i wv = _mm_setzero_si128(), pv = _mm_setzero_si128();
+                for (; x < m_runEnd[c]; ++x, w += 4, p += 4) {
+                    wv = _mm_add_epi32(wv, _mm_loadu_si128(reinterpret_cast<const __m128i*>(w)));
+                    pv = _mm_add_epi32(pv, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
                 }
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(whole), sum);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(wholeRun), wv);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(partRun), pv);
             }
 #endif
-            for (; x < m_runEnd[c]; ++x, s += pixelBytes)
-                for (int ch = 0; ch < channels; ++ch) whole[ch] += s[ch];
-            for (int ch = 0; ch < channels; ++ch) across[ch] = whole[ch] * 1000ull;
+            for (; x < m_runEnd[c]; ++x, w += pixelBytes, p += pixelBytes)
+                for (int ch = 0; ch < channels; ++ch) {
+                    wholeRun[ch] += w[ch];
+                    partRun[ch] += p[ch];
+                }
+            for (int ch = 0; ch < channels; ++ch)
+                sums[ch] = (wholeRun[ch] * 1000ull + partRun[ch]) * 1000ull;
             for (size_t i = m_partsFirst[c]; i < m_partsFirst[c + 1]; ++i) {
-                const BYTE* p = row + static_cast<size_t>(m_parts[i].first) * pixelBytes;
+                const size_t at = static_cast<size_t>(m_parts[i].first) * pixelBytes;
                 const unsigned long long share = static_cast<unsigned long long>(m_parts[i].second);
-                for (int ch = 0; ch < channels; ++ch) across[ch] += p[ch] * share;
+                for (int ch = 0; ch < channels; ++ch)
+                    sums[ch] += (whole[at + ch] * 1000ull + part[at + ch]) * share;
             }
         }
+    }
+
+    // The longest run of whole source columns of a target column.
+    int LongestRun() const
+    {
+        int longest = 0;
+        for (size_t c = 0; c < m_runFirst.size(); ++c) longest = std::max(longest, m_runEnd[c] - m_runFirst[c]);
+        return longest;
     }
 
 private:
@@ -132,31 +147,68 @@ private:
     std::vector<std::pair<int, int>> m_parts;
 };
 
+// Adds the bytes of a stored source row to accumulators of a target row, or with first sets
+// them (the first row they receive): each value itself (a row the target row holds whole) or
+// weighted, times share.
+template <bool weighted, class Acc>
+void AddSourceRow(const BYTE* row, size_t count, int share, Acc* to, bool first)
+{
+    if (first) {
+        for (size_t i = 0; i < count; ++i) to[i] = weighted ? static_cast<Acc>(row[i]) * static_cast<Acc>(share) : row[i];
+        return;
+    }
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (sizeof(Acc) == 4) {
+        // Sixteen bytes at a time widened to 32-bit lanes; a lane (value, 0) times (share, 0)
+        // as 16-bit pairs is value x share.
+        const __m128i zero = _mm_setzero_si128(), factor = _mm_set1_epi32(share);
+        for (; i + 16 <= count; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            const __m128i low = _mm_unpacklo_epi8(v, zero), high = _mm_unpackhi_epi8(v, zero);
+            __m128i lanes[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
+                                _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
+            for (int k = 0; k < 4; ++k) {
+                if (weighted) lanes[k] = _mm_madd_epi16(lanes[k], factor);
+                __m128i* at = reinterpret_cast<__m128i*>(to + i + k * 4);
+                _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), lanes[k]));
+            }
+        }
+    }
+#endif
+    for (; i < count; ++i) to[i] += weighted ? static_cast<Acc>(row[i]) * static_cast<Acc>(share) : row[i];
+}
+
 // Box filter: every target pixel is the area-weighted mean of the source pixels it covers,
-// colours not premultiplied. The weights of a source pixel are the product of its column share
-// and its row share, so each source row is first summed across into target columns and then
-// added into two rows of accumulators (the row being completed and the next one). Each target
-// pixel is divided by the weight it really received, so a uniform area keeps its exact value
-// (an opaque image stays opaque).
+// colours not premultiplied. The weight of a source pixel is the product of its column share
+// and its row share, so the source rows of a target row are first summed down per source
+// column (two sets of accumulators: the target row being completed and the next one, which a
+// source row crossing their boundary shares), then each target row is summed across into its
+// target columns. Each target pixel is divided by the weight it really received, so a uniform
+// area keeps its exact value (an opaque image stays opaque). All sums are exact integers.
 // readRow(r) gives stored source row r (pixels of sourceBytes: 3, or 4 with alpha) and
 // targetRow(r) stored target row r (pixels of targetBytes). A 3-byte source gives opaque pixels;
 // a 3-byte target drops the alpha, so neither works on that channel.
-template <int sourceBytes, int targetBytes, class ReadRow, class TargetRow>
-void AreaAverage(int sw, int sh, int tw, int th, double sx, double sy, ReadRow readRow, TargetRow targetRow)
+template <int sourceBytes, int targetBytes, class Acc, class ReadRow, class TargetRow>
+void AreaAverageWith(int sw, int sh, int tw, int th, const std::vector<Span>& columns, const std::vector<Span>& rows,
+                     const ColumnPlan& plan, ReadRow readRow, TargetRow targetRow)
 {
     constexpr int channels = sourceBytes == 4 && targetBytes == 4 ? 4 : 3;
-    const std::vector<Span> columns = AreaSpans(sw, sx);
-    const std::vector<Span> rows = AreaSpans(sh, sy);
-    const ColumnPlan plan(columns, tw);
     const std::vector<unsigned long long> columnWeight = SpanWeights(columns, tw), rowWeight = SpanWeights(rows, th);
-    const size_t slots = static_cast<size_t>(tw) * channels;
-    std::vector<unsigned long long> across(slots), current(slots, 0), next(slots, 0);
+    const size_t rowBytes = static_cast<size_t>(sw) * sourceBytes;
+    // Accumulators are set by the first row they receive rather than cleared for each target row.
+    std::vector<Acc> whole(rowBytes), part(rowBytes), nextPart(rowBytes), zeros(rowBytes, 0);
+    bool wholeEmpty = true, partEmpty = true, nextEmpty = true;
+    std::vector<unsigned long long> sums(static_cast<size_t>(tw) * channels);
     int row = 0;
     auto flush = [&]() {
         if (row < th) {
+            // accumulators that received no row this time hold no sums
+            plan.SumColumns<sourceBytes, channels, Acc>(wholeEmpty ? zeros.data() : whole.data(),
+                                                        partEmpty ? zeros.data() : part.data(), sums.data());
             BYTE* d = targetRow(row);
-            const unsigned long long* sums = current.data();
-            for (int c = 0; c < tw; ++c, d += targetBytes, sums += channels) {
+            const unsigned long long* sum = sums.data();
+            for (int c = 0; c < tw; ++c, d += targetBytes, sum += channels) {
                 const unsigned long long weight = columnWeight[c] * rowWeight[row];
                 if (!weight) {
                     memset(d, 0, targetBytes);
@@ -165,31 +217,52 @@ void AreaAverage(int sw, int sh, int tw, int th, double sx, double sy, ReadRow r
                 // sum / weight through the reciprocal, corrected to the exact truncated quotient
                 const double inverse = 1.0 / static_cast<double>(weight);
                 for (int ch = 0; ch < channels; ++ch) {
-                    const unsigned long long sum = sums[ch];
-                    unsigned long long q = static_cast<unsigned long long>(static_cast<double>(sum) * inverse);
+                    unsigned long long q = static_cast<unsigned long long>(static_cast<double>(sum[ch]) * inverse);
                     if (q > 255) q = 256;
-                    while (q && q * weight > sum) --q;
-                    while (q < 255 && (q + 1) * weight <= sum) ++q;
+                    while (q && q * weight > sum[ch]) --q;
+                    while (q < 255 && (q + 1) * weight <= sum[ch]) ++q;
                     d[ch] = static_cast<BYTE>(q);
                 }
                 if (targetBytes == 4 && channels == 3) d[3] = 255;
             }
         }
-        current.swap(next);
-        std::fill(next.begin(), next.end(), 0);
+        part.swap(nextPart);
+        partEmpty = nextEmpty;
+        nextEmpty = wholeEmpty = true;
         ++row;
     };
     for (int r = 0; r < sh; ++r) {
-        plan.SumRow<sourceBytes, channels>(readRow(r), across.data());
         const Span& vr = rows[r];
         while (row < vr.first) flush();
-        const unsigned long long share0 = static_cast<unsigned long long>(vr.share0);
-        const unsigned long long share1 = static_cast<unsigned long long>(vr.share1);
-        for (size_t i = 0; i < slots; ++i) current[i] += across[i] * share0;
-        if (share1)
-            for (size_t i = 0; i < slots; ++i) next[i] += across[i] * share1;
+        if (row >= th) break;   // source rows past the last target row show nowhere
+        const BYTE* source = readRow(r);
+        if (vr.share0 == 1000)
+            AddSourceRow<false>(source, rowBytes, 1000, whole.data(), std::exchange(wholeEmpty, false));
+        else if (vr.share0 > 0)
+            AddSourceRow<true>(source, rowBytes, vr.share0, part.data(), std::exchange(partEmpty, false));
+        if (vr.share1 > 0 && row + 1 < th)
+            AddSourceRow<true>(source, rowBytes, vr.share1, nextPart.data(), std::exchange(nextEmpty, false));
     }
     while (row < th) flush();
+}
+
+// The box filter with 32-bit accumulators wherever the sums cannot exceed them (every usual
+// size), else 64-bit ones.
+template <int sourceBytes, int targetBytes, class ReadRow, class TargetRow>
+void AreaAverage(int sw, int sh, int tw, int th, double sx, double sy, ReadRow readRow, TargetRow targetRow)
+{
+    const std::vector<Span> columns = AreaSpans(sw, sx);
+    const std::vector<Span> rows = AreaSpans(sh, sy);
+    const ColumnPlan plan(columns, tw);
+    const std::vector<unsigned long long> rowWeight = SpanWeights(rows, th);
+    const unsigned long long heaviest = *std::max_element(rowWeight.begin(), rowWeight.end());
+    // A run's sum of whole is at most 255 x rows x run, of part 255 x shares x run, and a
+    // source column's 1000 x whole + part at most 255 x row weight.
+    const unsigned long long bound = 255ull * (heaviest + 1000) * static_cast<unsigned long long>(std::max(plan.LongestRun(), 1));
+    if (bound < (1ull << 32))
+        AreaAverageWith<sourceBytes, targetBytes, uint32_t>(sw, sh, tw, th, columns, rows, plan, readRow, targetRow);
+    else
+        AreaAverageWith<sourceBytes, targetBytes, unsigned long long>(sw, sh, tw, th, columns, rows, plan, readRow, targetRow);
 }
 
 // Before shrinking, every nearly transparent pixel takes the mean colour of the visible pixels
@@ -200,14 +273,15 @@ void AreaAverage(int sw, int sh, int tw, int th, double sx, double sy, ReadRow r
 // window's rows slide down the image; a row with transparent pixels sums them across once, over
 // just the columns its transparent pixels reach.
 // A row enters the window as its visible pixels' (blue, green, red, 1) and leaves by subtracting
-// the same values; the four values of a column are four 32-bit lanes, added as one vector where
-// the processor has them.
+// the same values; the four values of a column are four 16-bit lanes, added as vectors where the
+// processor has them. A window holds at most 16 x 16 pixels, so its sums stay below 2^16 and
+// 16-bit totals, added and subtracted modulo 2^16, give them exactly.
 class ColorSpreader {
 public:
     // rows(r) gives stored row r of the 32-bit image; Spread is called for rows in rising order.
     ColorSpreader(int width, int height, std::function<const BYTE*(int)> rows)
-        : m_width(width), m_height(height), m_rows(std::move(rows)), m_columnTotals(static_cast<size_t>(width) * 4, 0),
-          m_prefix((static_cast<size_t>(width) + 1) * 4, 0)
+        : m_width(width), m_height(height), m_rows(std::move(rows)), m_columnTotals(static_cast<size_t>(width) * 4 + 8, 0),
+          m_prefix((static_cast<size_t>(width) + 1) * 4 + 8, 0)
     {
         // A window holds at most 256 pixels: division by a count through its reciprocal is
         // exact for sums below 2^16.
@@ -222,33 +296,64 @@ public:
         FindClearPixels(row, firstClear, lastClear);
         if (firstClear < 0) return;
         const int r0 = std::max(r - 8, 0), r1 = std::max(std::min(r + 8, m_height - 1), r0);
-        // Rows that lie wholly between two windows are never entered.
+        // A row leaving and one entering within the new window are worked on in one pass; rows
+        // that lie wholly between two windows are never entered.
+        while (m_windowTop < r0 && m_windowEnd >= r0 && m_windowEnd < r1) SlideBoth(m_windowTop++, m_windowEnd++);
         while (m_windowTop < r0 && m_windowTop < m_windowEnd) Slide<false>(m_windowTop++);
         if (m_windowTop < r0) m_windowTop = m_windowEnd = r0;
         while (m_windowEnd < r1) Slide<true>(m_windowEnd++);
-        // Window sums are needed from column firstClear - 8 to lastClear + 8 only: prefix[x] is
-        // the total of columns from .. x-1.
-        const int from = std::max(firstClear - 8, 0), to = std::min(lastClear + 8, w - 1);
-        Prefix(from, to);
-        BYTE* px = row + static_cast<size_t>(firstClear) * 4;
-        for (int x = firstClear; x <= lastClear; ++x, px += 4) {
-            if (px[3] >= kClearAlpha) continue;
-            const int x0 = std::max(x - 8, 0), x1 = std::max(std::min(x + 8, w - 1), x0);
-            const uint32_t* a = &m_prefix[static_cast<size_t>(x1) * 4];
-            const uint32_t* b = &m_prefix[static_cast<size_t>(x0) * 4];
-            const uint32_t count = a[3] - b[3];
-            if (!count) {   // no visible pixel around: the colour becomes black
-                px[0] = px[1] = px[2] = 0;
-                continue;
+        // Window sums come from running totals of the column totals (prefix[x] - prefix[x0] is
+        // the total of columns x0 .. x-1), built only over the columns that clear pixels reach:
+        // a run of visible pixels longer than the window starts them anew.
+        int prefixEnd = -1;   // prefix[start .. prefixEnd] hold totals from the same start
+        int x = firstClear;
+        while (x <= lastClear) {
+            x = NextPixel<true>(row, x, lastClear);   // lastClear ends every search
+            const int end = NextPixel<false>(row, x + 1, lastClear + 1);
+            // the run [x, end) needs the totals of columns x - 8 .. end + 6 (within the row)
+            const int from = std::max(x - 8, 0), to = std::max(std::min(end + 7, w - 1), from);
+            if (prefixEnd < from) {
+                prefixEnd = from;
+                memset(&m_prefix[static_cast<size_t>(from) * 4], 0, 4 * sizeof(uint16_t));
             }
-            const uint64_t inverse = m_reciprocal[count];
-            px[0] = static_cast<BYTE>(((a[0] - b[0]) * inverse) >> 32);
-            px[1] = static_cast<BYTE>(((a[1] - b[1]) * inverse) >> 32);
-            px[2] = static_cast<BYTE>(((a[2] - b[2]) * inverse) >> 32);
+            if (prefixEnd < to) Prefix(prefixEnd, to);
+            prefixEnd = std::max(prefixEnd, to);
+            for (BYTE* px = row + static_cast<size_t>(x) * 4; x < end; ++x, px += 4) {
+                const int x0 = std::max(x - 8, 0), x1 = std::max(std::min(x + 8, w - 1), x0);
+                const uint16_t* a = &m_prefix[static_cast<size_t>(x1) * 4];
+                const uint16_t* b = &m_prefix[static_cast<size_t>(x0) * 4];
+                const uint16_t count = static_cast<uint16_t>(a[3] - b[3]);
+                if (!count) {   // no visible pixel around: the colour becomes black
+                    px[0] = px[1] = px[2] = 0;
+                    continue;
+                }
+                const uint64_t inverse = m_reciprocal[count];
+                px[0] = static_cast<BYTE>((static_cast<uint16_t>(a[0] - b[0]) * inverse) >> 32);
+                px[1] = static_cast<BYTE>((static_cast<uint16_t>(a[1] - b[1]) * inverse) >> 32);
+                px[2] = static_cast<BYTE>((static_cast<uint16_t>(a[2] - b[2]) * inverse) >> 32);
+            }
         }
     }
 
 private:
+    // The first pixel from x on that is nearly transparent (clear) or visible (!clear), else end.
+    template <bool clear>
+    static int NextPixel(const BYTE* row, int x, int end)
+    {
+#if defined(__SSE2__)
+        const __m128i limit = _mm_set1_epi32(kClearAlpha);
+        for (; x + 4 <= end; x += 4) {
+            const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4)), 24);
+            int found = _mm_movemask_epi8(_mm_cmplt_epi32(alpha, limit));   // four bits a clear pixel
+            if (!clear) found ^= 0xFFFF;
+            if (found) return x + __builtin_ctz(found) / 4;
+        }
+#endif
+        for (; x < end; ++x)
+            if ((row[x * 4 + 3] < kClearAlpha) == clear) return x;
+        return end;
+    }
+
     // The first and last nearly transparent pixel of row, or -1 for both when there is none.
     void FindClearPixels(const BYTE* row, int& first, int& last) const
     {
@@ -271,61 +376,91 @@ private:
             }
     }
 
+    // The visible pixels among four as (blue, green, red, 1) bytes, the others as zero.
+#if defined(__SSE2__)
+    static __m128i Kept(const BYTE* px)
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+        const __m128i visible = _mm_cmpgt_epi32(_mm_srli_epi32(v, 24), _mm_set1_epi32(kClearAlpha - 1));
+        return _mm_and_si128(visible, _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi32(0x01000000)));
+    }
+#endif
+
+    // Subtracts the visible pixels of stored row leave and adds those of row enter, as with
+    // Slide, in one pass over the column totals.
+    void SlideBoth(int leave, int enter)
+    {
+        const BYTE* out = m_rows(leave);
+        const BYTE* in = m_rows(enter);
+        uint16_t* t = m_columnTotals.data();
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; x + 4 <= m_width; x += 4, in += 16, out += 16, t += 16) {
+            const __m128i a = Kept(in), b = Kept(out);
+            const __m128i low = _mm_sub_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+            const __m128i high = _mm_sub_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+            __m128i* total = reinterpret_cast<__m128i*>(t);
+            _mm_storeu_si128(total, _mm_add_epi16(_mm_loadu_si128(total), low));
+            _mm_storeu_si128(total + 1, _mm_add_epi16(_mm_loadu_si128(total + 1), high));
+        }
+#endif
+        for (; x < m_width; ++x, in += 4, out += 4, t += 4) {
+            const int keepIn = in[3] >= kClearAlpha ? 1 : 0, keepOut = out[3] >= kClearAlpha ? 1 : 0;
+            for (int ch = 0; ch < 3; ++ch) t[ch] = static_cast<uint16_t>(t[ch] + in[ch] * keepIn - out[ch] * keepOut);
+            t[3] = static_cast<uint16_t>(t[3] + keepIn - keepOut);
+        }
+    }
+
     // Adds (enter) or subtracts the visible pixels of stored row r, as (blue, green, red, 1), to
     // or from the column totals.
     template <bool enter>
     void Slide(int r)
     {
         const BYTE* px = m_rows(r);
-        uint32_t* t = m_columnTotals.data();
+        uint16_t* t = m_columnTotals.data();
         int x = 0;
 #if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128(), colour = _mm_set1_epi32(0x00FFFFFF), one = _mm_set1_epi32(0x01000000);
-        const __m128i limit = _mm_set1_epi32(kClearAlpha - 1);
+        const __m128i zero = _mm_setzero_si128();
         for (; x + 4 <= m_width; x += 4, px += 16, t += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
-            const __m128i visible = _mm_cmpgt_epi32(_mm_srli_epi32(v, 24), limit);
-            const __m128i kept = _mm_and_si128(visible, _mm_or_si128(_mm_and_si128(v, colour), one));
-            const __m128i low = _mm_unpacklo_epi8(kept, zero), high = _mm_unpackhi_epi8(kept, zero);
-            const __m128i parts[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
-                                      _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
-            for (int i = 0; i < 4; ++i) {
-                __m128i* total = reinterpret_cast<__m128i*>(t + i * 4);
+            const __m128i kept = Kept(px);
+            const __m128i parts[2] = {_mm_unpacklo_epi8(kept, zero), _mm_unpackhi_epi8(kept, zero)};
+            for (int i = 0; i < 2; ++i) {
+                __m128i* total = reinterpret_cast<__m128i*>(t) + i;
                 const __m128i old = _mm_loadu_si128(total);
-                _mm_storeu_si128(total, enter ? _mm_add_epi32(old, parts[i]) : _mm_sub_epi32(old, parts[i]));
+                _mm_storeu_si128(total, enter ? _mm_add_epi16(old, parts[i]) : _mm_sub_epi16(old, parts[i]));
             }
         }
 #endif
         for (; x < m_width; ++x, px += 4, t += 4) {
-            const uint32_t keep = px[3] >= kClearAlpha ? 1u : 0u;
-            const uint32_t q[4] = {px[0] * keep, px[1] * keep, px[2] * keep, keep};
-            for (int ch = 0; ch < 4; ++ch) t[ch] = enter ? t[ch] + q[ch] : t[ch] - q[ch];
+            const int keep = px[3] >= kClearAlpha ? 1 : 0;
+            const int q[4] = {px[0] * keep, px[1] * keep, px[2] * keep, keep};
+            for (int ch = 0; ch < 4; ++ch) t[ch] = static_cast<uint16_t>(enter ? t[ch] + q[ch] : t[ch] - q[ch]);
         }
     }
 
-    // Fills prefix[from .. to] with the running totals of the columns from `from` on.
+    // Extends the running totals: prefix[x + 1] = prefix[x] + the totals of column x, for x
+    // from `from` up to to - 1.
     void Prefix(int from, int to)
     {
-        uint32_t* p = m_prefix.data() + static_cast<size_t>(from) * 4;
-        const uint32_t* t = m_columnTotals.data() + static_cast<size_t>(from) * 4;
+        uint16_t* p = m_prefix.data() + static_cast<size_t>(from) * 4;
+        const uint16_t* t = m_columnTotals.data() + static_cast<size_t>(from) * 4;
 #if defined(__SSE2__)
-        __m128i sum = _mm_setzero_si128();
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), sum);
+        __m128i sum = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
         for (int x = from; x < to; ++x, t += 4) {
             p += 4;
-            sum = _mm_add_epi32(sum, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), sum);
+            sum = _mm_add_epi16(sum, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(t)));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), sum);
         }
 #else
-        p[0] = p[1] = p[2] = p[3] = 0;
         for (int x = from; x < to; ++x, p += 4, t += 4)
-            for (int ch = 0; ch < 4; ++ch) p[ch + 4] = p[ch] + t[ch];
+            for (int ch = 0; ch < 4; ++ch) p[ch + 4] = static_cast<uint16_t>(p[ch] + t[ch]);
 #endif
     }
 
     int m_width, m_height;
     std::function<const BYTE*(int)> m_rows;
-    std::vector<uint32_t> m_columnTotals, m_prefix;
+    std::vector<uint16_t> m_columnTotals, m_prefix;
     uint64_t m_reciprocal[257] = {0};
     int m_windowTop = 0, m_windowEnd = 0;   // stored rows [top, end) are in the totals
 };

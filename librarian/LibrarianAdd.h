@@ -48,6 +48,15 @@ int PickImageForFormat(const CIconGroup& sorted, int width, int height);
 // without one. FALSE when the image does not load.
 BOOL LoadImageWithCompanion(const CString& path, int width, CDIB& image, CDIB& companion);
 
+// The icon editor's Add to the Librarian: reads the icons of the file at path into the library
+// the bar shows, under name, at position (-1 or past the end: appended); position receives the
+// index of the first icon added. FALSE when nothing was added or no usable library is shown.
+BOOL AddEditorIconsToLibrarian(CLibraryBar* bar, const CString& path, const CString& name, int& position);
+// An icon editor linked to the icon of that serial number saves: the icon takes its images and
+// its name, and the shown library is marked modified. FALSE when no library is shown or the icon
+// is not in it (nothing is stored).
+BOOL UpdateLibrarianIconFromEditor(CLibraryBar* bar, int serial, const CObArray& formats);
+
 // Puts the Librarian's side of the waiting links in place: the icon lists' Add to the Librarian
 // and library writer, the browser's and the found files' Add to the Librarian, the browser's
 // printing questions and the icon editor's access to the bar's icons.

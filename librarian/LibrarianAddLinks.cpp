@@ -6,6 +6,7 @@
 #include "browser/ExplorerView.h"
 #include "browser/FileCommands.h"
 #include "common/ShellFiles.h"
+#include "fx/MDIFrameWnd.h"
 #include "fx/WaitCursor.h"
 #include "globals/AppGlobals.h"
 #include "globals/IconDragState.h"
@@ -104,8 +105,14 @@ public:
     {
         if (CLibraryBar* bar = Bar()) bar->LoadGroupIntoDoc(serial, formats, name);
     }
-    BOOL UpdateGroupFromDoc(int, const CString&, const CObArray&) override { return FALSE; }
-    void ShowModifiedState() override {}
+    BOOL UpdateGroupFromDoc(int serial, const CString&, const CObArray& formats) override
+    {
+        return UpdateLibrarianIconFromEditor(Bar(), serial, formats);
+    }
+    void ShowModifiedState() override
+    {
+        if (CLibraryBar* bar = Bar(); bar && bar->m_iconList.m_hWnd) bar->m_iconList.Invalidate();
+    }
     CString GetSourceName() override
     {
         CLibraryBar* bar = Bar();
@@ -150,6 +157,38 @@ BOOL FocusLibrarian()
 }
 
 }  // namespace
+
+BOOL AddEditorIconsToLibrarian(CLibraryBar* bar, const CString& path, const CString& name, int& position)
+{
+    if (!bar || bar->m_libraryMode != 1 || !bar->m_iconList.m_hWnd || !bar->m_iconList.IsWindowEnabled()) return FALSE;
+    const int count = bar->m_iconList.GetCount();
+    int insertIndex = position < 0 || position > count ? count : position;
+    const int first = insertIndex;
+    BOOL firstCall = TRUE;
+    if (bar->AddIconsFromFile(path, insertIndex, firstCall, name) <= 0) return FALSE;
+    position = first;
+    return TRUE;
+}
+
+BOOL UpdateLibrarianIconFromEditor(CLibraryBar* bar, int serial, const CObArray& formats)
+{
+    // nothing is stored while no library is shown
+    if (!bar || bar->m_libraryMode != 1 || !bar->m_iconList.m_hWnd || !bar->m_iconList.GetGroupAt(serial)) return FALSE;
+    // the icon takes the name of the editor's document that holds these formats
+    const CString* name = nullptr;
+    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    if (main && main->m_hWndMDIClient)
+        for (HWND h = ::GetTopWindow(main->m_hWndMDIClient); h && !name; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(h));
+            CView* view = frame ? frame->GetActiveView() : nullptr;
+            auto* doc = view ? dynamic_cast<CIconDoc*>(view->GetDocument()) : nullptr;
+            if (doc && &doc->m_formats == &formats) name = &doc->m_shortName;
+        }
+    bar->m_iconList.UpdateGroupFromDoc(serial, &formats, name);
+    bar->m_iconList.Invalidate();
+    bar->m_libraryModified = true;
+    return TRUE;
+}
 
 void InstallLibrarianAddLinks()
 {

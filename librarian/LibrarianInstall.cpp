@@ -111,6 +111,11 @@ public:
         CLibraryBar* bar = Bar();
         return bar && bar->m_tree.m_hWnd ? bar->m_tree.GetItemText(bar->m_tree.GetSelectedItem()) : CString();
     }
+    // Add to the Librarian: the icon editor's icons go into the shown library
+    BOOL AddIconsFromFile(LPCWSTR path, LPCWSTR name, int& position) override
+    {
+        return AddEditorIconsToLibrarian(Bar(), CString(path ? path : u""), CString(name ? name : u""), position);
+    }
 
 private:
     static CLibraryBar* Bar() { return g_libraryBar && g_libraryBar->m_hWnd ? g_libraryBar : nullptr; }

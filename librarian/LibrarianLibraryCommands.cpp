@@ -13,11 +13,8 @@
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
 #include "common/SafeFileName.h"
-#include "common/StatusProgress.h"
-#include "common/UserMessages.h"
 #include "fx/CmdUI.h"
 #include "fx/MDIFrameWnd.h"
-#include "fx/WaitCursor.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "globals/IconDragState.h"
@@ -29,12 +26,10 @@
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/IconObject.h"
 #include "resources/common_ids.h"
-#include "resources/icns_ids.h"
 #include "resources/iconeditor_ids.h"
 #include "resources/filecmds_ids.h"
 #include "resources/iconlib_ids.h"
 #include "resources/libadd_ids.h"
-#include "resources/printing_ids.h"
 #include "shell/HostPrograms.h"
 #include "shell/NewDocumentCommands.h"
 #include "shell/NewDocumentRequest.h"
@@ -87,10 +82,11 @@ BOOL FileSelection(const CLibraryBar& bar)
     return bar.m_selFileCount > 0 && bar.m_selFolderCount == 0 && bar.m_selParentCount == 0;
 }
 
-// Folder mode, the list side active and only files selected.
-BOOL FolderFileCommandEnabled(const CLibraryBar& bar)
+// Folder mode, the list side active and only files selected: the rule of the item commands on
+// selected files (Open Item Full Screen's).
+BOOL FolderFileCommandEnabled(CLibraryBar& bar)
 {
-    return bar.m_libraryMode == 0 && bar.m_focusSide == 1 && FileSelection(bar);
+    return bar.IsItemCommandEnabled(33037);
 }
 
 // The first selected item of the file list; null when none.
@@ -154,86 +150,19 @@ CString LoadText(UINT id, LPCWSTR fallback)
     return text;
 }
 
-IIconListExportPrompts& ExportPrompts()
-{
-    return g_iconListExportPrompts ? *g_iconListExportPrompts : ProgramIconListExportPrompts();
-}
-
 // The file name of an exported icon: its name, "Untitled" when it has none.
-CString ExportName(const CIconGroup* icon)
+CString ExportName(CIconListBox& list, int index)
 {
+    const CIconGroup* icon = list.GetGroup(index);
     return MakeSafeFileName(icon && !icon->m_strName.IsEmpty() ? icon->m_strName : LoadText(IDS_UNTITLED_FILE, u"Untitled"));
 }
 
-BOOL WriteExportedIcon(CIconGroup* icon, const CString& path, BOOL mac)
+// The library views' ICO or Mac export, on the selection of the Librarian's icon list.
+void ExportSelectedIcons(CLibraryBar& bar, BOOL mac)
 {
-    return mac ? icon->SaveAsMacIcon(path, 0) : icon->SaveAsIco(path);
-}
-
-// Whether the icon gives a Mac file at all: written once into the temporary folder.
-BOOL HasMacImages(CIconGroup* icon, const CString& path)
-{
-    WCHAR folder[MAX_PATH] = {}, probe[MAX_PATH] = {};
-    if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, u"orv", 0, probe)) return TRUE;
-    const CString extension = GetExtensionLower(path);
-    const CString probePath = CString(probe) + (extension.IsEmpty() ? CString() : CString(u".") + extension);
-    const BOOL ok = icon->SaveAsMacIcon(probePath, 0);
-    DeleteFileW(probePath);
-    DeleteFileW(probe);
-    return ok;
-}
-
-// One selected icon: under a chosen name, asking before a file is replaced.
-void ExportOneIcon(CIconGroup* icon, BOOL mac)
-{
-    CString path = ExportName(icon);
-    IIconListExportPrompts& prompts = ExportPrompts();
-    for (;;) {
-        if (!prompts.PromptFileName(path, mac)) return;
-        if (!FileExists(path)) break;
-        const int answer = prompts.AskOverwrite(path, mac);
-        if (answer == IDYES) break;
-        if (answer != IDNO) return;
-    }
-    if (WriteExportedIcon(icon, path, mac)) return;
-    // a Mac export of an icon without any image for the Mac formats says so; any other failure
-    // is a failed write, which leaves the old file as it was
-    if (mac && !HasMacImages(icon, path)) {
-        ReportUserMessage(IDS_MAC_ICON_NO_COMPATIBLE_IMAGES, MB_OK | MB_ICONSTOP);
-        return;
-    }
-    CString text;
-    text.Format(LoadText(IDS_UNABLE_TO_SAVE_FILE, u"Unable to save changes to file \"%s\"."), path.GetString());
-    AppMessageBoxText(text, MB_OK | MB_ICONERROR);
-}
-
-// Several selected icons: each into a file of its own in a chosen folder, under a free name.
-void ExportSeveralIcons(CLibraryBar& bar, const std::vector<int>& selected, BOOL mac)
-{
-    IIconListExportPrompts& prompts = ExportPrompts();
-    int format = AppSettings.exportIconMacFormat;
-    if (mac) {
-        if (!prompts.AskMacFormat(format)) return;
-        AppSettings.exportIconMacFormat = format;
-    }
-    CString folder = AppSettings.currentOpenDirectory;
-    if (!prompts.BrowseFolder(&bar, folder)) return;
-    AppSettings.currentOpenDirectory = folder;
-    StatusProgressScope progress(g_progressEnabled, IDS_EXPORTING);
-    CWaitCursor wait;
-    static const char16_t* const kMacExtensions[] = {u".icns", u".rsc", u".bin"};
-    const CString extension = mac ? CString(kMacExtensions[std::clamp(format, 0, 2)]) : CString(u".ico");
-    CString base = folder;
-    if (base.IsEmpty() || base[base.GetLength() - 1] != u'\\') base += u"\\";
-    const int n = static_cast<int>(selected.size());
-    for (int k = 0; k < n; ++k) {
-        progress.Step(static_cast<ULONGLONG>(k) + 1, static_cast<ULONGLONG>(n));
-        CIconGroup* icon = bar.m_iconList.GetGroup(selected[static_cast<size_t>(k)]);
-        if (!icon) continue;
-        CString path = base + ExportName(icon) + extension;
-        if (FileExists(path)) MakeUniqueCopyName(path, nullptr);
-        if (!path.IsEmpty()) WriteExportedIcon(icon, path, mac);
-    }
+    if (!IconListUsable(bar) || bar.m_iconList.GetCount() == 0) return;
+    CIconListBox& list = bar.m_iconList;
+    ExportSelectedListIcons(list, &bar, mac, [&list](int index) { return ExportName(list, index); });
 }
 
 }  // namespace
@@ -415,26 +344,12 @@ void CLibraryBar::OnUpdateSaveAsIclOrDll(CCmdUI* pCmdUI)
 
 void CLibraryBar::OnSaveAsIco()
 {
-    if (!IconListUsable(*this) || m_iconList.GetCount() == 0) return;
-    const std::vector<int> selected = m_iconList.GetSelectedIndexes();
-    if (selected.empty()) return;
-    if (selected.size() == 1) {
-        if (CIconGroup* icon = m_iconList.GetGroup(selected[0])) ExportOneIcon(icon, FALSE);
-    } else {
-        ExportSeveralIcons(*this, selected, FALSE);
-    }
+    ExportSelectedIcons(*this, FALSE);
 }
 
 void CLibraryBar::OnSaveAsMacIcon()
 {
-    if (!IconListUsable(*this) || m_iconList.GetCount() == 0) return;
-    const std::vector<int> selected = m_iconList.GetSelectedIndexes();
-    if (selected.empty()) return;
-    if (selected.size() == 1) {
-        if (CIconGroup* icon = m_iconList.GetGroup(selected[0])) ExportOneIcon(icon, TRUE);
-    } else {
-        ExportSeveralIcons(*this, selected, TRUE);
-    }
+    ExportSelectedIcons(*this, TRUE);
 }
 
 void CLibraryBar::OnUpdateSaveAsIconFile(CCmdUI* pCmdUI)

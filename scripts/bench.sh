@@ -6,10 +6,13 @@
 # The machine's load average is printed before and after: ratios of one run are comparable,
 # absolute times on a busy machine are not.
 #   bash scripts/bench.sh [rounds]     (rounds: passed to the benchmarks that take one)
+# With ORV_BENCH_BASELINE=DIR (a copy of an earlier run's build/bench-logs) the table also shows
+# each comparison's ratio in that run, for checking that nothing got slower.
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${ORV_BUILD_DIR:-$ROOT/build}
 ROUNDS=${1:-}
+BASELINE=${ORV_BENCH_BASELINE:-}
 [ -d "$BUILD/bench" ] || { echo "no benchmarks in $BUILD/bench: run scripts/build.sh first"; exit 1; }
 export WINEPREFIX=${WINEPREFIX:-$BUILD/wineprefix-bench}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -52,13 +55,23 @@ fi
 # Each benchmark reports its comparisons as lines "@ratio|what|ours ms|peer|peer ms|goal".
 echo
 echo "Ratios of this run (ours / peer; below 1 means ours is faster; goal: the ratio to stay at or under)"
-printf '%-62s %10s  %-28s %10s %7s %6s\n' "comparison" "ours ms" "peer" "peer ms" "ratio" "goal"
+[ -n "$BASELINE" ] && echo "before: the ratio of the same comparison in $BASELINE"
+printf '%-62s %10s  %-28s %10s %7s %6s' "comparison" "ours ms" "peer" "peer ms" "ratio" "goal"
+[ -n "$BASELINE" ] && printf ' %7s' "before"
+echo
+ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else print "-" }'; }
 cat "$LOGS"/*.log | tr -d '\r' | grep '^@ratio' | while IFS='|' read -r _ what ours peer theirs goal; do
-  ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else print "-" }')
+  ratio=$(ratio_of "$ours" "$theirs")
   mark=""
   if [ "$goal" != "-" ] && [ "$ratio" != "-" ]; then
     mark=$(awk -v r="$ratio" -v g="$goal" 'BEGIN { print (r <= g) ? "" : "  (over)" }')
   fi
-  printf '%-62s %10s  %-28s %10s %7s %6s%s\n' "$what" "$ours" "$peer" "$theirs" "$ratio" "$goal" "$mark"
+  printf '%-62s %10s  %-28s %10s %7s %6s' "$what" "$ours" "$peer" "$theirs" "$ratio" "$goal"
+  if [ -n "$BASELINE" ]; then
+    before=$(cat "$BASELINE"/*.log 2>/dev/null | tr -d '\r' | grep -F "@ratio|$what|" | grep -F "|$peer|" | head -n 1 |
+             awk -F'|' '{ if ($3 > 0 && $5 > 0) printf "%.2f", $3 / $5; else print "-" }')
+    printf ' %7s' "${before:--}"
+  fi
+  echo "$mark"
 done
 exit $rc

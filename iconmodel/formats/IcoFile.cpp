@@ -11,6 +11,7 @@
 #include "iconmodel/IconImagePixels.h"
 #include "iconmodel/QvIcon.h"
 #include "iconmodel/formats/IcnsRead.h"
+#include <cstdlib>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -269,17 +270,25 @@ BOOL CIconGroup::SaveAsIco(CString path)
     if (count > 0xFFFF) return FALSE;
     std::vector<const CQvIcon*> images;
     for (int i = 0; i < count; ++i) images.push_back(GetImage(i));
-    // The file is written beside the target and replaces it only when complete, so a failed
-    // write leaves the previous file as it was.
-    CAtomicFileWriter writer;
-    if (!writer.Begin(path)) return FALSE;
+    // The file is made in memory first (the directory is filled in after the images, which
+    // would be a seek and a second write on disk) and written with one call. It goes beside
+    // the target and replaces it only when complete, so a failed write leaves the previous
+    // file as it was.
+    BYTE* bytes = nullptr;
+    ULONGLONG length = 0;
     try {
-        CFile file(writer.Handle());
-        if (!WriteIcoImages(file, images.data(), count)) return FALSE;
+        CMemFile memory(64 * 1024);
+        if (!WriteIcoImages(memory, images.data(), count)) return FALSE;
+        length = memory.GetLength();
+        bytes = memory.Detach();
     } catch (CException* e) {
         e->Delete();
         RestoreSlotCursor();
         return FALSE;
     }
+    std::unique_ptr<BYTE, void (*)(void*)> held(bytes, free);
+    if (length > 0xFFFFFFFFull) return FALSE;
+    CAtomicFileWriter writer;
+    if (!writer.Begin(path) || !writer.Write(bytes, static_cast<DWORD>(length))) return FALSE;
     return writer.Commit() ? TRUE : FALSE;
 }

@@ -87,6 +87,9 @@ bool IsWritablePng(const DibLock& lock)
            h->biHeight > 0;
 }
 
+// Pictures up to this many bytes of rows are encoded in memory before the file is written.
+constexpr ULONGLONG kPngInMemoryLimit = 16u << 20;
+
 unsigned PixelsPerMeter(int dpi) { return PngDotsPerMeter(dpi ? dpi : AppSettings.defaultSaveBitmapPPI); }
 
 // Writes a packed bitmap that IsWritablePng accepted as PNG into the stream.
@@ -141,8 +144,11 @@ bool ReadPngMemoryPixels32(const void* data, size_t size, int maxSide, std::vect
         return false;
     const size_t bytes = static_cast<size_t>(info.width) * 4 * static_cast<size_t>(info.height);
     try {
-        // zeroed, as a new packed bitmap is: the start an interlaced image needs
-        pixels.assign(bytes, 0);
+        // An interlaced image starts from zeroed rows, as a new packed bitmap does; the rows of
+        // any other image are written whole, so a buffer kept from an image of the same size
+        // is taken as it is.
+        if (info.passes > 1) pixels.assign(bytes, 0);
+        else pixels.resize(bytes);
     } catch (...) {
         return false;
     }
@@ -157,10 +163,28 @@ int WritePngFile(HGLOBAL dib, int dpi, LPCWSTR path)
 {
     DibLock lock(dib);
     if (!IsWritablePng(lock)) return 1;
+    const BITMAPINFOHEADER* h = lock.Info();
+    const ULONGLONG rawBytes = static_cast<ULONGLONG>(DibStride(h->biWidth, h->biBitCount)) * h->biHeight;
+    if (rawBytes > kPngInMemoryLimit) {
+        // a large picture streams into the file, so its PNG form is never held whole in memory
+        CAtomicFileWriter w;
+        if (!w.Begin(path)) return 1;
+        StatusProgressScope progress(g_progressEnabled, IDS_WRITING_PNG);
+        if (!WritePngToIo(lock, dpi, MakeHandleIo(w.Handle()), progress.Active())) return 1;
+        return w.Commit() ? 0 : 1;
+    }
+    // A smaller one is made in memory and written with one call: the encoder hands out every
+    // chunk in small pieces, each of which would otherwise be a write of its own.
+    std::vector<BYTE> png;
+    {
+        StatusProgressScope progress(g_progressEnabled, IDS_WRITING_PNG);
+        GrowingMemoryIoState state;
+        state.bytes = &png;
+        if (!WritePngToIo(lock, dpi, MakeGrowingMemoryIo(state), progress.Active())) return 1;
+    }
+    if (png.size() > 0xFFFFFFFFu) return 1;
     CAtomicFileWriter w;
-    if (!w.Begin(path)) return 1;
-    StatusProgressScope progress(g_progressEnabled, IDS_WRITING_PNG);
-    if (!WritePngToIo(lock, dpi, MakeHandleIo(w.Handle()), progress.Active())) return 1;
+    if (!w.Begin(path) || !w.Write(png.data(), static_cast<DWORD>(png.size()))) return 1;
     return w.Commit() ? 0 : 1;
 }
 

@@ -77,3 +77,41 @@ TEST(AtomicFile, MissingFolderFailsCleanly)
     EXPECT_FALSE(WriteFileAtomically(target.c_str(), "x", 1));
     EXPECT_FALSE(FileExists(target));
 }
+
+// A write that fails or is abandoned part-way leaves nothing under the final name when the
+// file is new, and the old content when it replaces one; no temporary stays behind either way.
+TEST(AtomicFile, FailedOrAbandonedWritesLeaveNoPartialFile)
+{
+    enum Ending { kAbandoned, kWriteFails };
+    const struct {
+        const char* what;
+        bool existing;
+        Ending ending;
+    } cases[] = {
+        {"new file, abandoned", false, kAbandoned},
+        {"new file, a write fails", false, kWriteFails},
+        {"existing file, abandoned", true, kAbandoned},
+        {"existing file, a write fails", true, kWriteFails},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        u16 dir = FreshDir((u"partial" + u16(1, static_cast<char16_t>(u'a' + n++))).c_str());
+        u16 target = dir + u"\\a.bin";
+        if (c.existing) ASSERT_TRUE(WriteFileBytes(target, "old", 3));
+        {
+            CAtomicFileWriter w;
+            ASSERT_TRUE(w.Begin(target.c_str()));
+            ASSERT_TRUE(w.Write("half", 4));
+            if (c.ending == kWriteFails) {
+                // a buffer the process cannot read makes the write fail, as a full disk would
+                EXPECT_FALSE(w.Write(reinterpret_cast<const void*>(16), 4096));
+                EXPECT_FALSE(w.Write("rest", 4));   // a failed writer takes nothing more
+                EXPECT_FALSE(w.Commit());
+            }
+        }
+        if (c.existing) EXPECT_EQ(Content(target), u16(u"old"));
+        else EXPECT_FALSE(FileExists(target));
+        EXPECT_EQ(FilesIn(dir), c.existing ? 1 : 0);
+    }
+}

@@ -252,3 +252,24 @@ TEST(ResampleDibTest, ShrinkingGivesThePinnedPixels)
     ASSERT_TRUE(shrunk);
     EXPECT_EQ(HashDibPixels(shrunk.get()), 0x4f9c6e6abde4acc2ull);
 }
+
+TEST(ResampleDibTest, EnlargingGivesThePinnedPixels)
+{
+    // Interpolation with and without the integer-factor margin, odd sizes, one side shrinking
+    // while the other grows, both depths over every kind of alpha.
+    struct Case {
+        int fromW, fromH, toW, toH, bits;
+        uint64_t hash;
+    } cases[] = {
+        {32, 32, 48, 48, 32, 0x8fa0c70aa1a0d2e6ull}, {16, 16, 48, 48, 32, 0x20c496707be20189ull},
+        {17, 13, 64, 40, 32, 0xdf7c4c4023e6488cull}, {40, 40, 20, 61, 32, 0xfe3d93390ac997d0ull},
+        {20, 15, 50, 31, 24, 0x22abcd6e27d90962ull}, {7, 9, 23, 100, 24, 0xded0ffc4e8a34621ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromW << "x" << c.fromH << " to " << c.toW << "x" << c.toH << " at " << c.bits);
+        DibPtr src(MakeDib(c.fromW, c.fromH, c.bits, NoisyPixel));
+        DibPtr out(ResampleDib(src.get(), c.toW, c.toH));
+        ASSERT_TRUE(out);
+        EXPECT_EQ(HashDibPixels(out.get()), c.hash);
+    }
+}

@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 #include "browser/FileCommands.h"
 #include "common/StatusProgress.h"
@@ -31,9 +29,10 @@
 #include "shell/NewDocumentRequest.h"
 #include "ui/MessageBox.h"
 
-extern char** environ;
-
+using libtest::Bytes_;
+using libtest::Count;
 using libtest::LibrarianRoot;
+using libtest::ListResources;
 
 namespace {
 
@@ -159,41 +158,6 @@ void WriteLibrary(const CString& path, std::initializer_list<const char16_t*> na
     for (const char16_t* name : names) icons.Add(MakeIcon(name, {32}));
     EXPECT_TRUE(WriteIconLibraryDll(path, &icons, TRUE));
     for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons[i]);
-}
-
-std::vector<BYTE> Bytes_(const CString& path)
-{
-    std::vector<BYTE> bytes;
-    ReadFileBytes(u16(path.GetString()), bytes);
-    return bytes;
-}
-
-// What icoutils' wrestool lists for the file.
-std::string Wrestool(const CString& path)
-{
-    std::string unixPath = Narrow(u16(path.GetString()).substr(2));
-    for (char& c : unixPath)
-        if (c == '\\') c = '/';
-    std::string temp = Narrow(TestTempDir().substr(2));
-    for (char& c : temp)
-        if (c == '\\') c = '/';
-    const std::string out = temp + "/libadd_wrestool.txt";
-    std::string command = "/usr/bin/wrestool -l '" + unixPath + "' > " + out + " 2>&1";
-    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), &command[0], nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return "";
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::vector<BYTE> bytes;
-    ReadFileBytes(TestTempDir() + u"\\libadd_wrestool.txt", bytes);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-int CountOf(const std::string& text, const std::string& part)
-{
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
 }
 
 // A window owning an icon list, of the owner kind given.
@@ -494,8 +458,8 @@ TEST(LibrarianAdd, IconsMovedOntoALibraryNodeAreWrittenFirstThenLeaveTheList)
     IconDragState.treeNode = otherNode;
     AddToLibrarianBar(b.bar.get());
     EXPECT_EQ(LibraryNames(other), (std::vector<std::string>{"B", "C", "O1", "O2"}));
-    const std::string listing = Wrestool(other);
-    EXPECT_EQ(CountOf(listing, "--type=14"), 4) << listing;
+    const std::string listing = ListResources(other);
+    EXPECT_EQ(Count(listing, "--type=14"), 4u) << listing;
     EXPECT_EQ(Names(b.bar->m_iconList), (std::vector<std::string>{"A", "D"}));
     EXPECT_EQ(b.Selected(), std::vector<int>{1});
     EXPECT_TRUE(b.bar->m_libraryModified);
@@ -699,7 +663,7 @@ TEST(LibrarianLibraryCommands, SaveAsLibraryWritesTheSelectedIconsInListOrder)
     EXPECT_EQ(s_count, 3);
     EXPECT_EQ(s_dialogFolder.CompareNoCase(lib.Path(u"out")), 0) << Narrow(u16(s_dialogFolder.GetString()));
     EXPECT_EQ(LibraryNames(s_path), (std::vector<std::string>{"A", "C", "E"}));
-    EXPECT_EQ(CountOf(Wrestool(s_path), "--type=14"), 3);
+    EXPECT_EQ(Count(ListResources(s_path), "--type=14"), 3u);
 
     // Cancel after moving to another folder: that folder is the next export folder; the
     // program's own current folder comes back
@@ -743,15 +707,25 @@ TEST(LibrarianLibraryCommands, FolderImagesMakeNewProjectsLibrariesAndOpenInEdit
     EXPECT_TRUE(b.Enabled(33341));
     EXPECT_TRUE(b.Enabled(33309));
 
-    // a new Mac project from the image: the request holds the square picture, File New is asked
-    NewDocumentRequest.presetImage = CDIB();
-    b.frame->commands.clear();
-    b.bar->RunOwnCommand(33341, nullptr);
-    PumpMessages(20);
-    EXPECT_FALSE(NewDocumentRequest.presetImage.IsEmpty());
-    EXPECT_EQ(NewDocumentRequest.presetImage.GetWidth(), 24);
-    EXPECT_EQ(NewDocumentRequest.fromImageKind, 1);
-    EXPECT_EQ(std::count(b.frame->commands.begin(), b.frame->commands.end(), 57600u), 1);
+    // a new Windows or Mac project from the image: the request holds the picture centred on a
+    // square, with the kind of project, and File New is asked
+    struct FromImage {
+        UINT id;
+        int kind;
+    };
+    for (const FromImage& c : {FromImage{33338, 0}, FromImage{33341, 1}}) {
+        NewDocumentRequest.presetImage = CDIB();
+        NewDocumentRequest.fromImageKind = 1 - c.kind;
+        b.frame->commands.clear();
+        b.bar->RunOwnCommand(c.id, nullptr);
+        PumpMessages(20);
+        ASSERT_FALSE(NewDocumentRequest.presetImage.IsEmpty()) << c.id;
+        EXPECT_EQ(NewDocumentRequest.presetImage.GetWidth(), 24) << c.id;
+        EXPECT_EQ(NewDocumentRequest.presetImage.GetHeight(), 24) << c.id;
+        EXPECT_EQ(NewDocumentRequest.presetImage.GetBitCount(), 32) << c.id;
+        EXPECT_EQ(NewDocumentRequest.fromImageKind, c.kind) << c.id;
+        EXPECT_EQ(std::count(b.frame->commands.begin(), b.frame->commands.end(), 57600u), 1) << c.id;
+    }
     NewDocumentRequest.presetImage = CDIB();
     NewDocumentRequest.fromImageKind = 0;
 

@@ -195,12 +195,7 @@ inline std::vector<std::u16string> LibraryNames(const CString& path)
     return names;
 }
 
-inline std::vector<BYTE> Bytes_(const CString& path)
-{
-    std::vector<BYTE> bytes;
-    ReadFileBytes(path.GetString(), bytes);
-    return bytes;
-}
+using libtest::Bytes_;
 
 // The icon list's names in order.
 inline std::vector<std::u16string> IconNames(CIconListBox& list)

@@ -1,13 +1,20 @@
 // Shared pieces of the Librarian tests: a Librarian root folder of the test's own with files and
-// folders made on request, and the application object with a profile of its own.
+// folders made on request, the application object with a profile of its own, and what icoutils'
+// wrestool lists of a written library.
 #pragma once
 #include "tests/support/gtest_winelib.h"
 #include <windows.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
 #include "fx/FxString.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "tests/support/TestProfile.h"
 #include "tests/support/TestSupport.h"
+
+extern char** environ;
 
 namespace libtest {
 
@@ -70,6 +77,43 @@ inline CString NameOnDisk(const CString& path)
     if (h == INVALID_HANDLE_VALUE) return CString();
     FindClose(h);
     return CString(e.cFileName);
+}
+
+// The bytes of a file (none when it cannot be read).
+inline std::vector<BYTE> Bytes_(const CString& path)
+{
+    std::vector<BYTE> bytes;
+    ReadFileBytes(path.GetString(), bytes);
+    return bytes;
+}
+
+// What icoutils' wrestool lists for the file: one line per resource.
+inline std::string ListResources(const CString& path)
+{
+    auto posix = [](const CString& windowsPath) {
+        std::string p = CString(windowsPath.Mid(2)).ToUtf8();
+        for (char& c : p)
+            if (c == '\\') c = '/';
+        return p;
+    };
+    const CString out = CString(TestTempDir().c_str()) + u"\\wrestool_listing.txt";
+    ::DeleteFileW(out);
+    std::string command = "/usr/bin/wrestool -l '" + posix(path) + "' > '" + posix(out) + "' 2>&1";
+    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), &command[0], nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return "";
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::vector<BYTE> bytes = Bytes_(out);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// How often part stands in text.
+inline size_t Count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
 }
 
 }  // namespace libtest

@@ -2,43 +2,16 @@
 // the trash, the history, the watch of the shown folder, and the writing back of a shown library
 // (questions, linked editors, libraries open in a window, new, unreadable and locked libraries).
 #include "tests/librarian/LibrarianLocationSupport.h"
-#include <spawn.h>
-#include <sys/wait.h>
 #include "globals/AppGlobals.h"
 #include "iconeditor/IconDoc.h"
 #include "iconlib/IconLibHooks.h"
 
-extern char** environ;
-
+using libtest::Count;
 using libtest::LibrarianRoot;
+using libtest::ListResources;
 using namespace libloc;
 
 namespace {
-
-// What icoutils' wrestool lists for a file.
-std::string ListResources(const CString& path)
-{
-    std::string posixPath = CString(path.Mid(2)).ToUtf8();
-    for (char& c : posixPath)
-        if (c == '\\') c = '/';
-    const std::string out = posixPath + ".wrestool.txt";
-    std::string command = "/usr/bin/wrestool -l '" + posixPath + "' > '" + out + "' 2>&1";
-    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), &command[0], nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return "";
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::vector<BYTE> bytes;
-    ReadFileBytes((path + u".wrestool.txt").GetString(), bytes);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-size_t Count(const std::string& text, const std::string& part)
-{
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 // Runs a command line in a process of its own and waits for it.
 bool RunProcess(const CString& commandLine)

@@ -312,6 +312,16 @@ TEST(IcoFile, FailedSaveLeavesThePreviousFile)
     EXPECT_TRUE(ReadBytes(path) == previous);
     EXPECT_FALSE(icon.SaveAsIco((TestTempDir() + u"\\no-such-folder\\x.ico").c_str()));
     EXPECT_TRUE(g_hSavedCursor == nullptr);
+    // the same failure after a good image, for a file that did not exist: no file at all
+    CIconGroup partial;
+    const std::vector<BYTE> good = MakePatternRecord(16, 16, 32);
+    CQvIcon image;
+    ASSERT_TRUE(image.ReadFromMemory(good.data(), static_cast<DWORD>(good.size()), 32));
+    ASSERT_TRUE(partial.AddImage(&image, FALSE));
+    ASSERT_TRUE(partial.AddImage(&empty, FALSE));
+    const u16 fresh = TempPath(u"never-written.ico");
+    EXPECT_FALSE(partial.SaveAsIco(fresh.c_str()));
+    EXPECT_FALSE(FileExists(fresh));
 }
 
 TEST(IcoFile, IconWithoutImagesIsSixBytes)
