@@ -270,7 +270,13 @@ protected:
         bool pageShown = false;
         DWORD lastShown = 0;
         DWORD showCost = 0;
+        bool pumped = false;        // messages were looked for once
+        int itemsSincePump = 0;
+        DWORD lastPump = 0;
     };
+    // Most items and milliseconds between two looks for messages during a fill.
+    static const int kFillPumpItems = 32;
+    static const DWORD kFillPumpIntervalMs = 16;
     BOOL RunFill(int kind, const CString& folder, BOOL addParent);
     // Dispatches every pending message; FALSE when the fill must stop (window or object gone).
     BOOL PumpMessages(const std::shared_ptr<bool>& alive, FillPump& pump);

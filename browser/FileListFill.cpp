@@ -1,6 +1,7 @@
 // Filling the file list: a folder's entries, the paths of the last search, the folder watcher's
 // change lines, the saved selection, and the previews built one per idle step.
 #include "browser/FileListCtrl.h"
+#include "browser/PathEntryLookup.h"
 #include "common/FileKinds.h"
 #include "fx/WaitCursor.h"
 #include "globals/SearchState.h"
@@ -212,6 +213,14 @@ void CExplorerListCtrl::ShowFillProgress(FillPump& pump, bool now)
 
 BOOL CExplorerListCtrl::PumpMessages(const std::shared_ptr<bool>& alive, FillPump& pump)
 {
+    // Looking for messages costs more than adding an item: it is done every few milliseconds
+    // or items, which keeps the list as responsive.
+    const DWORD tick = GetTickCount();
+    if (pump.pumped && ++pump.itemsSincePump < kFillPumpItems && tick - pump.lastPump < kFillPumpIntervalMs)
+        return *alive && !m_bWindowGone && GetSafeHwnd();
+    pump.pumped = true;
+    pump.itemsSincePump = 0;
+    pump.lastPump = tick;
     MSG msg;
     while (!pump.quit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -313,12 +322,17 @@ void CExplorerListCtrl::FillSearchResults(const std::shared_ptr<bool>& alive, Fi
     CStringArray paths;
     const INT_PTR total = g_searchResults.GetCount();
     for (INT_PTR i = 0; i < total; ++i) paths.Add(g_searchResults.GetAt(i));
+    std::vector<CString> lookupPaths(paths.GetData(), paths.GetData() + paths.GetSize());
+    CPathEntryLookup lookup(lookupPaths);
 
     int counter = 0;
     for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
         if (!PumpMessages(alive, pump)) return;
         CountBusyEntry(counter, pump);
-        CExplorerElement* element = CreateElementFromPath(paths[i]);
+        WIN32_FIND_DATAW entry = {};
+        CExplorerElement* element = lookup.Find(paths[i], entry)
+                                        ? CreateElementFromFindData(entry, paths[i].Left(paths[i].ReverseFind(u'\\') + 1))
+                                        : nullptr;
         if (!element) continue;
         if (!m_bQuickFill) {
             if (!element->LoadItemInfo() && !(element->m_nFlags & ELEMENT_FOLDER)) element->SaveItemInfo();

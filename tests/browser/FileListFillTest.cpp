@@ -187,6 +187,64 @@ TEST_F(FillTest, SearchResultsInOrderWithoutChangingThem)
     g_searchResults.RemoveAll();
 }
 
+// An item built from a path carries what the folder listing gives the same entry: size, date,
+// kind, the on-disk name (also when the path spells it in other case), folder or file.
+TEST_F(FillTest, SearchResultItemsMatchTheFolderListing)
+{
+    WriteText(env.Item(u"MixedCase.ICO"), "twelve bytes");
+    Sub(env.items, u"Sub Folder");
+    WriteText(env.Item(u"readonly.bmp"), "abc");
+    SetFileAttributesW(env.Item(u"readonly.bmp").c_str(), FILE_ATTRIBUTE_READONLY);
+    // A date far from now, in another season than today, to catch a wrong time conversion.
+    const HANDLE h = CreateFileW(env.Item(u"MixedCase.ICO").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    SYSTEMTIME st = {2009, 7, 0, 14, 13, 37, 42, 0};
+    FILETIME ft = {};
+    SystemTimeToFileTime(&st, &ft);
+    SetFileTime(h, nullptr, nullptr, &ft);
+    CloseHandle(h);
+
+    Host listing(IFileListOwner::kBrowser);
+    listing.list.ListFolder(env.items.c_str(), FALSE);
+    ASSERT_EQ(listing.list.GetItemCount(), 3);
+
+    g_searchResults.RemoveAll();
+    const struct {
+        const char16_t* spelled;
+        const char16_t* onDisk;
+    } cases[] = {{u"MixedCase.ICO", u"MixedCase.ICO"}, {u"mixedcase.ico", u"MixedCase.ICO"},
+                 {u"Sub Folder", u"Sub Folder"}, {u"SUB FOLDER", u"Sub Folder"}, {u"readonly.bmp", u"readonly.bmp"}};
+    for (const auto& c : cases) g_searchResults.Add(env.Item(c.spelled).c_str());
+    Host found(IFileListOwner::kFoundFiles);
+    found.list.m_bSearchList = 1;
+    found.list.m_bQuickFill = 1;
+    EXPECT_TRUE(found.list.FillWithSearchResults());
+    ASSERT_EQ(found.list.GetItemCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(::testing::Message() << "path " << i);
+        const CExplorerElement* got = found.list.GetElement(i);
+        const CExplorerElement* want = nullptr;
+        for (int j = 0; j < 3; ++j)
+            if (listing.list.GetElement(j)->m_strName == CString(cases[i].onDisk)) want = listing.list.GetElement(j);
+        ASSERT_NE(want, nullptr);
+        EXPECT_EQ(u16(got->m_strName.GetString()), u16(want->m_strName.GetString()));
+        EXPECT_EQ(u16(got->m_strPath.GetString()), u16(want->m_strPath.GetString()));
+        EXPECT_EQ(u16(got->m_strFolder.GetString()), u16(want->m_strFolder.GetString()));
+        EXPECT_EQ(u16(got->m_strExt.GetString()), u16(want->m_strExt.GetString()));
+        // A folder's kind text is set when its item is drawn.
+        if (!(want->m_nFlags & ELEMENT_FOLDER)) EXPECT_EQ(u16(got->m_strType.GetString()), u16(want->m_strType.GetString()));
+        EXPECT_EQ(got->m_dwSize, want->m_dwSize);
+        EXPECT_EQ(got->m_dwDosDate, want->m_dwDosDate);
+        EXPECT_EQ(got->m_dwDosTime, want->m_dwDosTime);
+        EXPECT_EQ(got->m_dwDateKey, want->m_dwDateKey);
+        EXPECT_EQ(got->m_nFlags, want->m_nFlags);
+    }
+    EXPECT_EQ(found.list.GetElement(0)->m_dwSize, 12u);
+    EXPECT_EQ(found.list.GetElement(0)->m_dwDosDate >> 9, 2009u - 1980u);
+    SetFileAttributesW(env.Item(u"readonly.bmp").c_str(), FILE_ATTRIBUTE_NORMAL);
+    g_searchResults.RemoveAll();
+}
+
 TEST_F(FillTest, ChangeLines)
 {
     File(env.items, u"a.ico");
