@@ -111,7 +111,9 @@ bool IconImagesFitTheFile(LPCWSTR path)
     const DWORD count = u16at(4);
     for (DWORD i = 0; i < count; ++i) {
         const size_t entry = 6 + static_cast<size_t>(i) * 16;
-        if (entry + 16 > bytes.size()) return true;   // the library refuses a short directory itself
+        // the library reads a directory cut short into memory it never cleared, and takes
+        // whatever sizes it finds there
+        if (entry + 16 > bytes.size()) return false;
         const DWORD offset = u32at(entry + 12);
         if (offset > bytes.size() || bytes.size() - offset < 40 || u32at(offset) != 40) continue;
         const LONG width = static_cast<LONG>(u32at(offset + 4)), height = static_cast<LONG>(u32at(offset + 8));
