@@ -278,23 +278,83 @@ void AreaAverage(int sw, int sh, int tw, int th, double sx, double sy, ReadRow r
 // 16-bit totals, added and subtracted modulo 2^16, give them exactly.
 class ColorSpreader {
 public:
-    // rows(r) gives stored row r of the 32-bit image; Spread is called for rows in rising order.
+    // rows(r) gives stored row r of the 32-bit image; Row is called for rows in rising order.
     ColorSpreader(int width, int height, std::function<const BYTE*(int)> rows)
         : m_width(width), m_height(height), m_rows(std::move(rows)), m_columnTotals(static_cast<size_t>(width) * 4 + 8, 0),
-          m_prefix((static_cast<size_t>(width) + 1) * 4 + 8, 0)
+          m_prefix((static_cast<size_t>(width) + 1) * 4 + 8, 0), m_row(static_cast<size_t>(width) * 4),
+          m_clear((static_cast<size_t>(width) + 63) / 64)
     {
         // A window holds at most 256 pixels: division by a count through its reciprocal is
         // exact for sums below 2^16.
         for (int c = 1; c <= 256; ++c) m_reciprocal[c] = ((1ull << 32) + c - 1) / c;
     }
 
-    // Gives the nearly transparent pixels of row (a copy of stored row r) their new colour.
+    // Stored row r with its nearly transparent pixels given their new colour: the row itself
+    // when it has none, else a copy held until the next call.
+    const BYTE* Row(int r)
+    {
+        const BYTE* stored = m_rows(r);
+        if (!CopyAndMarkClear(stored)) return stored;
+        Spread(r, m_row.data());
+        return m_row.data();
+    }
+
+private:
+    // Copies a stored row into m_row and sets m_clear to its nearly transparent pixels, one bit
+    // a pixel; whether there is any.
+    bool CopyAndMarkClear(const BYTE* stored)
+    {
+        const int w = m_width;
+        BYTE* row = m_row.data();
+        std::fill(m_clear.begin(), m_clear.end(), 0);
+        uint64_t any = 0;
+        int x = 0;
+#if defined(__SSE2__)
+        // Sixteen pixels at a time: their alpha bytes gathered into one vector, compared as
+        // alpha == min(alpha, limit - 1).
+        const __m128i below = _mm_set1_epi8(kClearAlpha - 1);
+        for (; x + 16 <= w; x += 16) {
+            __m128i v[4];
+            for (int k = 0; k < 4; ++k) {
+                v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + (x + 4 * k) * 4));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + (x + 4 * k) * 4), v[k]);
+            }
+            const __m128i alpha = _mm_packus_epi16(_mm_packs_epi32(_mm_srli_epi32(v[0], 24), _mm_srli_epi32(v[1], 24)),
+                                                   _mm_packs_epi32(_mm_srli_epi32(v[2], 24), _mm_srli_epi32(v[3], 24)));
+            const uint64_t clear = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(alpha, _mm_min_epu8(alpha, below))));
+            m_clear[x / 64] |= clear << (x % 64);
+            any |= clear;
+        }
+#endif
+        memcpy(row + x * 4, stored + x * 4, static_cast<size_t>(w - x) * 4);
+        for (; x < w; ++x)
+            if (row[x * 4 + 3] < kClearAlpha) {
+                m_clear[x / 64] |= 1ull << (x % 64);
+                any = 1;
+            }
+        return any != 0;
+    }
+
+    // The first pixel from x on that is nearly transparent (clear) or visible (!clear) by
+    // m_clear, else the row width.
+    template <bool clear>
+    int NextPixel(int x) const
+    {
+        if (x >= m_width) return m_width;
+        size_t word = static_cast<size_t>(x) / 64;
+        uint64_t bits = (clear ? m_clear[word] : ~m_clear[word]) & (~0ull << (x % 64));
+        while (!bits) {
+            if (++word == m_clear.size()) return m_width;
+            bits = clear ? m_clear[word] : ~m_clear[word];
+        }
+        return std::min(static_cast<int>(word * 64) + __builtin_ctzll(bits), m_width);
+    }
+
+    // Gives the nearly transparent pixels of row (a copy of stored row r, marked in m_clear)
+    // their new colour.
     void Spread(int r, BYTE* row)
     {
         const int w = m_width;
-        int firstClear = -1, lastClear = -1;
-        FindClearPixels(row, firstClear, lastClear);
-        if (firstClear < 0) return;
         const int r0 = std::max(r - 8, 0), r1 = std::max(std::min(r + 8, m_height - 1), r0);
         // A row leaving and one entering within the new window are worked on in one pass; rows
         // that lie wholly between two windows are never entered.
@@ -306,10 +366,8 @@ public:
         // the total of columns x0 .. x-1), built only over the columns that clear pixels reach:
         // a run of visible pixels longer than the window starts them anew.
         int prefixEnd = -1;   // prefix[start .. prefixEnd] hold totals from the same start
-        int x = firstClear;
-        while (x <= lastClear) {
-            x = NextPixel<true>(row, x, lastClear);   // lastClear ends every search
-            const int end = NextPixel<false>(row, x + 1, lastClear + 1);
+        for (int x = NextPixel<true>(0); x < w;) {
+            const int end = NextPixel<false>(x + 1);
             // the run [x, end) needs the totals of columns x - 8 .. end + 6 (within the row)
             const int from = std::max(x - 8, 0), to = std::max(std::min(end + 7, w - 1), from);
             if (prefixEnd < from) {
@@ -318,62 +376,51 @@ public:
             }
             if (prefixEnd < to) Prefix(prefixEnd, to);
             prefixEnd = std::max(prefixEnd, to);
-            for (BYTE* px = row + static_cast<size_t>(x) * 4; x < end; ++x, px += 4) {
-                const int x0 = std::max(x - 8, 0), x1 = std::max(std::min(x + 8, w - 1), x0);
-                const uint16_t* a = &m_prefix[static_cast<size_t>(x1) * 4];
-                const uint16_t* b = &m_prefix[static_cast<size_t>(x0) * 4];
-                const uint16_t count = static_cast<uint16_t>(a[3] - b[3]);
-                if (!count) {   // no visible pixel around: the colour becomes black
-                    px[0] = px[1] = px[2] = 0;
-                    continue;
-                }
-                const uint64_t inverse = m_reciprocal[count];
-                px[0] = static_cast<BYTE>((static_cast<uint16_t>(a[0] - b[0]) * inverse) >> 32);
-                px[1] = static_cast<BYTE>((static_cast<uint16_t>(a[1] - b[1]) * inverse) >> 32);
-                px[2] = static_cast<BYTE>((static_cast<uint16_t>(a[2] - b[2]) * inverse) >> 32);
+            BYTE* px = row + static_cast<size_t>(x) * 4;
+#if defined(__SSE2__)
+            // Two pixels at a time where the window lies within the row: the four sums of each
+            // become floats divided by the count (a zero count by 1, giving black). A sum is at
+            // most 255 x count, so the correctly rounded quotient truncates to the exact integer
+            // quotient, as the reciprocal gives it.
+            const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+            const __m128 one = _mm_set1_ps(1.0f);
+            for (; x < 8 && x < end; ++x, px += 4) SpreadPixel(x, px);
+            for (; x + 1 < end && x + 9 <= w - 1; x += 2, px += 8) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_prefix[static_cast<size_t>(x + 8) * 4]));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_prefix[static_cast<size_t>(x - 8) * 4]));
+                const __m128i sums = _mm_sub_epi16(a, b);
+                const __m128 first = _mm_cvtepi32_ps(_mm_unpacklo_epi16(sums, zero));
+                const __m128 second = _mm_cvtepi32_ps(_mm_unpackhi_epi16(sums, zero));
+                const __m128 firstCount = _mm_max_ps(_mm_shuffle_ps(first, first, 0xFF), one);
+                const __m128 secondCount = _mm_max_ps(_mm_shuffle_ps(second, second, 0xFF), one);
+                const __m128i means = _mm_packs_epi32(_mm_cvttps_epi32(_mm_div_ps(first, firstCount)),
+                                                      _mm_cvttps_epi32(_mm_div_ps(second, secondCount)));
+                const __m128i colours = _mm_andnot_si128(alphaMask, _mm_packus_epi16(means, means));
+                const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(px));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_or_si128(colours, _mm_and_si128(old, alphaMask)));
             }
+#endif
+            for (; x < end; ++x, px += 4) SpreadPixel(x, px);
+            x = NextPixel<true>(end);
         }
     }
 
-private:
-    // The first pixel from x on that is nearly transparent (clear) or visible (!clear), else end.
-    template <bool clear>
-    static int NextPixel(const BYTE* row, int x, int end)
+    // Gives clear pixel x (at px) the mean colour of the visible pixels of its window, from the
+    // running totals.
+    void SpreadPixel(int x, BYTE* px) const
     {
-#if defined(__SSE2__)
-        const __m128i limit = _mm_set1_epi32(kClearAlpha);
-        for (; x + 4 <= end; x += 4) {
-            const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4)), 24);
-            int found = _mm_movemask_epi8(_mm_cmplt_epi32(alpha, limit));   // four bits a clear pixel
-            if (!clear) found ^= 0xFFFF;
-            if (found) return x + __builtin_ctz(found) / 4;
+        const int x0 = std::max(x - 8, 0), x1 = std::max(std::min(x + 8, m_width - 1), x0);
+        const uint16_t* a = &m_prefix[static_cast<size_t>(x1) * 4];
+        const uint16_t* b = &m_prefix[static_cast<size_t>(x0) * 4];
+        const uint16_t count = static_cast<uint16_t>(a[3] - b[3]);
+        if (!count) {   // no visible pixel around: the colour becomes black
+            px[0] = px[1] = px[2] = 0;
+            return;
         }
-#endif
-        for (; x < end; ++x)
-            if ((row[x * 4 + 3] < kClearAlpha) == clear) return x;
-        return end;
-    }
-
-    // The first and last nearly transparent pixel of row, or -1 for both when there is none.
-    void FindClearPixels(const BYTE* row, int& first, int& last) const
-    {
-        int x = 0;
-#if defined(__SSE2__)
-        const __m128i limit = _mm_set1_epi32(kClearAlpha);
-        for (; x + 4 <= m_width; x += 4) {
-            const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x * 4)), 24);
-            const int clear = _mm_movemask_epi8(_mm_cmplt_epi32(alpha, limit));
-            if (!clear) continue;
-            // Four mask bits a pixel: the lowest and highest set bits name the pixels.
-            if (first < 0) first = x + __builtin_ctz(clear) / 4;
-            last = x + (31 - __builtin_clz(clear)) / 4;
-        }
-#endif
-        for (; x < m_width; ++x)
-            if (row[x * 4 + 3] < kClearAlpha) {
-                if (first < 0) first = x;
-                last = x;
-            }
+        const uint64_t inverse = m_reciprocal[count];
+        px[0] = static_cast<BYTE>((static_cast<uint16_t>(a[0] - b[0]) * inverse) >> 32);
+        px[1] = static_cast<BYTE>((static_cast<uint16_t>(a[1] - b[1]) * inverse) >> 32);
+        px[2] = static_cast<BYTE>((static_cast<uint16_t>(a[2] - b[2]) * inverse) >> 32);
     }
 
     // The visible pixels among four as (blue, green, red, 1) bytes, the others as zero.
@@ -461,6 +508,8 @@ private:
     int m_width, m_height;
     std::function<const BYTE*(int)> m_rows;
     std::vector<uint16_t> m_columnTotals, m_prefix;
+    std::vector<BYTE> m_row;          // the row given out with new colours
+    std::vector<uint64_t> m_clear;    // its nearly transparent pixels, one bit each
     uint64_t m_reciprocal[257] = {0};
     int m_windowTop = 0, m_windowEnd = 0;   // stored rows [top, end) are in the totals
 };
@@ -571,12 +620,7 @@ HGLOBAL ResampleDib(HGLOBAL dib, int width, int height)
         auto targetRow = [outPixels, outStride](int r) { return outPixels + static_cast<size_t>(r) * outStride; };
         if (bits == 32) {
             ColorSpreader spreader(sw, sh, storedRow);
-            std::vector<BYTE> scratch(static_cast<size_t>(sw) * 4);
-            auto spreadRow = [&](int r) {
-                memcpy(scratch.data(), storedRow(r), scratch.size());
-                spreader.Spread(r, scratch.data());
-                return static_cast<const BYTE*>(scratch.data());
-            };
+            auto spreadRow = [&spreader](int r) { return spreader.Row(r); };
             AreaAverage<4, 4>(sw, sh, tw, th, sx, sy, spreadRow, targetRow);
         } else {
             AreaAverage<3, 3>(sw, sh, tw, th, sx, sy, storedRow, targetRow);
