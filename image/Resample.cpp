@@ -271,7 +271,9 @@ void AreaAverage(int sw, int sh, int tw, int th, double sx, double sy, ReadRow r
 // transparent pixels. Only visible pixels serve as sources, so the replaced colours can be
 // computed row by row from the unchanged image. Column totals (blue, green, red, count) of the
 // window's rows slide down the image; a row with transparent pixels sums them across once, over
-// just the columns its transparent pixels reach.
+// just the columns its transparent pixels reach. The totals are kept in blocks of 64 columns,
+// each brought to the current window only when a row needs its columns, so columns far from
+// any transparent pixel are never summed.
 // A row enters the window as its visible pixels' (blue, green, red, 1) and leaves by subtracting
 // the same values; the four values of a column are four 16-bit lanes, added as vectors where the
 // processor has them. A window holds at most 16 x 16 pixels, so its sums stay below 2^16 and
@@ -282,7 +284,7 @@ public:
     ColorSpreader(int width, int height, std::function<const BYTE*(int)> rows)
         : m_width(width), m_height(height), m_rows(std::move(rows)), m_columnTotals(static_cast<size_t>(width) * 4 + 8, 0),
           m_prefix((static_cast<size_t>(width) + 1) * 4 + 8, 0), m_row(static_cast<size_t>(width) * 4),
-          m_clear((static_cast<size_t>(width) + 63) / 64)
+          m_clear((static_cast<size_t>(width) + 63) / 64), m_blockTop(m_clear.size(), 0), m_blockEnd(m_clear.size(), 0)
     {
         // A window holds at most 256 pixels: division by a count through its reciprocal is
         // exact for sums below 2^16.
@@ -356,12 +358,6 @@ private:
     {
         const int w = m_width;
         const int r0 = std::max(r - 8, 0), r1 = std::max(std::min(r + 8, m_height - 1), r0);
-        // A row leaving and one entering within the new window are worked on in one pass; rows
-        // that lie wholly between two windows are never entered.
-        while (m_windowTop < r0 && m_windowEnd >= r0 && m_windowEnd < r1) SlideBoth(m_windowTop++, m_windowEnd++);
-        while (m_windowTop < r0 && m_windowTop < m_windowEnd) Slide<false>(m_windowTop++);
-        if (m_windowTop < r0) m_windowTop = m_windowEnd = r0;
-        while (m_windowEnd < r1) Slide<true>(m_windowEnd++);
         // Window sums come from running totals of the column totals (prefix[x] - prefix[x0] is
         // the total of columns x0 .. x-1), built only over the columns that clear pixels reach:
         // a run of visible pixels longer than the window starts them anew.
@@ -374,7 +370,10 @@ private:
                 prefixEnd = from;
                 memset(&m_prefix[static_cast<size_t>(from) * 4], 0, 4 * sizeof(uint16_t));
             }
-            if (prefixEnd < to) Prefix(prefixEnd, to);
+            if (prefixEnd < to) {
+                for (int block = prefixEnd / 64; block <= (to - 1) / 64; ++block) BringToWindow(block, r0, r1);
+                Prefix(prefixEnd, to);
+            }
             prefixEnd = std::max(prefixEnd, to);
             BYTE* px = row + static_cast<size_t>(x) * 4;
 #if defined(__SSE2__)
@@ -423,6 +422,25 @@ private:
         px[2] = static_cast<BYTE>((static_cast<uint16_t>(a[2] - b[2]) * inverse) >> 32);
     }
 
+    // Brings the column totals of a block of 64 columns to the window of rows [r0, r1). A row
+    // leaving and one entering are worked on in one pass; when the old window ends before the
+    // new one starts the totals are cleared (taking every row out would leave zeros), so rows
+    // that lie wholly between two windows are never entered.
+    void BringToWindow(int block, int r0, int r1)
+    {
+        int& top = m_blockTop[block];
+        int& end = m_blockEnd[block];
+        if (top == r0 && end == r1) return;
+        const int x0 = block * 64, x1 = std::min(x0 + 64, m_width);
+        if (end <= r0) {
+            std::fill(m_columnTotals.begin() + x0 * 4, m_columnTotals.begin() + x1 * 4, 0);
+            top = end = r0;
+        }
+        while (top < r0 && end < r1) SlideBoth(top++, end++, x0, x1);
+        while (top < r0) Slide<false>(top++, x0, x1);
+        while (end < r1) Slide<true>(end++, x0, x1);
+    }
+
     // The visible pixels among four as (blue, green, red, 1) bytes, the others as zero.
 #if defined(__SSE2__)
     static __m128i Kept(const BYTE* px)
@@ -434,16 +452,20 @@ private:
 #endif
 
     // Subtracts the visible pixels of stored row leave and adds those of row enter, as with
-    // Slide, in one pass over the column totals.
-    void SlideBoth(int leave, int enter)
+    // Slide, in one pass over the totals of columns [x0, x1).
+    void SlideBoth(int leave, int enter, int x0, int x1)
     {
-        const BYTE* out = m_rows(leave);
-        const BYTE* in = m_rows(enter);
-        uint16_t* t = m_columnTotals.data();
-        int x = 0;
+        const BYTE* out = m_rows(leave) + x0 * 4;
+        const BYTE* in = m_rows(enter) + x0 * 4;
+        uint16_t* t = m_columnTotals.data() + x0 * 4;
+        int x = x0;
 #if defined(__SSE2__)
+        // The row entering is the first pass to read these pixels; the same columns of the next
+        // one to enter are fetched into the cache meanwhile, a line every sixteen pixels.
+        const BYTE* next = enter + 1 < m_height ? m_rows(enter + 1) : m_rows(enter);
         const __m128i zero = _mm_setzero_si128();
-        for (; x + 4 <= m_width; x += 4, in += 16, out += 16, t += 16) {
+        for (; x + 4 <= x1; x += 4, in += 16, out += 16, t += 16) {
+            if (x % 16 == 0) _mm_prefetch(reinterpret_cast<const char*>(next + x * 4), _MM_HINT_T0);
             const __m128i a = Kept(in), b = Kept(out);
             const __m128i low = _mm_sub_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
             const __m128i high = _mm_sub_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
@@ -452,7 +474,7 @@ private:
             _mm_storeu_si128(total + 1, _mm_add_epi16(_mm_loadu_si128(total + 1), high));
         }
 #endif
-        for (; x < m_width; ++x, in += 4, out += 4, t += 4) {
+        for (; x < x1; ++x, in += 4, out += 4, t += 4) {
             const int keepIn = in[3] >= kClearAlpha ? 1 : 0, keepOut = out[3] >= kClearAlpha ? 1 : 0;
             for (int ch = 0; ch < 3; ++ch) t[ch] = static_cast<uint16_t>(t[ch] + in[ch] * keepIn - out[ch] * keepOut);
             t[3] = static_cast<uint16_t>(t[3] + keepIn - keepOut);
@@ -460,16 +482,16 @@ private:
     }
 
     // Adds (enter) or subtracts the visible pixels of stored row r, as (blue, green, red, 1), to
-    // or from the column totals.
+    // or from the totals of columns [x0, x1).
     template <bool enter>
-    void Slide(int r)
+    void Slide(int r, int x0, int x1)
     {
-        const BYTE* px = m_rows(r);
-        uint16_t* t = m_columnTotals.data();
-        int x = 0;
+        const BYTE* px = m_rows(r) + x0 * 4;
+        uint16_t* t = m_columnTotals.data() + x0 * 4;
+        int x = x0;
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
-        for (; x + 4 <= m_width; x += 4, px += 16, t += 16) {
+        for (; x + 4 <= x1; x += 4, px += 16, t += 16) {
             const __m128i kept = Kept(px);
             const __m128i parts[2] = {_mm_unpacklo_epi8(kept, zero), _mm_unpackhi_epi8(kept, zero)};
             for (int i = 0; i < 2; ++i) {
@@ -479,7 +501,7 @@ private:
             }
         }
 #endif
-        for (; x < m_width; ++x, px += 4, t += 4) {
+        for (; x < x1; ++x, px += 4, t += 4) {
             const int keep = px[3] >= kClearAlpha ? 1 : 0;
             const int q[4] = {px[0] * keep, px[1] * keep, px[2] * keep, keep};
             for (int ch = 0; ch < 4; ++ch) t[ch] = static_cast<uint16_t>(enter ? t[ch] + q[ch] : t[ch] - q[ch]);
@@ -510,8 +532,8 @@ private:
     std::vector<uint16_t> m_columnTotals, m_prefix;
     std::vector<BYTE> m_row;          // the row given out with new colours
     std::vector<uint64_t> m_clear;    // its nearly transparent pixels, one bit each
+    std::vector<int> m_blockTop, m_blockEnd;   // stored rows [top, end) are in a block's totals
     uint64_t m_reciprocal[257] = {0};
-    int m_windowTop = 0, m_windowEnd = 0;   // stored rows [top, end) are in the totals
 };
 
 // Bilinear interpolation: target pixel (x, stored row r) samples the source at (x * sx, r * sy)
