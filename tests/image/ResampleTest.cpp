@@ -223,6 +223,17 @@ DWORD SparseClearPixel(int x, int y)
     return clear ? opaque & 0x05FFFFFFu : opaque;
 }
 
+// Opaque noise with short runs of nearly clear pixels every seventh row, each run further right
+// than the last (wrapping), so that the window over a part of the row is taken up again after
+// a few rows, after many, or first appears far down the image.
+DWORD WanderingClearPixel(int x, int y)
+{
+    const DWORD opaque = NoisyPixel(x, y) | 0xFF000000u;
+    const int start = (y * 53) % 300;
+    const bool clear = y % 7 == 0 && x >= start && x < start + 6 + y % 5;
+    return clear ? opaque & 0x03FFFFFFu : opaque;
+}
+
 }  // namespace
 
 TEST(ResampleDibTest, ShrinkingGivesThePinnedPixels)
@@ -251,6 +262,11 @@ TEST(ResampleDibTest, ShrinkingGivesThePinnedPixels)
     DibPtr shrunk(ResampleDib(sparse.get(), 31, 24));
     ASSERT_TRUE(shrunk);
     EXPECT_EQ(HashDibPixels(shrunk.get()), 0x4f9c6e6abde4acc2ull);
+    // Short runs of nearly clear pixels wandering across a wide image.
+    DibPtr wandering(MakeDib(300, 160, 32, WanderingClearPixel));
+    DibPtr wanderingShrunk(ResampleDib(wandering.get(), 70, 41));
+    ASSERT_TRUE(wanderingShrunk);
+    EXPECT_EQ(HashDibPixels(wanderingShrunk.get()), 0x9eb4a8a6a41b8911ull);
 }
 
 TEST(ResampleDibTest, EnlargingGivesThePinnedPixels)
