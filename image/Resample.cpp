@@ -296,15 +296,15 @@ public:
     const BYTE* Row(int r)
     {
         const BYTE* stored = m_rows(r);
-        if (!CopyAndMarkClear(stored)) return stored;
+        if (!CopyAndMarkClear(stored, r + 1 < m_height ? m_rows(r + 1) : stored)) return stored;
         Spread(r, m_row.data());
         return m_row.data();
     }
 
 private:
     // Copies a stored row into m_row and sets m_clear to its nearly transparent pixels, one bit
-    // a pixel; whether there is any.
-    bool CopyAndMarkClear(const BYTE* stored)
+    // a pixel; whether there is any. The row read next is fetched into the cache meanwhile.
+    bool CopyAndMarkClear(const BYTE* stored, const BYTE* next)
     {
         const int w = m_width;
         BYTE* row = m_row.data();
@@ -316,6 +316,8 @@ private:
         // alpha == min(alpha, limit - 1).
         const __m128i below = _mm_set1_epi8(kClearAlpha - 1);
         for (; x + 16 <= w; x += 16) {
+            _mm_prefetch(reinterpret_cast<const char*>(next + x * 4), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(next + x * 4 + 32), _MM_HINT_T0);
             __m128i v[4];
             for (int k = 0; k < 4; ++k) {
                 v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + (x + 4 * k) * 4));
@@ -388,6 +390,12 @@ private:
                 const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_prefix[static_cast<size_t>(x + 8) * 4]));
                 const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_prefix[static_cast<size_t>(x - 8) * 4]));
                 const __m128i sums = _mm_sub_epi16(a, b);
+                if ((_mm_movemask_epi8(_mm_cmpeq_epi16(sums, zero)) & 0xC0C0) == 0xC0C0) {
+                    // no visible pixel around either: black, as the quotients would give
+                    const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(px));
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(px), _mm_and_si128(old, alphaMask));
+                    continue;
+                }
                 const __m128 first = _mm_cvtepi32_ps(_mm_unpacklo_epi16(sums, zero));
                 const __m128 second = _mm_cvtepi32_ps(_mm_unpackhi_epi16(sums, zero));
                 const __m128 firstCount = _mm_max_ps(_mm_shuffle_ps(first, first, 0xFF), one);
