@@ -48,18 +48,14 @@ struct IconList {
     }
 };
 
-// Every image of the icon decoded and written as DIR/<i>.png; the PNG paths in out (Linux form).
+// Every image of the icon written as DIR/<i>.png (WriteIconImagePngFile: PNG data an image was
+// read from and still holds passes on as it is; any other image is encoded); the PNG paths in out
+// (Linux form).
 inline bool ExtractPngs(const CIconGroup& icon, const std::string& folder, std::vector<std::string>* out = nullptr)
 {
     for (int i = 0; i < icon.GetImageCount(); ++i) {
-        const CQvIcon* image = icon.GetImage(i);
-        const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image->m_hImage));
-        HGLOBAL dib = record ? IconImageToDib32(record, GlobalSize(image->m_hImage)) : nullptr;
-        if (record) GlobalUnlock(image->m_hImage);
         const std::string name = folder + "/" + std::to_string(i) + ".png";
-        const bool ok = dib && WritePngFile(dib, 0, WinPath(name)) == 0;
-        if (dib) GlobalFree(dib);
-        if (!ok) return false;
+        if (!WriteIconImagePngFile(*icon.GetImage(i), WinPath(name))) return false;
         if (out) out->push_back(name);
     }
     return true;

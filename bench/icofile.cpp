@@ -2,7 +2,7 @@
 // pixels, the 256-pixel one PNG-compressed) and a 3-size 32-bit CUR, beside icoutils' icotool
 // on the same files in the same run.
 //   ours, in the process:   read  = LoadIconFileGroups
-//                           read + extract = read, then every image decoded and written as PNG
+//                           read + extract = read, then every image written as PNG
 //                           over the files of the round before (each replaced safely: a
 //                           temporary, flushed, moved over the old file)
 //                           read + extract new = the same into a new empty folder each round

@@ -28,6 +28,8 @@ inline void PutU32(std::vector<BYTE>& b, size_t at, DWORD v)
 bool MakePngStream(const CQvIcon& image, std::vector<BYTE>& out)
 {
     if (!image.m_hImage) return false;
+    // PNG data the image was read from, while it still holds the record's pixels
+    if (image.GetSourcePng(out)) return true;
     const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image.m_hImage));
     HGLOBAL dib = record ? IconImageToDib32(record, GlobalSize(image.m_hImage)) : nullptr;
     if (record) GlobalUnlock(image.m_hImage);

@@ -5,9 +5,12 @@
 // order).
 #include "iconmodel/QvIcon.h"
 #include "iconmodel/IconImagePixels.h"
+#include "common/AtomicFile.h"
 #include "fx/File.h"
+#include "globals/AppSettings.h"
 #include "image/DibAccess.h"
 #include "image/codecs/PngFile.h"
+#include "native/NativeZlib.h"
 #include <cstring>
 #include <vector>
 
@@ -57,11 +60,96 @@ HGLOBAL OpaqueDib32(HGLOBAL dib)
     return out;
 }
 
+inline DWORD BigEndian32(const BYTE* p)
+{
+    return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16) | (static_cast<DWORD>(p[2]) << 8) | p[3];
+}
+
 }  // namespace
 
-HGLOBAL ReadPngMemoryAsIconImage(const BYTE* data, DWORD length, WORD depth, int* width, int* height,
-                                 DWORD* recordSize)
+std::shared_ptr<const std::vector<BYTE>> KeepablePngParts(const BYTE* data, size_t length)
 {
+    static const BYTE kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (!data || length < sizeof kSignature || memcmp(data, kSignature, sizeof kSignature) != 0) return nullptr;
+    std::shared_ptr<std::vector<BYTE>> parts;
+    try {
+        parts = std::make_shared<std::vector<BYTE>>(data, data + sizeof kSignature);
+        parts->reserve(length);
+    } catch (...) {
+        return nullptr;
+    }
+    size_t pos = sizeof kSignature;
+    bool header = false, pixels = false, afterPixels = false;
+    while (pos + 12 <= length) {
+        const DWORD size = BigEndian32(data + pos);
+        if (size > 0x7FFFFFFF || size > length - pos - 12) return nullptr;
+        const BYTE* type = data + pos + 4;
+        const BYTE* body = type + 4;
+        const size_t next = pos + 12 + size;
+        const bool ancillary = (type[0] & 0x20) != 0;
+        if (memcmp(type, "IEND", 4) == 0) {
+            if (!pixels) return nullptr;
+            return parts;
+        }
+        if (!header) {
+            // 8-bit colour or grey with alpha, the standard compression and filtering; either
+            // interlacing, which changes only the order the rows are stored in
+            if (memcmp(type, "IHDR", 4) != 0 || size != 13 || body[8] != 8 || (body[9] != 6 && body[9] != 4) ||
+                body[10] != 0 || body[11] != 0 || body[12] > 1)
+                return nullptr;
+            header = true;
+        } else if (memcmp(type, "IDAT", 4) == 0) {
+            if (afterPixels) return nullptr;   // the compressed rows are one run of chunks
+            pixels = true;
+        } else if (!ancillary || (memcmp(type, "gAMA", 4) == 0 && (size != 4 || BigEndian32(body) != 45455))) {
+            // another critical chunk, or a gamma other than the 1/2.2 this program decodes for
+            // (and that a PNG without one is taken to have), which it would apply
+            return nullptr;
+        } else {
+            afterPixels = pixels;
+            pos = next;
+            continue;   // left out
+        }
+        // what is passed on is exactly what was checked
+        if (native::Crc32(type, size + 4) != BigEndian32(body + size)) return nullptr;
+        parts->insert(parts->end(), data + pos, data + next);
+        pos = next;
+    }
+    return nullptr;
+}
+
+bool CQvIcon::GetSourcePng(std::vector<BYTE>& out) const
+{
+    const std::vector<BYTE>* parts = KeptPngParts();
+    constexpr size_t kHeadBytes = 8 + 25;   // signature and image header chunk
+    if (!parts || parts->size() <= kHeadBytes) return false;
+    // the resolution chunk WritePngFile writes for a 32-bit bitmap, and the end chunk
+    BYTE phys[21] = {0, 0, 0, 9, 'p', 'H', 'Y', 's'};
+    const DWORD ppm = PngDotsPerMeter(AppSettings.defaultSaveBitmapPPI);
+    for (int i = 0; i < 2; ++i)
+        for (int b = 0; b < 4; ++b) phys[8 + i * 4 + b] = static_cast<BYTE>(ppm >> (24 - 8 * b));
+    phys[16] = 1;   // per metre
+    const DWORD crc = native::Crc32(phys + 4, 13);
+    for (int b = 0; b < 4; ++b) phys[17 + b] = static_cast<BYTE>(crc >> (24 - 8 * b));
+    static const BYTE kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    try {
+        out.clear();
+        out.reserve(parts->size() + sizeof phys + sizeof kEnd);
+        out.insert(out.end(), parts->begin(), parts->begin() + kHeadBytes);
+        out.insert(out.end(), phys, phys + sizeof phys);
+        out.insert(out.end(), parts->begin() + kHeadBytes, parts->end());
+        out.insert(out.end(), kEnd, kEnd + sizeof kEnd);
+    } catch (...) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+HGLOBAL ReadPngMemoryAsIconImage(const BYTE* data, DWORD length, WORD depth, int* width, int* height,
+                                 DWORD* recordSize, bool* sameAsPng)
+{
+    if (sameAsPng) *sameAsPng = false;
     if (!data || !length) return nullptr;
     const int recordDepth = PngRecordDepth(depth);
     if (recordDepth != 8) {
@@ -74,6 +162,10 @@ HGLOBAL ReadPngMemoryAsIconImage(const BYTE* data, DWORD length, WORD depth, int
             HGLOBAL record = size ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
             BYTE* bytes = record ? static_cast<BYTE*>(GlobalLock(record)) : nullptr;
             const BOOL ok = bytes && IconImageFromPixels32(bytes, rows.data(), w, h, recordDepth, size);
+            // the record's colour rows follow its header (no table at 32 bits), bottom row first
+            // as the decoded rows are
+            if (ok && sameAsPng && recordDepth == 32)
+                *sameAsPng = memcmp(bytes + kIconHeaderSize, rows.data(), static_cast<size_t>(w) * h * 4) == 0;
             if (bytes) GlobalUnlock(record);
             if (rows.size() > (1u << 22)) std::vector<BYTE>().swap(rows);   // keep at most 4 MB
             if (!ok) {
@@ -147,6 +239,23 @@ HGLOBAL ReadPngFileAsIconImage(LPCWSTR path, WORD depth, int* width, int* height
     CloseHandle(file);
     if (!ok) return nullptr;
     return ReadPngMemoryAsIconImage(bytes.data(), static_cast<DWORD>(bytes.size()), depth, width, height, recordSize);
+}
+
+BOOL WriteIconImagePngFile(const CQvIcon& image, LPCWSTR path)
+{
+    std::vector<BYTE> png;
+    if (image.GetSourcePng(png)) {
+        if (png.size() > 0x7FFFFFFF) return FALSE;
+        CAtomicFileWriter w;
+        return w.Begin(path) && w.Write(png.data(), static_cast<DWORD>(png.size())) && w.Commit();
+    }
+    if (!image.m_hImage) return FALSE;
+    const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image.m_hImage));
+    HGLOBAL dib = record ? IconImageToDib32(record, GlobalSize(image.m_hImage)) : nullptr;
+    if (record) GlobalUnlock(image.m_hImage);
+    const BOOL ok = dib && WritePngFile(dib, 0, path) == 0;
+    if (dib) GlobalFree(dib);
+    return ok;
 }
 
 BOOL WriteDib32AsPng(CFile& out, HGLOBAL dib32, DWORD* bytesWritten)

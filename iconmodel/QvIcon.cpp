@@ -187,6 +187,7 @@ void CQvIcon::FreeRecord()
 {
     if (m_hImage) GlobalFree(m_hImage);
     m_hImage = nullptr;
+    m_sourcePng.reset();
     // a rendition of the record that goes would show the old picture at the same size
     m_dibRendition.SetDib(nullptr);
     m_nRenditionWidth = m_nRenditionHeight = 0;
@@ -240,7 +241,64 @@ BOOL CQvIcon::Copy(const CQvIcon& src)
         return FALSE;
     }
     m_hImage = block;
+    // the copy holds the same bytes, so the PNG data the source kept goes with its fingerprint:
+    // whether it still holds is told, for either image, when it is used
+    m_sourcePng = src.m_sourcePng;
+    m_sourcePngRecord = src.m_sourcePngRecord;
     return TRUE;
+}
+
+namespace {
+
+inline uint64_t Rotl64(uint64_t v, int n) { return (v << n) | (v >> (64 - n)); }
+
+// A 64-bit fingerprint of n bytes: four independent lanes of 8-byte words, so that the multiplies
+// overlap (a 256 x 256 record takes some tens of microseconds, against milliseconds for
+// compressing it).
+uint64_t Fingerprint(const BYTE* p, size_t n)
+{
+    const uint64_t k1 = 0x9E3779B97F4A7C15ull, k2 = 0xC2B2AE3D27D4EB4Full;
+    uint64_t lane[4] = {k1, k2, k1 ^ k2, n};
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (int j = 0; j < 4; ++j) {
+            uint64_t w;
+            memcpy(&w, p + i + j * 8, 8);
+            lane[j] = Rotl64(lane[j] ^ (w * k2), 31) * k1;
+        }
+    uint64_t h = n * k1;
+    for (uint64_t v : lane) h = Rotl64(h ^ v, 27) * k2 + k1;
+    for (; i < n; ++i) h = Rotl64(h ^ p[i], 11) * k1;
+    h ^= h >> 33;
+    h *= k2;
+    h ^= h >> 29;
+    return h;
+}
+
+}  // namespace
+
+uint64_t CQvIcon::RecordFingerprint() const
+{
+    if (!m_hImage || m_nRecordSize <= 0) return 0;
+    const SIZE_T size = GlobalSize(m_hImage);
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(m_hImage));
+    if (!bytes) return 0;
+    const uint64_t h = Fingerprint(bytes, size < static_cast<SIZE_T>(m_nRecordSize) ? size : m_nRecordSize);
+    GlobalUnlock(m_hImage);
+    return h ? h : 1;
+}
+
+const std::vector<BYTE>* CQvIcon::KeptPngParts() const
+{
+    if (!m_sourcePng || !m_b32Bit || m_nColors != 0) return nullptr;
+    return RecordFingerprint() == m_sourcePngRecord ? m_sourcePng.get() : nullptr;
+}
+
+void CQvIcon::KeepSourcePng(std::shared_ptr<const std::vector<BYTE>> png)
+{
+    m_sourcePng = std::move(png);
+    m_sourcePngRecord = m_sourcePng ? RecordFingerprint() : 0;
+    if (!m_sourcePngRecord) m_sourcePng.reset();
 }
 
 BOOL CQvIcon::Create(int width, int height, int colors, BOOL is32Bit)
@@ -297,7 +355,11 @@ BOOL ReadRecord(CQvIcon& icon, RecordSource& src, DWORD length, WORD depth, cons
         }
         int width = 0, height = 0;
         DWORD size = 0;
-        HGLOBAL record = ReadPngMemoryAsIconImage(pngBytes, length, depth, &width, &height, &size);
+        // data that every reader decodes alike may be kept as the image's PNG form
+        std::shared_ptr<const std::vector<BYTE>> plain = KeepablePngParts(pngBytes, length);
+        bool sameAsPng = false;
+        HGLOBAL record =
+            ReadPngMemoryAsIconImage(pngBytes, length, depth, &width, &height, &size, plain ? &sameAsPng : nullptr);
         if (!record) return FALSE;
         const BYTE* made = static_cast<const BYTE*>(GlobalLock(record));
         const int bits = made ? CByteCursor(made, size).U16At(14) : 0;
@@ -307,6 +369,7 @@ BOOL ReadRecord(CQvIcon& icon, RecordSource& src, DWORD length, WORD depth, cons
             return FALSE;
         }
         TakeRecord(icon, width, height, bits, record, size, TRUE);
+        if (sameAsPng && bits == 32) icon.KeepSourcePng(std::move(plain));
         return TRUE;
     }
     // A packed icon image: its size comes from its own header, not from the directory.

@@ -8,6 +8,9 @@
 #include "fx/Object.h"
 #include "iconmodel/IconImageLayout.h"
 #include "image/Dib.h"
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 class CFile;
 class CBitmap;
@@ -61,6 +64,17 @@ public:
     // Frees the cached block that lists attach and clears its state.
     void FreeCache();
 
+    // The PNG form of this 32-bit image made from the PNG data it was decoded from, while the
+    // record still holds exactly the pixels of that data: the data's image header and compressed
+    // rows as they are, with the chunks a PNG of the record would carry around them (the
+    // resolution of WritePngFile's default). Writing the image as PNG again so spares compressing
+    // the same pixels anew. False when there is no such data or the record has changed in any way
+    // since (whoever changed it): its PNG form is then made from the record as before.
+    bool GetSourcePng(std::vector<BYTE>& out) const;
+    // Keeps parts (from KeepablePngParts) as the PNG form of the record as it is now. Only data
+    // whose pixels decode to exactly the record's colour rows may be kept: callers check that.
+    void KeepSourcePng(std::shared_ptr<const std::vector<BYTE>> png);
+
     HGLOBAL m_hImage = nullptr;        // the packed icon image; null when the image has none
     HGLOBAL m_hCache = nullptr;        // a cached block that list views may attach
     int32_t m_nCacheState = 0;
@@ -85,6 +99,13 @@ public:
 
 private:
     void FreeRecord();
+    // a fingerprint of the record's bytes, for telling whether the kept PNG data still holds
+    uint64_t RecordFingerprint() const;
+    // the kept PNG parts while they still hold for the record; null otherwise
+    const std::vector<BYTE>* KeptPngParts() const;
+
+    std::shared_ptr<const std::vector<BYTE>> m_sourcePng;   // shared by copies of the image
+    uint64_t m_sourcePngRecord = 0;   // the record's fingerprint when the data was kept
     // Draws through the colour and mask bitmaps scaled to cx x cy; the mask also goes to maskDc
     // (when given) for images below 32 bits.
     void DrawBitmaps(HDC dc, int x, int y, int cx, int cy, HDC maskDc);
@@ -99,8 +120,19 @@ BOOL IconImageFromDib32(BYTE* record, HGLOBAL dib32, int depth, SIZE_T recordSiz
 HGLOBAL IconImageToDib32(const BITMAPINFOHEADER* record, SIZE_T recordSize = 0);
 // Appends the PNG form of a 32-bit packed bitmap to an open file; its length in *bytesWritten.
 BOOL WriteDib32AsPng(CFile& out, HGLOBAL dib32, DWORD* bytesWritten);
+// The parts of PNG data that a 32-bit image can keep as its PNG form: the signature, the image
+// header and the compressed rows (IDAT chunks), when the data holds 8-bit colour or grey rows
+// with alpha, those chunks are intact, and nothing in it changes how the rows decode (a gamma
+// other than 1/2.2 does; colour profiles, text and the like, which this program's PNG form does
+// not carry, are left out). Null for any other data.
+std::shared_ptr<const std::vector<BYTE>> KeepablePngParts(const BYTE* data, size_t length);
+// Writes the image as a PNG file: the PNG data it keeps (GetSourcePng) as it is, otherwise its
+// 32-bit bitmap (IconImageToDib32) encoded as WritePngFile does. FALSE when it cannot be written.
+BOOL WriteIconImagePngFile(const CQvIcon& image, LPCWSTR path);
 // A new packed icon image of the depth (0 means 32) decoded from a PNG file, or null.
 HGLOBAL ReadPngFileAsIconImage(LPCWSTR path, WORD depth, int* width, int* height, DWORD* recordSize);
-// The same from PNG data in memory.
+// The same from PNG data in memory. With sameAsPng, it tells whether the record is a 32-bit one
+// whose colour rows are exactly the decoded pixels (no colour under a transparent pixel, which
+// the record clears).
 HGLOBAL ReadPngMemoryAsIconImage(const BYTE* data, DWORD length, WORD depth, int* width, int* height,
-                                 DWORD* recordSize);
+                                 DWORD* recordSize, bool* sameAsPng = nullptr);

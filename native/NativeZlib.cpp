@@ -33,6 +33,17 @@ long long ZlibUncompress(const uint8_t* src, size_t n, uint8_t* dst, size_t dstL
     return static_cast<long long>(len);
 }
 
+uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc)
+{
+    while (n) {
+        const uInt part = n > 0x40000000u ? 0x40000000u : static_cast<uInt>(n);
+        crc = static_cast<uint32_t>(crc32(crc, data, part));
+        data += part;
+        n -= part;
+    }
+    return crc;
+}
+
 const char* ZlibVersion() { return zlibVersion(); }
 
 }  // namespace native

@@ -16,6 +16,8 @@ long long ZlibCompressInto(const uint8_t* src, size_t n, uint8_t* dst, size_t ds
 // Uncompresses src into exactly dstLen bytes at dst; returns the number of bytes produced or
 // -1 when the stream is damaged or does not fit.
 long long ZlibUncompress(const uint8_t* src, size_t n, uint8_t* dst, size_t dstLen);
+// The CRC-32 of n bytes (as PNG chunks and zip entries carry it), continuing from crc.
+uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc = 0);
 const char* ZlibVersion();
 
 }  // namespace native

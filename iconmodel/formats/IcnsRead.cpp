@@ -661,5 +661,7 @@ std::unique_ptr<CQvIcon> DecodeIcnsCompressedElement(int width, int height, cons
     if (!dib) return nullptr;
     std::unique_ptr<CQvIcon> icon = IconImageFromPicture(dib, width, height);
     GlobalFree(dib);
+    // PNG data whose 8-bit rows with alpha are held as they decode is kept as the image's PNG form
+    if (icon && png) icon->KeepSourcePng(KeepablePngParts(payload, size));
     return icon;
 }

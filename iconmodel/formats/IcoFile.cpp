@@ -203,6 +203,16 @@ bool WriteImageData(CFile& file, const CQvIcon& image, DWORD& bytes)
 {
     bytes = 0;
     if (!image.m_hImage || image.m_nRecordSize <= 0) return false;
+    if (image.m_bPngCompressed) {
+        // PNG data the image was read from, while it still holds the record's pixels
+        std::vector<BYTE> png;
+        if (image.GetSourcePng(png)) {
+            if (png.size() > 0x7FFFFFFF) return false;
+            file.Write(png.data(), static_cast<UINT>(png.size()));
+            bytes = static_cast<DWORD>(png.size());
+            return true;
+        }
+    }
     const SIZE_T blockSize = GlobalSize(image.m_hImage);
     const DWORD size = static_cast<DWORD>(image.m_nRecordSize);
     if (blockSize < size) return false;

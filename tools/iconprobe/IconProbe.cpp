@@ -152,7 +152,7 @@ int Run(int argc, WCHAR** argv)
             if (!pngFolder.IsEmpty()) {
                 CString name;
                 name.Format(u"%s\\%d-%d.png", pngFolder.GetString(), i, j);
-                if (!dib || WritePngFile(dib, 0, name) != 0) {
+                if (!dib || !WriteIconImagePngFile(*image, name)) {
                     PrintError("cannot write " + name.ToUtf8());
                     failed = true;
                 }
