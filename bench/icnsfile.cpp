@@ -3,7 +3,10 @@
 //          elements (ic08, ic09)
 //   write: an ICNS file of six 32-bit sizes (16, 32, 48 and 128 run-length coded with 8-bit masks,
 //          256 and 512 as lossless JPEG 2000)
-//   ours, in the process:   read = LoadIconFileGroups; read + extract = every image as PNG too;
+//   ours, in the process:   read = LoadIconFileGroups; read + extract = every image as PNG too,
+//                           over the files of the round before (each replaced safely: a
+//                           temporary, flushed, moved over the old file); read + extract new =
+//                           the same into a new empty folder each round;
 //                           write = the six pictures written as an ICNS file
 //   whole processes:        iconprobe --png DIR FILE          beside  icns2png -x -o DIR FILE
 //                           iconprobe --resave OUT SIX.icns   beside  png2icns OUT <the six PNGs>
@@ -75,6 +78,11 @@ extern "C" int wmain(int argc, WCHAR** argv)
         return LoadIconFileGroups(inputPath, list.icons) == 1 &&
                ExtractPngs(*static_cast<CIconGroup*>(list.icons.GetAt(0)), oursDir);
     });
+    const double extractNew = MedianMsIntoNewFolder(rounds, work, [&](const std::string& folder) {
+        IconList list;
+        return LoadIconFileGroups(inputPath, list.icons) == 1 &&
+               ExtractPngs(*static_cast<CIconGroup*>(list.icons.GetAt(0)), folder);
+    });
     const CString outPath = WinPath(work + "/ours-six.icns");
     const double write = MedianMs(rounds, [&] { return WriteMacIconPictures(outPath, pictures, 0) != FALSE; });
     const double probeRead = MedianMs(rounds, [&] { return RunProcess(probe + " --png " + oursDir + " " + input); });
@@ -93,17 +101,21 @@ extern "C" int wmain(int argc, WCHAR** argv)
     Print(Format("read: corpus pillow2.icns (%.0f images: is32, il32, it32, ic08 PNG, ic09 PNG)\n", images));
     Print(Format("write: six 32-bit sizes (ours %.0f bytes, png2icns %.0f bytes)\n", FileSize(work + "/ours-six.icns"),
                  FileSize(work + "/theirs-six.icns")));
-    Print(Format("  ours in process:  read %.2f   read + extract PNGs %.2f   write six sizes %.2f\n", read, extract, write));
+    Print(Format("  ours in process:  read %.2f   read + extract PNGs %.2f (replacing)   %.2f (new files)   write six "
+                 "sizes %.2f\n",
+                 read, extract, extractNew, write));
     Print(Format("  extract:  iconprobe --png %.1f   icns2png -x %.1f   ratio %.2f\n", probeRead, toolRead,
                  Ratio(probeRead, toolRead)));
     Print(Format("  create:   iconprobe --resave %.1f   png2icns %.1f   ratio %.2f\n", probeWrite, toolWrite,
                  Ratio(probeWrite, toolWrite)));
-    Print(Format("  in-process ours / whole-process libicns:  extract %.3f   write %.3f\n", Ratio(extract, toolRead),
-                 Ratio(write, toolWrite)));
+    Print(Format("  in-process ours / whole-process libicns:  extract %.3f (replacing)   %.3f (new files)   write %.3f\n",
+                 Ratio(extract, toolRead), Ratio(extractNew, toolRead), Ratio(write, toolWrite)));
     PrintRatioRow("ICNS (pillow2): read, every image written as PNG, in process", extract, "icns2png -x (process)", toolRead, 0.5);
+    PrintRatioRow("ICNS (pillow2): read, every image written as a new PNG file, in process", extractNew,
+                  "icns2png -x (process)", toolRead, 0.5);
     PrintRatioRow("ICNS (pillow2): the same as a process (iconprobe --png)", probeRead, "icns2png -x (process)", toolRead);
     PrintRatioRow("ICNS of six sizes: written, in process", write, "png2icns (process)", toolWrite);
-    if (read < 0 || extract < 0 || write < 0 || probeRead < 0 || toolRead < 0 || probeWrite < 0 || toolWrite < 0) {
+    if (read < 0 || extract < 0 || extractNew < 0 || write < 0 || probeRead < 0 || toolRead < 0 || probeWrite < 0 || toolWrite < 0) {
         Print("  (a step failed: its time shows as -1)\n");
         return 1;
     }

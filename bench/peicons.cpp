@@ -7,7 +7,8 @@
 //                          over the files of the round before (each replaced safely: a
 //                          temporary, flushed, moved over the old file)
 //                          read + write new = the same into a new empty folder each round
-//   per file under Wine:   one small new file, one made through a temporary name, one replaced
+//   per file under Wine:   one small new file, one made through a temporary name, one replaced;
+//                          and as many new files as a DLL has groups, into one folder
 //   wrestool -x -t 14 -o DIR FILE: one process writing every group as an ICO file
 // Usage: bench_peicons [rounds] [dll ...]   (default 5 rounds); prints median times in ms and
 // the ratios ours / wrestool.
@@ -107,6 +108,15 @@ extern "C" int wmain(int argc, WCHAR** argv)
         PrintRatioRow(name + ": icon groups read, in process", read, "wrestool -x -t 14 (process)", tool);
         PrintRatioRow(name + ": read and written as ICO files, in process", readWrite, "wrestool -x -t 14 (process)", tool, 0.5);
         PrintRatioRow(name + ": read and written as new ICO files, in process", readWriteNew, "wrestool -x -t 14 (process)", tool, 0.5);
+        // Wine looks every new name up in the whole folder (names are matched without regard to
+        // case), so the cost of a new file grows with the folder: the floor for as many files
+        // as this DLL has groups, for comparing with the rows above.
+        const FileFloor groupFloor = MeasureFileFloor(work + "/floor", groups, rounds);
+        const double createOnly = groupFloor.direct < 0 ? -1 : groupFloor.direct * groups / 1000.0;
+        Print(Format("  %.0f new files of 1 KB into one folder, nothing else: %.1f ms (%.0f us each)\n", groups, createOnly,
+                     groupFloor.direct));
+        PrintRatioRow(name + ": only as many new 1 KB files created, in process", createOnly, "wrestool -x -t 14 (process)",
+                      tool);
         if (read < 0 || readWrite < 0 || readWriteNew < 0 || tool < 0) {
             Print("  (a step failed: its time shows as -1)\n");
             ++failures;

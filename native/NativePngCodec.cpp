@@ -1,5 +1,6 @@
 #include "native/NativePngCodec.h"
 #include <png.h>
+#include <zlib.h>
 #include <csetjmp>
 #include <cstring>
 
@@ -153,6 +154,10 @@ bool PngWritePacked(const NativeIo& io, const PngWriteParams& spec, PngConstRowF
         // filters on every row, the library's default, costs about a third more time for files
         // of the same size on icon pictures; only the encoding differs, never the pixels.
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
+        // The filtered rows are compressed as runs only (no search for earlier repeats): two to
+        // four times faster than the library's default matching, and smaller on icons with
+        // shading, at a few hundred bytes more on flat ones. The pixels stay the same.
+        png_set_compression_strategy(png, Z_RLE);
     }
     png_set_pHYs(png, info, spec.pixelsPerMeter, spec.pixelsPerMeter, PNG_RESOLUTION_METER);
     if (bits <= 8) {
