@@ -11,15 +11,14 @@ bool CAtomicFileWriter::Begin(LPCWSTR target)
     lstrcpyW(m_target, target);
     // Nothing to keep safe when the target does not exist: it is created under its own name,
     // exclusively, which spares the temporary name and the move (each a round trip to the
-    // file system). Should another file take the name meanwhile, the temporary route is taken.
-    if (GetFileAttributesW(target) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
-        m_file = CreateFileW(target, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
-        if (m_file != INVALID_HANDLE_VALUE) {
-            lstrcpyW(m_temp, target);   // deleted by Abort and by a failed Commit, as a temporary is
-            m_direct = true;
-            return true;
-        }
+    // file system). The exclusive creation is itself the test for an existing file (asking
+    // first would cost a second lookup, under Wine a pass over the whole folder for a name
+    // that is not there); when it fails for any reason, the temporary route is taken.
+    m_file = CreateFileW(target, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (m_file != INVALID_HANDLE_VALUE) {
+        lstrcpyW(m_temp, target);   // deleted by Abort and by a failed Commit, as a temporary is
+        m_direct = true;
+        return true;
     }
     // the temporary file lives in the target's folder, so the final move is a rename on one volume
     WCHAR folder[MAX_PATH * 2];
