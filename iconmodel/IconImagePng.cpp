@@ -60,6 +60,31 @@ HGLOBAL OpaqueDib32(HGLOBAL dib)
     return out;
 }
 
+// The PNG form of a packed icon image of recordSize bytes, as WriteDib32AsPng makes it of the
+// image's 32-bit bitmap (IconImageToDib32). A 32-bit record's colour rows are the rows of that
+// bitmap (its AND rows are not consulted), so they are encoded as they are held: no bitmap is
+// made around them. Any colour table lies between the header and the rows.
+bool IconImagePngBytes(const BYTE* record, SIZE_T recordSize, std::vector<BYTE>& png)
+{
+    png.clear();
+    if (!record || recordSize < kIconHeaderSize) return false;
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(record);
+    const int width = header->biWidth, height = header->biHeight / 2;
+    if (header->biSize != kIconHeaderSize || header->biBitCount != 32 || width <= 0 || width > kMaxIconSide ||
+        height <= 0 || height > kMaxIconSide) {
+        HGLOBAL dib32 = IconImageToDib32(header, recordSize);
+        const bool ok = dib32 && WritePngToMemory(dib32, 0, png) && !png.empty() && png.size() <= 0x7FFFFFFF;
+        if (dib32) GlobalFree(dib32);
+        return ok;
+    }
+    const SIZE_T rowBytes = static_cast<SIZE_T>(width) * 4 * height + static_cast<SIZE_T>(IconAndStride(width)) * height;
+    if (recordSize < kIconHeaderSize + rowBytes) return false;
+    SIZE_T tableBytes = (recordSize - kIconHeaderSize - rowBytes) / 4 * 4;
+    if (tableBytes > 1024) tableBytes = 1024;
+    return WritePngPixels32ToMemory(record + kIconHeaderSize + tableBytes, width, height, 0, png) && !png.empty() &&
+           png.size() <= 0x7FFFFFFF;
+}
+
 inline DWORD BigEndian32(const BYTE* p)
 {
     return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16) | (static_cast<DWORD>(p[2]) << 8) | p[3];
@@ -244,18 +269,15 @@ HGLOBAL ReadPngFileAsIconImage(LPCWSTR path, WORD depth, int* width, int* height
 BOOL WriteIconImagePngFile(const CQvIcon& image, LPCWSTR path)
 {
     std::vector<BYTE> png;
-    if (image.GetSourcePng(png)) {
-        if (png.size() > 0x7FFFFFFF) return FALSE;
-        CAtomicFileWriter w;
-        return w.Begin(path) && w.Write(png.data(), static_cast<DWORD>(png.size())) && w.Commit();
+    if (!image.GetSourcePng(png)) {
+        if (!image.m_hImage) return FALSE;
+        const auto* record = static_cast<const BYTE*>(GlobalLock(image.m_hImage));
+        const bool made = record && IconImagePngBytes(record, GlobalSize(image.m_hImage), png);
+        if (record) GlobalUnlock(image.m_hImage);
+        if (!made) return FALSE;
     }
-    if (!image.m_hImage) return FALSE;
-    const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image.m_hImage));
-    HGLOBAL dib = record ? IconImageToDib32(record, GlobalSize(image.m_hImage)) : nullptr;
-    if (record) GlobalUnlock(image.m_hImage);
-    const BOOL ok = dib && WritePngFile(dib, 0, path) == 0;
-    if (dib) GlobalFree(dib);
-    return ok;
+    CAtomicFileWriter w;
+    return w.Begin(path) && w.Write(png.data(), static_cast<DWORD>(png.size())) && w.Commit();
 }
 
 BOOL WriteDib32AsPng(CFile& out, HGLOBAL dib32, DWORD* bytesWritten)
@@ -276,27 +298,8 @@ BOOL WriteDib32AsPng(CFile& out, HGLOBAL dib32, DWORD* bytesWritten)
 BOOL WriteIconImageAsPng(CFile& out, const BYTE* record, SIZE_T recordSize, DWORD* bytesWritten)
 {
     if (bytesWritten) *bytesWritten = 0;
-    if (!record || recordSize < kIconHeaderSize) return FALSE;
-    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(record);
-    const int width = header->biWidth, height = header->biHeight / 2;
-    if (header->biSize != kIconHeaderSize || header->biBitCount != 32 || width <= 0 || width > kMaxIconSide ||
-        height <= 0 || height > kMaxIconSide) {
-        HGLOBAL dib32 = IconImageToDib32(header, recordSize);
-        const BOOL ok = dib32 && WriteDib32AsPng(out, dib32, bytesWritten);
-        if (dib32) GlobalFree(dib32);
-        return ok;
-    }
-    // A 32-bit record's colour rows are the rows of a 32-bit bitmap (its AND rows are not
-    // consulted), so they are written as they are held: no bitmap is made around them. Any
-    // colour table lies between the header and the rows.
-    const SIZE_T rowBytes = static_cast<SIZE_T>(width) * 4 * height + static_cast<SIZE_T>(IconAndStride(width)) * height;
-    if (recordSize < kIconHeaderSize + rowBytes) return FALSE;
-    SIZE_T tableBytes = (recordSize - kIconHeaderSize - rowBytes) / 4 * 4;
-    if (tableBytes > 1024) tableBytes = 1024;
     std::vector<BYTE> png;
-    if (!WritePngPixels32ToMemory(record + kIconHeaderSize + tableBytes, width, height, 0, png) || png.empty() ||
-        png.size() > 0x7FFFFFFF)
-        return FALSE;
+    if (!IconImagePngBytes(record, recordSize, png)) return FALSE;
     try {
         out.Write(png.data(), static_cast<UINT>(png.size()));
     } catch (CException* e) {

@@ -298,3 +298,25 @@ TEST(PngPassThrough, AppleIconPngElementsPassOnWithoutTheirProfile)
     EXPECT_EQ(written, ExpectedPassedOn(source));
     EXPECT_EQ(PngPixels(written), pixels);
 }
+
+TEST(PngPassThrough, ImagesWithoutDataAreWrittenAsTheirBitmapIs)
+{
+    // without PNG data to pass on, the file holds exactly what the image's 32-bit bitmap gives
+    for (int depth : {4, 8, 24, 32}) {
+        HGLOBAL dib = TestDib(false);
+        CQvIcon image;
+        ASSERT_TRUE(image.Create(kSide, kSide, IconColorsForDepth(depth), depth == 32));
+        {
+            BYTE* record = static_cast<BYTE*>(GlobalLock(image.m_hImage));
+            ASSERT_TRUE(IconImageFromDib32(record, dib, depth, image.m_nRecordSize)) << depth;
+            GlobalUnlock(image.m_hImage);
+        }
+        GlobalFree(dib);
+        HGLOBAL bitmap = DecodeToDib32(image);
+        const u16 expectedPath = TempPath(u"passthrough-bitmap.png"), path = TempPath(u"passthrough-image.png");
+        ASSERT_EQ(WritePngFile(bitmap, 0, expectedPath.c_str()), 0) << depth;
+        GlobalFree(bitmap);
+        ASSERT_TRUE(WriteIconImagePngFile(image, path.c_str())) << depth;
+        EXPECT_EQ(ReadBytes(path), ReadBytes(expectedPath)) << depth;
+    }
+}
