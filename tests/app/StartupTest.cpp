@@ -23,11 +23,31 @@ LRESULT CALLBACK RecordingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
     return CallWindowProcW(g_defaultProc, hWnd, message, wParam, lParam);
 }
 
+// Test programs run side by side share one Wine desktop, and many of them open the program's
+// main window: the hand-over would find theirs. Waits (up to a minute) until no main window of
+// another process is open, so that the one a test makes, or none, is what the hand-over finds.
+bool NoOtherInstanceOpen()
+{
+    for (int waited = 0; waited < 60000; waited += 20) {
+        HWND other = nullptr;
+        for (HWND w = FindWindowExW(nullptr, nullptr, kMainWindowClass, nullptr); w;
+             w = FindWindowExW(nullptr, w, kMainWindowClass, nullptr)) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(w, &process);
+            if (process != GetCurrentProcessId()) other = w;
+        }
+        if (!other) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
 // A window standing for the running instance: the main window's class, recording the units.
 struct RunningInstance {
     HWND hWnd = nullptr;
     RunningInstance()
     {
+        EXPECT_TRUE(NoOtherInstanceOpen());
         RegisterMainWindowClass();
         hWnd = CreateWindowExW(0, kMainWindowClass, u"running", WS_OVERLAPPEDWINDOW, 30, 30, 300, 200, nullptr, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
@@ -95,6 +115,7 @@ TEST(Startup, SecondStartWithoutArgumentsPostsOneZeroAndRestoresTheFirst)
 
 TEST(Startup, NoRunningInstanceNoHandOver)
 {
+    ASSERT_TRUE(NoOtherInstanceOpen());
     EXPECT_FALSE(HandOverToRunningInstance(u"x.ico"));
 }
 
