@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr DWORD kPngGrowBytes = 32 * 1024;
-
 inline void PutU16(std::vector<BYTE>& b, size_t at, WORD v)
 {
     b[at] = static_cast<BYTE>(v);
@@ -25,33 +23,7 @@ inline void PutU32(std::vector<BYTE>& b, size_t at, DWORD v)
 }
 
 // The PNG stream of a PNG-compressed image; false when it cannot be made.
-bool MakePngStream(const CQvIcon& image, std::vector<BYTE>& out)
-{
-    if (!image.m_hImage) return false;
-    // PNG data the image was read from, while it still holds the record's pixels
-    if (image.GetSourcePng(out)) return true;
-    const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image.m_hImage));
-    HGLOBAL dib = record ? IconImageToDib32(record, GlobalSize(image.m_hImage)) : nullptr;
-    if (record) GlobalUnlock(image.m_hImage);
-    if (!dib) return false;
-    bool ok = false;
-    try {
-        CMemFile memory(kPngGrowBytes);
-        DWORD written = 0;
-        if (WriteDib32AsPng(memory, dib, &written) && written) {
-            const ULONGLONG length = memory.GetLength();
-            BYTE* bytes = memory.Detach();
-            out.assign(bytes, bytes + length);
-            free(bytes);
-            ok = true;
-        }
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const std::bad_alloc&) {
-    }
-    GlobalFree(dib);
-    return ok;
-}
+bool MakePngStream(const CQvIcon& image, std::vector<BYTE>& out) { return GetIconImagePng(image, out); }
 
 }  // namespace
 

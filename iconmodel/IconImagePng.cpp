@@ -266,16 +266,23 @@ HGLOBAL ReadPngFileAsIconImage(LPCWSTR path, WORD depth, int* width, int* height
     return ReadPngMemoryAsIconImage(bytes.data(), static_cast<DWORD>(bytes.size()), depth, width, height, recordSize);
 }
 
+bool GetIconImagePng(const CQvIcon& image, std::vector<BYTE>& png, SIZE_T recordSize)
+{
+    if (image.GetSourcePng(png)) return png.size() <= 0x7FFFFFFF;
+    if (!image.m_hImage) return false;
+    const SIZE_T blockSize = GlobalSize(image.m_hImage);
+    if (!recordSize) recordSize = blockSize;
+    if (recordSize > blockSize) return false;
+    const auto* record = static_cast<const BYTE*>(GlobalLock(image.m_hImage));
+    const bool made = record && IconImagePngBytes(record, recordSize, png);
+    if (record) GlobalUnlock(image.m_hImage);
+    return made;
+}
+
 BOOL WriteIconImagePngFile(const CQvIcon& image, LPCWSTR path)
 {
     std::vector<BYTE> png;
-    if (!image.GetSourcePng(png)) {
-        if (!image.m_hImage) return FALSE;
-        const auto* record = static_cast<const BYTE*>(GlobalLock(image.m_hImage));
-        const bool made = record && IconImagePngBytes(record, GlobalSize(image.m_hImage), png);
-        if (record) GlobalUnlock(image.m_hImage);
-        if (!made) return FALSE;
-    }
+    if (!GetIconImagePng(image, png)) return FALSE;
     CAtomicFileWriter w;
     return w.Begin(path) && w.Write(png.data(), static_cast<DWORD>(png.size())) && w.Commit();
 }

@@ -126,8 +126,11 @@ BOOL WriteDib32AsPng(CFile& out, HGLOBAL dib32, DWORD* bytesWritten);
 // other than 1/2.2 does; colour profiles, text and the like, which this program's PNG form does
 // not carry, are left out). Null for any other data.
 std::shared_ptr<const std::vector<BYTE>> KeepablePngParts(const BYTE* data, size_t length);
-// Writes the image as a PNG file: the PNG data it keeps (GetSourcePng) as it is, otherwise its
-// 32-bit bitmap (IconImageToDib32) encoded as WritePngFile does. FALSE when it cannot be written.
+// The PNG form of an image: the PNG data it keeps (GetSourcePng), otherwise its record (of
+// recordSize bytes; 0: its whole block) encoded as WriteIconImageAsPng encodes it. False when the
+// image has no record or it cannot be encoded.
+bool GetIconImagePng(const CQvIcon& image, std::vector<BYTE>& png, SIZE_T recordSize = 0);
+// Writes the image's PNG form (GetIconImagePng) as a PNG file; FALSE when it cannot be written.
 BOOL WriteIconImagePngFile(const CQvIcon& image, LPCWSTR path);
 // A new packed icon image of the depth (0 means 32) decoded from a PNG file, or null.
 HGLOBAL ReadPngFileAsIconImage(LPCWSTR path, WORD depth, int* width, int* height, DWORD* recordSize);

@@ -203,35 +203,26 @@ bool WriteImageData(CFile& file, const CQvIcon& image, DWORD& bytes)
 {
     bytes = 0;
     if (!image.m_hImage || image.m_nRecordSize <= 0) return false;
-    if (image.m_bPngCompressed) {
-        // PNG data the image was read from, while it still holds the record's pixels
-        std::vector<BYTE> png;
-        if (image.GetSourcePng(png)) {
-            if (png.size() > 0x7FFFFFFF) return false;
-            file.Write(png.data(), static_cast<UINT>(png.size()));
-            bytes = static_cast<DWORD>(png.size());
-            return true;
-        }
-    }
-    const SIZE_T blockSize = GlobalSize(image.m_hImage);
     const DWORD size = static_cast<DWORD>(image.m_nRecordSize);
-    if (blockSize < size) return false;
+    if (image.m_bPngCompressed) {
+        std::vector<BYTE> png;
+        if (!GetIconImagePng(image, png, size)) return false;
+        file.Write(png.data(), static_cast<UINT>(png.size()));
+        bytes = static_cast<DWORD>(png.size());
+        return true;
+    }
+    if (GlobalSize(image.m_hImage) < size) return false;
     const auto* record = static_cast<const BYTE*>(GlobalLock(image.m_hImage));
     if (!record) return false;
-    bool ok = true;
     try {
-        if (image.m_bPngCompressed) {
-            ok = WriteIconImageAsPng(file, record, size, &bytes);
-        } else {
-            file.Write(record, size);
-            bytes = size;
-        }
+        file.Write(record, size);
     } catch (...) {
         GlobalUnlock(image.m_hImage);
         throw;
     }
     GlobalUnlock(image.m_hImage);
-    return ok;
+    bytes = size;
+    return true;
 }
 
 }  // namespace

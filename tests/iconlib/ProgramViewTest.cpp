@@ -4,6 +4,7 @@
 // about linked editors and the document; opening an icon marks the editor as editing a program;
 // the icons are exported as a library or DLL.
 #include "tests/iconlib/LibraryViewSupport.h"
+#include "tests/support/CmdUiProbe.h"
 #include "fx/File.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
@@ -180,18 +181,7 @@ Bytes FileBytes(const u16& path)
 }
 
 // Whether the command's update handler enables it.
-BOOL Enabled(CWnd* view, UINT id)
-{
-    struct Probe : CCmdUI {
-        BOOL enabled = FALSE;
-        void Enable(BOOL on) override { enabled = on; }
-        void SetCheck(int) override {}
-        void SetText(LPCWSTR) override {}
-    } probe;
-    probe.m_nID = id;
-    probe.DoUpdate(view, TRUE);
-    return probe.enabled;
-}
+BOOL Enabled(CWnd* view, UINT id) { return UpdateEnables(view, id); }
 
 std::vector<u16> Captions(CIconListBox& list)
 {

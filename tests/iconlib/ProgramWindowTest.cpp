@@ -5,6 +5,7 @@
 // the icon model's colour constants come before the shell's fallbacks of them
 #include "iconlib/ExeView.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/CmdUiProbe.h"
 #include "tests/iconlib/LibraryViewSupport.h"
 #include "tests/iconmodel/formats/NeModuleBuilder.h"
 #include "globals/AppGlobals.h"
@@ -90,18 +91,7 @@ std::vector<u16> Captions(CIconListBox& list)
 }
 
 // Whether the view's update handler enables the command.
-BOOL Enabled(CWnd* view, UINT id)
-{
-    struct Probe : CCmdUI {
-        BOOL enabled = FALSE;
-        void Enable(BOOL on) override { enabled = on; }
-        void SetCheck(int) override {}
-        void SetText(LPCWSTR) override {}
-    } probe;
-    probe.m_nID = id;
-    probe.DoUpdate(view, TRUE);
-    return probe.enabled;
-}
+BOOL Enabled(CWnd* view, UINT id) { return UpdateEnables(view, id); }
 
 // An extracted ICO file up to the end of its last image (the extraction may add bytes that
 // follow in the program file).

@@ -234,58 +234,50 @@ DWORD WanderingClearPixel(int x, int y)
     return clear ? opaque & 0x03FFFFFFu : opaque;
 }
 
+// A source of fromW x fromH at bits made of pixel, resampled to toW x toH, must give the hash.
+struct PinnedCase {
+    int fromW, fromH, toW, toH, bits;
+    uint64_t hash;
+    DWORD (*pixel)(int, int) = NoisyPixel;
+};
+
+void ExpectPinnedPixels(std::initializer_list<PinnedCase> cases)
+{
+    for (const PinnedCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromW << "x" << c.fromH << " to " << c.toW << "x" << c.toH << " at " << c.bits);
+        DibPtr src(MakeDib(c.fromW, c.fromH, c.bits, c.pixel));
+        DibPtr out(ResampleDib(src.get(), c.toW, c.toH));
+        ASSERT_TRUE(out);
+        EXPECT_EQ(HashDibPixels(out.get()), c.hash);
+    }
+}
+
 }  // namespace
 
 TEST(ResampleDibTest, ShrinkingGivesThePinnedPixels)
 {
     // Whole and fractional steps, square and not, both depths: any change of the arithmetic
     // (weights at boundaries, rounding, the colour spreading) changes these results.
-    struct Case {
-        int fromW, fromH, toW, toH, bits;
-        uint64_t hash;
-    } cases[] = {
+    ExpectPinnedPixels({
         {1024, 1024, 256, 256, 32, 0x4893573cc6916e2aull}, {1024, 1024, 48, 48, 32, 0xc4936fac12f0608aull},
         {256, 256, 48, 48, 32, 0x1400147a67c70ddeull},     {300, 200, 37, 23, 32, 0x4c42ca8b6f31642eull},
         {17, 17, 5, 5, 32, 0x3468d93bb444aac0ull},         {33, 20, 32, 19, 32, 0x4be9fd4b5f4e43fdull},
         {1024, 1024, 48, 48, 24, 0x40aedd7e8820ae6bull},   {300, 200, 37, 23, 24, 0xd07d41115ced607dull},
         {255, 129, 254, 3, 24, 0x1c8f4c203f6371a0ull},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.fromW << "x" << c.fromH << " to " << c.toW << "x" << c.toH << " at " << c.bits);
-        DibPtr src(MakeDib(c.fromW, c.fromH, c.bits, NoisyPixel));
-        DibPtr out(ResampleDib(src.get(), c.toW, c.toH));
-        ASSERT_TRUE(out);
-        EXPECT_EQ(HashDibPixels(out.get()), c.hash);
-    }
-    // Nearly clear pixels in a few rows only, on a width that is not a multiple of four.
-    DibPtr sparse(MakeDib(127, 100, 32, SparseClearPixel));
-    DibPtr shrunk(ResampleDib(sparse.get(), 31, 24));
-    ASSERT_TRUE(shrunk);
-    EXPECT_EQ(HashDibPixels(shrunk.get()), 0x4f9c6e6abde4acc2ull);
-    // Short runs of nearly clear pixels wandering across a wide image.
-    DibPtr wandering(MakeDib(300, 160, 32, WanderingClearPixel));
-    DibPtr wanderingShrunk(ResampleDib(wandering.get(), 70, 41));
-    ASSERT_TRUE(wanderingShrunk);
-    EXPECT_EQ(HashDibPixels(wanderingShrunk.get()), 0x9eb4a8a6a41b8911ull);
+        // nearly clear pixels in a few rows only, on a width that is not a multiple of four
+        {127, 100, 31, 24, 32, 0x4f9c6e6abde4acc2ull, SparseClearPixel},
+        // short runs of nearly clear pixels wandering across a wide image
+        {300, 160, 70, 41, 32, 0x9eb4a8a6a41b8911ull, WanderingClearPixel},
+    });
 }
 
 TEST(ResampleDibTest, EnlargingGivesThePinnedPixels)
 {
     // Interpolation with and without the integer-factor margin, odd sizes, one side shrinking
     // while the other grows, both depths over every kind of alpha.
-    struct Case {
-        int fromW, fromH, toW, toH, bits;
-        uint64_t hash;
-    } cases[] = {
+    ExpectPinnedPixels({
         {32, 32, 48, 48, 32, 0x8fa0c70aa1a0d2e6ull}, {16, 16, 48, 48, 32, 0x20c496707be20189ull},
         {17, 13, 64, 40, 32, 0xdf7c4c4023e6488cull}, {40, 40, 20, 61, 32, 0xfe3d93390ac997d0ull},
         {20, 15, 50, 31, 24, 0x22abcd6e27d90962ull}, {7, 9, 23, 100, 24, 0xded0ffc4e8a34621ull},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.fromW << "x" << c.fromH << " to " << c.toW << "x" << c.toH << " at " << c.bits);
-        DibPtr src(MakeDib(c.fromW, c.fromH, c.bits, NoisyPixel));
-        DibPtr out(ResampleDib(src.get(), c.toW, c.toH));
-        ASSERT_TRUE(out);
-        EXPECT_EQ(HashDibPixels(out.get()), c.hash);
-    }
+    });
 }

@@ -5,6 +5,7 @@
 // from an image, Add Image's choice of image and companion mask, a new library from files and
 // the external editors.
 #include "tests/librarian/LibrarianTestSupport.h"
+#include "tests/support/CmdUiProbe.h"
 #include "tests/browser/SnapshotTestSupport.h"
 #include <algorithm>
 #include <functional>
@@ -285,14 +286,7 @@ struct AddBar {
     }
     BOOL Enabled(UINT id)
     {
-        struct Probe : CCmdUI {
-            BOOL enabled = FALSE;
-            int checked = 0;
-            void Enable(BOOL on) override { enabled = on; }
-            void SetCheck(int check) override { checked = check; }
-            void SetText(LPCWSTR) override {}
-        } probe;
-        probe.m_nID = id;
+        CmdUiProbe probe(id);
         return bar->RunOwnCommand(id, &probe) && probe.enabled;
     }
     int Checked(UINT id)

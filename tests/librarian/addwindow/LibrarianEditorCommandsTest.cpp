@@ -5,6 +5,7 @@
 // the selected icons, an icon edited from the Librarian saved back into its list, icons carried
 // between the Librarian and a library window, and the title of the library save dialog.
 #include "tests/iconeditor/exports/ExportTestSupport.h"
+#include "tests/support/CmdUiProbe.h"
 #include "tests/iconeditor/view/IconViewTestSupport.h"
 #include "tests/librarian/LibrarianTestSupport.h"
 #include "tests/browser/SnapshotTestSupport.h"
@@ -160,13 +161,7 @@ struct EditorAndLibrarian {
     }
     BOOL Enabled(UINT id)
     {
-        struct Probe : CCmdUI {
-            BOOL enabled = FALSE;
-            void Enable(BOOL on) override { enabled = on; }
-            void SetCheck(int) override {}
-            void SetText(LPCWSTR) override {}
-        } probe;
-        probe.m_nID = id;
+        CmdUiProbe probe(id);
         return bar->RunOwnCommand(id, &probe) && probe.enabled;
     }
     void Run(UINT id)

@@ -3,6 +3,7 @@
 // and the command hooks answered by the test.
 #pragma once
 #include "tests/librarian/LibrarianTestSupport.h"
+#include "tests/support/CmdUiProbe.h"
 #include "tests/librarian/DockedBarSupport.h"
 #include <algorithm>
 #include <functional>
@@ -202,15 +203,9 @@ struct BarWindow {
     // The command's enabled state and check as the main window's update asks.
     BOOL Enabled(UINT id, int* checked = nullptr)
     {
-        struct Probe : CCmdUI {
-            BOOL enabled = FALSE;
-            int check = -1;
-            void Enable(BOOL on) override { enabled = on; }
-            void SetCheck(int state) override { check = state; }
-        } probe;
-        probe.m_nID = id;
+        CmdUiProbe probe(id);
         bar->RunOwnCommand(id, &probe);
-        if (checked) *checked = probe.check;
+        if (checked) *checked = probe.checked;
         return probe.enabled;
     }
     // The names of the files in a folder (relative to the root), sorted.
