@@ -48,16 +48,19 @@ struct IconList {
     }
 };
 
-// Every image of the icon written as DIR/<i>.png (WriteIconImagePngFile: PNG data an image was
-// read from and still holds passes on as it is; any other image is encoded); the PNG paths in out
-// (Linux form).
+// Every image of the icon written as DIR/<i>.png, several files at once (WriteIconImagePngFiles:
+// PNG data an image was read from and still holds passes on as it is; any other image is
+// encoded); the PNG paths in out (Linux form).
 inline bool ExtractPngs(const CIconGroup& icon, const std::string& folder, std::vector<std::string>* out = nullptr)
 {
+    std::vector<std::pair<const CQvIcon*, CString>> files;
     for (int i = 0; i < icon.GetImageCount(); ++i) {
         const std::string name = folder + "/" + std::to_string(i) + ".png";
-        if (!WriteIconImagePngFile(*icon.GetImage(i), WinPath(name))) return false;
+        files.emplace_back(icon.GetImage(i), WinPath(name));
         if (out) out->push_back(name);
     }
+    for (BOOL written : WriteIconImagePngFiles(files))
+        if (!written) return false;
     return true;
 }
 

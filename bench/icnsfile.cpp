@@ -3,8 +3,8 @@
 //          elements (ic08, ic09)
 //   write: an ICNS file of six 32-bit sizes (16, 32, 48 and 128 run-length coded with 8-bit masks,
 //          256 and 512 as lossless JPEG 2000)
-//   ours, in the process:   read = LoadIconFileGroups; read + extract = every image as PNG too,
-//                           over the files of the round before (each replaced safely: a
+//   ours, in the process:   read = LoadIconFileGroups; read + extract = every image as PNG too
+//                           (several files at once), over the files of the round before (each replaced safely: a
 //                           temporary, flushed, moved over the old file); read + extract new =
 //                           the same into a new empty folder each round;
 //                           write = the six pictures written as an ICNS file

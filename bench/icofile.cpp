@@ -3,6 +3,7 @@
 // on the same files in the same run.
 //   ours, in the process:   read  = LoadIconFileGroups
 //                           read + extract = read, then every image written as PNG
+//                           (WriteIconImagePngFiles, several files at once)
 //                           over the files of the round before (each replaced safely: a
 //                           temporary, flushed, moved over the old file)
 //                           read + extract new = the same into a new empty folder each round

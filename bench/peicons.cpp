@@ -4,7 +4,7 @@
 // DLLs given on the command line.
 //   ours, in the process:  read = ExtractIconsFromExecutable (every group into icons)
 //                          read + write = the same, then every icon written as an ICO file
-//                          over the files of the round before (each replaced safely: a
+//                          (SaveIconsAsIcoFiles, several at once) over the files of the round before (each replaced safely: a
 //                          temporary, flushed, moved over the old file)
 //                          read + write new = the same into a new empty folder each round
 //   per file under Wine:   one small new file, one made through a temporary name, one replaced;
@@ -18,6 +18,7 @@
 #include "fx/Collections.h"
 #include "fx/FxString.h"
 #include "iconmodel/IconGroup.h"
+#include "iconmodel/formats/IcoFile.h"
 #include "iconmodel/formats/PeIcons.h"
 #include "globals/AppGlobals.h"
 #include <windows.h>
@@ -33,10 +34,11 @@ bool ExtractAndWrite(const CString& dll, const std::string& folder, int expected
     IconList list;
     ExtractIconsFromExecutable(list.icons, dll);
     if (list.Size() != expected) return false;
-    for (int i = 0; i < list.Size(); ++i) {
-        auto* icon = static_cast<CIconGroup*>(list.icons.GetAt(i));
-        if (!icon->SaveAsIco(WinPath(folder + "/" + std::to_string(i) + ".ico"))) return false;
-    }
+    std::vector<std::pair<CIconGroup*, CString>> files;
+    for (int i = 0; i < list.Size(); ++i)
+        files.emplace_back(static_cast<CIconGroup*>(list.icons.GetAt(i)), WinPath(folder + "/" + std::to_string(i) + ".ico"));
+    for (BOOL written : SaveIconsAsIcoFiles(files))
+        if (!written) return false;
     return true;
 }
 

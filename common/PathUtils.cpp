@@ -269,7 +269,7 @@ BOOL IsRemovableDrive(LPCWSTR path)
 
 // --- Names for new files and folders ---
 
-CString MakeUniqueFileName(LPCWSTR folder, LPCWSTR name, LPCWSTR extension)
+CString MakeUniqueFileName(LPCWSTR folder, LPCWSTR name, LPCWSTR extension, const NameTaken& taken)
 {
     CString base = Safe(name);
     if (base.IsEmpty()) base = LoadText(IDS_UNTITLED_FILE);
@@ -282,7 +282,7 @@ CString MakeUniqueFileName(LPCWSTR folder, LPCWSTR name, LPCWSTR extension)
         candidate.Format(u"%s%s.%s", dir, base, extension);
     else
         candidate = dir + base;
-    for (int n = 2; FileExists(candidate); ++n) {
+    for (int n = 2; FileExists(candidate) || (taken && taken(candidate)); ++n) {
         if (n > kMaxNameNumber) return CString();
         if (withExt)
             candidate.Format(u"%s%s (%d).%s", dir, base, n, extension);
@@ -292,7 +292,7 @@ CString MakeUniqueFileName(LPCWSTR folder, LPCWSTR name, LPCWSTR extension)
     return candidate;
 }
 
-void MakeUniqueCopyName(CString& path, LPCWSTR newExtension)
+void MakeUniqueCopyName(CString& path, LPCWSTR newExtension, const NameTaken& taken)
 {
     CString folder, name;
     SplitPath(path, folder, name);
@@ -307,7 +307,7 @@ void MakeUniqueCopyName(CString& path, LPCWSTR newExtension)
         const bool digits = i < n - 2;
         if (digits && i >= 2 && base[i] == u'(' && base[i - 1] == u' ') base = base.Left(i - 1);
     }
-    path = MakeUniqueFileName(folder, base, extension);
+    path = MakeUniqueFileName(folder, base, extension, taken);
 }
 
 CString MakeUniqueFolderName(LPCWSTR parent)

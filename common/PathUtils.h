@@ -7,6 +7,7 @@
 #pragma once
 #include <windows.h>
 #include "fx/FxString.h"
+#include <functional>
 
 class CStringArray;
 
@@ -50,12 +51,16 @@ BOOL IsRemovableDrive(LPCWSTR path);
 
 // --- Names for new files and folders ---
 
+// A name that no file has yet but that is already promised to one (a batch choosing its names
+// before it writes its files).
+using NameTaken = std::function<bool(const CString& path)>;
 // folder\name.extension, or the first free folder\name (n).extension for n = 2..99999; an
-// empty name is "Untitled", an empty extension adds no dot. Empty when every name is taken.
-CString MakeUniqueFileName(LPCWSTR folder, LPCWSTR name, LPCWSTR extension);
+// empty name is "Untitled", an empty extension adds no dot. A name is free when no file has it
+// and taken, when given, says it is not. Empty when every name is taken.
+CString MakeUniqueFileName(LPCWSTR folder, LPCWSTR name, LPCWSTR extension, const NameTaken& taken = nullptr);
 // Replaces path by a free path in its folder for a copy: a " (n)" suffix of the name goes, the
 // extension is lower-cased or replaced by newExtension (without dot) when that is not empty.
-void MakeUniqueCopyName(CString& path, LPCWSTR newExtension);
+void MakeUniqueCopyName(CString& path, LPCWSTR newExtension, const NameTaken& taken = nullptr);
 // parent\New Folder, or parent\New Folder (n); empty when every name is taken.
 CString MakeUniqueFolderName(LPCWSTR parent);
 

@@ -6,9 +6,12 @@
 // allocate far beyond its size.
 //
 // The budget of a thread is the outermost one open on it: readers called by another reader
-// charge the file that is being read. Without an open budget every charge succeeds.
+// charge the file that is being read. Without an open budget every charge succeeds. Threads
+// that read images of the same file join its budget, and charges from several threads at once
+// are counted exactly.
 #pragma once
 #include <windows.h>
+#include <atomic>
 
 class CReadBudget {
 public:
@@ -29,7 +32,23 @@ public:
     // thread's open budget; false (and nothing charged) when it does not fit.
     static bool Charge(ULONGLONG bytes, ULONGLONG filled = 0);
 
+    // The budget open on this thread, or null.
+    static CReadBudget* Open();
+
+    // Makes another thread charge a budget opened elsewhere while it lives; the budget must
+    // outlive it. Nothing changes on a thread that has a budget of its own, or for null.
+    class CJoin {
+    public:
+        explicit CJoin(CReadBudget* budget);
+        ~CJoin();
+        CJoin(const CJoin&) = delete;
+        CJoin& operator=(const CJoin&) = delete;
+
+    private:
+        bool m_joined = false;
+    };
+
 private:
-    ULONGLONG m_totalLeft, m_filledLeft;
+    std::atomic<unsigned long long> m_totalLeft, m_filledLeft;
     CReadBudget* m_outer;
 };

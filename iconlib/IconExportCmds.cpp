@@ -15,6 +15,7 @@
 #include "iconlib/FileExeDoc.h"
 #include "iconlib/IconListView.h"
 #include "iconmodel/IconGroup.h"
+#include "iconmodel/formats/IcoFile.h"
 #include "resources/common_ids.h"
 #include "resources/icns_ids.h"
 #include "resources/iconeditor_ids.h"
@@ -25,6 +26,8 @@
 #include "ui/MessageBox.h"
 #include <shlobj.h>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 IIconListExportPrompts* g_iconListExportPrompts = nullptr;
@@ -165,15 +168,35 @@ void ExportSeveral(CIconListBox& list, CWnd* owner, const std::vector<int>& sele
     const CString extension = mac ? MacExtension(format) : CString(u".ico");
     CString base = folder;
     if (base.IsEmpty() || base[base.GetLength() - 1] != u'\\') base += u"\\";
-    const int n = static_cast<int>(selected.size());
-    for (int k = 0; k < n; ++k) {
-        progress.Step(static_cast<ULONGLONG>(k) + 1, static_cast<ULONGLONG>(n));
-        CIconGroup* icon = list.GetGroup(selected[static_cast<size_t>(k)]);
+    // Every icon gets a name no file has and no other icon of the batch gets, before any is
+    // written; ICO files are then written several at once.
+    std::vector<std::pair<CIconGroup*, CString>> files;
+    std::set<std::u16string> promised;   // lower case
+    const auto key = [](const CString& path) {
+        CString lower = path;
+        lower.MakeLower();
+        return std::u16string(lower.GetString());
+    };
+    const NameTaken taken = [&](const CString& candidate) { return promised.count(key(candidate)) != 0; };
+    for (int index : selected) {
+        CIconGroup* icon = list.GetGroup(index);
         if (!icon) continue;
-        CString path = base + nameOf(selected[static_cast<size_t>(k)]) + extension;
-        if (FileExists(path)) MakeUniqueCopyName(path, nullptr);
+        CString path = base + nameOf(index) + extension;
+        if (FileExists(path) || taken(path)) MakeUniqueCopyName(path, nullptr, taken);
         if (path.IsEmpty()) continue;
-        WriteIcon(icon, path, mac, FALSE);
+        promised.insert(key(path));
+        files.emplace_back(icon, path);
+    }
+    const auto step = [&progress](size_t done, size_t total) {
+        progress.Step(static_cast<ULONGLONG>(done), static_cast<ULONGLONG>(total));
+    };
+    if (!mac) {
+        SaveIconsAsIcoFiles(files, step);
+        return;
+    }
+    for (size_t k = 0; k < files.size(); ++k) {
+        step(k + 1, files.size());
+        WriteIcon(files[k].first, files[k].second, mac, FALSE);
     }
 }
 

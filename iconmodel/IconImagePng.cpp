@@ -6,6 +6,7 @@
 #include "iconmodel/QvIcon.h"
 #include "iconmodel/IconImagePixels.h"
 #include "common/AtomicFile.h"
+#include "common/ParallelWork.h"
 #include "fx/File.h"
 #include "globals/AppSettings.h"
 #include "image/DibAccess.h"
@@ -285,6 +286,15 @@ BOOL WriteIconImagePngFile(const CQvIcon& image, LPCWSTR path)
     if (!GetIconImagePng(image, png)) return FALSE;
     CAtomicFileWriter w;
     return w.Begin(path) && w.Write(png.data(), static_cast<DWORD>(png.size())) && w.Commit();
+}
+
+std::vector<BOOL> WriteIconImagePngFiles(const std::vector<std::pair<const CQvIcon*, CString>>& files)
+{
+    std::vector<BOOL> written(files.size(), FALSE);
+    ForEachInParallel(files.size(), [&](size_t i) {
+        written[i] = files[i].first && WriteIconImagePngFile(*files[i].first, files[i].second);
+    });
+    return written;
 }
 
 BOOL WriteDib32AsPng(CFile& out, HGLOBAL dib32, DWORD* bytesWritten)

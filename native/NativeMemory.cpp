@@ -38,10 +38,10 @@ bool ResetPeakResident()
     return fclose(f) == 0 && ok;
 }
 
-double ThreadCpuSeconds()
+double ProcessCpuSeconds()
 {
     timespec t = {};
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0;
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 

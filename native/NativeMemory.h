@@ -11,7 +11,7 @@ uint64_t ResidentBytes();
 uint64_t PeakResidentBytes();
 // Resets the peak to the present resident memory; false when the kernel refuses.
 bool ResetPeakResident();
-// Seconds of processor time the calling thread has used.
-double ThreadCpuSeconds();
+// Seconds of processor time the process has used, on all of its threads.
+double ProcessCpuSeconds();
 
 }  // namespace native

@@ -2,6 +2,7 @@
 #include "iconmodel/formats/PeIcons.h"
 #include "common/AtomicFile.h"
 #include "common/FileKinds.h"
+#include "common/ParallelWork.h"
 #include "common/PathUtils.h"
 #include "common/ReadBudget.h"
 #include "common/ByteCursor.h"
@@ -292,4 +293,20 @@ BOOL CIconGroup::SaveAsIco(CString path)
     CAtomicFileWriter writer;
     if (!writer.Begin(path) || !writer.Write(bytes, static_cast<DWORD>(length))) return FALSE;
     return writer.Commit() ? TRUE : FALSE;
+}
+
+std::vector<BOOL> SaveIconsAsIcoFiles(const std::vector<std::pair<CIconGroup*, CString>>& files,
+                                      const std::function<void(size_t, size_t)>& progress)
+{
+    // Each file is compressed and written on its own: the PNG images of one file cost as much as
+    // creating it, and both go on while other files are made.
+    std::vector<BOOL> written(files.size(), FALSE);
+    ForEachInParallel(
+        files.size(),
+        [&](size_t i) {
+            CIconGroup* icon = files[i].first;
+            written[i] = icon && icon->SaveAsIco(files[i].second);
+        },
+        0, progress);
+    return written;
 }

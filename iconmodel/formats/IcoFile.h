@@ -14,6 +14,9 @@
 #include <windows.h>
 #include "fx/Collections.h"
 #include "fx/FxString.h"
+#include <functional>
+#include <utility>
+#include <vector>
 
 // Loads every icon of an icon-bearing file chosen by its file kind; the number of icons in the
 // list afterwards. icnsOffsets: the offsets of the Apple icon blocks to read (null: the first).
@@ -40,3 +43,11 @@ BOOL ReadIcoImages(CFile& file, CObArray& images);
 // File errors raise the file's exceptions; FALSE when there are more than 65535 images or an
 // image has no record or no PNG form (nothing is then complete).
 BOOL WriteIcoImages(CFile& file, const CQvIcon* const* images, int count);
+
+class CIconGroup;
+
+// Writes each icon as an ICO file at the path beside it, as CIconGroup::SaveAsIco does, several
+// files at once. The result holds for every pair whether its file was written. Paths must
+// differ. progress(done, total) is called on the calling thread alone, as files are done.
+std::vector<BOOL> SaveIconsAsIcoFiles(const std::vector<std::pair<CIconGroup*, CString>>& files,
+                                      const std::function<void(size_t, size_t)>& progress = nullptr);

@@ -1,4 +1,5 @@
 #include "iconmodel/formats/PeIcons.h"
+#include "common/ParallelWork.h"
 #include "common/ReadBudget.h"
 #include "common/StatusProgress.h"
 #include "common/ByteCursor.h"
@@ -63,41 +64,67 @@ std::unique_ptr<CQvIcon> ReadIconResource(const BYTE* data, DWORD size, const Ic
 // The languages of every numeric RT_ICON id.
 using IconLanguages = std::map<WORD, std::vector<WORD>>;
 
-// Makes the icon of one group pair, or null when the group yields no image.
-std::unique_ptr<CIconGroup> ReadIconGroup(HMODULE module, const IconResPair& group, const IconLanguages& icons)
+// One icon resource a group names, found but not yet decoded.
+struct PlannedImage {
+    const BYTE* data = nullptr;
+    DWORD size = 0;
+    IconGroupEntry entry;
+    WORD lang = 0;
+    std::unique_ptr<CQvIcon> image;
+};
+
+// A group whose resources are found: its icon is made once one of them is there.
+struct PlannedGroup {
+    std::unique_ptr<CIconGroup> icon;
+    std::vector<PlannedImage> images;
+};
+
+// Finds the icon resources of one group pair; the group is left without an icon when none of
+// them is there.
+void PlanIconGroup(HMODULE module, const IconResPair& group, const IconLanguages& icons, PlannedGroup& planned)
 {
     DWORD size = 0;
     const BYTE* data = LockResourceData(module, RT_GROUP_ICON, group.ResourceName(), group.lang, size);
     std::vector<IconGroupEntry> entries;
-    if (!data || !ParseIconGroupDirectory(data, size, entries)) return nullptr;
-    std::unique_ptr<CIconGroup> icon;
+    if (!data || !ParseIconGroupDirectory(data, size, entries)) return;
     std::set<WORD> named;   // a group naming an icon again gets no second copy of it
     for (const IconGroupEntry& entry : entries) {
         if (!named.insert(entry.id).second) continue;
         const auto languages = icons.find(entry.id);
         if (languages == icons.end()) continue;
         for (WORD lang : languages->second) {
-            DWORD iconSize = 0;
-            const BYTE* iconData = LockResourceData(module, RT_ICON, MAKEINTRESOURCEW(entry.id), lang, iconSize);
-            if (!iconData) continue;
-            if (!icon) {
-                icon.reset(new (std::nothrow) CIconGroup);
-                if (!icon) return nullptr;
-                icon->m_strResName = group.name;
-                icon->m_nResId = group.name.IsEmpty() ? group.id : -1;
-                icon->m_nResLang = group.lang;
+            PlannedImage image;
+            image.data = LockResourceData(module, RT_ICON, MAKEINTRESOURCEW(entry.id), lang, image.size);
+            if (!image.data) continue;
+            if (!planned.icon) {
+                planned.icon.reset(new (std::nothrow) CIconGroup);
+                if (!planned.icon) return;
+                planned.icon->m_strResName = group.name;
+                planned.icon->m_nResId = group.name.IsEmpty() ? group.id : -1;
+                planned.icon->m_nResLang = group.lang;
             }
-            icon->m_nKind = entry.reserved == 1 ? 1 : 0;   // the last entry read decides
-            std::unique_ptr<CQvIcon> image = ReadIconResource(iconData, iconSize, entry);
-            if (!image) continue;
-            image->m_nResId = entry.id;
-            image->m_nResLang = lang;
-            icon->AdoptImage(image.release(), FALSE);
+            planned.icon->m_nKind = entry.reserved == 1 ? 1 : 0;   // the last entry read decides
+            image.entry = entry;
+            image.lang = lang;
+            planned.images.push_back(std::move(image));
         }
     }
-    if (!icon || icon->GetImageCount() == 0) return nullptr;
-    icon->SortImages(FALSE);
-    return icon;
+}
+
+// The group's icon with the images that could be read, in the group's order, or null when
+// none could.
+std::unique_ptr<CIconGroup> FinishIconGroup(PlannedGroup& planned)
+{
+    if (!planned.icon) return nullptr;
+    for (PlannedImage& image : planned.images) {
+        if (!image.image) continue;
+        image.image->m_nResId = image.entry.id;
+        image.image->m_nResLang = image.lang;
+        planned.icon->AdoptImage(image.image.release(), FALSE);
+    }
+    if (planned.icon->GetImageCount() == 0) return nullptr;
+    planned.icon->SortImages(FALSE);
+    return std::move(planned.icon);
 }
 
 void ExtractIconsFromPeFile(const CString& path, CObArray& icons, const StatusProgressScope& progress)
@@ -117,14 +144,24 @@ void ExtractIconsFromPeFile(const CString& path, CObArray& icons, const StatusPr
                                              0, namesSize);
     if (namesData) ParseIconLibraryNames(namesData, namesSize, names);
 
-    const UINT total = static_cast<UINT>(groups.size());
-    for (UINT p = 0; p < total; ++p) {
-        std::unique_ptr<CIconGroup> icon = ReadIconGroup(module, groups[p], languages);
+    // The resources are found first; the images, most of the work, are then decoded on every
+    // processor, and the icons put together in the file's order.
+    const size_t total = groups.size();
+    std::vector<PlannedGroup> planned(total);
+    std::vector<PlannedImage*> work;
+    for (size_t p = 0; p < total; ++p) {
+        PlanIconGroup(module, groups[p], languages, planned[p]);
+        for (PlannedImage& image : planned[p].images) work.push_back(&image);
+    }
+    ForEachInParallel(
+        work.size(), [&](size_t i) { work[i]->image = ReadIconResource(work[i]->data, work[i]->size, work[i]->entry); },
+        0, [&](size_t done, size_t count) { progress.Step(done, count); });
+    for (size_t p = 0; p < total; ++p) {
+        std::unique_ptr<CIconGroup> icon = FinishIconGroup(planned[p]);
         if (icon) {
-            if (p < static_cast<UINT>(names.GetSize())) icon->m_strName = names[p];
+            if (p < static_cast<size_t>(names.GetSize())) icon->m_strName = names[static_cast<INT_PTR>(p)];
             icons.Add(icon.release());
         }
-        progress.Step(p, total);
     }
     FreeLibrary(module);
 }

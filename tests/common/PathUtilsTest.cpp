@@ -143,6 +143,15 @@ TEST(UniqueNames, FilesInATemporaryFolder)
     // A folder of the candidate's name does not count as taken.
     CreateDirectoryW(dir + u"\\sub.png", nullptr);
     EXPECT_EQ(MakeUniqueFileName(dir, u"sub", u"png"), dir + u"\\sub.png");
+    // names promised to files not yet written count as taken, beside the files there are
+    const NameTaken promised = [&](const CString& path) {
+        return path == dir + u"\\a (3).png" || path == dir + u"\\b.png";
+    };
+    EXPECT_EQ(MakeUniqueFileName(dir, u"a", u"png", promised), dir + u"\\a (4).png");
+    EXPECT_EQ(MakeUniqueFileName(dir, u"b", u"png", promised), dir + u"\\b (2).png");
+    CString copy = dir + u"\\a (9).png";
+    MakeUniqueCopyName(copy, u"", promised);
+    EXPECT_EQ(copy, dir + u"\\a (4).png");
 }
 
 TEST(UniqueNames, CopyNames)

@@ -10,10 +10,10 @@ void ResourceMeter::Restart()
     const bool reset = ResetPeak();
     m_base = reset ? ResidentBytes() : PeakResidentBytes();
     QueryPerformanceCounter(&m_start);
-    m_cpuStart = native::ThreadCpuSeconds();
+    m_cpuStart = native::ProcessCpuSeconds();
 }
 
-double ResourceMeter::CpuMs() const { return 1000.0 * (native::ThreadCpuSeconds() - m_cpuStart); }
+double ResourceMeter::CpuMs() const { return 1000.0 * (native::ProcessCpuSeconds() - m_cpuStart); }
 
 double ResourceMeter::ElapsedMs() const
 {

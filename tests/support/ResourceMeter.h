@@ -11,8 +11,8 @@ class ResourceMeter {
 public:
     ResourceMeter() { Restart(); }
     void Restart();
-    // Milliseconds since the measure began, and of processor time this thread used since (the
-    // work's own cost, whatever else the machine runs).
+    // Milliseconds since the measure began, and of processor time the process used since on all
+    // its threads (the work's own cost, helper threads included, whatever else the machine runs).
     double ElapsedMs() const;
     double CpuMs() const;
     // Bytes the peak resident memory rose above the resident memory at the start.

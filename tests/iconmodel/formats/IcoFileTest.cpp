@@ -3,6 +3,7 @@
 #include "fx/Archive.h"
 #include "fx/File.h"
 #include "iconmodel/IconGroup.h"
+#include "iconmodel/QvIcon.h"
 #include "iconmodel/formats/IcoFile.h"
 #include "fx/WaitCursor.h"
 #include "tests/iconmodel/IconTestImages.h"
@@ -322,6 +323,56 @@ TEST(IcoFile, FailedSaveLeavesThePreviousFile)
     const u16 fresh = TempPath(u"never-written.ico");
     EXPECT_FALSE(partial.SaveAsIco(fresh.c_str()));
     EXPECT_FALSE(FileExists(fresh));
+}
+
+TEST(IcoFile, SeveralIconsWrittenAtOnceGiveTheFilesEachGivesAlone)
+{
+    // 24 icons, each with its own images (one of them compressed as PNG), written together to
+    // new files; one icon cannot be written and one path's folder is missing
+    auto temp = [](const std::string& name) { return CString(TempPath(u16(name.begin(), name.end()).c_str()).c_str()); };
+    IconList icons;
+    std::vector<std::pair<CIconGroup*, CString>> files;
+    for (int i = 0; i < 24; ++i) {
+        auto* icon = new CIconGroup;
+        icons.icons.Add(icon);
+        for (int side : {16, 32, 64}) {
+            const std::vector<BYTE> record = MakePatternRecord(side + i, side + i, 32);
+            CQvIcon image;
+            ASSERT_TRUE(image.ReadFromMemory(record.data(), static_cast<DWORD>(record.size()), 32));
+            image.m_bPngCompressed = side == 64;
+            ASSERT_TRUE(icon->AddImage(&image, FALSE));
+        }
+        files.emplace_back(icon, temp("batch-" + std::to_string(i) + ".ico"));
+    }
+    CQvIcon empty;
+    empty.m_nWidth = empty.m_nHeight = 16;
+    ASSERT_TRUE(icons[5]->AddImage(&empty, FALSE));
+    files[9].second = (TestTempDir() + u"\\no-such-folder\\x.ico").c_str();
+    const std::vector<BOOL> written = SaveIconsAsIcoFiles(files);
+    ASSERT_EQ(written.size(), files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool fails = i == 5 || i == 9;
+        EXPECT_EQ(written[i] != FALSE, !fails);
+        const u16 path = files[i].second.GetString();
+        if (fails) {
+            EXPECT_FALSE(FileExists(path));
+            continue;
+        }
+        const u16 alone = TempPath(u"alone.ico");
+        ASSERT_TRUE(files[i].first->SaveAsIco(alone.c_str()));
+        EXPECT_TRUE(ReadBytes(path) == ReadBytes(alone));
+        // each image as a PNG file, all of them at once, is what each gives alone
+        std::vector<std::pair<const CQvIcon*, CString>> pngs;
+        for (int j = 0; j < 3; ++j)
+            pngs.emplace_back(files[i].first->GetImage(j), temp("png-" + std::to_string(j) + ".png"));
+        for (BOOL ok : WriteIconImagePngFiles(pngs)) EXPECT_TRUE(ok);
+        for (int j = 0; j < 3; ++j) {
+            const u16 single = TempPath(u"single.png");
+            ASSERT_TRUE(WriteIconImagePngFile(*pngs[j].first, single.c_str()));
+            EXPECT_TRUE(ReadBytes(pngs[j].second.GetString()) == ReadBytes(single)) << j;
+        }
+    }
 }
 
 TEST(IcoFile, IconWithoutImagesIsSixBytes)
