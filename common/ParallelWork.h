@@ -17,6 +17,8 @@ unsigned ParallelWorkerLimit();
 // calling thread, so images read on it count against the file being read.
 // progress(done, count), when given, is called on the calling thread alone, between its own
 // items and at the end. When an item throws, the other items still run and the first
-// exception is thrown again on the calling thread once every thread has finished.
+// exception is thrown again on the calling thread once every thread has finished. An item must
+// not wait for the calling thread (by sending a message to one of its windows, say): that thread
+// may be waiting for the item.
 void ForEachInParallel(size_t count, const std::function<void(size_t)>& work, unsigned threads = 0,
                        const std::function<void(size_t, size_t)>& progress = nullptr);
