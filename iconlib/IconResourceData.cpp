@@ -22,9 +22,6 @@ inline void PutU32(std::vector<BYTE>& b, size_t at, DWORD v)
     PutU16(b, at + 2, static_cast<WORD>(v >> 16));
 }
 
-// The PNG stream of a PNG-compressed image; false when it cannot be made.
-bool MakePngStream(const CQvIcon& image, std::vector<BYTE>& out) { return GetIconImagePng(image, out); }
-
 }  // namespace
 
 DWORD IconImageData::Size() const
@@ -38,7 +35,8 @@ bool PrepareIconImageData(const CQvIcon* image, WORD id, IconImageData& data)
     data.id = id;
     data.png.clear();
     if (!image || !image->m_hImage) return false;
-    return !image->m_bPngCompressed || MakePngStream(*image, data.png);
+    // a PNG-compressed image is held as its PNG stream
+    return !image->m_bPngCompressed || GetIconImagePng(*image, data.png);
 }
 
 std::vector<BYTE> BuildIconDirectory(const CIconGroup& icon, const IconImageData* images, BYTE macMark)

@@ -5,6 +5,7 @@
 // order).
 #include "iconmodel/QvIcon.h"
 #include "iconmodel/IconImagePixels.h"
+#include "iconmodel/BigEndian.h"
 #include "common/AtomicFile.h"
 #include "common/ParallelWork.h"
 #include "fx/File.h"
@@ -86,11 +87,6 @@ bool IconImagePngBytes(const BYTE* record, SIZE_T recordSize, std::vector<BYTE>&
            png.size() <= 0x7FFFFFFF;
 }
 
-inline DWORD BigEndian32(const BYTE* p)
-{
-    return (static_cast<DWORD>(p[0]) << 24) | (static_cast<DWORD>(p[1]) << 16) | (static_cast<DWORD>(p[2]) << 8) | p[3];
-}
-
 }  // namespace
 
 std::shared_ptr<const std::vector<BYTE>> KeepablePngParts(const BYTE* data, size_t length)
@@ -107,7 +103,7 @@ std::shared_ptr<const std::vector<BYTE>> KeepablePngParts(const BYTE* data, size
     size_t pos = sizeof kSignature;
     bool header = false, pixels = false, afterPixels = false;
     while (pos + 12 <= length) {
-        const DWORD size = BigEndian32(data + pos);
+        const DWORD size = GetU32BE(data + pos);
         if (size > 0x7FFFFFFF || size > length - pos - 12) return nullptr;
         const BYTE* type = data + pos + 4;
         const BYTE* body = type + 4;
@@ -127,7 +123,7 @@ std::shared_ptr<const std::vector<BYTE>> KeepablePngParts(const BYTE* data, size
         } else if (memcmp(type, "IDAT", 4) == 0) {
             if (afterPixels) return nullptr;   // the compressed rows are one run of chunks
             pixels = true;
-        } else if (!ancillary || (memcmp(type, "gAMA", 4) == 0 && (size != 4 || BigEndian32(body) != 45455))) {
+        } else if (!ancillary || (memcmp(type, "gAMA", 4) == 0 && (size != 4 || GetU32BE(body) != 45455))) {
             // another critical chunk, or a gamma other than the 1/2.2 this program decodes for
             // (and that a PNG without one is taken to have), which it would apply
             return nullptr;
@@ -137,7 +133,7 @@ std::shared_ptr<const std::vector<BYTE>> KeepablePngParts(const BYTE* data, size
             continue;   // left out
         }
         // what is passed on is exactly what was checked
-        if (native::Crc32(type, size + 4) != BigEndian32(body + size)) return nullptr;
+        if (native::Crc32(type, size + 4) != GetU32BE(body + size)) return nullptr;
         parts->insert(parts->end(), data + pos, data + next);
         pos = next;
     }
@@ -152,11 +148,10 @@ bool CQvIcon::GetSourcePng(std::vector<BYTE>& out) const
     // the resolution chunk WritePngFile writes for a 32-bit bitmap, and the end chunk
     BYTE phys[21] = {0, 0, 0, 9, 'p', 'H', 'Y', 's'};
     const DWORD ppm = PngDotsPerMeter(AppSettings.defaultSaveBitmapPPI);
-    for (int i = 0; i < 2; ++i)
-        for (int b = 0; b < 4; ++b) phys[8 + i * 4 + b] = static_cast<BYTE>(ppm >> (24 - 8 * b));
+    PutU32BE(phys + 8, ppm);
+    PutU32BE(phys + 12, ppm);
     phys[16] = 1;   // per metre
-    const DWORD crc = native::Crc32(phys + 4, 13);
-    for (int b = 0; b < 4; ++b) phys[17 + b] = static_cast<BYTE>(crc >> (24 - 8 * b));
+    PutU32BE(phys + 17, native::Crc32(phys + 4, 13));
     static const BYTE kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
     try {
         out.clear();

@@ -1,6 +1,7 @@
 #include "iconmodel/QvIcon.h"
 #include "common/ByteCursor.h"
 #include "common/ReadBudget.h"
+#include "iconmodel/BigEndian.h"
 #include "fx/File.h"
 #include <cstdlib>
 #include <cstring>
@@ -339,8 +340,7 @@ BOOL ReadRecord(CQvIcon& icon, RecordSource& src, DWORD length, WORD depth, cons
         // charged before decoding at the size its header declares (the record is never larger)
         BYTE ihdr[24];
         if (src.ReadAt(0, ihdr, sizeof ihdr) != sizeof ihdr) return FALSE;
-        auto be32 = [](const BYTE* p) { return (static_cast<DWORD>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; };
-        const DWORD w = be32(ihdr + 16), h = be32(ihdr + 20);
+        const DWORD w = GetU32BE(ihdr + 16), h = GetU32BE(ihdr + 20);
         if (w == 0 || h == 0 || w > static_cast<DWORD>(kMaxIconSide) || h > static_cast<DWORD>(kMaxIconSide)) return FALSE;
         if (!CReadBudget::Charge(IconRecordSize(static_cast<int>(w), static_cast<int>(h), 0, TRUE))) return FALSE;
         std::vector<BYTE> buffer;

@@ -2,7 +2,7 @@
 #include "common/HandleIo.h"
 #include "common/ReadBudget.h"
 #include "fx/File.h"
-#include "iconmodel/BigEndianRead.h"
+#include "iconmodel/BigEndian.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/QvIcon.h"
 #include "image/DepthConvert.h"
@@ -20,11 +20,6 @@ namespace {
 constexpr DWORD kScanChunk = 0x80000;
 constexpr DWORD kScanTail = 3072;
 constexpr DWORD kMacBinaryHeader = 128;
-
-inline DWORD GetU32BE(const BYTE* p)
-{
-    return (static_cast<DWORD>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
 
 bool EqualsNoCase(const BYTE* bytes, const char* text)
 {

@@ -1,5 +1,6 @@
 #include "iconmodel/formats/IcnsWrite.h"
 #include "common/HandleIo.h"
+#include "iconmodel/BigEndian.h"
 #include "common/StatusProgress.h"
 #include "common/UserMessages.h"
 #include "fx/File.h"
@@ -16,18 +17,10 @@
 
 namespace {
 
-void PutBE32(BYTE* p, DWORD v)
-{
-    p[0] = static_cast<BYTE>(v >> 24);
-    p[1] = static_cast<BYTE>(v >> 16);
-    p[2] = static_cast<BYTE>(v >> 8);
-    p[3] = static_cast<BYTE>(v);
-}
-
 void WriteBE32(CFile& file, DWORD v)
 {
     BYTE b[4];
-    PutBE32(b, v);
+    PutU32BE(b, v);
     file.Write(b, 4);
 }
 

@@ -1,18 +1,11 @@
 #include "iconmodel/formats/MacBinary.h"
 #include "common/PathUtils.h"
 #include "fx/File.h"
+#include "iconmodel/BigEndian.h"
 #include "iconmodel/formats/MacResourceFork.h"
 #include <cstring>
 
 namespace {
-
-void PutBE32(BYTE* p, DWORD v)
-{
-    p[0] = static_cast<BYTE>(v >> 24);
-    p[1] = static_cast<BYTE>(v >> 16);
-    p[2] = static_cast<BYTE>(v >> 8);
-    p[3] = static_cast<BYTE>(v);
-}
 
 // The current local time in seconds since 1904-01-01 00:00 (the Mac epoch).
 DWORD MacTimeNow()
@@ -68,8 +61,8 @@ BOOL WriteMacBinaryFile(const std::vector<IcnsPicture>& pictures, CFile& file, C
     memcpy(header + 69, "QORV", 4);
     header[73] = 5;
     const DWORD date = MacTimeNow();
-    PutBE32(header + 91, date);
-    PutBE32(header + 95, date);
+    PutU32BE(header + 91, date);
+    PutU32BE(header + 95, date);
     memcpy(header + 102, "mBIN", 4);
     header[122] = 0x81;
     header[123] = 0x81;
@@ -78,7 +71,7 @@ BOOL WriteMacBinaryFile(const std::vector<IcnsPicture>& pictures, CFile& file, C
     file.Write(header, kMacBinaryHeaderSize);
     if (!WriteMacResourceFork(file, pictures, warn)) return FALSE;
     const ULONGLONG end = file.GetPosition();
-    PutBE32(header + 87, static_cast<DWORD>(end - start - kMacBinaryHeaderSize));
+    PutU32BE(header + 87, static_cast<DWORD>(end - start - kMacBinaryHeaderSize));
     const WORD crc = MacBinaryCrc16(header, 124);
     header[124] = static_cast<BYTE>(crc >> 8);
     header[125] = static_cast<BYTE>(crc);

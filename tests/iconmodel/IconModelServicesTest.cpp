@@ -1,7 +1,7 @@
 // What the image core uses of the icon model: icon files drawn as pictures, big-endian fields.
 #include "tests/support/TestSupport.h"
 #include "fx/File.h"
-#include "iconmodel/BigEndianRead.h"
+#include "iconmodel/BigEndian.h"
 #include "image/codecs/IcoFileDib.h"
 
 TEST(IcoFileDib, IconsAndCursorsDrawnOnWhite)

@@ -1,4 +1,4 @@
-#include "iconmodel/BigEndianRead.h"
+#include "iconmodel/BigEndian.h"
 #include "fx/File.h"
 
 DWORD ReadUInt32BE(CFile& file)
