@@ -64,8 +64,10 @@ void CenterWelcome(HWND client, HWND welcome)
     RECT rcClient, rcWelcome;
     GetClientRect(client, &rcClient);
     GetWindowRect(welcome, &rcWelcome);
-    const int x = (rcClient.right - (rcWelcome.right - rcWelcome.left)) / 2;
-    const int y = (rcClient.bottom - (rcWelcome.bottom - rcWelcome.top)) / 2;
+    // centred; a window larger than the client area starts at its top left corner, so that its
+    // headings stay in sight rather than lying beyond the client's edges
+    const int x = std::max<int>(0, (rcClient.right - (rcWelcome.right - rcWelcome.left)) / 2);
+    const int y = std::max<int>(0, (rcClient.bottom - (rcWelcome.bottom - rcWelcome.top)) / 2);
     SetWindowPos(welcome, HWND_BOTTOM, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 

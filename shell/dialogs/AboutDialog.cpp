@@ -39,6 +39,11 @@ BOOL CAboutDlg::OnInitDialog()
         ::GetWindowTextW(version, text, 256);
         ::SetWindowTextW(version, AboutVersionLine(text));
     }
+    // the keyboard starts on the default button, not on the first button of the tab order
+    if (HWND ok = ::GetDlgItem(m_hWnd, IDOK)) {
+        GotoDlgCtrl(CWnd::FromHandle(ok));
+        return FALSE;
+    }
     return TRUE;
 }
 

@@ -342,7 +342,13 @@ LRESULT CQuelvarMDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             const LRESULT result = CMDIChildWnd::WindowProc(message, wParam, lParam);
             ::SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
             PaintCaption();
-            if (m_captionActive) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+            // Switching redrawing off also drops what the window and its views were still to
+            // paint, such as the whole of a window that is being brought to the front over
+            // another one: the window and every window inside it paint again, at once when
+            // activated.
+            UINT redraw = RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN;
+            if (m_captionActive) redraw |= RDW_UPDATENOW;
+            ::RedrawWindow(m_hWnd, nullptr, nullptr, redraw);
             return result;
         }
         case WM_NCHITTEST: {
@@ -380,6 +386,10 @@ LRESULT CQuelvarMDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_SIZE: {
             const LRESULT result = CMDIChildWnd::WindowProc(message, wParam, lParam);
             if (wParam != SIZE_MAXIMIZED) RefreshTitle();
+            // maximized or restored: the views and lists inside take new places and paint whole,
+            // so that nothing drawn at the old size stays
+            if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED)
+                ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
             return result;
         }
         case WM_CLOSE: {

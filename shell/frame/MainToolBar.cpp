@@ -12,6 +12,7 @@
 #include "resources/mainbar_ids.h"
 #include "ui/MessageBox.h"
 #include <windowsx.h>
+#include <algorithm>
 #include <string>
 
 HWND g_mainToolbar = nullptr;
@@ -170,17 +171,33 @@ void ApplyToolbarLabelMode()
     ::SendMessageW(g_mainToolbar, TB_SETPADDING, 0, MAKELPARAM(s12, s10));
     ::SendMessageW(g_mainToolbar, TB_AUTOSIZE, 0, 0);
     ::InvalidateRect(g_mainToolbar, nullptr, TRUE);
-    if (!g_mainRebar || !::IsWindow(g_mainRebar)) return;
-    const int h = HIWORD(::SendMessageW(g_mainToolbar, TB_GETBUTTONSIZE, 0, 0));
-    for (int i = 0; i < 4; ++i) {
+    FitMainToolbarBand();
+}
+
+void FitMainToolbarBand()
+{
+    if (!g_mainToolbar || !::IsWindow(g_mainToolbar) || !g_mainRebar || !::IsWindow(g_mainRebar)) return;
+    // the buttons wrap into further rows where the band is narrower than one row of them: the
+    // band is as high as the rows the buttons take
+    int bottom = HIWORD(::SendMessageW(g_mainToolbar, TB_GETBUTTONSIZE, 0, 0));
+    const int count = static_cast<int>(::SendMessageW(g_mainToolbar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        RECT item{};
+        if (::SendMessageW(g_mainToolbar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item)))
+            bottom = (std::max)(bottom, static_cast<int>(item.bottom));
+    }
+    const UINT height = static_cast<UINT>(bottom + ScaleByDpi(8));
+    const int bands = static_cast<int>(::SendMessageW(g_mainRebar, RB_GETBANDCOUNT, 0, 0));
+    for (int i = 0; i < bands; ++i) {
         REBARBANDINFOW info{};
         info.cbSize = sizeof(info);
-        info.fMask = RBBIM_ID | RBBIM_CHILDSIZE;
+        info.fMask = RBBIM_ID | RBBIM_CHILDSIZE | RBBIM_HEADERSIZE;
         if (!::SendMessageW(g_mainRebar, RB_GETBANDINFOW, i, reinterpret_cast<LPARAM>(&info))) continue;
         if (info.wID != ID_COOLBAR_BAND_TOOLBAR) continue;
+        if (info.cyMinChild == height && info.cyChild == height && info.cxHeader == static_cast<UINT>(ScaleByDpi(4))) return;
         info.fMask = RBBIM_CHILDSIZE | RBBIM_HEADERSIZE;
-        info.cyMinChild = h + ScaleByDpi(8);
-        info.cyChild = info.cyMinChild;
+        info.cyMinChild = height;
+        info.cyChild = height;
         info.cxHeader = ScaleByDpi(4);
         ::SendMessageW(g_mainRebar, RB_SETBANDINFOW, i, reinterpret_cast<LPARAM>(&info));
     }
@@ -263,7 +280,7 @@ int CWndToolbarContainer::OnCreate(LPCREATESTRUCTW lpcs)
     if (CWnd::OnCreate(lpcs) == -1) return -1;
     const int mode = AppSettings.coolBarText;
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TBSTYLE_FLAT | TBSTYLE_ALTDRAG |
-                  TBSTYLE_TOOLTIPS | CCS_ADJUSTABLE | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_TOP;
+                  TBSTYLE_TOOLTIPS | TBSTYLE_WRAPABLE | CCS_ADJUSTABLE | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_TOP;
     if (mode == 2) style |= TBSTYLE_LIST;
     HWND toolbar = ::CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, style, 0, 0, 0, 0, m_hWnd,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_MAIN_TOOLBAR)),
@@ -313,6 +330,13 @@ void CWndToolbarContainer::OnSize(UINT nType, int cx, int cy)
     if (!g_mainToolbar || ::GetParent(g_mainToolbar) != m_hWnd) return;
     const int s5 = ScaleByDpi(5);
     ::MoveWindow(g_mainToolbar, 0, s5, cx - s5, cy - s5, TRUE);
+    // a new width may need more or fewer rows of buttons
+    static bool fitting = false;
+    if (fitting) return;
+    fitting = true;
+    ::SendMessageW(g_mainToolbar, TB_AUTOSIZE, 0, 0);
+    FitMainToolbarBand();
+    fitting = false;
 }
 
 LRESULT CWndToolbarContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

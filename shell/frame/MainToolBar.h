@@ -31,6 +31,8 @@ void LoadMainToolbarImages();
 // Applies "CoolBarText" to the main toolbar (0 no labels, 1 labels under every button, 2 labels
 // right of the BTNS_SHOWTEXT buttons), then its height to the cool bar's band 1001.
 void ApplyToolbarLabelMode();
+// Makes the toolbar's band as high as the rows of buttons its width needs (the buttons wrap).
+void FitMainToolbarBand();
 // The context menu a drop-down button opens (20, 8, 9, 21, 24, or 10 for any other command).
 int MainToolbarDropDownMenu(int command);
 

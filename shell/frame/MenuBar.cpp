@@ -535,8 +535,33 @@ void CMenuBar::ApplySizes()
     ::SendMessageW(m_hWnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0xFFFF));
     ::SendMessageW(m_hWnd, TB_SETPADDING, 0, MAKELPARAM(S(14), S(8)));
     ::SendMessageW(m_hWnd, TB_SETMAXTEXTROWS, 1, 0);
-    ::SendMessageW(m_hWnd, TB_AUTOSIZE, 0, 0);
     const int count = TitleCount();
+    // The control measures the titles in its own font and may leave the padding out, while the
+    // titles are drawn in the interface font: every title button is at least as wide as its
+    // title in that font plus the horizontal padding, so that neighbouring titles stand apart.
+    if (HDC dc = ::GetDC(m_hWnd)) {
+        HGDIOBJ oldFont = ::SelectObject(dc, g_uiFont09 ? g_uiFont09 : ::GetStockObject(DEFAULT_GUI_FONT));
+        for (int i = 0; i < count; ++i) {
+            WCHAR text[64] = {};
+            const LRESULT length = ::SendMessageW(m_hWnd, TB_GETBUTTONTEXTW, i, 0);
+            if (length <= 0 || length >= 64) continue;
+            ::SendMessageW(m_hWnd, TB_GETBUTTONTEXTW, i, reinterpret_cast<LPARAM>(text));
+            RECT extent = {0, 0, 0, 0};
+            ::DrawTextW(dc, text, -1, &extent, DT_CALCRECT | DT_SINGLELINE);
+            RECT item = {};
+            ::SendMessageW(m_hWnd, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item));
+            const int wanted = (extent.right - extent.left) + S(14);
+            if (item.right - item.left >= wanted) continue;
+            TBBUTTONINFOW info = {};
+            info.cbSize = sizeof info;
+            info.dwMask = TBIF_SIZE | TBIF_BYINDEX;
+            info.cx = static_cast<WORD>(wanted);
+            ::SendMessageW(m_hWnd, TB_SETBUTTONINFOW, i, reinterpret_cast<LPARAM>(&info));
+        }
+        ::SelectObject(dc, oldFont);
+        ::ReleaseDC(m_hWnd, dc);
+    }
+    ::SendMessageW(m_hWnd, TB_AUTOSIZE, 0, 0);
     RECT last = {};
     if (count > 0 && ::SendMessageW(m_hWnd, TB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last)))
         m_mdiMenuMgr.m_nTitleExtent = last.right + 2;

@@ -486,6 +486,21 @@ TEST(MainWindow, WelcomeWindowShowsWhileNoDocumentIsOpen)
         ::MapWindowPoints(nullptr, w.frame->m_hWndMDIClient, reinterpret_cast<POINT*>(&welcome), 2);
         EXPECT_EQ(welcome.left, (client.Width() - 200) / 2);
         EXPECT_EQ(welcome.top, (client.Height() - 120) / 2);
+        // wider and taller than the client area: its top left corner stays in sight
+        for (const SIZE grow : {SIZE{100, 0}, SIZE{0, 80}, SIZE{100, 80}}) {
+            ::SetWindowPos(g_welcome, nullptr, 0, 0, client.Width() + grow.cx, client.Height() + grow.cy,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            CRect frame;
+            w.frame->GetWindowRect(&frame);
+            w.frame->SetWindowPos(nullptr, 0, 0, frame.Width() + 1, frame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            PumpMessages(10);
+            ::GetClientRect(w.frame->m_hWndMDIClient, &client);
+            ::GetWindowRect(g_welcome, &welcome);
+            ::MapWindowPoints(nullptr, w.frame->m_hWndMDIClient, reinterpret_cast<POINT*>(&welcome), 2);
+            EXPECT_EQ(welcome.left, grow.cx ? 0 : (client.Width() - welcome.Width()) / 2) << grow.cx << "," << grow.cy;
+            EXPECT_EQ(welcome.top, grow.cy ? 0 : (client.Height() - welcome.Height()) / 2) << grow.cx << "," << grow.cy;
+        }
+        ::SetWindowPos(g_welcome, nullptr, 0, 0, 200, 120, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         CFrameWnd* doc = NewDocumentWindow(AddTemplate(w.app, RUNTIME_CLASS(CKindView)));
         ASSERT_NE(doc, nullptr);
         w.frame->RunTimerJobs();

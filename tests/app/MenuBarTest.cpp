@@ -290,3 +290,53 @@ TEST(MenuBar, AMaximizedDocumentWindowPutsItsControlsIntoTheBarAndTheWindowMenuL
     }
     for (CMDIChildWnd* child : children) child->GetActiveDocument()->SetModifiedFlag(FALSE);
 }
+
+TEST(MenuBar, TitlesStandApartOnTheScreen)
+{
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    CMenuBar& bar = Bar(w);
+    SetCursorPos(0, 0);   // no title is hot
+    HMENU frameMenu = bar.m_hMenu;
+    // the frame's own menu and a document's menu with more titles
+    for (UINT id : {static_cast<UINT>(IDR_MAINFRAME_MENU), static_cast<UINT>(IDR_TEMPLATE_ICO)}) {
+        HMENU menu = ::LoadMenuW(AfxGetResourceHandle(), MAKEINTRESOURCEW(id));
+        ASSERT_NE(menu, nullptr);
+        bar.LoadMenu(menu, nullptr);
+        w.frame->RecalcLayout();
+        PumpMessages(50);
+        RECT shown;
+        bar.GetClientRect(&shown);
+        ::MapWindowPoints(bar.m_hWnd, nullptr, reinterpret_cast<POINT*>(&shown), 2);
+        std::vector<DWORD> px;
+        ASSERT_TRUE(CaptureScreenPixels(shown, px));
+        const int width = shown.right - shown.left, height = shown.bottom - shown.top;
+        // columns holding ink: pixels far from the bar's background
+        const COLORREF back = ThemeColors.clrCoolBarBack;
+        std::vector<bool> ink(width, false);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const DWORD p = px[static_cast<size_t>(y) * width + x];
+                const int d = abs(static_cast<int>((p >> 16) & 0xFF) - GetRValue(back)) +
+                              abs(static_cast<int>((p >> 8) & 0xFF) - GetGValue(back)) + abs(static_cast<int>(p & 0xFF) - GetBValue(back));
+                if (d > 150) ink[x] = true;
+            }
+        // words: runs of ink columns; gaps inside a word are narrower than a few pixels
+        std::vector<std::pair<int, int>> words;
+        for (int x = 0; x < width; ++x) {
+            if (!ink[x]) continue;
+            if (!words.empty() && x - words.back().second <= 4)
+                words.back().second = x;
+            else
+                words.push_back({x, x});
+        }
+        ASSERT_EQ(static_cast<int>(words.size()), bar.TitleCount()) << "menu " << id << ": titles run together";
+        for (size_t i = 1; i < words.size(); ++i)
+            EXPECT_GE(words[i].first - words[i - 1].second, 12) << "menu " << id << ", gap before title " << i;
+        char name[48];
+        snprintf(name, sizeof name, "menubar_titles_%u", id);
+        SaveScreenScreenshot(shown, name);
+        bar.LoadMenu(frameMenu, CMDIFrameWnd::GetWindowMenuPopup(frameMenu));
+        ::DestroyMenu(menu);
+    }
+}

@@ -159,8 +159,6 @@ bool CaptureWindowPixels(HWND hwnd, int& width, int& height, std::vector<DWORD>&
     return DrawToPixels(width, height, [hwnd](HDC mem) { return PrintWindow(hwnd, mem, 0); }, pixels);
 }
 
-namespace {
-
 // Writes 0x00RRGGBB pixels, top-down, as a PNG file of the screenshots folder.
 bool SavePixelsPng(int w, int h, const std::vector<DWORD>& px, const char* name)
 {
@@ -184,7 +182,6 @@ bool SavePixelsPng(int w, int h, const std::vector<DWORD>& px, const char* name)
     return WriteFileBytes(dir + u"\\" + wname + u".png", png.data(), png.size());
 }
 
-}  // namespace
 
 bool SaveWindowScreenshot(HWND hwnd, const char* name)
 {
@@ -194,21 +191,39 @@ bool SaveWindowScreenshot(HWND hwnd, const char* name)
     return SavePixelsPng(w, h, px, name);
 }
 
-bool SaveScreenScreenshot(const RECT& rcScreen, const char* name)
+bool CaptureScreenPixels(const RECT& rcScreen, std::vector<DWORD>& pixels)
 {
     const int w = rcScreen.right - rcScreen.left, h = rcScreen.bottom - rcScreen.top;
     // Screen capture: what windows drew since the thread last waited may not be on the screen
     // yet (Wine copies window contents to the display when the thread waits); a wait of no time
     // puts it there.
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
-    std::vector<DWORD> px;
-    const bool ok = DrawToPixels(w, h, [&rcScreen, w, h](HDC mem) {
+    return DrawToPixels(w, h, [&rcScreen, w, h](HDC mem) {
         HDC screen = GetDC(nullptr);
         const BOOL copied = BitBlt(mem, 0, 0, w, h, screen, rcScreen.left, rcScreen.top, SRCCOPY);
         ReleaseDC(nullptr, screen);
         return copied;
-    }, px);
-    return ok && SavePixelsPng(w, h, px, name);
+    }, pixels);
+}
+
+bool CaptureClientPaint(HWND hwnd, int& width, int& height, std::vector<DWORD>& pixels)
+{
+    RECT rc;
+    if (!GetClientRect(hwnd, &rc)) return false;
+    width = rc.right;
+    height = rc.bottom;
+    return DrawToPixels(width, height, [hwnd](HDC mem) {
+        SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem), 0);
+        SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT | PRF_ERASEBKGND);
+        return TRUE;
+    }, pixels);
+}
+
+bool SaveScreenScreenshot(const RECT& rcScreen, const char* name)
+{
+    std::vector<DWORD> px;
+    return CaptureScreenPixels(rcScreen, px) &&
+           SavePixelsPng(rcScreen.right - rcScreen.left, rcScreen.bottom - rcScreen.top, px, name);
 }
 
 void PumpMessages(DWORD ms)

@@ -31,7 +31,14 @@ bool SaveWindowScreenshot(HWND hwnd, const char* name);
 // Captures a rectangle of the screen as it shows (every window over it, top-level ones
 // included) into BuildPath("screenshots\<name>.png").
 bool SaveScreenScreenshot(const RECT& rcScreen, const char* name);
+// Writes 0x00RRGGBB pixels, top-down, as BuildPath("screenshots\<name>.png").
+bool SavePixelsPng(int width, int height, const std::vector<DWORD>& pixels, const char* name);
 // Reads back the window's pixels as 0x00RRGGBB values, top-down.
 bool CaptureWindowPixels(HWND hwnd, int& width, int& height, std::vector<DWORD>& pixels);
+// Reads back what the screen shows in the rectangle, as 0x00RRGGBB values, top-down.
+bool CaptureScreenPixels(const RECT& rcScreen, std::vector<DWORD>& pixels);
+// What the window paints of its client area on its own (its background erased, then
+// WM_PRINTCLIENT) into a bitmap of the client's size, as 0x00RRGGBB values, top-down.
+bool CaptureClientPaint(HWND hwnd, int& width, int& height, std::vector<DWORD>& pixels);
 // Runs the message loop until the queue is empty (or for at most ms milliseconds).
 void PumpMessages(DWORD ms = 0);

@@ -50,6 +50,7 @@ TEST(SplashDialogs, AboutBoxShowsTheBuildAndCheckForUpdateAsksTheMainWindow)
         g_commands.clear();
         u16 version;
         BOOL linkShown = TRUE, markerShown = TRUE;
+        int focusId = 0;
         ModalScript script(
             {
                 [] {},
@@ -57,6 +58,7 @@ TEST(SplashDialogs, AboutBoxShowsTheBuildAndCheckForUpdateAsksTheMainWindow)
                     HWND d = FindModalDialog();
                     if (c.button == IDOK) SaveDialogScreenshot(d, "about_1200");
                     version = TextOf(d, IDC_ABOUT_VERSION);
+                    focusId = GetDlgCtrlID(GetFocus());
                     linkShown = IsWindowVisible(GetDlgItem(d, IDC_ABOUT_LINK_64BIT));
                     markerShown = IsWindowVisible(GetDlgItem(d, IDC_ABOUT_MARKER_64BIT));
                     // a maker link without an address does nothing
@@ -68,6 +70,7 @@ TEST(SplashDialogs, AboutBoxShowsTheBuildAndCheckForUpdateAsksTheMainWindow)
         EXPECT_EQ(RunAboutBox(CWnd::FromHandle(main)), c.result);
         PumpMessages(20);
         EXPECT_EQ(version, u"Version 6.9.5 (64-Bit) - Professional Edition");
+        EXPECT_EQ(focusId, IDOK) << "the keyboard starts on the default button";
         EXPECT_FALSE(linkShown);
         EXPECT_FALSE(markerShown);
         EXPECT_EQ(g_commands, c.posted) << c.button;

@@ -1,0 +1,306 @@
+// Document windows of different kinds paint themselves whole whenever they come to the front:
+// after every switch (activation, the Window menu's list, the next window, restoring and
+// maximizing) what the screen shows of the active document window is exactly what each of its
+// windows paints on its own into a bitmap, so that no pixel of the window shown before stays
+// and no list is left blank.
+// the icon model's colour constants come before the shell's fallbacks of them
+#include "iconeditor/IconDoc.h"
+#include "iconeditor/IconView.h"
+#include "tests/app/AppTestSupport.h"
+#include "browser/ExplorerDoc.h"
+#include "browser/ExplorerView.h"
+#include "fx/DocTemplate.h"
+#include "globals/AppGlobals.h"
+#include "globals/AppSettings.h"
+#include "iconlib/IconLibDoc.h"
+#include "iconlib/IconLibView.h"
+#include "iconlib/IconLibraryFile.h"
+#include "iconmodel/IconGroup.h"
+#include "iconmodel/formats/IcoFile.h"
+#include "shell/frame/DocumentFrames.h"
+#include <functional>
+
+namespace {
+
+DWORD g_now = 100000;
+DWORD TestClock() { return g_now; }
+
+// A folder of the test holding a few icon files (copies of one corpus icon) and a sub-folder.
+u16 MakeBrowsedFolder()
+{
+    const u16 root = TestTempDir() + u"\\browsed";
+    CreateDirectoryW(root.c_str(), nullptr);
+    CreateDirectoryW((root + u"\\sub").c_str(), nullptr);
+    std::vector<BYTE> icon;
+    ReadFileBytes(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico"), icon);
+    for (const char16_t* name : {u"one.ico", u"two.ico", u"three.ico", u"four.ico"})
+        WriteFileBytes(root + u"\\" + name, icon.data(), icon.size());
+    return root;
+}
+
+// A library of eight copies of the corpus icon.
+u16 MakeLibrary()
+{
+    const u16 path = TestTempDir() + u"\\painted.icl";
+    CObArray read, icons;
+    LoadIconFileGroups(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str(), read);
+    if (read.GetSize() > 0) {
+        auto* first = static_cast<CIconGroup*>(read[0]);
+        for (int i = 0; i < 8; ++i) {
+            auto* copy = new CIconGroup(first);
+            copy->m_strName.Format(u"icon%d", i);
+            icons.Add(copy);
+        }
+    }
+    WriteIconLibraryFile(path.c_str(), icons, TRUE);
+    for (INT_PTR i = 0; i < read.GetSize(); ++i) delete static_cast<CIconGroup*>(read[i]);
+    for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons[i]);
+    return path;
+}
+
+void CollectVisible(HWND parent, std::vector<HWND>& out)
+{
+    for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(h)) continue;
+        out.push_back(h);
+        CollectVisible(h, out);
+    }
+}
+
+// For every visible window inside the document window: the pixels of its client area that no
+// visible child covers, where the screen shows something other than what the window paints.
+struct Difference {
+    std::string window;
+    int differing = 0, compared = 0;
+    int width = 0, height = 0;
+    std::vector<DWORD> painted, shown;
+};
+
+// What the window paints on its own: its client area printed into a bitmap; toolbars and combo
+// boxes print otherwise than they paint on the screen, so for them it is what the screen shows
+// once the control alone has painted itself again.
+bool PaintOnItsOwn(HWND w, const RECT& onScreen, std::vector<DWORD>& painted)
+{
+    WCHAR name[64] = {};
+    GetClassNameW(w, name, 64);
+    if (lstrcmpiW(name, TOOLBARCLASSNAMEW) != 0 && lstrcmpiW(name, u"ComboBox") != 0) {
+        int width = 0, height = 0;
+        return CaptureClientPaint(w, width, height, painted);
+    }
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return CaptureScreenPixels(onScreen, painted);
+}
+
+std::vector<Difference> CompareWithScreen(HWND documentWindow)
+{
+    std::vector<HWND> windows;
+    CollectVisible(documentWindow, windows);
+    // first what the screen shows of every window, before any of them paints again
+    std::vector<std::vector<DWORD>> shown(windows.size());
+    std::vector<RECT> onScreen(windows.size());
+    for (size_t k = 0; k < windows.size(); ++k) {
+        RECT client;
+        GetClientRect(windows[k], &client);
+        MapWindowPoints(windows[k], nullptr, reinterpret_cast<POINT*>(&client), 2);
+        onScreen[k] = client;
+        if (client.right > client.left && client.bottom > client.top) CaptureScreenPixels(client, shown[k]);
+    }
+    std::vector<Difference> out;
+    for (size_t k = 0; k < windows.size(); ++k) {
+        HWND w = windows[k];
+        const int width = onScreen[k].right - onScreen[k].left, height = onScreen[k].bottom - onScreen[k].top;
+        std::vector<DWORD> painted;
+        if (shown[k].empty() || !PaintOnItsOwn(w, onScreen[k], painted) ||
+            painted.size() != static_cast<size_t>(width) * height)
+            continue;
+        // the children's areas (in this window's client coordinates) are compared on their own
+        std::vector<RECT> covered;
+        for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(c)) continue;
+            RECT r;
+            GetWindowRect(c, &r);
+            MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+            covered.push_back(r);
+        }
+        Difference d;
+        WCHAR name[64] = {};
+        GetClassNameW(w, name, 64);
+        d.window = Narrow(name);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                bool hidden = false;
+                for (const RECT& r : covered) hidden = hidden || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
+                if (hidden) continue;
+                ++d.compared;
+                const size_t i = static_cast<size_t>(y) * width + x;
+                if (painted[i] != shown[k][i]) ++d.differing;
+            }
+        if (d.differing) {
+            d.width = width;
+            d.height = height;
+            d.painted.swap(painted);
+            d.shown.swap(shown[k]);
+        }
+        out.push_back(d);
+    }
+    return out;
+}
+
+// Compares until the screen matches (the views may still be finishing work they started on
+// their own, such as the browser's previews) or two seconds have passed; the last comparison.
+std::vector<Difference> SettledComparison(HWND documentWindow)
+{
+    std::vector<Difference> last;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        PumpMessages(100);
+        last = CompareWithScreen(documentWindow);
+        bool same = true;
+        for (const Difference& d : last) same = same && d.differing == 0;
+        if (same) break;
+    }
+    return last;
+}
+
+struct RepaintFixture : MainWindowFixture {
+    AppSettingsValues savedSettings = AppSettings;
+    DWORD (*savedClock)() = CExplorerView::s_clock;
+    CMultiDocTemplate* browser = nullptr;
+    CMultiDocTemplate* icons = nullptr;
+    CMultiDocTemplate* libraries = nullptr;
+
+    BOOL MakeAll()
+    {
+        AppSettings.reorganiseAuto = 0;
+        AppSettings.explorerAutoPreview = 0;
+        CExplorerView::s_clock = TestClock;
+        icons = new CMultiDocTemplate(IDR_TEMPLATE_ICO, RUNTIME_CLASS(CIconDoc), RUNTIME_CLASS(CIconDocMDI),
+                                      RUNTIME_CLASS(CIconView));
+        libraries = new CMultiDocTemplate(IDR_TEMPLATE_ICL, RUNTIME_CLASS(CFileIclDoc), RUNTIME_CLASS(CFileIclMDI),
+                                          RUNTIME_CLASS(CFileIclView));
+        browser = new CMultiDocTemplate(IDR_TEMPLATE_BROWSER, RUNTIME_CLASS(CExplorerDoc), RUNTIME_CLASS(CExplorerMDI),
+                                        RUNTIME_CLASS(CExplorerView));
+        app.AddDocTemplate(icons);
+        app.AddDocTemplate(libraries);
+        app.AddDocTemplate(browser);
+        if (!Make()) return FALSE;
+        ::SetWindowPos(frame->m_hWnd, HWND_TOP, 0, 0, 1000, 740, SWP_NOACTIVATE);
+        PumpMessages(30);
+        return TRUE;
+    }
+    ~RepaintFixture()
+    {
+        POSITION pos = app.GetFirstDocTemplatePosition();
+        while (pos) {
+            CDocTemplate* t = app.GetNextDocTemplate(pos);
+            POSITION d = t->GetFirstDocPosition();
+            while (d) t->GetNextDoc(d)->SetModifiedFlag(FALSE);
+        }
+        app.CloseAllDocuments(FALSE);
+        PumpMessages(10);
+        CExplorerView::s_clock = savedClock;
+        AppSettings = savedSettings;
+    }
+    static HWND FrameOf(CDocument* doc)
+    {
+        if (!doc) return nullptr;
+        POSITION pos = doc->GetFirstViewPosition();
+        CView* view = doc->GetNextView(pos);
+        CFrameWnd* child = view ? view->GetParentFrame() : nullptr;
+        return child ? child->m_hWnd : nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(ChildWindows, EveryKindPaintsWholeAfterEverySwitch)
+{
+    RepaintFixture w;
+    ASSERT_TRUE(w.MakeAll());
+    SetCursorPos(0, 0);   // no item is hot under the pointer
+
+    const u16 folder = MakeBrowsedFolder();
+    CDocument* browserDoc = w.browser->OpenDocumentFile(folder.c_str());
+    ASSERT_NE(browserDoc, nullptr);
+    HWND browserFrame = RepaintFixture::FrameOf(browserDoc);
+    POSITION pos = browserDoc->GetFirstViewPosition();
+    auto* browserView = dynamic_cast<CExplorerView*>(browserDoc->GetNextView(pos));
+    ASSERT_NE(browserView, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        browserView->OnIdleUpdate();
+        g_now += 1000;
+        PumpMessages(20);
+    }
+    ASSERT_GT(browserView->m_list.GetItemCount(), 0);
+    browserView->m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ::SendMessageW(w.frame->m_hWndMDIClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(browserFrame), 0);
+    PumpMessages(30);
+
+    const u16 iconCopy = TestTempDir() + u"\\edited.ico";
+    CopyFileW(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str(), iconCopy.c_str(), FALSE);
+    HWND iconFrame = RepaintFixture::FrameOf(w.icons->OpenDocumentFile(iconCopy.c_str()));
+    ASSERT_NE(iconFrame, nullptr);
+    PumpMessages(30);
+    const u16 library = MakeLibrary();
+    HWND libraryFrame = RepaintFixture::FrameOf(w.libraries->OpenDocumentFile(library.c_str()));
+    ASSERT_NE(libraryFrame, nullptr);
+    PumpMessages(30);
+
+    HWND client = w.frame->m_hWndMDIClient;
+    auto activate = [client](HWND child) {
+        ::SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+    };
+    auto windowMenu = [&w](HWND child) {
+        // the Window menu's entry of the child
+        w.frame->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(child), 0), 0);
+    };
+    auto next = [client](HWND) { ::SendMessageW(client, WM_MDINEXT, 0, 0); };
+    auto restore = [client](HWND child) {
+        ::SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+        ::SendMessageW(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child), 0);
+    };
+    auto maximize = [client](HWND child) {
+        ::SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+        ::SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(child), 0);
+    };
+    const struct Step {
+        const char* how;
+        std::function<void(HWND)> act;
+        HWND target;   // null: whichever window the step brings to the front
+    } steps[] = {
+        {"window menu to the browser", windowMenu, browserFrame},
+        {"window menu to the icon editor", windowMenu, iconFrame},
+        {"activation of the library", activate, libraryFrame},
+        {"activation of the browser", activate, browserFrame},
+        {"next window", next, nullptr},
+        {"next window again", next, nullptr},
+        {"restoring the browser", restore, browserFrame},
+        {"activation of the icon editor, restored", activate, iconFrame},
+        {"window menu to the library, restored", windowMenu, libraryFrame},
+        {"maximizing the browser", maximize, browserFrame},
+        {"window menu to the library", windowMenu, libraryFrame},
+        {"window menu to the browser", windowMenu, browserFrame},
+    };
+    int stepNumber = 0;
+    for (const Step& step : steps) {
+        ++stepNumber;
+        step.act(step.target);
+        PumpMessages(50);
+        HWND active = reinterpret_cast<HWND>(::SendMessageW(client, WM_MDIGETACTIVE, 0, 0));
+        if (step.target) ASSERT_EQ(active, step.target) << step.how;
+        for (const Difference& d : SettledComparison(active)) {
+            EXPECT_EQ(d.differing, 0) << step.how << ": " << d.window << " shows " << d.differing << " of "
+                                      << d.compared << " pixels other than it paints";
+            if (!d.differing) continue;
+            // both pictures, to see what stayed on the screen
+            char name[96];
+            snprintf(name, sizeof name, "repaint_step%d_%s_shown", stepNumber, d.window.c_str());
+            SavePixelsPng(d.width, d.height, d.shown, name);
+            snprintf(name, sizeof name, "repaint_step%d_%s_painted", stepNumber, d.window.c_str());
+            SavePixelsPng(d.width, d.height, d.painted, name);
+        }
+    }
+    // the main window with the browser in front after a switch
+    RECT shown;
+    w.frame->GetWindowRect(&shown);
+    SaveScreenScreenshot(shown, "main_window_browser_after_switch");
+}
