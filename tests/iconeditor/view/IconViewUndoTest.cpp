@@ -143,7 +143,14 @@ TEST(IconViewUndo, AnImageJustOpenedOffersNeitherUndoNorRedo)
     POSITION pos = doc->GetFirstViewPosition();
     auto* view = dynamic_cast<CIconView*>(doc->GetNextView(pos));
     ASSERT_TRUE(view);
+    view->GetParentFrame()->ActivateFrame();
     PumpMessages(10);
-    EXPECT_FALSE(MenuStateOf(view, ID_EDIT_UNDO_ICON).enabled);
-    EXPECT_FALSE(MenuStateOf(view, ID_EDIT_REDO_ICON).enabled);
+    for (UINT id : {ID_EDIT_UNDO_ICON, ID_EDIT_REDO_ICON}) {
+        EXPECT_FALSE(MenuStateOf(view, id).enabled) << id;
+        // as the Edit menu asks: through the main window's routing
+        CMenuStateUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(fx.frame, TRUE);
+        EXPECT_FALSE(ui.state.enabled) << id;
+    }
 }

@@ -503,6 +503,8 @@ TEST(DibViewCommands, AnImageJustOpenedOffersNeitherUndoNorRedo)
         }
         view->GetDocument()->OnCloseDocument();
         PumpMessages(5);
+    }
+}
 
 // With the proportion unlocked, a new width alone, a new height alone or both change the image
 // to exactly the size typed, each as one undo step.
