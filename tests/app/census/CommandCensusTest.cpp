@@ -4,7 +4,7 @@
 // every command of a window's menus, context menus and toolbars must reach a handler through the
 // window's routing unless its row says otherwise.
 #include "tests/app/census/CommandCensus.h"
-#include "tests/support/TestSupport.h"
+#include "tests/app/AppTestSupport.h"
 #include "app/DocTemplates.h"
 #include "app/ProgramHooks.h"
 #include "common/SystemInfo.h"
@@ -40,21 +40,10 @@ namespace {
 
 // ------------------------------------------------------------------------------ the program
 
-class CCensusApp : public CQvApp {
-public:
-    CCensusApp() : CQvApp(FALSE)
-    {
-        m_company.Format(u"OrvantaCensus%lu", GetCurrentProcessId());
-        SetRegistryKey(m_company);
-    }
-    ~CCensusApp() override { RegDeleteTreeW(HKEY_CURRENT_USER, (CString(u"Software\\") + m_company).GetString()); }
-    CString m_company;
-};
-
 // The program as its start builds it, once a test program: the hooks and the main window stay
 // for the tests that follow.
 struct CensusProgram {
-    CCensusApp app;
+    CProfileQvApp app;
     CMainFrame* frame = nullptr;
 
     static CensusProgram& Get()
