@@ -176,12 +176,10 @@ std::vector<CensusHook>& CensusHooks()
         CENSUS_HOOK(g_iconLibActions.exportIco),
         CENSUS_HOOK(g_iconLibActions.exportMacIcon),
         CENSUS_HOOK(g_iconLibActions.print),
-        CENSUS_HOOK(g_iconLibActions.compile),
         CENSUS_HOOK(g_iconLibActions.snapshot),
         CENSUS_HOOK(g_iconLibActions.commitEditor),
         CENSUS_HOOK(g_iconLibActions.takeDraggedFiles),
         CENSUS_HOOK(g_iconLibActions.printSelectedOnly),
-        CENSUS_HOOK(g_iconLibActions.revert),
         // iconlib/IconListDrag.h
         CENSUS_HOOK(g_iconListDragHooks.writeLibrarianLibrary),
         // librarian/LibrarianItemHooks.h
@@ -227,8 +225,6 @@ const CensusHooksLeftEmpty kLeftEmpty{
 // installed (the census then fails until the row is removed).
 const CensusHooksLeftEmpty kNotInstalledYet{
     {"g_pfnNoteSavedProject", "not installed yet: a project saved under a new name does not reach the recent list"},
-    {"g_iconLibActions.compile", "not installed yet: the library views' compile command"},
     {"g_iconLibActions.snapshot", "not installed yet: the library views' snapshot command"},
-    {"g_iconLibActions.revert", "not installed yet: the document windows' shared revert command"},
 };
 }  // namespace

@@ -4,6 +4,8 @@
 // every command of a window's menus, context menus and toolbars must reach a handler through the
 // window's routing unless its row says otherwise.
 #include "tests/app/census/CommandCensus.h"
+// (before the resource ids, whose macros spell the same names as its enumerators)
+#include "shell/NewDocumentCommands.h"
 #include "tests/app/AppTestSupport.h"
 #include "app/DocTemplates.h"
 #include "app/ProgramHooks.h"
@@ -15,7 +17,6 @@
 #include "fx/Resource.h"
 #include "shell/App.h"
 #include "shell/MainFrame.h"
-#include "shell/NewDocumentCommands.h"
 #include "shell/frame/MainToolBar.h"
 #include "resources/mainwin_ids.h"
 #include <fstream>
