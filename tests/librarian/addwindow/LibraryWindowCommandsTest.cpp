@@ -21,6 +21,7 @@
 #include "imageeditor/DibDoc.h"
 #include "imageeditor/DibView.h"
 #include "resources/mainwin_ids.h"
+#include "shell/RecentFiles.h"
 #include "resources/mainwincmd_ids.h"
 #include "resources/packagebuilder_ids.h"
 
@@ -571,4 +572,26 @@ TEST(EditorsAddToTheLibrarian, TheIconAndBitmapEditorsAddTheirDocumentToTheShown
     f.editor.Open(kIcon, {MakeSolidFormat(32, 32, kGreen)}, 300, 300);
     EXPECT_FALSE(UpdateEnables(main, 32770));
     g_librarianEditorLink = previousLink;
+}
+
+// ------------------------------------------------------------------------------ the recent files
+
+TEST(LibrarianFiles, ALibraryOfTheLibrarianStaysOffTheRecentFiles)
+{
+    EditorAndLibrarian f(u"recent");
+    ASSERT_TRUE(f.Ready());
+    auto* recent = new CRecentFileList2(33900, [](CRecentFileList2*, LPCWSTR) -> BOOL { return TRUE; }, 0,
+                                        u"LibrarianRecentTest", u"File%d", 8);
+    f.editor.app.m_recentFiles.AddList(recent);
+    const CString inside = f.WriteLibrary(u"Inside.icl", {{u"I", {{32, kRed}}}});
+    const CString outside = CString(TestTempDir().c_str()) + u"\\recent_outside.icl";
+    ASSERT_TRUE(::CopyFileW(inside, outside, FALSE));
+    for (const CString& path : {inside, outside}) ASSERT_TRUE(f.libraries->OpenDocumentFile(path)) << Text(path);
+    std::vector<std::string> listed;
+    for (int i = 0; i < recent->GetSize(); ++i)
+        if (!(*recent)[i].IsEmpty()) listed.push_back(Text((*recent)[i]));
+    EXPECT_EQ(listed, std::vector<std::string>{Text(outside)});
+    f.editor.app.m_recentFiles.m_lists.erase(
+        std::find(f.editor.app.m_recentFiles.m_lists.begin(), f.editor.app.m_recentFiles.m_lists.end(), recent));
+    delete recent;
 }
