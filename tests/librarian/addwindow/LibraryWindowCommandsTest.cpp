@@ -1,10 +1,13 @@
 // Commands of library windows and of the Librarian that reach other parts of the program, in the
 // program's main window: the package builder from a library window, from the Librarian and by
 // the main window's Alt+F9 route; a library made into a package whose installer (its 64-bit
-// build, carrying the package's payload) installs the library's icons; and Revert of library
-// and program windows.
+// build, carrying the package's payload) installs the library's icons; Revert of library and
+// program windows; the Librarian's status panes; a file dropped into an icon editor; and the
+// editors' Add to the Librarian.
+#include "tests/iconeditor/exports/ExportTestSupport.h"
 #include "tests/librarian/addwindow/EditorAndLibrarian.h"
 #include "tests/support/DialogScript.h"
+#include "tests/browser/SnapshotTestSupport.h"
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -13,7 +16,12 @@
 #include "iconlib/FileExeDoc.h"
 #include "iconlib/IconListView.h"
 #include "iconmodel/QvIcon.h"
+#include "app/LibrarianEditorLink.h"
 #include "browser/DropTable.h"
+#include "imageeditor/DibDoc.h"
+#include "imageeditor/DibView.h"
+#include "resources/mainwin_ids.h"
+#include "shell/RecentFiles.h"
 #include "resources/mainwincmd_ids.h"
 #include "resources/packagebuilder_ids.h"
 
@@ -516,4 +524,74 @@ TEST(FileDropIntoEditor, AnIconFileGivesItsImageOfTheCurrentFormatsWidth)
         EXPECT_EQ(info.bmWidth, c.width);
         EXPECT_EQ(BitmapPixel(format->m_pFloatColor, c.width / 2, c.width / 2), c.colour) << c.width;
     }
+}
+
+// ------------------------------------------------------------------------------ the editors' Add to the Librarian
+
+TEST(EditorsAddToTheLibrarian, TheIconAndBitmapEditorsAddTheirDocumentToTheShownFolder)
+{
+    EditorAndLibrarian f(u"addeditors");
+    ASSERT_TRUE(f.Ready());
+    ILibrarianEditorLink* previousLink = g_librarianEditorLink;
+    InstallLibrarianEditorLink();
+    auto* bitmaps = new CMultiDocTemplate(IDR_TEMPLATE_DIB, RUNTIME_CLASS(CDibDoc), RUNTIME_CLASS(CDibDocMDI), RUNTIME_CLASS(CDibView));
+    f.editor.app.AddDocTemplate(bitmaps);
+    f.root.Folder(u"Target");
+    const u16 picture = snapshottest::WritePng(TestTempDir() + u"\\addeditors.png", 24, 24, kRed);
+    CMainFrame* main = f.editor.frame;
+    exporttest::PromptsScope prompts;
+
+    struct Case {
+        const char* what;
+        std::function<bool()> open;
+        std::function<void()> answer;
+        const char16_t* written;
+    } cases[] = {
+        {"the icon editor",
+         [&] { return f.editor.Open(kIcon, {MakeSolidFormat(32, 32, kGreen)}, 300, 300) != nullptr; },
+         [&] { prompts.prompts.nameAnswers.push_back({u"Leaf", -1}); }, u"Target\\Leaf.ico"},
+        {"the bitmap editor", [&] { return bitmaps->OpenDocumentFile(picture.c_str()) != nullptr; }, [] {},
+         u"Target\\addeditors.png"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.open()) << c.what;
+        PumpMessages(10);
+        // the menu item the main window shows for the active editor
+        f.Show(f.root.Path(u"Target"));
+        EXPECT_TRUE(UpdateEnables(main, 32770)) << c.what;
+        c.answer();
+        {
+            DialogScript ok({[](HWND d) { Click(d, IDOK); }});
+            main->SendMessage(WM_COMMAND, 32770);
+        }
+        PumpMessages(10);
+        EXPECT_NE(::GetFileAttributesW(f.root.Path(c.written)), INVALID_FILE_ATTRIBUTES) << c.what;
+    }
+    // nothing goes into the trash
+    f.bar->m_tree.SelectItem(f.bar->m_tree.m_trashItem);
+    f.editor.Open(kIcon, {MakeSolidFormat(32, 32, kGreen)}, 300, 300);
+    EXPECT_FALSE(UpdateEnables(main, 32770));
+    g_librarianEditorLink = previousLink;
+}
+
+// ------------------------------------------------------------------------------ the recent files
+
+TEST(LibrarianFiles, ALibraryOfTheLibrarianStaysOffTheRecentFiles)
+{
+    EditorAndLibrarian f(u"recent");
+    ASSERT_TRUE(f.Ready());
+    auto* recent = new CRecentFileList2(33900, [](CRecentFileList2*, LPCWSTR) -> BOOL { return TRUE; }, 0,
+                                        u"LibrarianRecentTest", u"File%d", 8);
+    f.editor.app.m_recentFiles.AddList(recent);
+    const CString inside = f.WriteLibrary(u"Inside.icl", {{u"I", {{32, kRed}}}});
+    const CString outside = CString(TestTempDir().c_str()) + u"\\recent_outside.icl";
+    ASSERT_TRUE(::CopyFileW(inside, outside, FALSE));
+    for (const CString& path : {inside, outside}) ASSERT_TRUE(f.libraries->OpenDocumentFile(path)) << Text(path);
+    std::vector<std::string> listed;
+    for (int i = 0; i < recent->GetSize(); ++i)
+        if (!(*recent)[i].IsEmpty()) listed.push_back(Text((*recent)[i]));
+    EXPECT_EQ(listed, std::vector<std::string>{Text(outside)});
+    f.editor.app.m_recentFiles.m_lists.erase(
+        std::find(f.editor.app.m_recentFiles.m_lists.begin(), f.editor.app.m_recentFiles.m_lists.end(), recent));
+    delete recent;
 }
