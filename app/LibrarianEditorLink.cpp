@@ -52,4 +52,12 @@ ILibrarianEditorLink& ProgramLibrarianEditorLink()
     return link;
 }
 
-void InstallLibrarianEditorLink() { g_librarianEditorLink = &ProgramLibrarianEditorLink(); }
+void InstallLibrarianEditorLink()
+{
+    g_librarianEditorLink = &ProgramLibrarianEditorLink();
+    // the editors' saves ask which library the bar shows and make it load its location again
+    g_dibLibrarianLink.shownFile = [] { return g_librarianIconLink ? g_librarianIconLink->GetLibraryPath() : CString(); };
+    g_dibLibrarianLink.setFolderText = [](LPCWSTR text) {
+        if (g_librarianIconLink) g_librarianIconLink->SetCurrentFolder(text);
+    };
+}

@@ -734,7 +734,8 @@ void CDibView::OnReloadInImageEditor()
 void CDibView::OnUpdateAddToLibrarian(CCmdUI* pCmdUI)
 {
     // the librarian's current folder (none while it shows no folder)
-    pCmdUI->Enable(!g_librarianFolderText.IsEmpty() && g_librarianFolderText != u"@");
+    const CString folder = g_librarianFolderText;
+    pCmdUI->Enable(!folder.IsEmpty() && folder != u"@");
 }
 
 void CDibView::OnAddToLibrarian()

@@ -5,6 +5,7 @@
 #include "iconeditor/ExportLibrarian.h"
 #include "iconlib/IconLibHooks.h"
 #include "imageeditor/DibDoc.h"
+#include "imageeditor/DocumentSave.h"
 
 namespace {
 
@@ -52,4 +53,27 @@ TEST(LibrarianEditorLink, AnswersThroughTheLibrariansLinkAndNothingWithoutOne)
 
     g_librarianIconLink = previous;
     g_librarianFolderText = folderText;
+}
+
+TEST(LibrarianEditorLink, ASaveAwayFromTheLibraryTheBarShowsMakesTheBarLoadItsLocationAgain)
+{
+    struct CShowingLibrarian : CPlainLibrarian {
+        CString GetLibraryPath() override { return u"C:\\Librarian\\Arrows.icl"; }
+        void SetCurrentFolder(const CString& text) override { folder = text; }
+        CString folder = u"C:\\Librarian\\Arrows.icl";
+    } librarian;
+    ILibrarianIconLink* previous = g_librarianIconLink;
+    ILibrarianEditorLink* previousEditorLink = g_librarianEditorLink;
+    const DibLibrarianLink previousDibLink = g_dibLibrarianLink;
+    InstallLibrarianEditorLink();
+    g_librarianIconLink = &librarian;
+    EXPECT_EQ(LibrarianShownFile(), CString(u"C:\\Librarian\\Arrows.icl"));
+    // another document's path leaves the bar alone; the library's own path (any case) resets it
+    ForgetLibrarianFolderOf(u"C:\\Librarian\\Other.icl");
+    EXPECT_EQ(librarian.folder, CString(u"C:\\Librarian\\Arrows.icl"));
+    ForgetLibrarianFolderOf(u"c:\\librarian\\ARROWS.icl");
+    EXPECT_EQ(librarian.folder, CString(u"@"));
+    g_librarianIconLink = previous;
+    g_librarianEditorLink = previousEditorLink;
+    g_dibLibrarianLink = previousDibLink;
 }
