@@ -335,6 +335,18 @@ void CWndToolbarContainer::OnSize(UINT nType, int cx, int cy)
     static bool fitting = false;
     if (fitting) return;
     fitting = true;
+    // the rows are made again for this width: the breaks of a narrower width are taken away first
+    const int count = static_cast<int>(::SendMessageW(g_mainToolbar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button{};
+        if (!::SendMessageW(g_mainToolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button))) continue;
+        if (!(button.fsState & TBSTATE_WRAP)) continue;
+        TBBUTTONINFOW info{};
+        info.cbSize = sizeof(info);
+        info.dwMask = TBIF_STATE | TBIF_BYINDEX;
+        info.fsState = static_cast<BYTE>(button.fsState & ~TBSTATE_WRAP);
+        ::SendMessageW(g_mainToolbar, TB_SETBUTTONINFOW, i, reinterpret_cast<LPARAM>(&info));
+    }
     ::SendMessageW(g_mainToolbar, TB_AUTOSIZE, 0, 0);
     FitMainToolbarBand();
     fitting = false;
