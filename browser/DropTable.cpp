@@ -16,6 +16,7 @@
 #include "globals/IconDragState.h"
 #include "iconeditor/IconView.h"
 #include "iconmodel/IconFromImage.h"
+#include "iconmodel/IconObject.h"
 #include "image/Dib.h"
 #include "resources/dragdrop_ids.h"
 #include <shellapi.h>
@@ -137,51 +138,6 @@ void BringViewForward(CView* view)
     child->ActivateFrame(-1);
 }
 
-// Inverts the alpha byte of every pixel of a 32-bit packed bitmap.
-void InvertAlpha(HGLOBAL dib)
-{
-    if (!dib) return;
-    const SIZE_T size = ::GlobalSize(dib);
-    auto* bytes = static_cast<BYTE*>(::GlobalLock(dib));
-    if (!bytes) return;
-    const auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(bytes);
-    if (size >= sizeof(BITMAPINFOHEADER) && h->biSize >= sizeof(BITMAPINFOHEADER) && h->biBitCount == 32 && h->biWidth > 0) {
-        const SIZE_T offset = h->biSize + (h->biCompression == BI_BITFIELDS ? 12 : 0) + static_cast<SIZE_T>(h->biClrUsed) * 4;
-        const SIZE_T rows = static_cast<SIZE_T>(h->biHeight < 0 ? -static_cast<int64_t>(h->biHeight) : h->biHeight);
-        const SIZE_T pixels = rows * static_cast<SIZE_T>(h->biWidth);
-        if (offset <= size && pixels <= (size - offset) / 4)
-            for (SIZE_T i = 0; i < pixels; ++i) bytes[offset + i * 4 + 3] = static_cast<BYTE>(255 - bytes[offset + i * 4 + 3]);
-    }
-    ::GlobalUnlock(dib);
-}
-
-// The dragged image file as a floating selection of the editor, with the mask of a 32-bit
-// companion "name.mask.ext", or the inverted alpha of "name.clip.ext".
-void DropFileIntoEditor(CIconView* view, const CString& path)
-{
-    CDIB image;
-    if (!LoadImageFileForIcon(path, image, 0) || image.IsEmpty()) return;
-    const CString base = RemoveExtension(path);
-    const CString ext = GetExtensionLower(path);
-    CDIB mask;
-    const CString maskPath = base + u".mask." + ext;
-    if (FileExists(maskPath)) {
-        mask.Load(maskPath);
-        if (mask.GetBitCount() != 32) mask.SetDib(nullptr);
-    } else {
-        const CString clipPath = base + u".clip." + ext;
-        if (FileExists(clipPath)) {
-            mask.Load(clipPath);
-            if (mask.GetBitCount() == 32)
-                InvertAlpha(mask.m_hDib);
-            else
-                mask.SetDib(nullptr);
-        }
-    }
-    view->InsertDibAsSelection(image.m_hDib, mask.IsEmpty() ? nullptr : mask.m_hDib);
-    view->SetFocus();
-}
-
 struct DropRow {
     int target;
     BOOL libraryNode;
@@ -232,6 +188,15 @@ void ResetAfterDrop(IconDragRecord& d)
 }
 
 }  // namespace
+
+void DropFileIntoEditor(CIconView* view, const CString& path)
+{
+    const CIconObject* format = view->GetCurrentFormat();
+    CDIB image, mask;
+    if (!LoadImageWithCompanion(path, format ? format->m_nWidth : 0, image, mask) || image.IsEmpty()) return;
+    view->InsertDibAsSelection(image.m_hDib, mask.IsEmpty() ? nullptr : mask.m_hDib);
+    view->SetFocus();
+}
 
 IListDropHost* FindListDropHost(CWnd* window)
 {

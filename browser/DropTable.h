@@ -14,6 +14,7 @@
 
 class CWnd;
 class CExplorerListCtrl;
+class CIconView;
 
 // What the drag needs of the window that owns a file list or a folder tree.
 class IListDropHost {
@@ -97,6 +98,11 @@ struct FileDropRule {
 // The rule of a target (kFileDrop*, with libraryNode for a Librarian tree node that is an icon
 // library) for a source host kind (IFileListOwner::Kind).
 FileDropRule FileDropRuleFor(int target, BOOL libraryNode, int sourceKind);
+
+// A file dropped into an icon editor: its image as a floating selection at the width of the
+// editor's current format (an icon file gives its image of that width), with its companion
+// mask ("name.mask.ext", or the turned alpha of "name.clip.ext").
+void DropFileIntoEditor(CIconView* view, const CString& path);
 
 // Files dropped from the shell onto the list (also forwarded by a folder tree).
 void DropShellFilesOnList(CExplorerListCtrl* list, HDROP drop);

@@ -39,6 +39,9 @@ BEGIN_MESSAGE_MAP(CToolBarColors, CControlBar)
     ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
+const UINT g_colorBarSwatchButtons[6] = {33007, 33140, 33019, 32840, 33162, 33317};
+const UINT g_colorBarPaletteButtons[6] = {33006, 33139, 32832, 32932, 33162, 33317};
+
 namespace {
 
 // The bar whose colours the program uses: the main window's (one at a time).
@@ -50,8 +53,6 @@ const UINT kToolbarHostId = 103;
 const UINT kToolbarId = 0xE800;
 const UINT_PTR kHoverTimer = 1;
 
-const UINT kSwatchButtons[6] = {33007, 33140, 33019, 32840, 33162, 33317};
-const UINT kPaletteButtons[6] = {33006, 33139, 32832, 32932, 33162, 33317};
 
 const BYTE kStandard16[16][3] = {
     {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
@@ -352,7 +353,7 @@ LRESULT CToolBarColors::OnThemeChanged(WPARAM, LPARAM)
 
 void CToolBarColors::SetColorButtons(BOOL palette)
 {
-    if (m_toolbar.m_hWnd) m_toolbar.SetButtons(palette ? kPaletteButtons : kSwatchButtons, 6);
+    if (m_toolbar.m_hWnd) m_toolbar.SetButtons(palette ? g_colorBarPaletteButtons : g_colorBarSwatchButtons, 6);
 }
 
 // ------------------------------------------------------------------------------ modes

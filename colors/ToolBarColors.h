@@ -66,6 +66,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The commands of the bar's toolbar with swatches shown and with a palette shown.
+extern const UINT g_colorBarSwatchButtons[6];
+extern const UINT g_colorBarPaletteButtons[6];
+
 class CToolBarColors : public CControlBar, public IColorBarCommandSink {
     DECLARE_DYNAMIC(CToolBarColors)
 public:

@@ -1,9 +1,12 @@
 // CToolBar: the toolbar control as a control bar: resources, buttons, sizes, layout and the
 // update of its buttons.
 #include "fx/ToolBar.h"
+#include "fx/CommandPrompt.h"
 #include "fx/CmdUI.h"
 #include "fx/FrameWnd.h"
 #include "fx/Resource.h"
+#include "fx/StatusBar.h"
+#include <windowsx.h>
 #include <algorithm>
 #include <cstring>
 
@@ -39,7 +42,58 @@ public:
     void SetText(LPCWSTR) override {}
 };
 
+// The status bar that shows the prompt of the button under the pointer: the child of the bar's
+// top-level window, or of that window's owner when the bar floats in a window of its own.
+CStatusBar* PromptStatusBar(HWND hWndFrom)
+{
+    HWND root = hWndFrom ? ::GetAncestor(hWndFrom, GA_ROOT) : nullptr;
+    for (int i = 0; i < 2 && root; ++i) {
+        if (HWND status = ::GetDlgItem(root, AFX_IDW_STATUS_BAR))
+            if (auto* bar = dynamic_cast<CStatusBar*>(CWnd::FromHandlePermanent(status))) return bar;
+        root = ::GetWindow(root, GW_OWNER);
+    }
+    return nullptr;
+}
+
+// The prompt on show: its status bar, its command and the pane text it covers.
+HWND g_hWndPromptStatus = nullptr;
+UINT g_nPromptCommand = 0;
+CString g_strCoveredText;
+
 }  // namespace
+
+CString LoadCommandTipPart(UINT nID, BOOL bTooltip)
+{
+    CString text;
+    if (!nID || !text.LoadString(nID)) return CString();
+    const int nl = text.Find(u'\n');
+    if (bTooltip) return nl >= 0 ? text.Mid(nl + 1) : CString();
+    return nl >= 0 ? text.Left(nl) : text;
+}
+
+void ShowCommandPrompt(HWND hWndFrom, UINT nID)
+{
+    CStatusBar* pStatus = PromptStatusBar(hWndFrom);
+    if (!pStatus || !pStatus->m_hWnd) return;
+    if (g_nPromptCommand && g_hWndPromptStatus != pStatus->m_hWnd) {
+        // another window's bar had the prompt: that status bar gets its text back first
+        if (auto* pOld = dynamic_cast<CStatusBar*>(CWnd::FromHandlePermanent(g_hWndPromptStatus)))
+            pOld->SetPaneText(0, g_strCoveredText);
+        g_nPromptCommand = 0;
+    }
+    if (nID == g_nPromptCommand) return;
+    const CString prompt = LoadCommandTipPart(nID, FALSE);
+    if (!prompt.IsEmpty()) {
+        if (!g_nPromptCommand) g_strCoveredText = pStatus->GetPaneText(0);
+        g_hWndPromptStatus = pStatus->m_hWnd;
+        g_nPromptCommand = nID;
+        pStatus->SetPaneText(0, prompt);
+    } else if (g_nPromptCommand) {
+        pStatus->SetPaneText(0, g_strCoveredText);
+        g_nPromptCommand = 0;
+        g_hWndPromptStatus = nullptr;
+    }
+}
 
 CToolBar::CToolBar()
 {
@@ -69,7 +123,9 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
     // the frame places the bar: the control never sizes or aligns itself
     DWORD dwWndStyle = (dwStyle & ~CBRS_ALL & 0xFFFF0000) | WS_CHILD | (dwCtrlStyle & 0xFFFF) | CCS_NOPARENTALIGN |
                        CCS_NORESIZE | CCS_NODIVIDER;
-    if (m_dwStyle & CBRS_TOOLTIPS) dwWndStyle |= TBSTYLE_TOOLTIPS;
+    // the control makes its tooltip window only at creation: it always gets one, and the bar's
+    // CBRS_TOOLTIPS style, which may be set later, decides whether it shows a text
+    dwWndStyle |= TBSTYLE_TOOLTIPS;
     if (!CWnd::CreateEx(0, TOOLBARCLASSNAMEW, nullptr, dwWndStyle, CRect(0, 0, 0, 0), pParentWnd, nID)) return FALSE;
     ::SendMessageW(m_hWnd, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     ::SendMessageW(m_hWnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(m_sizeImage.cx, m_sizeImage.cy));
@@ -420,16 +476,28 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return lResult;
     }
+    if (message == WM_MOUSEMOVE && (m_dwStyle & CBRS_FLYBY)) {
+        LRESULT lResult = CControlBar::WindowProc(message, wParam, lParam);
+        // the prompt of the button under the pointer in the status bar, until the pointer leaves
+        POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const int nHit = static_cast<int>(::SendMessageW(m_hWnd, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&pt)));
+        UINT nID = 0;
+        if (nHit >= 0 && nHit < GetCount() && !(GetButtonStyle(nHit) & TBBS_SEPARATOR)) nID = GetItemID(nHit);
+        ShowCommandPrompt(m_hWnd, nID);
+        if (nID) {
+            TRACKMOUSEEVENT tme = {sizeof tme, TME_LEAVE, m_hWnd, 0};
+            ::TrackMouseEvent(&tme);
+        }
+        return lResult;
+    }
+    if (message == WM_MOUSELEAVE && (m_dwStyle & CBRS_FLYBY)) ShowCommandPrompt(m_hWnd, 0);
     if (message == WM_NOTIFY && lParam) {
         auto* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
         if (pNMHDR->code == TTN_GETDISPINFOW) {
             // a button's tooltip: the text after the newline of its command's string
             auto* pInfo = reinterpret_cast<NMTTDISPINFOW*>(lParam);
             CString text;
-            if (text.LoadString(static_cast<UINT>(pNMHDR->idFrom))) {
-                int nl = text.Find(u'\n');
-                if (nl >= 0) text = text.Mid(nl + 1);
-            }
+            if (m_dwStyle & CBRS_TOOLTIPS) text = LoadCommandTipPart(static_cast<UINT>(pNMHDR->idFrom), TRUE);
             lstrcpynW(pInfo->szText, text, static_cast<int>(sizeof pInfo->szText / sizeof(WCHAR)));
             pInfo->lpszText = pInfo->szText;
             return 0;

@@ -1,6 +1,6 @@
 // The narrow links of the icon lists and the library view to pieces that live elsewhere: the
 // Librarian bar (installed by the Librarian when it is made) and the commands whose actions other
-// modules carry out (exports, printing, the package compiler, snapshots, writing icons into a
+// modules carry out (exports, printing, snapshots, writing icons into a
 // folder, and committing a linked icon editor). A link left null is a step that does nothing.
 #pragma once
 #include <windows.h>
@@ -50,11 +50,10 @@ struct IconLibActions {
     // Writes the selected icons of the list into a folder (the Librarian's current one when
     // toLibrarian is set).
     void (*dropFiles)(CIconListBox* list, BOOL toLibrarian) = nullptr;
-    // The export, print and compile commands of a library view.
+    // The export and print commands of a library view.
     void (*exportIco)(CView* view) = nullptr;
     void (*exportMacIcon)(CView* view) = nullptr;
     void (*print)(CView* view, BOOL preview) = nullptr;
-    void (*compile)(CView* view) = nullptr;
     void (*snapshot)(CView* view) = nullptr;
     // Commits (save set) or drops the changes of an icon editor view linked to a list and
     // closes its frame.
@@ -64,7 +63,5 @@ struct IconLibActions {
     void (*takeDraggedFiles)(CWnd* fileList, CStringArray& files) = nullptr;
     // The print option that prints the selected items only.
     BOOL (*printSelectedOnly)() = nullptr;
-    // The shared revert command of the document windows and its update handler.
-    void (*revert)(CView* view) = nullptr;
 };
 extern IconLibActions g_iconLibActions;

@@ -11,6 +11,7 @@
 #include "iconlib/IconLibHooks.h"
 #include "iconlib/SnapshotLibrary.h"
 #include "iconmodel/IconGroup.h"
+#include "packagebuilder/PackageFromList.h"
 #include "resources/common_ids.h"
 #include "resources/iconlib_ids.h"
 #include "shell/NewDocumentCommands.h"
@@ -56,6 +57,7 @@ BEGIN_MESSAGE_MAP(CFileIclView, CView)
     ON_COMMAND(32824, CFileIclView::OnCompileInstallPackage)
     ON_COMMAND(33303, CFileIclView::OnCreateIconSnapshot)
     ON_COMMAND(33394, CFileIclView::OnRevert)
+    ON_UPDATE_COMMAND_UI(33394, CFileIclView::OnUpdateRevert)
     ON_UPDATE_COMMAND_UI(33010, CFileIclView::OnUpdateNeedsSelection)
     ON_UPDATE_COMMAND_UI(33011, CFileIclView::OnUpdateNeedsSelection)
     ON_UPDATE_COMMAND_UI(32841, CFileIclView::OnUpdateNeedsSelection)
@@ -264,7 +266,8 @@ void CFileIclView::OnPrintPreviewCommand()
 
 void CFileIclView::OnCompileInstallPackage()
 {
-    if (g_iconLibActions.compile) g_iconLibActions.compile(this);
+    CDocument* doc = GetDocument();
+    CompileIconListPackage(m_list, doc ? doc->GetPathName().GetString() : u"", this);
 }
 
 // icon snapshots of the selected icons

@@ -14,6 +14,7 @@
 #include "iconmodel/QvIcon.h"
 #include "resources/common_ids.h"
 #include "resources/iconlib_ids.h"
+#include "shell/dialogs/RevertDialog.h"
 #include "shell/frame/DocumentFrames.h"
 #include <algorithm>
 
@@ -472,7 +473,12 @@ void CIconListView::OnExportMacIcon()
 
 void CIconListView::OnRevert()
 {
-    if (g_iconLibActions.revert) g_iconLibActions.revert(this);
+    RevertDocument(this);
+}
+
+void CIconListView::OnUpdateRevert(CCmdUI* pCmdUI)
+{
+    UpdateRevertDocument(this, pCmdUI);
 }
 
 // ------------------------------------------------------------------------------------ update handlers

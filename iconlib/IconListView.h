@@ -52,6 +52,7 @@ public:
     afx_msg void OnExportIco();
     afx_msg void OnExportMacIcon();
     afx_msg void OnRevert();
+    afx_msg void OnUpdateRevert(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNeedsSelection(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNeedsIcons(CCmdUI* pCmdUI);
     afx_msg void OnUpdateExports(CCmdUI* pCmdUI);

@@ -1,5 +1,6 @@
 #include "iconmodel/IconFromImage.h"
 #include "common/FileKinds.h"
+#include "common/PathUtils.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/IconObject.h"
 #include "iconmodel/formats/IcnsRead.h"
@@ -118,4 +119,49 @@ BOOL LoadImageFileForIcon(CString path, CDIB& image, int width)
     image.SetDib(with32);
     image.MakeSquare();
     return !image.IsEmpty();
+}
+
+namespace {
+
+// Turns the alpha of every pixel of a 32-bit packed bitmap A into 255 - A.
+void InvertAlpha(CDIB& dib)
+{
+    if (dib.IsEmpty() || dib.GetBitCount() != 32) return;
+    const SIZE_T size = ::GlobalSize(dib.m_hDib);
+    auto* base = static_cast<BYTE*>(::GlobalLock(dib.m_hDib));
+    if (!base) return;
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(base);
+    if (size >= sizeof(BITMAPINFOHEADER) && header->biSize >= sizeof(BITMAPINFOHEADER) && header->biWidth > 0) {
+        SIZE_T offset = header->biSize + static_cast<SIZE_T>(header->biClrUsed) * 4;
+        if (header->biCompression == BI_BITFIELDS && header->biSize == sizeof(BITMAPINFOHEADER)) offset += 12;
+        const LONGLONG height = header->biHeight < 0 ? -static_cast<LONGLONG>(header->biHeight) : header->biHeight;
+        const ULONGLONG pixels = static_cast<ULONGLONG>(header->biWidth) * static_cast<ULONGLONG>(height);
+        if (offset <= size && pixels <= (size - offset) / 4)
+            for (ULONGLONG i = 0; i < pixels; ++i) base[offset + i * 4 + 3] = static_cast<BYTE>(255 - base[offset + i * 4 + 3]);
+    }
+    ::GlobalUnlock(dib.m_hDib);
+}
+
+}  // namespace
+
+BOOL LoadImageWithCompanion(const CString& path, int width, CDIB& image, CDIB& companion)
+{
+    companion = CDIB();
+    if (!LoadImageFileForIcon(path, image, width) || image.IsEmpty()) return FALSE;
+    // companions beside the image: name.mask.ext gives the mask; without one, name.clip.ext
+    // gives it with its alpha turned round
+    const CString base = StripExtension(path);
+    const CString extension = GetExtensionLower(path);
+    const CString mask = base + u".mask." + extension;
+    const CString clip = base + u".clip." + extension;
+    CDIB loaded;
+    if (FileExists(mask)) {
+        if (LoadImageFileForIcon(mask, loaded, width) && !loaded.IsEmpty() && loaded.GetBitCount() == 32) companion = loaded;
+    } else if (FileExists(clip)) {
+        if (LoadImageFileForIcon(clip, loaded, width) && !loaded.IsEmpty() && loaded.GetBitCount() == 32) {
+            InvertAlpha(loaded);
+            companion = loaded;
+        }
+    }
+    return TRUE;
 }

@@ -15,3 +15,8 @@ void LoadImageFileAsIcon(CObArray& icons, CString path);
 // pictures (SVG at 1024 x 1024) take the transparency settings of icons made from images and are
 // centred on a transparent square. The picture is emptied first; TRUE when it holds an image.
 BOOL LoadImageFileForIcon(CString path, CDIB& image, int width);
+// Loads an image file for pasting at the width (0 any) with its companion mask: the file
+// "name.mask.ext" beside it when it exists and loads as a 32-bit image; without that file,
+// "name.clip.ext" with the alpha A of each pixel turned into 255 - A. companion stays empty
+// without one. FALSE when the image does not load.
+BOOL LoadImageWithCompanion(const CString& path, int width, CDIB& image, CDIB& companion);

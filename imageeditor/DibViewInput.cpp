@@ -481,38 +481,12 @@ void CDibView::OnUpdateCopyAlphaAsMask(CCmdUI* pCmdUI)
 
 void CDibView::OnRevert()
 {
-    CDibDoc* doc = GetDocument();
-    if (!doc || doc->GetPathName().IsEmpty() || !doc->IsModified()) return;
-    const CString path = doc->GetPathName();
-    CDialAskRevert dialog(this);
-    dialog.m_path = path;
-    CString sizeText, dateText;
-    GetFileSizeAndDateText(path, sizeText, dateText);
-    CString sizeLabel, dateLabel;
-    sizeLabel.LoadString(55996);
-    dateLabel.LoadString(56022);
-    dialog.m_fileSize = sizeLabel + u" " + sizeText;
-    dialog.m_dateTime = dateLabel + u" " + dateText;
-    ::MessageBeep(MB_ICONEXCLAMATION);
-    if (dialog.DoModal() != IDYES) return;
-    // the old frame closes only once the file opened again; otherwise the document keeps its
-    // path and its changes
-    doc->SetPathField(CString());
-    doc->SetModifiedFlag(FALSE);
-    CFrameWnd* frame = GetParentFrame();
-    CDocument* reopened = AfxGetApp() ? AfxGetApp()->OpenDocumentFile(path) : nullptr;
-    if (reopened && reopened != doc) {
-        if (frame) frame->PostMessage(WM_CLOSE);
-        return;
-    }
-    doc->SetPathField(path);
-    doc->SetModifiedFlag(TRUE);
+    RevertDocument(this);
 }
 
 void CDibView::OnUpdateRevert(CCmdUI* pCmdUI)
 {
-    CDibDoc* doc = GetDocument();
-    pCmdUI->Enable(doc && !doc->GetPathName().IsEmpty() && doc->IsModified());
+    UpdateRevertDocument(this, pCmdUI);
 }
 
 void CDibView::OnFullScreen()

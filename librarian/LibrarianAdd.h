@@ -42,11 +42,6 @@ BOOL IsReadableLibraryFile(const CString& path);
 // width x height: the last image of that width when both are non-zero and one has it, else
 // the last image; -1 for an icon without images.
 int PickImageForFormat(const CIconGroup& sorted, int width, int height);
-// Loads an image file for pasting at the width (0 any) with its companion mask: the file
-// "name.mask.ext" beside it when it exists and loads as a 32-bit image; without that file,
-// "name.clip.ext" with the alpha A of each pixel turned into 255 - A. companion stays empty
-// without one. FALSE when the image does not load.
-BOOL LoadImageWithCompanion(const CString& path, int width, CDIB& image, CDIB& companion);
 
 // The icon editor's Add to the Librarian: reads the icons of the file at path into the library
 // the bar shows, under name, at position (-1 or past the end: appended); position receives the

@@ -1,8 +1,8 @@
 // The Librarian's commands on a shown library and on the images of its folders: the icon
 // list's display toggles, the exports of the selected icons (library, ICO, Mac), opening an icon
 // as a new project, new projects from an image file, adding an image to the active icon
-// project, a new library from the selected files, the external image editors and the icon
-// snapshot.
+// project, a new library from the selected files, the external image editors, the icon
+// snapshot and the installable package of the shown library.
 // the icon model's colour constants come before the shell's fallbacks of them
 #include "iconmodel/IconObject.h"
 #include "librarian/LibraryBar.h"
@@ -25,6 +25,7 @@
 #include "iconmodel/IconFromImage.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/IconObject.h"
+#include "packagebuilder/PackageFromList.h"
 #include "resources/common_ids.h"
 #include "resources/iconeditor_ids.h"
 #include "resources/filecmds_ids.h"
@@ -45,7 +46,7 @@ enum : UINT {
     kCmdOpenAsNewIcon = 33012, kCmdNewWindowsIconFromImage = 33338, kCmdNewMacIconFromImage = 33341,
     kCmdAddImageToIconProject = 33340, kCmdNewLibraryFromSelection = 33309,
     kCmdOpenItemWithFirst = 50550, kCmdOpenItemWithLast = 50599, kCmdEditWithPhotoshop = 32885,
-    kCmdCreateIconSnapshot = 33306, kCmdFileNew = 57600,
+    kCmdCreateIconSnapshot = 33306, kCmdCompileInstallPackage = 32825, kCmdFileNew = 57600,
 };
 
 // The display toggles: the field each sets and its value.
@@ -122,25 +123,6 @@ CString CurrentDirectory()
     return folder;
 }
 
-// Turns the alpha of every pixel of a 32-bit packed bitmap A into 255 - A.
-void InvertAlpha(CDIB& dib)
-{
-    if (dib.IsEmpty() || dib.GetBitCount() != 32) return;
-    const SIZE_T size = ::GlobalSize(dib.m_hDib);
-    auto* base = static_cast<BYTE*>(::GlobalLock(dib.m_hDib));
-    if (!base) return;
-    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(base);
-    if (size >= sizeof(BITMAPINFOHEADER) && header->biSize >= sizeof(BITMAPINFOHEADER) && header->biWidth > 0) {
-        SIZE_T offset = header->biSize + static_cast<SIZE_T>(header->biClrUsed) * 4;
-        if (header->biCompression == BI_BITFIELDS && header->biSize == sizeof(BITMAPINFOHEADER)) offset += 12;
-        const LONGLONG height = header->biHeight < 0 ? -static_cast<LONGLONG>(header->biHeight) : header->biHeight;
-        const ULONGLONG pixels = static_cast<ULONGLONG>(header->biWidth) * static_cast<ULONGLONG>(height);
-        if (offset <= size && pixels <= (size - offset) / 4)
-            for (ULONGLONG i = 0; i < pixels; ++i) base[offset + i * 4 + 3] = static_cast<BYTE>(255 - base[offset + i * 4 + 3]);
-    }
-    ::GlobalUnlock(dib.m_hDib);
-}
-
 // ------------------------------------------------------------------------------ ICO and Mac exports
 
 CString LoadText(UINT id, LPCWSTR fallback)
@@ -177,28 +159,6 @@ int PickImageForFormat(const CIconGroup& sorted, int width, int height)
         for (int i = count - 1; i >= 0; --i)
             if (sorted.GetImage(i) && sorted.GetImage(i)->m_nWidth == width) return i;
     return count - 1;
-}
-
-BOOL LoadImageWithCompanion(const CString& path, int width, CDIB& image, CDIB& companion)
-{
-    companion = CDIB();
-    if (!LoadImageFileForIcon(path, image, width) || image.IsEmpty()) return FALSE;
-    // companions beside the image: name.mask.ext gives the mask; without one, name.clip.ext
-    // gives it with its alpha turned round
-    const CString base = StripExtension(path);
-    const CString extension = GetExtensionLower(path);
-    const CString mask = base + u".mask." + extension;
-    const CString clip = base + u".clip." + extension;
-    CDIB loaded;
-    if (FileExists(mask)) {
-        if (LoadImageFileForIcon(mask, loaded, width) && !loaded.IsEmpty() && loaded.GetBitCount() == 32) companion = loaded;
-    } else if (FileExists(clip)) {
-        if (LoadImageFileForIcon(clip, loaded, width) && !loaded.IsEmpty() && loaded.GetBitCount() == 32) {
-            InvertAlpha(loaded);
-            companion = loaded;
-        }
-    }
-    return TRUE;
 }
 
 // ------------------------------------------------------------------------------ dispatch
@@ -243,6 +203,12 @@ BOOL CLibraryBar::RunLibraryCommand(UINT id, CCmdUI* pCmdUI)
     case kCmdAddImageToIconProject:
         if (pCmdUI) OnUpdateAddImageToIconProject(pCmdUI);
         else OnAddImageToIconProject();
+        return TRUE;
+    case kCmdCompileInstallPackage:
+        // the library the Librarian shows, its tree item's text proposing the package's title
+        if (pCmdUI) pCmdUI->Enable(IconListUsable(*this) && SelectedIconCount(*this) > 0);
+        else if (IconListUsable(*this) && m_iconList.GetCount() > 0)
+            CompileIconListPackage(m_iconList, m_tree.m_hWnd ? m_tree.GetItemText(m_tree.GetSelectedItem()).GetString() : u"", this);
         return TRUE;
     case kCmdCreateIconSnapshot:
         if (pCmdUI) {

@@ -21,6 +21,7 @@
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "iconlib/AskLibraryQuestions.h"
+#include "imageeditor/DibDoc.h"
 #include "iconlib/IconLibHooks.h"
 #include "iconlib/IconLibDoc.h"
 #include "iconlib/IconLibView.h"
@@ -166,6 +167,12 @@ void CLibraryBar::LoadSelectedNode(const CString& path, int kind)
         m_currentFolder = m_tree.GetSelectedPath();
     }
     m_changeTime = 0;
+    // the folder the editors' Add to the Librarian writes into: the root or a folder that the
+    // bar shows; none ("@") on the top node, in the trash and while a library is shown
+    const int shown = m_tree.GetItemKind(m_tree.GetSelectedItem());
+    g_librarianFolderText = m_libraryMode == 0 && (shown == kLibNodeRoot || shown == kLibNodeFolder) && !m_currentFolder.IsEmpty()
+                                ? m_currentFolder
+                                : CString(u"@");
 }
 
 void CLibraryBar::SetDetailColumns(BOOL trash)

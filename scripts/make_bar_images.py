@@ -1,58 +1,17 @@
 #!/usr/bin/python3
-"""Draws the pictures of the program's own bars into resources/images/bars/: the button image
-grid of the toolbars, the status-bar pane images (and their 16-colour fallback bitmap) and the
-half-size badge of the preview bar.
+"""Draws the status-bar pane images (and their 16-colour fallback bitmap) and the half-size badge
+of the preview bar into resources/images/bars/. The toolbar and menu pictures of the same folder
+are drawn by make_toolbar_images.py.
 
 Run from the project root: /usr/bin/python3 scripts/make_bar_images.py
-The grid has 10 columns and 23 rows of cells, at four display scales. Each cell gets a small
-picture of its own: a rounded tile in a colour of the cell's hue with a glyph chosen by the
-cell number, so that every button of the program is told apart. Shapes are drawn four times
-larger and reduced, which gives smooth edges.
+Shapes are drawn four times larger and reduced, which gives smooth edges.
 """
-import colorsys
 import os
 import struct
 from PIL import Image, ImageDraw
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'resources', 'images', 'bars')
 SS = 4
-COLUMNS, ROWS = 10, 23
-SIZES = [('', 19, 18), ('_125', 24, 23), ('_150', 28, 27), ('_200', 38, 36)]
-
-
-def glyph(d, kind, x0, y0, w, h, ink):
-    cx, cy = x0 + w / 2, y0 + h / 2
-    r = min(w, h) * 0.22
-    lw = max(1, int(min(w, h) / 9))
-    if kind == 0:
-        d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=ink)
-    elif kind == 1:
-        d.rectangle([cx - r, cy - r, cx + r, cy + r], outline=ink, width=lw)
-    elif kind == 2:
-        d.polygon([(cx, cy - r), (cx + r, cy + r), (cx - r, cy + r)], fill=ink)
-    elif kind == 3:
-        d.line([(cx - r, cy), (cx + r, cy)], fill=ink, width=lw)
-        d.line([(cx, cy - r), (cx, cy + r)], fill=ink, width=lw)
-    elif kind == 4:
-        d.line([(cx - r, cy - r), (cx + r, cy + r)], fill=ink, width=lw)
-        d.line([(cx - r, cy + r), (cx + r, cy - r)], fill=ink, width=lw)
-    else:
-        d.ellipse([cx - r, cy - r, cx + r, cy + r], outline=ink, width=lw)
-
-
-def cell_picture(n, w, h):
-    img = Image.new('RGBA', (w * SS, h * SS), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    hue = (n * 0.137) % 1.0
-    r, g, b = colorsys.hsv_to_rgb(hue, 0.55, 0.85)
-    tile = (int(r * 255), int(g * 255), int(b * 255), 255)
-    m = 2 * SS
-    d.rounded_rectangle([m, m, w * SS - m - 1, h * SS - m - 1], radius=3 * SS, fill=tile,
-                        outline=(60, 60, 60, 255), width=SS)
-    glyph(d, n % 6, m, m, w * SS - 2 * m, h * SS - 2 * m, (255, 255, 255, 255))
-    return img.resize((w, h), Image.LANCZOS)
-
-
 STATUS_SIZES = [('', 13), ('_125', 16), ('_150', 19), ('_200', 26)]
 INK = (70, 70, 70, 255)
 BLUE = (30, 110, 200, 255)
@@ -150,23 +109,8 @@ def half_size_badge():
     img.resize((28, 14), Image.LANCZOS).save(os.path.join(OUT, '50percents.png'))
 
 
-# Cells of the drawing-tools bar's buttons, in the bar's order (separators left out).
-DRAW_TOOLS_CELLS = [79, 82, 83, 81, 80, 84, 85, 87, 88, 89, 90, 86, 91, 92, 93, 94, 101, 102, 95, 96, 97, 98, 99,
-                    100, 103, 104, 105, 106, 138, 139, 107, 108, 109, 110, 136, 137]
-
-
-def draw_tools_strip():
-    """The drawing-tools bar's own images (19 x 18 each, on the classic button grey, 24 bits)."""
-    strip = Image.new('RGB', (19 * len(DRAW_TOOLS_CELLS), 18), (192, 192, 192))
-    for i, cell in enumerate(DRAW_TOOLS_CELLS):
-        pic = cell_picture(cell, 19, 18)
-        strip.paste(pic, (i * 19, 0), pic)
-    strip.save(os.path.join(OUT, 'draw_tools.bmp'))
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
-    draw_tools_strip()
     for suffix, size in STATUS_SIZES:
         strip = Image.new('RGBA', (6 * size, size), (0, 0, 0, 0))
         for n in range(6):
@@ -174,11 +118,6 @@ def main():
         strip.save(os.path.join(OUT, 'statusbar%s.png' % suffix))
     status_fallback()
     half_size_badge()
-    for suffix, w, h in SIZES:
-        grid = Image.new('RGBA', (COLUMNS * w, ROWS * h), (0, 0, 0, 0))
-        for n in range(COLUMNS * ROWS):
-            grid.paste(cell_picture(n, w, h), ((n % COLUMNS) * w, (n // COLUMNS) * h))
-        grid.save(os.path.join(OUT, 'small_toolbar_flat%s.png' % suffix))
 
 
 if __name__ == '__main__':

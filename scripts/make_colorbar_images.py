@@ -5,11 +5,9 @@ Run from the project root: /usr/bin/python3 scripts/make_colorbar_images.py
 - htmlbuttons*.png: the copy and paste buttons of the HTML value, enabled then disabled, at the
   four display scales (frames 20x19, 25x23, 30x28, 40x38);
 - slider*.svg: the slider track (112 x 11) and its knob (16 x 11), light and dark;
-- buttons.bmp: six 17 x 16 toolbar images on the face grey (192, 192, 192), drawn pixel-exact so
-  that the grey stays a clean mask colour.
+The toolbar's own images (buttons.bmp) are drawn by make_toolbar_images.py.
 """
 import os
-import struct
 from PIL import Image, ImageDraw
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'resources', 'images', 'colorbar')
@@ -81,64 +79,8 @@ def sliders():
             f.write(KNOB.format(fill=c['knob'], edge=c['kedge'], mark=c['mark']))
 
 
-GREY = (192, 192, 192)
-
-
-def toolbar_images():
-    w, h = 17, 16
-    img = Image.new('RGB', (w * 6, h), GREY)
-    d = ImageDraw.Draw(img)
-
-    def at(i, pts):
-        return [(x + i * w, y) for x, y in pts]
-
-    # 0 load: an open folder
-    d.polygon(at(0, [(1, 4), (6, 4), (7, 5), (13, 5), (13, 13), (1, 13)]), fill=(214, 170, 60), outline=(140, 100, 20))
-    d.polygon(at(0, [(3, 8), (16, 8), (13, 13), (1, 13)]), fill=(246, 210, 110), outline=(140, 100, 20))
-    # 1 save: a disk
-    d.rectangle(at(1, [(2, 2), (14, 14)]), fill=(50, 100, 180), outline=(20, 50, 110))
-    d.rectangle(at(1, [(5, 2), (11, 6)]), fill=(235, 235, 235))
-    d.rectangle(at(1, [(9, 3), (10, 5)]), fill=(50, 100, 180))
-    d.rectangle(at(1, [(4, 9), (12, 14)]), fill=(255, 255, 255), outline=(20, 50, 110))
-    # 2 new: a colour chip with a plus
-    d.rectangle(at(2, [(1, 5), (10, 14)]), fill=(220, 60, 60), outline=(90, 20, 20))
-    d.rectangle(at(2, [(11, 1), (13, 9)]), fill=(30, 150, 50))
-    d.rectangle(at(2, [(8, 4), (16, 6)]), fill=(30, 150, 50))
-    # 3 delete: a red cross
-    for o in range(3):
-        d.line(at(3, [(3 + o, 3), (13, 13 - o)]), fill=(200, 30, 30))
-        d.line(at(3, [(13 - o, 3), (3, 13 - o)]), fill=(200, 30, 30))
-    # 4 sliders: three colour bars of different lengths
-    for row, (colour, length) in enumerate((((220, 50, 50), 13), ((40, 160, 60), 9), ((50, 90, 210), 11))):
-        d.rectangle(at(4, [(2, 3 + row * 4), (2 + length, 5 + row * 4)]), fill=colour)
-    # 5 menu: three lines and a small arrow
-    for row in range(3):
-        d.line(at(5, [(2, 4 + row * 3), (10, 4 + row * 3)]), fill=(110, 110, 110))
-    d.polygon(at(5, [(9, 11), (15, 11), (12, 14)]), fill=(90, 90, 90))
-    save_bmp24(img, os.path.join(OUT, 'buttons.bmp'))
-
-
-def save_bmp24(img, path):
-    # a plain bottom-up 24-bit BMP, written by hand so no version details of Pillow matter
-    w, h = img.size
-    stride = (w * 3 + 3) & ~3
-    pixels = bytearray()
-    for y in range(h - 1, -1, -1):
-        row = bytearray()
-        for x in range(w):
-            r, g, b = img.getpixel((x, y))
-            row += bytes((b, g, r))
-        row += bytes(stride - len(row))
-        pixels += row
-    header = struct.pack('<2sIHHI', b'BM', 14 + 40 + len(pixels), 0, 0, 14 + 40)
-    info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(header + info + pixels)
-
-
 if __name__ == '__main__':
     os.makedirs(OUT, exist_ok=True)
     for suffix, size in FRAMES.items():
         html_strip(suffix, size)
     sliders()
-    toolbar_images()

@@ -4,6 +4,9 @@
 #pragma once
 #include "ui/QvDialog.h"
 
+class CView;
+class CCmdUI;
+
 class CDialAskRevert : public CQvDialog {
 public:
     explicit CDialAskRevert(CWnd* parent = nullptr);
@@ -18,3 +21,11 @@ protected:
     afx_msg void OnNo();
     DECLARE_MESSAGE_MAP()
 };
+
+// The revert command the document windows share (F12): when the view's document has a path and
+// is modified, beeps and asks with the file's size and date; on Yes the file is opened again
+// through the application and the view's frame closes. A file that does not open again leaves
+// the document with its path and its changes.
+void RevertDocument(CView* view);
+// Its update handler: enabled exactly when the view's document has a path and is modified.
+void UpdateRevertDocument(CView* view, CCmdUI* pCmdUI);

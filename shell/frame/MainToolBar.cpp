@@ -5,6 +5,7 @@
 #include "fx/Gdi.h"
 #include "fx/WinApp.h"
 #include "fx/Resource.h"
+#include "fx/CommandPrompt.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "image/PackedDib.h"
@@ -364,6 +365,12 @@ LRESULT CWndToolbarContainer::OnToolbarNotify(NMHDR* pHdr, BOOL& handled)
         return TBDDRET_DEFAULT;
     case NM_CUSTOMDRAW:
         return OnCustomDraw(reinterpret_cast<NMTBCUSTOMDRAW*>(pHdr));
+    case TBN_HOTITEMCHANGE: {
+        // the prompt of the button under the pointer in the status bar
+        auto* pHot = reinterpret_cast<NMTBHOTITEM*>(pHdr);
+        ShowCommandPrompt(pHdr->hwndFrom, (pHot->dwFlags & HICF_LEAVING) ? 0 : static_cast<UINT>(pHot->idNew));
+        return 0;
+    }
     default:
         handled = FALSE;
         return 0;

@@ -392,3 +392,116 @@ TEST(BatchImages, MergeWithoutAFixedImageSaysSoAndTouchesNothing)
     ReadFileBytes(folder + u"\\Home.png", after);
     EXPECT_EQ(before, after);
 }
+
+namespace {
+
+// The index of the checked button of the radio group that starts at the control, -1 when none.
+int CheckedRadio(HWND dialog, int firstId)
+{
+    HWND first = GetDlgItem(dialog, firstId), button = first;
+    for (int index = 0; button; ++index) {
+        if (SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) return index;
+        button = GetNextDlgGroupItem(dialog, button, FALSE);
+        if (button == first) break;
+    }
+    return -1;
+}
+
+// Clicks the last button of the radio group that starts at the control.
+void ClickLastRadio(HWND dialog, int firstId)
+{
+    HWND first = GetDlgItem(dialog, firstId), last = first;
+    for (HWND next = GetNextDlgGroupItem(dialog, first, FALSE); next && next != first;
+         next = GetNextDlgGroupItem(dialog, next, FALSE))
+        last = next;
+    SendMessageW(last, BM_CLICK, 0, 0);
+}
+
+constexpr int kDepthGroup = 5843, kSizeGroup = 5860;
+
+}  // namespace
+
+// Every choice of the images-from-icons dialog, each set to its last entry (the size "all
+// sizes" among them), is stored by OK, read back as it was chosen and shown again by the next
+// opening of the dialog.
+TEST(BatchImages, EveryStoredChoiceOfTheImagesDialogComesBackAsChosen)
+{
+    DefaultSettings settings;
+    TestProfileApp profile(u"BatchImagesRoundTrip");
+    PrepareDialogLook();
+    const u16 folder = FreshFolder(u"images_roundtrip");
+    ASSERT_TRUE(WriteIcon(folder + u"\\i.ico", {{16, 16, 32}}));
+    int formats = 0;
+    {
+        DialogSteps steps({[&formats](HWND d) {
+            ClickLastRadio(d, kDepthGroup);
+            ClickLastRadio(d, kSizeGroup);
+            formats = static_cast<int>(SendDlgItemMessageW(d, IDC_TOIMAGES_FORMAT, CB_GETCOUNT, 0, 0));
+            SendDlgItemMessageW(d, IDC_TOIMAGES_FORMAT, CB_SETCURSEL, formats - 1, 0);
+            SendDlgItemMessageW(d, IDC_TOIMAGES_REMOVE, BM_CLICK, 0, 0);
+            SendDlgItemMessageW(d, IDC_TOIMAGES_ALLFORMATS, BM_CLICK, 0, 0);
+            PostMessageW(d, WM_COMMAND, IDOK, 0);
+        }});
+        Boxes boxes;
+        BatchImagesFromIcons(Paths({folder + u"\\i.ico"}), nullptr);
+    }
+    ASSERT_GT(formats, 1);
+    IconToImageOptions stored;
+    ReadIconToImageOptions(stored);
+    EXPECT_EQ(stored.depthIndex, 4);
+    EXPECT_EQ(stored.sizeIndex, 12) << "all sizes";
+    EXPECT_EQ(IconToImageSize(stored.sizeIndex), 0) << "all sizes";
+    EXPECT_EQ(stored.format, formats - 1);
+    EXPECT_EQ(stored.removeTransparency, 1);
+    EXPECT_EQ(stored.allFormats, 1);
+
+    int depthShown = -1, sizeShown = -1, formatShown = -1;
+    UINT removeShown = 0, allShown = 0;
+    {
+        DialogSteps steps({[&](HWND d) {
+            depthShown = CheckedRadio(d, kDepthGroup);
+            sizeShown = CheckedRadio(d, kSizeGroup);
+            formatShown = static_cast<int>(SendDlgItemMessageW(d, IDC_TOIMAGES_FORMAT, CB_GETCURSEL, 0, 0));
+            removeShown = IsDlgButtonChecked(d, IDC_TOIMAGES_REMOVE);
+            allShown = IsDlgButtonChecked(d, IDC_TOIMAGES_ALLFORMATS);
+            PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+        }});
+        Boxes boxes;
+        BatchImagesFromIcons(Paths({folder + u"\\i.ico"}), nullptr);
+    }
+    EXPECT_EQ(depthShown, 4);
+    EXPECT_EQ(sizeShown, 12);
+    EXPECT_EQ(formatShown, formats - 1);
+    EXPECT_EQ(removeShown, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(allShown, static_cast<UINT>(BST_CHECKED));
+}
+
+// The merge settings: every field at a value other than its default is read back as written.
+TEST(BatchImages, EveryStoredMergeSettingComesBackAsWritten)
+{
+    TestProfileApp profile(u"BatchMergeRoundTrip");
+    MergeOptions written;
+    written.fixedImage = u"C:\\pictures\\frame.png";
+    written.position = 1;
+    written.target = 2;
+    written.format = kBatchImageFormats - 1;
+    written.removeTransparency = 1;
+    written.background = RGB(12, 34, 56);
+    written.resize = 1;
+    written.width = 77;
+    written.height = 55;
+    written.square = 0;
+    WriteMergeOptions(written);
+    MergeOptions read;
+    ReadMergeOptions(read);
+    EXPECT_EQ(u16(read.fixedImage.GetString()), u16(written.fixedImage.GetString()));
+    EXPECT_EQ(read.position, written.position);
+    EXPECT_EQ(read.target, written.target);
+    EXPECT_EQ(read.format, written.format);
+    EXPECT_EQ(read.removeTransparency, written.removeTransparency);
+    EXPECT_EQ(read.background, written.background);
+    EXPECT_EQ(read.resize, written.resize);
+    EXPECT_EQ(read.width, written.width);
+    EXPECT_EQ(read.height, written.height);
+    EXPECT_EQ(read.square, written.square);
+}

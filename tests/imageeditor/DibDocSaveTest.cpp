@@ -3,6 +3,7 @@
 // image and the old file, the SVG hand-over to the image editor, and closing a document whose
 // folder went away.
 #include "tests/imageeditor/DibDocTestSupport.h"
+#include "common/FileKinds.h"
 #include "common/PathUtils.h"
 #include "globals/AppGlobals.h"
 #include "image/codecs/GifFile.h"
@@ -105,23 +106,33 @@ TEST_F(DibDocSaveTest, SaveOnAKindItCannotWriteBackExplainsAndAsksForANewName)
 TEST_F(DibDocSaveTest, ANameWithoutAKnownExtensionTakesThatOfTheChosenFormat)
 {
     MessageBoxAnswers boxes(1);
+    // every row of the save list, in list order, and an index past the list
     struct Case {
         int filter;
-        const char16_t* written;
         int kind;
     } cases[] = {
-        {7, u"plain.png", 15},
-        {10, u"plain.tga", 16},
-        {99, u"plain.bmp", 3},   // past the list: the first format
+        {1, FILEKIND_BMP}, {2, FILEKIND_GIF}, {3, FILEKIND_HDR}, {4, FILEKIND_JPEG2000}, {5, FILEKIND_JPEG},
+        {6, FILEKIND_PFM}, {7, FILEKIND_PNG}, {8, FILEKIND_PNM}, {9, FILEKIND_PSD}, {10, FILEKIND_TGA},
+        {11, FILEKIND_TIFF}, {12, FILEKIND_WBMP}, {13, FILEKIND_XPM},
+        {99, FILEKIND_BMP},   // past the list: the first format
     };
     for (const Case& c : cases) {
-        SavePrompt prompt(TempPath(u"plain"), c.filter);
+        const CString name = TempPath(u"plain");
+        SavePrompt prompt(name, c.filter);
         CTestDibDoc doc;
-        doc.Install(RampDib(8, 8, 24));
-        EXPECT_TRUE(doc.DoSave(nullptr, TRUE)) << Narrow(c.written);
-        EXPECT_TRUE(FileExists(TempPath(reinterpret_cast<LPCWSTR>(c.written)))) << Narrow(c.written);
-        EXPECT_EQ(g_lastImageSaveKind, c.kind);
+        doc.Install(RampDib(40, 40, 24));
+        {
+            // the export options some formats ask are confirmed as they stand
+            DialogAnswers dialogs({Press(IDOK), Press(IDOK), Press(IDOK)});
+            EXPECT_TRUE(doc.DoSave(nullptr, TRUE)) << c.filter;
+        }
+        const CString written = doc.GetPathName();
+        EXPECT_EQ(written.Left(name.GetLength() + 1), name + u".") << c.filter;
+        EXPECT_EQ(GetFileKind(written), c.kind) << c.filter << " " << Narrow(written.GetString());
+        EXPECT_TRUE(FileExists(written)) << c.filter;
+        EXPECT_EQ(g_lastImageSaveKind, c.kind) << c.filter;
         EXPECT_EQ(SavePrompt::titles.at(0), static_cast<UINT>(IDS_SAVE_IMAGE_TITLE));
+        ::DeleteFileW(written);
     }
     // the next dialog starts at the last chosen format
     SavePrompt prompt{CString()};

@@ -21,6 +21,7 @@
 #include "iconlib/IconLibDoc.h"
 #include "iconlib/IconLibHooks.h"
 #include "iconlib/IconLibraryFile.h"
+#include "iconmodel/IconFromImage.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/IconObject.h"
 #include "image/Dib.h"

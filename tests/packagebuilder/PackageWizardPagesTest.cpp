@@ -235,3 +235,36 @@ TEST(PackageWizardPages, LoadAndSaveButtonsWorkInTheFolderOfTheirKey)
     GetCurrentDirectoryW(MAX_PATH, after);
     EXPECT_EQ(u16(after), u16(before));
 }
+
+// Every value the wizard keeps for the next package, each other than its default, comes back as
+// it was kept (the title is proposed from the library each time and is not read back).
+TEST(PackageWizardPages, EveryKeptValueComesBackForTheNextPackage)
+{
+    TestProfileApp profile(u"PackageWizardRoundTrip");
+    const InstallBuildJob saved = g_installBuildJob;
+    InstallBuildJob& job = g_installBuildJob;
+    job.location = u"D:\\Packages";
+    job.fileName = u"Flowers Setup";
+    job.copyright = u"(c) Someone";
+    job.author = u"Someone";
+    job.web = u"example.org/flowers";
+    job.comment = u"A few flowers.";
+    job.infoTextFlag = 1;
+    job.infoText = u"Read me\r\nfirst";
+    job.licenceFlag = 0;
+    job.licenceText = u"Use freely.";
+    SavePackageSettings();
+    PackageWizardData data;
+    LoadPackageSettings(data);
+    EXPECT_EQ(data.location, job.location);
+    EXPECT_EQ(data.fileName, job.fileName);
+    EXPECT_EQ(data.copyright, job.copyright);
+    EXPECT_EQ(data.author, job.author);
+    EXPECT_EQ(data.web, job.web);
+    EXPECT_EQ(data.comment, job.comment);
+    EXPECT_EQ(data.infoFlag, job.infoTextFlag);
+    EXPECT_EQ(data.infoText, job.infoText);
+    EXPECT_EQ(data.licenceFlag, job.licenceFlag);
+    EXPECT_EQ(data.licenceText, job.licenceText);
+    g_installBuildJob = saved;
+}

@@ -322,3 +322,91 @@ TEST(FoundFilesWindow, BothKindsInBothSchemes)
     g_darkMode = FALSE;
     SetLightThemeColors();
 }
+
+namespace {
+
+// Gives a file a last-write time of the given day of January 2020, at noon.
+void SetFileDay(const u16& path, int day)
+{
+    SYSTEMTIME st = {2020, 1, 0, static_cast<WORD>(day), 12, 0, 0, 0};
+    FILETIME local = {}, utc = {};
+    ::SystemTimeToFileTime(&st, &local);
+    ::LocalFileTimeToFileTime(&local, &utc);
+    HANDLE file = ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ::SetFileTime(file, nullptr, nullptr, &utc);
+    ::CloseHandle(file);
+}
+
+// Records the check mark an update handler gives an item.
+struct CheckProbe : CCmdUI {
+    int check = -1;
+    void SetCheck(int nCheck) override { check = nCheck; }
+};
+
+int CheckOf(CSearchView* view, UINT id)
+{
+    CheckProbe probe;
+    probe.m_nID = id;
+    probe.DoUpdate(view, TRUE);
+    return probe.check;
+}
+
+std::string ListedNames(CSearchView* view)
+{
+    std::string names;
+    CExplorerListCtrl& list = view->GetList();
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        auto* e = reinterpret_cast<CExplorerElement*>(list.GetItemData(i));
+        names += (names.empty() ? "" : " ") + Narrow(e->m_strName.GetString());
+    }
+    return names;
+}
+
+}  // namespace
+
+// Each sort item puts the list in the order of its own key, stores the key, and is the only
+// key item checked; the order items reverse the list and are checked alone too.
+TEST(FoundFilesWindow, EachSortItemSortsByItsOwnKeyAndIsTheOnlyOneChecked)
+{
+    FoundFilesFixture f;
+    const u16 folder = FixtureFolder(u"sorting");
+    // name a b c; type (extension) c.bmp b.ico a.png; size b c a; date c a b
+    struct File { const char16_t* name; size_t size; int day; };
+    const File files[] = {{u"a.png", 300, 10}, {u"b.ico", 100, 20}, {u"c.bmp", 200, 5}};
+    std::vector<u16> paths;
+    for (const File& file : files) {
+        paths.push_back(folder + u"\\" + file.name);
+        MakeFile(paths.back(), file.size);
+        SetFileDay(paths.back(), file.day);
+    }
+    AppSettings.explorerSortBy = 0;
+    AppSettings.explorerSortOrder = 0;
+    AppSettings.explorerThumbnailSize = 3;
+    CSearchView* view = f.Open(TRUE, paths);
+    ASSERT_TRUE(view);
+
+    constexpr UINT kDate = 33195, kType = 33197, kName = 33199, kSize = 33201, kDescending = 33203, kAscending = 33205;
+    const UINT keyItems[] = {kDate, kType, kName, kSize};
+    struct Case { UINT id; int key; const char* ascending; const char* descending; };
+    const Case cases[] = {
+        {kSize, 2, "b.ico c.bmp a.png", "a.png c.bmp b.ico"},
+        {kDate, 3, "c.bmp a.png b.ico", "b.ico a.png c.bmp"},
+        {kType, 1, "c.bmp b.ico a.png", "a.png b.ico c.bmp"},
+        {kName, 0, "a.png b.ico c.bmp", "c.bmp b.ico a.png"},
+    };
+    for (const Case& c : cases) {
+        for (const UINT order : {kAscending, kDescending}) {
+            view->SendMessage(WM_COMMAND, order);
+            view->SendMessage(WM_COMMAND, c.id);
+            const bool down = order == kDescending;
+            EXPECT_EQ(ListedNames(view), down ? c.descending : c.ascending) << c.id << " " << order;
+            EXPECT_EQ(AppSettings.explorerSortBy, c.key) << c.id;
+            EXPECT_EQ(AppSettings.explorerSortOrder, down ? 1 : 0) << c.id;
+            for (const UINT item : keyItems)
+                EXPECT_EQ(CheckOf(view, item), item == c.id ? 1 : 0) << "item " << item << " after " << c.id;
+            for (const UINT item : {kAscending, kDescending})
+                EXPECT_EQ(CheckOf(view, item), item == order ? 1 : 0) << "item " << item << " after " << order;
+        }
+    }
+}

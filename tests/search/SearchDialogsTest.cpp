@@ -286,3 +286,47 @@ TEST(SearchDialogsLook, OptionDialogsInBothSchemes)
     g_darkMode = FALSE;
     SetLightThemeColors();
 }
+
+// The include-subfolders box decides whether the search goes below the look-in folder, and the
+// next opening of the dialog shows the choice made last, which a second search obeys again.
+TEST(ComputerSearchDialog, IncludeSubfoldersIsKeptForTheNextSearchAndObeyed)
+{
+    SavedSearchState saved;
+    const u16 root = TestTempDir() + u"\\subfoldersearch";
+    ::CreateDirectoryW(root.c_str(), nullptr);
+    ::CreateDirectoryW((root + u"\\sub").c_str(), nullptr);
+    MakeFile(root + u"\\a.ico");
+    MakeFile(root + u"\\sub\\b.cur");
+    const std::vector<std::string> flat = {Narrow(root + u"\\a.ico")};
+    const std::vector<std::string> deep = {Narrow(root + u"\\a.ico"), Narrow(root + u"\\sub\\b.cur")};
+    auto found = [] {
+        std::vector<std::string> paths;
+        for (INT_PTR i = 0; i < g_searchResults.GetCount(); ++i) paths.push_back(Narrow(g_searchResults.GetAt(i).GetString()));
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    };
+    for (const int include : {0, 1}) {
+        g_computerSearch = ComputerSearchCriteria();
+        g_computerSearch.includeSubfolders = !include;
+        {
+            DialogScript script({SetItemText(IDC_SEARCH_LOOK_IN, root.c_str()),
+                                 [include](HWND dialog) {
+                                     ::CheckDlgButton(dialog, IDC_SEARCH_SUBFOLDERS, include ? BST_CHECKED : BST_UNCHECKED);
+                                 },
+                                 PressButton(IDOK)});
+            SearchProgress progress;
+            RunFindInComputer(progress, nullptr);
+            EXPECT_EQ(progress.Done(), 1);
+        }
+        EXPECT_EQ(found(), include ? deep : flat) << include;
+        UINT shown = 99;
+        {
+            DialogScript script({[&shown](HWND dialog) { shown = ::IsDlgButtonChecked(dialog, IDC_SEARCH_SUBFOLDERS); },
+                                 PressButton(IDOK)});
+            SearchProgress progress;
+            RunFindInComputer(progress, nullptr);
+        }
+        EXPECT_EQ(shown, include ? static_cast<UINT>(BST_CHECKED) : static_cast<UINT>(BST_UNCHECKED));
+        EXPECT_EQ(found(), include ? deep : flat) << "second search, " << include;
+    }
+}

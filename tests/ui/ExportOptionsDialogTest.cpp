@@ -9,6 +9,7 @@
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
 #include "imagedialogs/ExportDialogs.h"
+#include "image/codecs/ExportOptions.h"
 #include "image/codecs/GifFile.h"
 #include "resources/exportoptions_ids.h"
 #include "globals/AppSettings.h"
@@ -451,5 +452,136 @@ TEST_F(ExportDialogTest, Screenshots)
         PumpMessages(50);
         EXPECT_TRUE(SaveDialogScreenshot(dialog->m_hWnd, s.name));
         dialog->DestroyWindow();
+    }
+}
+
+namespace {
+
+enum class Control { Combo, Radio, Check, Slider };
+
+// One stored choice of an export dialog: its control and how the user changes it.
+struct ExportField {
+    Control kind;
+    int id;
+    int slider = 0;   // Slider: the position moved to
+};
+
+int CheckedInGroup(HWND dialog, int firstId)
+{
+    HWND first = GetDlgItem(dialog, firstId), button = first;
+    for (int index = 0; button; ++index) {
+        if (SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) return index;
+        button = GetNextDlgGroupItem(dialog, button, FALSE);
+        if (button == first) break;
+    }
+    return -1;
+}
+
+// Changes the control to another value than the one shown: the last entry of a list or group
+// (the first where the last is shown), the box flipped, the slider moved.
+void ChangeField(HWND dialog, const ExportField& f)
+{
+    switch (f.kind) {
+    case Control::Combo: {
+        const int last = static_cast<int>(SendDlgItemMessageW(dialog, f.id, CB_GETCOUNT, 0, 0)) - 1;
+        ChooseItem(dialog, f.id, ComboIndex(dialog, f.id) == last ? 0 : last);
+        break;
+    }
+    case Control::Radio: {
+        std::vector<HWND> group{GetDlgItem(dialog, f.id)};
+        for (HWND b = GetNextDlgGroupItem(dialog, group[0], FALSE); b && b != group[0]; b = GetNextDlgGroupItem(dialog, b, FALSE))
+            group.push_back(b);
+        const int shown = CheckedInGroup(dialog, f.id), last = static_cast<int>(group.size()) - 1;
+        SendMessageW(group[static_cast<size_t>(shown == last ? 0 : last)], BM_CLICK, 0, 0);
+        PumpMessages();
+        break;
+    }
+    case Control::Check: SendDlgItemMessageW(dialog, f.id, BM_CLICK, 0, 0); break;
+    case Control::Slider: MoveTrackbar(dialog, f.id, f.slider); break;
+    }
+}
+
+int FieldValue(HWND dialog, const ExportField& f)
+{
+    switch (f.kind) {
+    case Control::Combo: return ComboIndex(dialog, f.id);
+    case Control::Radio: return CheckedInGroup(dialog, f.id);
+    case Control::Check: return IsDlgButtonChecked(dialog, f.id) == BST_CHECKED;
+    case Control::Slider: return static_cast<int>(SendDlgItemMessageW(dialog, f.id, TBM_GETPOS, 0, 0));
+    }
+    return -1;
+}
+
+}  // namespace
+
+// Every stored choice of the export dialogs, changed and confirmed, is what the stored options
+// give back the next time, in the order the dialog shows them.
+TEST_F(ExportDialogTest, EveryChoiceConfirmedComesBackFromTheStoredOptions)
+{
+    const CDIB image = Image(20, 20, 32);
+    struct Case {
+        const char* what;
+        std::vector<ExportField> fields;
+        std::function<BOOL()> run;
+        std::function<std::vector<int>()> stored;   // the stored values in the order of the fields
+    };
+    int a = 0, b = 0, c = 0, d = 0, e = 0;
+    COLORREF color = 0;
+    BYTE text = 0;
+    const Case cases[] = {
+        {"GIF",
+         {{Control::Combo, IDC_EXPORT_GIF_COLORS}, {Control::Combo, IDC_EXPORT_GIF_PALETTE}, {Control::Combo, IDC_EXPORT_GIF_DITHER},
+          {Control::Radio, IDC_EXPORT_GIF_OPAQUE}, {Control::Slider, IDC_EXPORT_LABEL2, 33}},
+         [&] { return RunGifExportOptions(image, a, color, b, c, d, e); },
+         [] {
+             int transparency, colors, palette, dither, threshold;
+             COLORREF matte;
+             LoadGifExportOptions(transparency, matte, colors, palette, dither, threshold);
+             return std::vector<int>{colors, palette, dither, transparency, threshold};
+         }},
+        {"JPEG 2000",
+         {{Control::Radio, IDC_EXPORT_JP2_LOSSLESS}, {Control::Slider, IDC_EXPORT_QUALITY, 7}},
+         [&] { return RunJp2ExportOptions(image, a, b); },
+         [] {
+             int lossy, compression;
+             LoadJp2ExportOptions(lossy, compression);
+             return std::vector<int>{lossy, compression};
+         }},
+        {"PNM",
+         {{Control::Radio, IDC_EXPORT_PNM_BITMAP}, {Control::Radio, IDC_EXPORT_PNM_DITHER_FS}, {Control::Check, IDC_EXPORT_PNM_ASCII}},
+         [&] { return RunPnmExportOptions(a, b, text, color); },
+         [] {
+             int mode, dithering;
+             BYTE textForm;
+             COLORREF background;
+             LoadPnmExportOptions(mode, dithering, textForm, background);
+             return std::vector<int>{mode, dithering, textForm};
+         }},
+        {"WBMP", {{Control::Radio, IDC_EXPORT_WBMP_FS}}, [] { return RunWbmpExportOptions(); },
+         [] { return std::vector<int>{LoadWbmpConversionType()}; }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<int> before, confirmed;
+        ASSERT_TRUE(RunWith(
+            [&](HWND h) {
+                for (const ExportField& f : k.fields) before.push_back(FieldValue(h, f));
+                for (const ExportField& f : k.fields) ChangeField(h, f);
+                for (const ExportField& f : k.fields) confirmed.push_back(FieldValue(h, f));
+                Press(h, IDOK);
+            },
+            k.run));
+        ASSERT_EQ(confirmed.size(), k.fields.size());
+        EXPECT_NE(confirmed, before) << "the test must change the choices";
+        EXPECT_EQ(k.stored(), confirmed);
+        // the next opening shows them again
+        std::vector<int> shown;
+        ASSERT_TRUE(RunWith(
+            [&](HWND h) {
+                for (const ExportField& f : k.fields) shown.push_back(FieldValue(h, f));
+                Press(h, IDOK);
+            },
+            k.run));
+        EXPECT_EQ(shown, confirmed);
     }
 }

@@ -3,6 +3,7 @@
 // and Revert when the file cannot be read, and Add to the Librarian onto the file itself.
 #include "tests/imageeditor/dibview/DibViewTestSupport.h"
 #include "image/DibAccess.h"
+#include "resources/imageeditor_ids.h"
 #include "shell/NewDocumentRequest.h"
 #include "shell/OpenOptions.h"
 #include "ui/MessageBox.h"
@@ -482,4 +483,46 @@ TEST(DibViewCommands, PropertiesShowTheImagesSheet)
     Command(view, ID_DIBVIEW_PROPERTIES);
     EXPECT_EQ(answers.Count(), 1u);
     EXPECT_FALSE(sizeText.empty());
+}
+
+// With the proportion unlocked, a new width alone, a new height alone or both change the image
+// to exactly the size typed, each as one undo step.
+TEST(DibViewCommands, ImageSizeWithTheProportionUnlockedTakesOneChangedSideAlone)
+{
+    struct Case { const char* what; const char16_t* width; const char16_t* height; int w, h; };
+    const Case cases[] = {
+        {"only the width", u"50", nullptr, 50, 30},
+        {"only the height", nullptr, u"45", 40, 45},
+        {"both", u"12", u"34", 12, 34},
+    };
+    for (const Case& c : cases) {
+        ViewFixture f;
+        CDibView* view = f.Open(WriteImage(u"sizes.bmp", 40, 30, 24));
+        ASSERT_NE(view, nullptr);
+        CDibDoc* doc = f.Doc(view);
+        const int undoBefore = view->m_nUndoCurrent;
+        {
+            DialogAnswers answers({[&c](HWND d) {
+                CheckDlgButton(d, IDC_RESIZE_CONSTRAIN, BST_UNCHECKED);
+                SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDC_RESIZE_CONSTRAIN, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(d, IDC_RESIZE_CONSTRAIN)));
+                for (const auto& [id, text] : {std::pair{IDC_RESIZE_WIDTH, c.width}, std::pair{IDC_RESIZE_HEIGHT, c.height}}) {
+                    if (!text) continue;
+                    SetDlgItemTextW(d, id, text);
+                    SendMessageW(d, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(d, id)));
+                }
+                Press(IDOK)(d);
+            }});
+            Command(view, ID_DIBVIEW_IMAGE_SIZE);
+            EXPECT_EQ(answers.Count(), 1u) << c.what;
+        }
+        EXPECT_EQ(doc->m_nWidth, c.w) << c.what;
+        EXPECT_EQ(doc->m_nHeight, c.h) << c.what;
+        EXPECT_EQ(doc->m_dib.GetWidth(), c.w) << c.what;
+        EXPECT_EQ(doc->m_dib.GetHeight(), c.h) << c.what;
+        EXPECT_NE(view->m_nUndoCurrent, undoBefore) << c.what;
+        Command(view, ID_DIBVIEW_UNDO);
+        EXPECT_EQ(doc->m_nWidth, 40) << c.what;
+        EXPECT_EQ(doc->m_nHeight, 30) << c.what;
+    }
 }

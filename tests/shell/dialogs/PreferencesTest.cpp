@@ -982,3 +982,176 @@ TEST_F(PreferencesTest, ChangedLibrarianPathAsksForItsFoldersToBeBuilt)
 }
 
 }  // namespace
+
+namespace {
+
+// The index of the checked button of the radio group that starts at the control.
+int CheckedRadio(HWND page, int firstId)
+{
+    HWND first = GetDlgItem(page, firstId), button = first;
+    for (int index = 0; button; ++index) {
+        if (SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) return index;
+        button = GetNextDlgGroupItem(page, button, FALSE);
+        if (button == first) break;
+    }
+    return -1;
+}
+
+// Clicks the last button of the radio group that starts at the control, or the first when the
+// last is the one checked by default.
+void ClickOtherRadio(HWND page, int firstId, int byDefault)
+{
+    std::vector<HWND> group{GetDlgItem(page, firstId)};
+    for (HWND next = GetNextDlgGroupItem(page, group[0], FALSE); next && next != group[0]; next = GetNextDlgGroupItem(page, next, FALSE))
+        group.push_back(next);
+    const int pick = static_cast<int>(group.size()) - 1 == byDefault ? 0 : static_cast<int>(group.size()) - 1;
+    SendMessageW(group[static_cast<size_t>(pick)], BM_CLICK, 0, 0);
+}
+
+// The settings-table entry that keeps the member, or null.
+const SettingDef* SettingOf(int AppSettingsValues::*member)
+{
+    size_t count = 0;
+    const SettingDef* table = GetSettingsTable(&count);
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].member(AppSettings) == &(AppSettings.*member)) return &table[i];
+    return nullptr;
+}
+
+enum class FieldKind { Check, OtherComboRow, OtherRadio, Number, Slider };
+
+// One stored option of the sheet: where it is shown and the setting that keeps it.
+struct PrefField {
+    const char* name;
+    int page, id;
+    FieldKind kind;
+    int AppSettingsValues::*member;
+    const char16_t* number = nullptr;   // Number: the text typed
+};
+
+// Every option the pages store, but the language (offered only where its module exists, see
+// its own test) and the colours (chosen through the colour dialog, see the colour tests).
+const PrefField kPrefFields[] = {
+    {"new icon at start-up", 0, IDC_PREF_NEW_ICO_DOC, FieldKind::Check, &AppSettingsValues::newIcoDocAtStartup},
+    {"new browser at start-up", 0, IDC_PREF_NEW_BROWSER, FieldKind::Check, &AppSettingsValues::newFileBrowserAtStartup},
+    {"welcome window", 0, IDC_PREF_SHOW_STARTUP, FieldKind::Check, &AppSettingsValues::showStartupWindow},
+    {"warn types", 0, IDC_PREF_WARN_TYPES, FieldKind::Check, &AppSettingsValues::showWarnTypes},
+    {"warn components", 0, IDC_PREF_WARN_COMPONENTS, FieldKind::Check, &AppSettingsValues::showWarnComponents},
+    {"splash", 0, IDC_PREF_SPLASH, FieldKind::Check, &AppSettingsValues::showSplashScreen},
+    {"update notice", 0, IDC_PREF_UPDATE_NOTICE, FieldKind::Check, &AppSettingsValues::displayOnlineUpdateNotification},
+    {"choose icon system", 0, IDC_PREF_CHOOSE_SYSTEM, FieldKind::Check, &AppSettingsValues::chooseInitialIconSystem},
+    {"choose Windows format", 0, IDC_PREF_CHOOSE_WIN_FORMAT, FieldKind::Check, &AppSettingsValues::chooseInitialWinIconFormat},
+    {"choose Mac format", 0, IDC_PREF_CHOOSE_MAC_FORMAT, FieldKind::Check, &AppSettingsValues::chooseInitialMacIconFormat},
+    {"maximise on open", 0, IDC_PREF_MAXIMIZE, FieldKind::Check, &AppSettingsValues::maximizeOnOpen},
+    {"transfer options", 0, IDC_PREF_TRANSFER_OPTIONS, FieldKind::Check, &AppSettingsValues::showTransferOptions},
+    {"overlay", 0, IDC_PREF_OVERLAY, FieldKind::OtherComboRow, &AppSettingsValues::iconOverlayType},
+    {"transparency style", 1, IDC_PREF_TRANSPARENCY_STYLE, FieldKind::OtherComboRow, &AppSettingsValues::transparencyStyle},
+    {"grid style", 1, IDC_PREF_GRID_STYLE, FieldKind::OtherComboRow, &AppSettingsValues::gridStyle},
+    {"stronger grid line", 1, IDC_PREF_GRID_STRONGER, FieldKind::Check, &AppSettingsValues::gridStrongerLine},
+    {"stronger line interval", 1, IDC_PREF_GRID_INTERVAL, FieldKind::Number, &AppSettingsValues::gridStrongerPixelCount, u"13"},
+    {"paste options", 1, IDC_PREF_PASTE_OPTIONS, FieldKind::Check, &AppSettingsValues::showPasteOptions},
+    {"palette options", 1, IDC_PREF_PALETTE_OPTIONS, FieldKind::Check, &AppSettingsValues::showPaletteOptions},
+    {"explorer order", 1, IDC_PREF_EXPLORER_ORDER, FieldKind::Check, &AppSettingsValues::winExplorerCompatibleOrder},
+    {"icon toolbar", 2, IDC_PREF_BAR_ICO, FieldKind::Check, &AppSettingsValues::showIcoToolBar},
+    {"library toolbar", 2, IDC_PREF_BAR_ICL, FieldKind::Check, &AppSettingsValues::showIclToolBar},
+    {"program toolbar", 2, IDC_PREF_BAR_EXE, FieldKind::Check, &AppSettingsValues::showExeToolBar},
+    {"browser toolbar", 2, IDC_PREF_BAR_EXPLORER, FieldKind::Check, &AppSettingsValues::showExplorerToolBar},
+    {"search toolbar", 2, IDC_PREF_BAR_SEARCH, FieldKind::Check, &AppSettingsValues::showSearchToolBar},
+    {"image toolbar", 2, IDC_PREF_BAR_IMAGE, FieldKind::Check, &AppSettingsValues::showImageToolBar},
+    {"main toolbar band", 2, IDC_PREF_SHOW_TOOLBAR, FieldKind::Check, &AppSettingsValues::showCoolBarToolbar},
+    {"recents band", 2, IDC_PREF_SHOW_RECENTS, FieldKind::Check, &AppSettingsValues::showCoolBarRecents},
+    {"toolbar labels", 2, IDC_PREF_LABELS_NONE, FieldKind::OtherRadio, &AppSettingsValues::coolBarText},
+    {"dark mode", 2, IDC_PREF_DARK_AUTO, FieldKind::OtherRadio, &AppSettingsValues::darkModeOption},
+    {"librarian asks deletion", 4, IDC_PREF_LIBRARIAN_ASK_DELETE, FieldKind::Check, &AppSettingsValues::librarianAskDeletion},
+    {"librarian confirms save", 4, IDC_PREF_LIBRARIAN_CONFIRM_SAVE, FieldKind::Check, &AppSettingsValues::librarianConfirmSave},
+    {"librarian item information", 4, IDC_PREF_LIBRARIAN_ITEM_INFO, FieldKind::Check, &AppSettingsValues::librarianItemInformation},
+    {"image window", 5, IDC_PREF_LOADER_EDITOR, FieldKind::OtherRadio, &AppSettingsValues::defaultImageEditionWindowType},
+    {"image size", 5, IDC_PREF_DISPLAY_SCALES, FieldKind::OtherRadio, &AppSettingsValues::defaultImageSize},
+    {"JPEG quality", 5, IDC_PREF_JPEG_QUALITY, FieldKind::Number, &AppSettingsValues::jpegQuality, u"37"},
+    {"WMF width", 5, IDC_PREF_WMF_WIDTH, FieldKind::Number, &AppSettingsValues::defaultWmfCX, u"321"},
+    {"WMF height", 5, IDC_PREF_WMF_HEIGHT, FieldKind::Number, &AppSettingsValues::defaultWmfCY, u"123"},
+    {"Photo CD size", 5, IDC_PREF_PCD_MINI, FieldKind::OtherRadio, &AppSettingsValues::photoCDSize},
+    {"BMP V4 header", 5, IDC_PREF_BMP_V4, FieldKind::Check, &AppSettingsValues::saveBmp32V4Header},
+    {"temporary files", 6, IDC_PREF_USE_TEMP_FILES, FieldKind::Check, &AppSettingsValues::useTempFiles},
+    {"cache limit", 6, IDC_PREF_TEMP_SPACE, FieldKind::Slider, &AppSettingsValues::tempSpace},
+    {"exclude removable", 6, IDC_PREF_EXCLUDE_REMOVABLE, FieldKind::Check, &AppSettingsValues::excludeTempFilesRemovable},
+    {"exclude network", 6, IDC_PREF_EXCLUDE_NETWORK, FieldKind::Check, &AppSettingsValues::excludeTempFilesNetwork},
+    {"proxy login", 7, IDC_PREF_USE_PROXY, FieldKind::Check, &AppSettingsValues::useProxyAuthentication},
+};
+
+}  // namespace
+
+// Every option of every page, changed from its default and confirmed with OK, is what the
+// settings hold afterwards, and is still there after the settings are stored and read again.
+TEST_F(PreferencesTest, EveryOptionChangedAndConfirmedIsKeptAndStored)
+{
+    TestProfileApp profile(u"PrefsRoundTrip");
+    const CString oldMakerKey = g_makerRegistryKey;
+    g_makerRegistryKey.Format(u"Software\\OrvantaPrefsRoundTrip%lu", GetCurrentProcessId());
+    const AppSettingsValues defaults = AppSettings;
+    FakeMainWindow window;
+    MessageBoxAnswers answers(2);
+    std::vector<int> expected(std::size(kPrefFields), -1);
+    const INT_PTR result = RunSheet(
+        [&](HWND sheet) {
+            for (size_t i = 0; i < std::size(kPrefFields); ++i) {
+                const PrefField& f = kPrefFields[i];
+                HWND page = ShowPage(sheet, f.page);
+                switch (f.kind) {
+                case FieldKind::Check: Click(page, f.id); break;
+                case FieldKind::OtherComboRow: {
+                    // the last row, or the first where the last is the default
+                    const int last = static_cast<int>(SendDlgItemMessageW(page, f.id, CB_GETCOUNT, 0, 0)) - 1;
+                    SelectComboRow(page, f.id, last == defaults.*f.member ? 0 : last);
+                    break;
+                }
+                case FieldKind::OtherRadio: ClickOtherRadio(page, f.id, defaults.*f.member); break;
+                case FieldKind::Number: SetDlgItemTextW(page, f.id, reinterpret_cast<LPCWSTR>(f.number)); break;
+                case FieldKind::Slider: {
+                    const LRESULT top = SendDlgItemMessageW(page, f.id, TBM_GETRANGEMAX, 0, 0);
+                    SendDlgItemMessageW(page, f.id, TBM_SETPOS, TRUE, top);
+                    break;
+                }
+                }
+            }
+            // what the pages show when OK is pressed is what the settings must hold
+            for (size_t i = 0; i < std::size(kPrefFields); ++i) {
+                const PrefField& f = kPrefFields[i];
+                HWND page = ShowPage(sheet, f.page);
+                switch (f.kind) {
+                case FieldKind::Check: expected[i] = IsDlgButtonChecked(page, f.id) == BST_CHECKED; break;
+                case FieldKind::OtherComboRow: expected[i] = ComboRow(page, f.id); break;
+                case FieldKind::OtherRadio: expected[i] = CheckedRadio(page, f.id); break;
+                case FieldKind::Number: expected[i] = static_cast<int>(GetDlgItemInt(page, f.id, nullptr, TRUE)); break;
+                case FieldKind::Slider:
+                    expected[i] = static_cast<int>(SendDlgItemMessageW(page, f.id, TBM_GETPOS, 0, 0)) + 1;
+                    break;
+                }
+            }
+            SetDlgItemTextW(ShowPage(sheet, 4), IDC_PREF_LIBRARIAN_PATH, u"D:\\Pictures\\Librarian");
+            SetDlgItemTextW(ShowPage(sheet, 7), IDC_PREF_PROXY_USER, u"someone");
+            PressOk(sheet);
+        },
+        window.Targets());
+    ASSERT_EQ(result, IDOK);
+    auto compare = [&](const char* when) {
+        for (size_t i = 0; i < std::size(kPrefFields); ++i) {
+            const PrefField& f = kPrefFields[i];
+            EXPECT_NE(expected[i], defaults.*f.member) << f.name << ": the test must change it";
+            EXPECT_EQ(AppSettings.*f.member, expected[i]) << f.name << " " << when;
+        }
+        EXPECT_EQ(AppSettings.librarianLocation, CString(u"D:\\Pictures\\Librarian")) << when;
+        EXPECT_EQ(AppSettings.proxyAuthenticationLogin, CString(u"someone")) << when;
+    };
+    compare("after OK");
+    SaveSettingsTable(profile.app, AppSettings);
+    ResetSettingsToDefaults(AppSettings);
+    LoadSettingsTable(profile.app, AppSettings, FALSE);
+    // the values start-up reads before the settings (language, dark mode) are read as it does
+    for (const PrefField& f : kPrefFields)
+        if (const SettingDef* def = SettingOf(f.member); def && (def->flags & SETTING_STARTUP))
+            AppSettings.*f.member = static_cast<int>(profile.app.GetProfileInt(def->section, def->key, -1));
+    compare("read back");
+    RegDeleteTreeW(HKEY_CURRENT_USER, g_makerRegistryKey);
+    g_makerRegistryKey = oldMakerKey;
+}

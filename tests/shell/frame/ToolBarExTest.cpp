@@ -10,6 +10,8 @@
 #include "fx/CmdUI.h"
 #include "fx/FrameWnd.h"
 #include "globals/AppGlobals.h"
+#include "image/Adjust.h"
+#include <cstring>
 #include <set>
 
 namespace {
@@ -346,21 +348,30 @@ TEST(ToolBarEx, SettingChangeKeepsTheSizes)
 
 TEST(ToolBarEx, DarkThemeReprocessesTheImagesAndDarkensDisabledOnes)
 {
-    double normalLight = 0, disabledLight = 0, normalDark = 0, disabledDark = 0;
+    double normalLight = 0, normalDark = 0, disabledDark = 0, greyedDark = 0;
     {
         ThemeScope theme(FALSE);
         ASSERT_NE(g_barImageNormal, nullptr);
         normalLight = MeanLevel(g_barImageNormal);
-        disabledLight = MeanLevel(g_barImageDisabled);
     }
     {
         ThemeScope theme(TRUE);
         ASSERT_NE(g_barImageNormal, nullptr);
         normalDark = MeanLevel(g_barImageNormal);
         disabledDark = MeanLevel(g_barImageDisabled);
+        // the dark set greyed out as the light theme greys it, for comparison
+        const SIZE_T size = GlobalSize(g_barImageNormal);
+        HGLOBAL greyed = GlobalAlloc(GMEM_MOVEABLE, size);
+        ASSERT_NE(greyed, nullptr);
+        memcpy(GlobalLock(greyed), GlobalLock(g_barImageNormal), size);
+        GlobalUnlock(g_barImageNormal);
+        GlobalUnlock(greyed);
+        GrayOutDib32(greyed);
+        greyedDark = MeanLevel(greyed);
+        GlobalFree(greyed);
     }
     EXPECT_NE(normalDark, normalLight);
-    EXPECT_LT(disabledDark, disabledLight);
+    EXPECT_LT(disabledDark, greyedDark) << "disabled pictures are darker still on the dark theme";
 }
 
 TEST(DockBarEx, FlatBarsTouchOtherBarsOverlapByTwo)
