@@ -97,7 +97,8 @@ bool ParseKey(std::string text, Key& key)
             }
     }
     const std::pair<const char*, WORD> kNames[] = {
-        {"Enter", VK_RETURN}, {"Del", VK_DELETE}, {"Ins", VK_INSERT}, {"Esc", VK_ESCAPE}, {"+", VK_ADD},
+        {"Enter", VK_RETURN}, {"Del", VK_DELETE}, {"Ins", VK_INSERT}, {"Insert", VK_INSERT}, {"Backspace", VK_BACK},
+        {"Esc", VK_ESCAPE}, {"+", VK_ADD},
         {"-", VK_SUBTRACT},   {"*", VK_MULTIPLY}, {"Num +", VK_ADD},  {"Num -", VK_SUBTRACT}, {"Num *", VK_MULTIPLY},
     };
     for (const auto& n : kNames)
