@@ -17,8 +17,9 @@ public:
     CString GetCurrentFolder() override
     {
         // "@" stands for a bar that shows no folder
-        if (!g_librarianIconLink || g_librarianFolderText == u"@") return CString();
-        return g_librarianFolderText;
+        const CString folder = LibrarianFolderText();
+        if (!g_librarianIconLink || folder == u"@") return CString();
+        return folder;
     }
     BOOL IsLibraryMode() override { return g_librarianIconLink && g_librarianIconLink->IsLibraryMode(); }
     BOOL IsLibraryOpenInWindow() override
@@ -52,4 +53,13 @@ ILibrarianEditorLink& ProgramLibrarianEditorLink()
     return link;
 }
 
-void InstallLibrarianEditorLink() { g_librarianEditorLink = &ProgramLibrarianEditorLink(); }
+void InstallLibrarianEditorLink()
+{
+    g_librarianEditorLink = &ProgramLibrarianEditorLink();
+    // the bitmap editor reads and sets the bar's folder and library through the same link
+    g_dibLibrarianLink.folderText = [] { return g_librarianIconLink ? g_librarianIconLink->GetCurrentFolder() : CString(u"@"); };
+    g_dibLibrarianLink.shownFile = [] { return g_librarianIconLink ? g_librarianIconLink->GetLibraryPath() : CString(); };
+    g_dibLibrarianLink.setFolderText = [](LPCWSTR text) {
+        if (g_librarianIconLink) g_librarianIconLink->SetCurrentFolder(text);
+    };
+}

@@ -3,6 +3,7 @@
 #include "app/LibrarianEditorLink.h"
 #include "colors/ToolBarColors.h"
 #include "fx/View.h"
+#include "imageeditor/DibDoc.h"
 #include "imageeditor/DibView.h"
 #include "iconeditor/IconDoc.h"
 #include "iconeditor/ToolClasses.h"
@@ -83,6 +84,9 @@ void InstallProgramHooks()
     g_shellHooks.deleteDrawingTools = DeleteDrawingTools;
     // the icon editor reaches the Librarian bar through the libraries' link to it
     InstallLibrarianEditorLink();
+    // a name chosen in an editor's save dialog goes to the front of the recently used list
+    g_pfnNoteSavedProject = AddRecentAddress;
+    SetRecentAddressHook(AddRecentAddress);
     // icon lists: a linked icon editor commits its icon into its list (or drops it) and closes
     g_iconLibActions.commitEditor = [](CView* editorView, BOOL save) {
         if (auto* view = dynamic_cast<CIconView*>(editorView)) view->CommitToSourceAndClose(save);

@@ -71,11 +71,6 @@ CString BatchImageSubfolder(int format)
     return name;
 }
 
-BOOL IsJp2WritableSize(const CDIB& picture)
-{
-    return picture.GetWidth() >= kJp2MinimumSide && picture.GetHeight() >= kJp2MinimumSide;
-}
-
 void WriteBatchImageOrLog(const CDIB& picture, int format, LPCWSTR path)
 {
     if (format == kJp2 && !picture.IsEmpty() && !IsJp2WritableSize(picture))

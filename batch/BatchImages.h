@@ -6,6 +6,7 @@
 #include <windows.h>
 #include "fx/Collections.h"
 #include "fx/FxString.h"
+#include "image/codecs/ExportOptions.h"
 
 class CWnd;
 class CDIB;
@@ -16,10 +17,6 @@ LPCWSTR BatchImageExtension(int format);     // "png" .. "jp2"
 CString BatchImageSubfolder(int format);     // "Png" .. "Jp2"
 // Writes the picture in the format; FALSE when the writer failed.
 BOOL WriteBatchImage(const CDIB& picture, int format, LPCWSTR path);
-// The JPEG 2000 writer codes every picture in six resolution levels, which needs at least
-// 32 pixels in each direction: smaller pictures cannot be written in that format.
-constexpr int kJp2MinimumSide = 32;
-BOOL IsJp2WritableSize(const CDIB& picture);
 // Writes the picture; a picture too small for JPEG 2000 or a failed write goes to the batch's log.
 void WriteBatchImageOrLog(const CDIB& picture, int format, LPCWSTR path);
 

@@ -1,7 +1,8 @@
 // Extracting every icon group of a large DLL, beside icoutils' wrestool on the same file in the
 // same run. Files: the project's benchicons.dll (600 icon groups of four images: 16, 32 and 48
-// pixels, and 256 as PNG) and Wine's own shell32.dll (184 groups, about 1,800 images), or the
-// DLLs given on the command line.
+// pixels, and 256 as PNG) and Wine's own shell32.dll (184 groups, about 1,800 images; the copy
+// in the Wine prefix's system folder, which this process runs itself, when there is one), or
+// the DLLs given on the command line.
 //   ours, in the process:  read = ExtractIconsFromExecutable (every group into icons)
 //                          read + write = the same, then every icon written as an ICO file
 //                          (SaveIconsAsIcoFiles, several at once) over the files of the round before (each replaced safely: a
@@ -65,7 +66,13 @@ extern "C" int wmain(int argc, WCHAR** argv)
     for (int i = 2; i < argc; ++i) dlls.push_back(CString(argv[i]).ToUtf8());
     if (dlls.empty()) {
         dlls.push_back(std::string(ORV_BINARY_DIR_U8) + "/pe-i686/benchicons.dll");
-        dlls.push_back("/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/shell32.dll");
+        // shell32.dll as a user opens it: the prefix's own copy, which this process has loaded
+        char prefix[1024] = {};
+        const DWORD got = GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix);
+        const std::string own = got && got < sizeof prefix ? std::string(prefix) + "/drive_c/windows/system32/shell32.dll" : "";
+        dlls.push_back(!own.empty() && GetFileAttributesW(WinPath(own)) != INVALID_FILE_ATTRIBUTES
+                           ? own
+                           : "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/shell32.dll");
     }
     const std::string work = "/tmp/orv-pebench-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryW(WinPath(work), nullptr);

@@ -1,5 +1,6 @@
 // CDocTemplate and CMultiDocTemplate: making documents with their frames and views.
 #include "fx/DocTemplate.h"
+#include "fx/DocumentRead.h"
 #include "fx/Dialog.h"
 #include "fx/Document.h"
 #include "fx/FrameWnd.h"
@@ -177,6 +178,12 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCWSTR lpszPathName, BOOL bMakeV
     CDocument* pDoc = CreateNewDocument();
     if (!pDoc) {
         AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+        return nullptr;
+    }
+    // a file the document refuses leaves no window behind, not even for a moment
+    auto* reader = dynamic_cast<IReadBeforeWindow*>(pDoc);
+    if (reader && lpszPathName && *lpszPathName && !reader->OnReadDocument(lpszPathName)) {
+        delete pDoc;
         return nullptr;
     }
     // the document stays while its frame is made, whatever happens to the frame

@@ -170,7 +170,10 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     if (!m_hWnd) return;
     CMDIChildWnd* pActive = MDIGetActive();
     CDocument* pDoc = pActive ? pActive->GetActiveDocument() : nullptr;
-    if (bAddToTitle && (GetStyle() & FWS_ADDTOTITLE) && pActive && pDoc) {
+    // a maximized child's own title stands beside the frame's in the caption ("Frame - [Child]"):
+    // the document is named there once
+    const BOOL childMaximized = pActive && pActive->m_hWnd && ::IsZoomed(pActive->m_hWnd);
+    if (bAddToTitle && (GetStyle() & FWS_ADDTOTITLE) && pActive && pDoc && !childMaximized) {
         // the main title names the active document as its window does (":2" and all)
         CString name = pDoc->GetTitle();
         if (pActive->m_nWindow > 0) name.AppendFormat(u":%d", pActive->m_nWindow);

@@ -55,8 +55,10 @@ CStatusBar* PromptStatusBar(HWND hWndFrom)
     return nullptr;
 }
 
-// The prompt on show: its status bar, its command and the pane text it covers.
+// The prompt on show: its status bar, the bar whose button it belongs to, its command and the
+// pane text it covers.
 HWND g_hWndPromptStatus = nullptr;
+HWND g_hWndPromptBar = nullptr;
 UINT g_nPromptCommand = 0;
 CString g_strCoveredText;
 
@@ -73,6 +75,8 @@ CString LoadCommandTipPart(UINT nID, BOOL bTooltip)
 
 void ShowCommandPrompt(HWND hWndFrom, UINT nID)
 {
+    // the pointer leaving a bar whose prompt another bar has replaced already changes nothing
+    if (!nID && hWndFrom != g_hWndPromptBar) return;
     CStatusBar* pStatus = PromptStatusBar(hWndFrom);
     if (!pStatus || !pStatus->m_hWnd) return;
     if (g_nPromptCommand && g_hWndPromptStatus != pStatus->m_hWnd) {
@@ -81,17 +85,18 @@ void ShowCommandPrompt(HWND hWndFrom, UINT nID)
             pOld->SetPaneText(0, g_strCoveredText);
         g_nPromptCommand = 0;
     }
-    if (nID == g_nPromptCommand) return;
+    if (nID == g_nPromptCommand && hWndFrom == g_hWndPromptBar) return;
     const CString prompt = LoadCommandTipPart(nID, FALSE);
     if (!prompt.IsEmpty()) {
         if (!g_nPromptCommand) g_strCoveredText = pStatus->GetPaneText(0);
         g_hWndPromptStatus = pStatus->m_hWnd;
+        g_hWndPromptBar = hWndFrom;
         g_nPromptCommand = nID;
         pStatus->SetPaneText(0, prompt);
     } else if (g_nPromptCommand) {
         pStatus->SetPaneText(0, g_strCoveredText);
         g_nPromptCommand = 0;
-        g_hWndPromptStatus = nullptr;
+        g_hWndPromptStatus = g_hWndPromptBar = nullptr;
     }
 }
 

@@ -1,6 +1,7 @@
 // Add to the Librarian and Add to the Librarian as Image Object (see ExportLibrarian.h).
 #include "iconeditor/ExportLibrarian.h"
 #include "common/FileKinds.h"
+#include "image/codecs/ExportOptions.h"
 #include "common/PathUtils.h"
 #include "common/UserMessages.h"
 #include "fx/WaitCursor.h"
@@ -355,6 +356,7 @@ BOOL AddImageObjectToLibrarian(CIconDoc& doc, const LibrarianCommandContext& con
             if (answer != IDYES) return FALSE;
         }
         if (format == 1) {
+            if (!CheckJp2WritableSize(image, FILEKIND_JPEG2000, target)) return FALSE;
             int lossy = 0, compression = 10;
             if (!ui.RunJp2Options(image, lossy, compression)) return FALSE;
         }

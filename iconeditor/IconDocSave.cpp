@@ -4,6 +4,7 @@
 #include "iconeditor/IconDoc.h"
 #include "iconeditor/AskOverwriteIcon.h"
 #include "iconeditor/IconDocInternal.h"
+#include "iconeditor/IconView.h"
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
 #include "common/TempFiles.h"
@@ -40,8 +41,6 @@
 void (*g_pfnNoteSavedProject)(LPCWSTR path) = nullptr;
 
 namespace {
-
-constexpr UINT WM_QV_REOPENDOCUMENT = 0x41B;
 
 // The image kinds offered for strips and images, by filter position 1 to 13.
 constexpr int kImageSaveKinds[] = {FILEKIND_BMP,  FILEKIND_GIF, FILEKIND_HDR, FILEKIND_JPEG2000, FILEKIND_JPEG,
@@ -221,6 +220,7 @@ void CIconDoc::NoteSavedName(const CString& path)
 {
     if (g_pfnNoteSavedProject) g_pfnNoteSavedProject(path);
     m_librarianItem = FALSE;
+    ForgetLibrarianFolderOf(GetPathName());
 }
 
 BOOL CIconDoc::DoSave(LPCWSTR lpszPathName, BOOL bReplace)
@@ -319,6 +319,7 @@ BOOL CIconDoc::DoSaveImage(LPCWSTR lpszPathName, BOOL replace)
     if (!(m_imageStrip ? BuildStripDib(m_reducedImage, m_fullImage) : BuildImageDib(m_reducedImage, m_fullImage)))
         return FALSE;
     const int depth = m_imageStrip ? m_stripDepth : m_imageDepth;
+    if (!CheckJp2WritableSize(m_fullImage, kind, name)) return FALSE;
     if (!RunExportOptions(kind, asking, depth < 32 ? m_reducedImage : m_fullImage)) {
         g_exportOptionsShown = FALSE;
         return FALSE;
@@ -354,7 +355,10 @@ BOOL CIconDoc::ConfirmMacCompatibility()
 void CIconDoc::PrepareForSave()
 {
     // the floating selections are dropped with the colour bar's background of the format's
-    // depth as key, then the histories go: a saved icon starts a new history
+    // depth as key (the views do it), then the histories go: a saved icon starts a new history
+    POSITION pos = GetFirstViewPosition();
+    while (pos)
+        if (auto* view = dynamic_cast<CIconView*>(GetNextView(pos))) view->DropAllFloatingSelections();
     for (int i = 0; i < GetFormatCount(); ++i)
         if (CIconObject* format = GetFormat(i)) {
             if (format->m_pFloatColor) format->DropSelection();

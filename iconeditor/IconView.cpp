@@ -29,7 +29,6 @@
 IMPLEMENT_DYNCREATE(CIconView, CScrollView)
 
 HandleDragState g_handleDrag;
-BOOL g_iconViewHovering = FALSE;
 BOOL g_editingProgramIcon = FALSE;
 BOOL g_programIconFormatsLocked = FALSE;
 
@@ -147,6 +146,7 @@ BEGIN_MESSAGE_MAP(CIconView, CScrollView)
     ON_COMMAND(ID_FORMATS_COLORS_MENU, CIconView::OnColorsMenuButton)
     ON_COMMAND(ID_FORMATS_TRANSFORM_MENU, CIconView::OnTransformMenuButton)
     ON_COMMAND(ID_FORMATS_EXPORT_MENU, CIconView::OnExportMenuButton)
+    ON_COMMAND(ID_FORMATS_FILTERS_MENU, CIconView::OnFiltersMenuButton)
     ON_COMMAND(ID_PASTE_IMPORT_BITMAP, CIconView::OnImportImage)
     ON_COMMAND(ID_PASTE_IMPORT_IMAGE, CIconView::OnImportImage)
     ON_COMMAND(ID_INSERT_STRIP_IMAGE, CIconView::OnInsertStripImage)

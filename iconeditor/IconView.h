@@ -16,6 +16,7 @@
 // IconViewMouse.cpp and IconViewKeys.cpp (input and floating selections), IconViewCommands.cpp
 // (tool, brush, fill, zoom and option commands), IconViewPrint.cpp (printing).
 #pragma once
+#include "shell/HoverCapture.h"
 #include <windows.h>
 #include <vector>
 #include "fx/Gdi.h"
@@ -85,8 +86,6 @@ struct HandleDragState {
     int startWidth = 0, startHeight = 0;
 };
 extern HandleDragState g_handleDrag;
-// Set while any icon view holds the mouse capture for hovering.
-extern BOOL g_iconViewHovering;
 // Set by the program view's command that edits an icon just before it opens the editor: the
 // new view copies them (and clears the first); with both set the format list is locked (image
 // formats may not be added or removed).
@@ -430,6 +429,7 @@ protected:
     afx_msg void OnColorsMenuButton();
     afx_msg void OnTransformMenuButton();
     afx_msg void OnExportMenuButton();
+    afx_msg void OnFiltersMenuButton();
     afx_msg void OnImportImage();
     afx_msg void OnInsertStripImage();
     afx_msg void OnRemoveStripImage();

@@ -589,3 +589,6 @@ void CIconView::OnTransformMenuButton()
 }
 
 void CIconView::OnExportMenuButton() { ShowMenuButton(34); }
+
+// the filters: Last Filter, the twelve convolution filters and the Gaussian blur
+void CIconView::OnFiltersMenuButton() { ShowMenuButton(35); }

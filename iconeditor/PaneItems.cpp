@@ -298,3 +298,10 @@ void DrawLayerListItem(CQveLayer* layer, HDC dc, int x, int y, BOOL selected, in
     }
     ::BitBlt(dc, x, y, itemWidth, itemHeight, mdc, 0, 0, SRCCOPY);
 }
+
+CString FormatListCaption(HDC dc, const CIconObject& format, int bandWidth)
+{
+    RECT measured = {0, 0, 0, 0};
+    ::DrawTextW(dc, format.m_strCaption, -1, &measured, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return measured.right - measured.left <= bandWidth ? format.m_strCaption : format.m_strShortCaption;
+}

@@ -7,6 +7,7 @@
 // is disabled (an item then never looks selected and the whole item is dimmed).
 #pragma once
 #include <windows.h>
+#include "fx/FxString.h"
 
 class CIconObject;
 class CQveLayer;
@@ -23,6 +24,11 @@ void DrawTbfImageListItem(CIconObject* image, HDC dc, int x, int y, BOOL selecte
 // over a checkerboard, and the name.
 void DrawLayerListItem(CQveLayer* layer, HDC dc, int x, int y, BOOL selected, int focusState, int itemWidth,
                        int itemHeight);
+
+// The caption a format item shows in a band of that width with the font selected into dc: the
+// long caption ("48x48 - 256 colors") when it fits, else the short one, so that a list narrowed
+// by its scroll bar never cuts the size off.
+CString FormatListCaption(HDC dc, const CIconObject& format, int bandWidth);
 
 // The item size of a strip image whose larger side is that (scaled), and its image box.
 SIZE GetTbfImageItemSize(int largerSide, int* box);

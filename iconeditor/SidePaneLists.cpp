@@ -240,7 +240,8 @@ void CIconFormatListBox::DrawItem(LPDRAWITEMSTRUCT dis)
         HGDIOBJ oldFont = g_uiFont09 ? ::SelectObject(dc, g_uiFont09) : nullptr;
         const int oldMode = ::SetBkMode(dc, TRANSPARENT);
         const COLORREF oldColor = ::SetTextColor(dc, enabled ? ThemeColors.clrText : ThemeColors.clrDisabledText);
-        ::DrawTextW(dc, format->m_strCaption, -1, &band, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+        const CString caption = FormatListCaption(dc, *format, band.right - band.left);
+        ::DrawTextW(dc, caption, -1, &band, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         ::SetTextColor(dc, oldColor);
         ::SetBkMode(dc, oldMode);
         if (oldFont) ::SelectObject(dc, oldFont);

@@ -60,7 +60,7 @@ IMPLEMENT_DYNCREATE(CFileExeDoc, CDocument)
 
 CFileExeDoc::~CFileExeDoc() = default;
 
-BOOL CFileExeDoc::OnOpenDocument(LPCWSTR path)
+BOOL CFileExeDoc::OnReadDocument(LPCWSTR path)
 {
     if (path && *path) {
         ShowSlotWaitCursor();
@@ -68,9 +68,7 @@ BOOL CFileExeDoc::OnOpenDocument(LPCWSTR path)
         RestoreSlotCursor();
     }
     if (m_groups.GetSize() > 0) {
-        m_strSourcePath = path;
-        ClearGroupChangeFlags();
-        RecordImageIds();
+        m_readAhead = path;
         return TRUE;
     }
     g_noIconFound = TRUE;
@@ -78,6 +76,19 @@ BOOL CFileExeDoc::OnOpenDocument(LPCWSTR path)
     text.LoadString(IDS_NO_ICONS_IN_FILE);
     AppMessageBoxText(text, MB_OK | MB_ICONERROR);
     return FALSE;
+}
+
+BOOL CFileExeDoc::OnOpenDocument(LPCWSTR path)
+{
+    // the template had the file read before making the window; any other caller reads it now
+    const bool readAhead = !m_readAhead.IsEmpty() && path && m_readAhead == path;
+    m_readAhead.Empty();
+    if (!readAhead && !OnReadDocument(path)) return FALSE;
+    m_readAhead.Empty();
+    m_strSourcePath = path;
+    ClearGroupChangeFlags();
+    RecordImageIds();
+    return TRUE;
 }
 
 void CFileExeDoc::ReadIcons(CString path)

@@ -8,6 +8,7 @@
 // replaced only when every step succeeded.
 #pragma once
 #include <windows.h>
+#include "fx/DocumentRead.h"
 #include <vector>
 #include "fx/Collections.h"
 #include "fx/Document.h"
@@ -35,7 +36,7 @@ enum ProgramIconsWrite {
     kProgramCopyFailed = 113,
 };
 
-class CFileExeDoc : public CDocument, public IFrameTitleSource {
+class CFileExeDoc : public CDocument, public IFrameTitleSource, public IReadBeforeWindow {
     DECLARE_DYNCREATE(CFileExeDoc)
 
 public:
@@ -52,9 +53,13 @@ public:
     CFileExeDoc(const CFileExeDoc&) = delete;
     CFileExeDoc& operator=(const CFileExeDoc&) = delete;
 
-    // Reads the icons of the file; TRUE when there is at least one. Without one the no-icon flag
-    // is raised and "The specified file does not contains icons or is invalid" shown.
+    // Reads the icons of the file (unless OnReadDocument just did); TRUE when there is at least
+    // one.
     BOOL OnOpenDocument(LPCWSTR path) override;
+    // Reads the icons of the file before the document's window is made; TRUE when there is at
+    // least one. Without one the no-icon flag is raised and "The specified file does not contains
+    // icons or is invalid" shown, and no window of the document ever appears.
+    BOOL OnReadDocument(LPCWSTR path) override;
     // Fills the icon groups, the module kind and the appended data from the file.
     void ReadIcons(CString path);
     BOOL OnSaveDocument(LPCWSTR path) override { return SaveIconsToProgram(path); }
@@ -88,6 +93,11 @@ public:
     int m_nFileKind = kModule32;
     std::vector<BYTE> m_appendedData;  // the bytes after the module's last section
     CString m_strSourcePath;           // the file as last opened or saved
+
+private:
+    CString m_readAhead;               // the file OnReadDocument read, until OnOpenDocument takes it
+
+public:
 
 protected:
     // Asked before a file is overwritten in place (dialog 1506 while "WarnOverwriteProgram" is

@@ -36,7 +36,7 @@ bool PrepareIconImageData(const CQvIcon* image, WORD id, IconImageData& data)
     data.png.clear();
     if (!image || !image->m_hImage) return false;
     // a PNG-compressed image is held as its PNG stream
-    return !image->m_bPngCompressed || GetIconImagePng(*image, data.png);
+    return !image->m_bPngCompressed || image->GetStoredPng(data.png) || GetIconImagePng(*image, data.png);
 }
 
 std::vector<BYTE> BuildIconDirectory(const CIconGroup& icon, const IconImageData* images, BYTE macMark)

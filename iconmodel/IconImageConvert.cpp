@@ -4,7 +4,9 @@
 #include "image/DibAccess.h"
 #include "image/Palette.h"
 #include "image/Quantize.h"
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -25,6 +27,50 @@ private:
     int m_count;
 };
 
+// Maps each colour of a picture that has at most 256 onto its own entry of the table.
+class ExactColorMap {
+public:
+    explicit ExactColorMap(const std::vector<DWORD>& colors)
+    {
+        for (size_t i = 0; i < colors.size(); ++i) m_sorted.push_back({colors[i], static_cast<BYTE>(i)});
+        std::sort(m_sorted.begin(), m_sorted.end());
+    }
+    BYTE Index(BYTE red, BYTE green, BYTE blue) const
+    {
+        const DWORD key = PackedColor(red, green, blue);
+        const auto at = std::lower_bound(m_sorted.begin(), m_sorted.end(), std::make_pair(key, BYTE(0)));
+        return at != m_sorted.end() && at->first == key ? at->second : 0;
+    }
+    static DWORD PackedColor(BYTE red, BYTE green, BYTE blue) { return (DWORD(red) << 16) | (DWORD(green) << 8) | blue; }
+
+private:
+    std::vector<std::pair<DWORD, BYTE>> m_sorted;
+};
+
+// The colours of the picture's visible pixels (alpha above 0) in the order they first appear,
+// when there are at most 256 of them; false otherwise.
+bool CollectPictureColors(const BYTE* pixels, DWORD stride, int width, int height, std::vector<DWORD>& colors)
+{
+    colors.clear();
+    std::vector<DWORD> seen;   // kept sorted for the look-up
+    for (int y = 0; y < height; ++y) {
+        const BYTE* in = pixels + static_cast<size_t>(y) * stride;
+        DWORD last = 0xFFFFFFFF;
+        for (int x = 0; x < width; ++x, in += 4) {
+            if (in[3] == 0) continue;
+            const DWORD color = ExactColorMap::PackedColor(in[2], in[1], in[0]);
+            if (color == last) continue;
+            last = color;
+            const auto at = std::lower_bound(seen.begin(), seen.end(), color);
+            if (at != seen.end() && *at == color) continue;
+            if (seen.size() == 256) return false;
+            seen.insert(at, color);
+            colors.push_back(color);
+        }
+    }
+    return true;
+}
+
 inline void PutU32(BYTE* p, DWORD v) { memcpy(p, &v, 4); }
 inline void PutU16(BYTE* p, WORD v) { memcpy(p, &v, 2); }
 
@@ -32,11 +78,15 @@ inline void PutU16(BYTE* p, WORD v) { memcpy(p, &v, 2); }
 
 namespace {
 
+template <class Map>
+BOOL FillColorRows(const BYTE* pixels, DWORD srcStride, int width, int height, bool topDown, int depth, BYTE* xorRows,
+                   BYTE* andRows, const Map* map);
+
 // Fills a record of the depth from 32-bit pixels (blue, green, red, alpha; stored rows from
 // pixels at the stride, bottom row first unless topDown). Depth 8 takes its colour table from
-// optimal (256 entries).
+// exact, the picture's own colours, when given, else from optimal (256 entries).
 BOOL FillIconRecord(BYTE* record, const BYTE* pixels, DWORD srcStride, int width, int height, bool topDown, int depth,
-                    SIZE_T recordSize, const RGBQUAD* optimal)
+                    SIZE_T recordSize, const RGBQUAD* optimal, const std::vector<DWORD>* exact = nullptr)
 {
     const int colors = IconColorsForDepth(depth);
     const DWORD size = IconRecordSize(width, height, colors, depth == 32);
@@ -70,11 +120,31 @@ BOOL FillIconRecord(BYTE* record, const BYTE* pixels, DWORD srcStride, int width
         table[1] = {255, 255, 255, 0};
     } else if (depth == 4) {
         memcpy(table, g_standard16Colors, 16 * sizeof(RGBQUAD));
+    } else if (depth == 8 && exact) {
+        for (size_t i = 0; i < exact->size(); ++i)
+            table[i] = {BYTE((*exact)[i]), BYTE((*exact)[i] >> 8), BYTE((*exact)[i] >> 16), 0};
     } else if (depth == 8) {
         if (!optimal) return FALSE;
         memcpy(table, optimal, 256 * sizeof(RGBQUAD));
     }
-    NearestColorMap* map = depth == 4 || depth == 8 ? new NearestColorMap(table, colors) : nullptr;
+    if (depth == 8 && exact) {
+        const ExactColorMap own(*exact);
+        return FillColorRows(pixels, srcStride, width, height, topDown, depth, xorRows, andRows, &own);
+    }
+    const NearestColorMap* map = depth == 4 || depth == 8 ? new NearestColorMap(table, colors) : nullptr;
+    const BOOL done = FillColorRows(pixels, srcStride, width, height, topDown, depth, xorRows, andRows, map);
+    delete map;
+    return done;
+}
+
+// Sets the colour and AND rows of a zeroed record (the colour table already in place) from
+// 32-bit pixels; indexed depths take their indexes from map.
+template <class Map>
+BOOL FillColorRows(const BYTE* pixels, DWORD srcStride, int width, int height, bool topDown, int depth, BYTE* xorRows,
+                   BYTE* andRows, const Map* map)
+{
+    const DWORD xorStride = IconXorStride(width, depth);
+    const DWORD andStride = IconAndStride(width);
 
     for (int y = 0; y < height; ++y) {   // stored rows, bottom row first
         const BYTE* in = pixels + static_cast<size_t>(topDown ? height - 1 - y : y) * srcStride;
@@ -110,7 +180,6 @@ BOOL FillIconRecord(BYTE* record, const BYTE* pixels, DWORD srcStride, int width
             }
         }
     }
-    delete map;
     return TRUE;
 }
 
@@ -128,6 +197,11 @@ BOOL IconImageFromDib32(BYTE* record, HGLOBAL dib32, int depth, SIZE_T recordSiz
     const int height = src->biHeight < 0 ? -src->biHeight : src->biHeight;
     const DWORD size = IconRecordSize(width, height, IconColorsForDepth(depth), depth == 32);
     if (!size || (recordSize && recordSize < size)) return FALSE;
+    // a picture of at most 256 colours keeps them all: they are its best table
+    std::vector<DWORD> own;
+    if (depth == 8 && CollectPictureColors(lock.Pixels(), DibStride(width, 32), width, height, own))
+        return FillIconRecord(record, lock.Pixels(), DibStride(width, 32), width, height, src->biHeight < 0, depth,
+                              recordSize, nullptr, &own);
     RGBQUAD* optimal = nullptr;
     if (depth == 8) {
         int count = 256;

@@ -189,6 +189,7 @@ void CQvIcon::FreeRecord()
     if (m_hImage) GlobalFree(m_hImage);
     m_hImage = nullptr;
     m_sourcePng.reset();
+    m_storedPng.reset();
     // a rendition of the record that goes would show the old picture at the same size
     m_dibRendition.SetDib(nullptr);
     m_nRenditionWidth = m_nRenditionHeight = 0;
@@ -246,6 +247,8 @@ BOOL CQvIcon::Copy(const CQvIcon& src)
     // whether it still holds is told, for either image, when it is used
     m_sourcePng = src.m_sourcePng;
     m_sourcePngRecord = src.m_sourcePngRecord;
+    m_storedPng = src.m_storedPng;
+    m_storedPngRecord = src.m_storedPngRecord;
     return TRUE;
 }
 
@@ -300,6 +303,31 @@ void CQvIcon::KeepSourcePng(std::shared_ptr<const std::vector<BYTE>> png)
     m_sourcePng = std::move(png);
     m_sourcePngRecord = m_sourcePng ? RecordFingerprint() : 0;
     if (!m_sourcePngRecord) m_sourcePng.reset();
+}
+
+bool CQvIcon::GetStoredPng(std::vector<BYTE>& out) const
+{
+    if (!m_storedPng || RecordFingerprint() != m_storedPngRecord) return false;
+    try {
+        out = *m_storedPng;
+    } catch (...) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+void CQvIcon::KeepStoredPng(const BYTE* data, size_t length)
+{
+    m_storedPng.reset();
+    // the fingerprint of the PNG form kept for this same record, when there is one, holds
+    m_storedPngRecord = m_sourcePng && m_sourcePngRecord ? m_sourcePngRecord : RecordFingerprint();
+    if (!data || !length || !m_storedPngRecord) return;
+    try {
+        m_storedPng = std::make_shared<const std::vector<BYTE>>(data, data + length);
+    } catch (...) {
+        // without memory for the copy the image is written from its record
+    }
 }
 
 BOOL CQvIcon::Create(int width, int height, int colors, BOOL is32Bit)
@@ -370,6 +398,7 @@ BOOL ReadRecord(CQvIcon& icon, RecordSource& src, DWORD length, WORD depth, cons
         }
         TakeRecord(icon, width, height, bits, record, size, TRUE);
         if (sameAsPng && bits == 32) icon.KeepSourcePng(std::move(plain));
+        icon.KeepStoredPng(pngBytes, length);
         return TRUE;
     }
     // A packed icon image: its size comes from its own header, not from the directory.

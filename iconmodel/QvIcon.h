@@ -76,6 +76,12 @@ public:
     // Keeps parts (from KeepablePngParts) as the PNG form of the record as it is now. Only data
     // whose pixels decode to exactly the record's colour rows may be kept: callers check that.
     void KeepSourcePng(std::shared_ptr<const std::vector<BYTE>> png);
+    // The PNG data this image was read from, byte for byte, while the record still holds what
+    // was decoded from it (an image read from a file and not changed since is written back as
+    // it was). False when there is none or the record has changed in any way.
+    bool GetStoredPng(std::vector<BYTE>& out) const;
+    // Keeps length bytes of PNG data as the stored form of the record as it is now.
+    void KeepStoredPng(const BYTE* data, size_t length);
 
     HGLOBAL m_hImage = nullptr;        // the packed icon image; null when the image has none
     HGLOBAL m_hCache = nullptr;        // a cached block that list views may attach
@@ -108,6 +114,8 @@ private:
 
     std::shared_ptr<const std::vector<BYTE>> m_sourcePng;   // shared by copies of the image
     uint64_t m_sourcePngRecord = 0;   // the record's fingerprint when the data was kept
+    std::shared_ptr<const std::vector<BYTE>> m_storedPng;   // the PNG data as read, shared by copies
+    uint64_t m_storedPngRecord = 0;   // the record's fingerprint when it was read
     // Draws through the colour and mask bitmaps scaled to cx x cy; the mask also goes to maskDc
     // (when given) for images below 32 bits.
     void DrawBitmaps(HDC dc, int x, int y, int cx, int cy, HDC maskDc);

@@ -4,8 +4,10 @@
 // - core (12), OS/2 2.x (16, 64), info (40), V2/V3 (52, 56), V4 (108) and V5 (124) headers;
 // - 16-bit files and bit-field files are decoded by their masks (a plain 16-bit file is 5-5-5)
 //   into 24 bits, or 32 bits when the file has an alpha mask;
-// - RLE8 is decoded into 8-bit rows and never writes outside them;
-// - RLE4, top-down files, embedded JPEG/PNG and unknown header sizes are refused.
+// - RLE8 is decoded into 8-bit rows and never writes outside them; a data size of 0 stands for
+//   the rest of the file;
+// - top-down files (negative height) are turned into the packed bitmap's bottom-up row order;
+// - RLE4, top-down RLE8, embedded JPEG/PNG and unknown header sizes are refused.
 #include "image/PackedDib.h"
 #include "image/DibAccess.h"
 #include "common/ByteCursor.h"
@@ -122,7 +124,7 @@ struct BmpHeader {
     LONG xPels = 0, yPels = 0;
     DWORD masks[4] = {};  // red, green, blue, alpha
     DWORD maskBytes = 0;  // masks stored after a 40-byte header
-    bool core = false, os2v2 = false, bitfields = false;
+    bool core = false, os2v2 = false, bitfields = false, topDown = false;
 };
 
 bool ReadHeader(BmpSource& src, BmpHeader& h)
@@ -147,6 +149,10 @@ bool ReadHeader(BmpSource& src, BmpHeader& h)
     } else {
         // fields past a short OS/2 header stay 0
         h.width = static_cast<LONG>(info.U32At(4)), h.height = static_cast<LONG>(info.U32At(8));
+        if (h.height < 0 && h.height >= -kMaxDibSide) {   // rows stored top row first
+            h.topDown = true;
+            h.height = -h.height;
+        }
         h.planes = info.U16At(12), h.bits = info.U16At(14);
         h.compression = info.U32At(16), h.sizeImage = info.U32At(20);
         h.xPels = static_cast<LONG>(info.U32At(24)), h.yPels = static_cast<LONG>(info.U32At(28));
@@ -161,7 +167,7 @@ bool ReadHeader(BmpSource& src, BmpHeader& h)
     switch (h.compression) {
     case BI_RGB: break;
     case BI_RLE8:
-        if (h.bits != 8) return false;
+        if (h.bits != 8 || h.topDown) return false;   // compressed rows are always stored bottom-up
         break;
     case BI_BITFIELDS:
     case kCompressionAlphaBitfields:
@@ -237,6 +243,19 @@ bool DecodeRle8(const BYTE* data, size_t size, BYTE* rows, LONG width, LONG heig
     return true;  // data that ends without an end-of-bitmap code keeps what it drew
 }
 
+// Turns the order of height rows of stride bytes around.
+void ReverseRows(BYTE* rows, DWORD stride, LONG height)
+{
+    std::vector<BYTE> spare(stride);
+    for (LONG top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        BYTE* a = rows + static_cast<size_t>(top) * stride;
+        BYTE* b = rows + static_cast<size_t>(bottom) * stride;
+        memcpy(spare.data(), a, stride);
+        memcpy(a, b, stride);
+        memcpy(b, spare.data(), stride);
+    }
+}
+
 // Pixel indices past the colour table the file holds mean damaged data.
 bool IndicesInTable(const BYTE* rows, LONG width, LONG height, WORD bits, DWORD stride, DWORD tableCount)
 {
@@ -298,8 +317,10 @@ HGLOBAL ReadDib(BmpSource& src)
     if (srcBytes > kMaxDibPixelBytes || static_cast<ULONGLONG>(DibStride(h.width, outBits)) * h.height > kMaxDibPixelBytes)
         return nullptr;
     // the pixel data (all rows, or the compressed stream) must be in the file before allocating
-    const ULONGLONG dataBytes = h.compression == BI_RLE8 ? (h.sizeImage ? h.sizeImage : srcBytes) : srcBytes;
-    if (pixelStart > fileSize || dataBytes > fileSize - pixelStart) return nullptr;
+    if (pixelStart > fileSize) return nullptr;
+    const ULONGLONG dataBytes =
+        h.compression == BI_RLE8 ? (h.sizeImage ? h.sizeImage : fileSize - pixelStart) : srcBytes;
+    if (dataBytes > fileSize - pixelStart) return nullptr;
     if (h.compression != BI_RLE8 && h.sizeImage > fileSize - pixelStart) return nullptr;
     // a few coded bytes cannot stand for a picture of hundreds of megabytes
     if (h.compression == BI_RLE8 && srcBytes > dataBytes * kRle8PixelsPerByte &&
@@ -342,6 +363,7 @@ HGLOBAL ReadDib(BmpSource& src)
             }
             if (ok && maxColors)
                 ok = IndicesInTable(pixels, h.width, h.height, h.bits, srcStride, static_cast<DWORD>(tableCount));
+            if (ok && h.topDown) ReverseRows(pixels, DibStride(h.width, outBits), h.height);
         }
     }
     if (!ok) {

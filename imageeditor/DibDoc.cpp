@@ -31,6 +31,22 @@ BOOL g_bReloadAsRaster = FALSE;
 BOOL g_bSaveModifiedCancelled = FALSE;
 CString g_librarianShownFile;
 CString g_librarianFolderText = u"@";
+DibLibrarianLink g_dibLibrarianLink;
+
+CString LibrarianFolderText() { return g_dibLibrarianLink.folderText ? g_dibLibrarianLink.folderText() : g_librarianFolderText; }
+
+CString LibrarianShownFile() { return g_dibLibrarianLink.shownFile ? g_dibLibrarianLink.shownFile() : g_librarianShownFile; }
+
+void SetLibrarianFolderText(LPCWSTR text)
+{
+    if (g_dibLibrarianLink.setFolderText) g_dibLibrarianLink.setFolderText(text);
+    else g_librarianFolderText = text;
+}
+
+void ForgetLibrarianFolderOf(LPCWSTR documentPath)
+{
+    if (documentPath && *documentPath && LibrarianShownFile().CompareNoCase(documentPath) == 0) SetLibrarianFolderText(u"@");
+}
 
 const int kImageSaveKinds[13] = {FILEKIND_BMP, FILEKIND_GIF,  FILEKIND_HDR, FILEKIND_JPEG2000, FILEKIND_JPEG,
                                  FILEKIND_PFM, FILEKIND_PNG,  FILEKIND_PNM, FILEKIND_PSD,      FILEKIND_TGA,
@@ -474,6 +490,7 @@ BOOL CDibDoc::SaveWithName(LPCWSTR lpszPathName, BOOL bReplace)
 
     int kind = GetFileKind(name);
     if (kind == 0) kind = g_lastImageSaveKind;
+    if (!CheckJp2WritableSize(m_dib, kind, name)) return FALSE;
     if (askOptions && kind == FILEKIND_GIF) {
         const CDIB copy(m_dib);
         if (!RunGifOptions(copy)) return FALSE;
@@ -516,8 +533,7 @@ BOOL CDibDoc::SaveWithName(LPCWSTR lpszPathName, BOOL bReplace)
             if (main && main->IsKindOf(RUNTIME_CLASS(CMainFrame))) static_cast<CMainFrame*>(main)->RefreshRecentLists();
         }
         m_bInLibrarian = FALSE;
-        if (!GetPathName().IsEmpty() && g_librarianShownFile.CompareNoCase(GetPathName()) == 0)
-            g_librarianFolderText = u"@";
+        ForgetLibrarianFolderOf(GetPathName());
     }
     if (bReplace) SetPathName(name, TRUE);
     return TRUE;

@@ -118,7 +118,17 @@ RecentAddressHook SetRecentAddressHook(RecentAddressHook hook);
 // Moves path to the front of g_recentAddresses, removing an entry equal to it (case ignored).
 void MoveToFrontOfRecentAddresses(LPCWSTR path);
 
-// The Librarian bar's shown file and its current-folder text ("@" while it shows no folder);
-// plain values until the bar itself exists.
+// The Librarian bar as the bitmap editor sees it: its current-folder text ("@" while it shows no
+// folder), the library file it shows, and the call that sets its folder text. The application
+// links them to the bar; a call left null reads or writes the plain value below instead.
+struct DibLibrarianLink {
+    CString (*folderText)() = nullptr;
+    CString (*shownFile)() = nullptr;
+    void (*setFolderText)(LPCWSTR text) = nullptr;
+};
+extern DibLibrarianLink g_dibLibrarianLink;
 extern CString g_librarianShownFile;
 extern CString g_librarianFolderText;
+CString LibrarianFolderText();
+CString LibrarianShownFile();
+void SetLibrarianFolderText(LPCWSTR text);

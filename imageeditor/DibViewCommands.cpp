@@ -734,7 +734,8 @@ void CDibView::OnReloadInImageEditor()
 void CDibView::OnUpdateAddToLibrarian(CCmdUI* pCmdUI)
 {
     // the librarian's current folder (none while it shows no folder)
-    pCmdUI->Enable(!g_librarianFolderText.IsEmpty() && g_librarianFolderText != u"@");
+    const CString folder = LibrarianFolderText();
+    pCmdUI->Enable(!folder.IsEmpty() && folder != u"@");
 }
 
 void CDibView::OnAddToLibrarian()
@@ -746,7 +747,7 @@ void CDibView::OnAddToLibrarian()
     }
     if (g_mainFrame && g_mainFrame->m_pLibrarianBar && !g_mainFrame->m_pLibrarianBar->IsWindowVisible())
         g_mainFrame->SendMessage(WM_COMMAND, ID_DIBVIEW_LIBRARIAN);
-    const CString folder = g_librarianFolderText;
+    const CString folder = LibrarianFolderText();
     if (folder.IsEmpty() || folder == u"@") {
         MessageBeep(static_cast<UINT>(-1));
         return;

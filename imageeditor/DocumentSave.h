@@ -16,3 +16,7 @@ BOOL DoFileSave(CDocument& document);
 // save the document" with the path (warning) and gives FALSE. TRUE when the folder exists
 // (or the path names no folder) or was created.
 BOOL AskCreateMissingFolder(LPCWSTR path);
+
+// After a document was saved under a name of the save dialog: when the Librarian shows the file
+// the document had (documentPath), it is told to load its location again ("@").
+void ForgetLibrarianFolderOf(LPCWSTR documentPath);

@@ -10,6 +10,7 @@
 #include "fx/Document.h"
 #include "fx/Resource.h"
 #include "globals/AppGlobals.h"
+#include "shell/HoverCapture.h"
 #include "globals/AppSettings.h"
 #include "globals/StartupState.h"
 #include "image/Palette.h"
@@ -30,6 +31,8 @@
 #include <cstdlib>
 
 ShellHooks g_shellHooks;
+
+BOOL g_iconViewHovering = FALSE;
 
 namespace {
 
@@ -359,6 +362,19 @@ BOOL CQvApp::PreTranslateMessage(MSG* pMsg)
             g_splashVisible = FALSE;
             if (g_shellHooks.closeSplash) g_shellHooks.closeSplash();
             if (auto* pMain = dynamic_cast<CMainFrame*>(m_pMainWnd)) pMain->RepaintAllViews();
+            break;
+        default:
+            break;
+        }
+    }
+    if (g_iconViewHovering) {
+        switch (pMsg->message) {
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSCHAR:
+            ::ReleaseCapture();
+            g_iconViewHovering = FALSE;
             break;
         default:
             break;

@@ -53,7 +53,22 @@ bool IsIcnsImageAndMaskRow(int row)
 
 bool IsIcnsRgbRow(int row) { return row == ICNS_IL32 || row == ICNS_IS32 || row == ICNS_IH32 || row == ICNS_IT32; }
 
-bool IsIcnsCompressedRow(int row) { return row >= ICNS_IC08 && row <= ICNS_IC10; }
+bool IsIcnsCompressedRow(int row) { return (row >= ICNS_IC08 && row <= ICNS_IC10) || row == kIcnsPictureRow; }
+
+int IcnsPictureElementSide(const BYTE code[4])
+{
+    // ic11 to ic14 are the double-resolution forms of the 16, 32, 128 and 256 pixel pictures
+    static const struct {
+        char code[5];
+        int side;
+    } pictures[] = {
+        {"ic04", 16}, {"ic05", 32}, {"ic07", 128}, {"ic11", 32}, {"ic12", 64}, {"ic13", 256},
+        {"ic14", 512}, {"icp4", 16}, {"icp5", 32}, {"icp6", 64},
+    };
+    for (const auto& picture : pictures)
+        if (SameCodeNoCase(code, picture.code)) return picture.side;
+    return 0;
+}
 
 int IcnsWriteOrderIndex(const char* code)
 {

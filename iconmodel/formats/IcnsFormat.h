@@ -41,8 +41,14 @@ bool IsIcnsMaskOnlyRow(int row);
 bool IsIcnsImageAndMaskRow(int row);
 // Rows of three run-length coded channels (il32, is32, ih32, it32).
 bool IsIcnsRgbRow(int row);
-// Rows holding a PNG or JPEG 2000 file (ic08, ic09, ic10).
+// Rows holding a PNG or JPEG 2000 file (ic08, ic09, ic10), and kIcnsPictureRow.
 bool IsIcnsCompressedRow(int row);
+// The row of the picture elements the program reads but does not write: ic07, ic11 to ic14 and
+// icp4 to icp6 hold a PNG or JPEG 2000 file, ic04 and ic05 four run-length coded channels
+// (alpha, red, green, blue) after the bytes "ARGB"; the element's own size is in its record.
+constexpr int kIcnsPictureRow = -2;
+// The side in pixels of such a picture element's code (compared without regard to case), or 0.
+int IcnsPictureElementSide(const BYTE code[4]);
 // Index of a type code in IcnsWriteOrder (without regard to case); 0 for a code not listed.
 int IcnsWriteOrderIndex(const char* code);
 // Bytes of height rows of width pixels at bits per pixel, rows padded to whole bytes.

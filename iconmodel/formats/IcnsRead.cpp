@@ -78,11 +78,22 @@ bool ReadBlockHeader(CFile& file, bool acceptOdrp, ULONGLONG& blockStart, DWORD&
     return blockLength > 0 && blockLength <= kIcnsMaxLength;
 }
 
+// The table row of an element's type code, kIcnsPictureRow for the picture elements outside the
+// table, or -1 for a code the program does not read.
+int ElementRow(const BYTE code[4])
+{
+    const int row = FindIcnsRow(code);
+    if (row >= 0) return row;
+    return IcnsPictureElementSide(code) ? kIcnsPictureRow : -1;
+}
+
 // Reads the payload of one known element into a record; false when it does not fit its row or
 // the file does not hold all of it.
 bool ReadElementRecord(CFile& file, const ElementHeader& header, int row, IcnsElement& record)
 {
-    const IcnsElementType& type = IcnsElementTable[row];
+    const int pictureSide = row == kIcnsPictureRow ? IcnsPictureElementSide(header.code) : 0;
+    const IcnsElementType& type =
+        pictureSide ? IcnsElementType{"", pictureSide, pictureSide, 24, 0} : IcnsElementTable[row];
     record.row = row;
     record.width = type.width;
     record.height = type.height;
@@ -260,6 +271,61 @@ std::unique_ptr<CQvIcon> DecodeIndexed(int width, int height, int bits, const st
     return icon;
 }
 
+// Decodes count run-length coded channels of pixels bytes each, one after another: channel c
+// goes to channels[c], step bytes a pixel. Packets that would pass the end of a channel end that
+// channel; what the data does not cover stays as it was.
+void DecodeRunLengthChannels(const BYTE* data, size_t size, size_t pixels, BYTE* const* channels, int count,
+                             size_t step)
+{
+    size_t pos = 0;
+    for (int channel = 0; channel < count; ++channel) {
+        BYTE* out = channels[channel];
+        size_t filled = 0;
+        while (filled < pixels) {
+            if (pos >= size) return;   // the data is used up
+            const BYTE control = data[pos];
+            if (control & 0x80) {
+                const size_t run = (control & 0x7F) + 3;
+                if (filled + run > pixels) {   // an overflowing run ends the channel
+                    pos += 2;
+                    break;
+                }
+                if (pos + 1 >= size) return;
+                const BYTE value = data[pos + 1];
+                for (size_t i = 0; i < run; ++i) out[(filled + i) * step] = value;
+                filled += run;
+                pos += 2;
+            } else {
+                const size_t literal = (control & 0x7F) + 1;
+                if (filled + literal > pixels) {   // an overflowing literal ends the channel
+                    pos += 1;
+                    break;
+                }
+                const size_t present = size - pos - 1 < literal ? size - pos - 1 : literal;
+                for (size_t i = 0; i < present; ++i) out[(filled + i) * step] = data[pos + 1 + i];
+                if (present < literal) return;   // the literal runs past the data
+                filled += literal;
+                pos += 1 + literal;
+            }
+        }
+    }
+}
+
+// An "ARGB" picture: alpha, red, green and blue channels coded as in RGB elements.
+std::unique_ptr<CQvIcon> DecodeArgbPicture(int width, int height, const BYTE* payload, size_t size)
+{
+    const size_t pixels = static_cast<size_t>(width) * height;
+    std::vector<BYTE> bgra(pixels * 4, 0);
+    BYTE* const channels[4] = {bgra.data() + 3, bgra.data() + 2, bgra.data() + 1, bgra.data()};
+    DecodeRunLengthChannels(payload + 4, size - 4, pixels, channels, 4, 4);
+    std::vector<BYTE> bgr(pixels * 3), alpha(pixels);
+    for (size_t i = 0; i < pixels; ++i) {
+        memcpy(&bgr[i * 3], &bgra[i * 4], 3);
+        alpha[i] = bgra[i * 4 + 3];
+    }
+    return DecodeIcns24BitElement(width, height, bgr, alpha);
+}
+
 // A 32-bit icon image from a packed bitmap of exactly width x height: 32-bit pictures keep their
 // alpha, pictures without alpha (an opaque JPEG 2000 or PNG) become opaque. Null otherwise.
 std::unique_ptr<CQvIcon> IconImageFromPicture(HGLOBAL dib, int width, int height)
@@ -427,8 +493,8 @@ int CountIcnsImages(int offset, CString path)
         if (!ReadBlockHeader(file, false, blockStart, blockLength) || blockLength <= 8) return 0;
         int count = 0;
         const bool valid = WalkIcnsElements(file, blockStart, blockLength, [&](const ElementHeader& header) {
-            const int row = FindIcnsRow(header.code);
-            if (row >= 0 && !IsIcnsMaskOnlyRow(row)) ++count;
+            const int row = ElementRow(header.code);
+            if (row != -1 && !IsIcnsMaskOnlyRow(row)) ++count;
         });
         return valid ? count : 0;
     } catch (CException* e) {
@@ -448,8 +514,8 @@ BOOL ReadIcnsElements(CFile& file, std::vector<IcnsElement>& elements)
     if (!ReadBlockHeader(file, true, blockStart, blockLength)) return FALSE;
     if (blockLength <= 8) return TRUE;
     const bool valid = WalkIcnsElements(file, blockStart, blockLength, [&](const ElementHeader& header) {
-        const int row = FindIcnsRow(header.code);
-        if (row < 0) return;
+        const int row = ElementRow(header.code);
+        if (row == -1) return;
         IcnsElement record;
         if (ReadElementRecord(file, header, row, record)) elements.push_back(std::move(record));
     });
@@ -461,38 +527,8 @@ std::vector<BYTE> DecodeIcnsRgbChannels(const BYTE* data, size_t size, int width
 {
     const size_t pixels = static_cast<size_t>(width) * height;
     std::vector<BYTE> bgr(pixels * 3, 0);
-    size_t pos = 0;
-    for (int channel = 0; channel < 3; ++channel) {
-        BYTE* out = bgr.data() + (2 - channel);   // red, green, blue into blue, green, red order
-        size_t filled = 0;
-        while (filled < pixels) {
-            if (pos >= size) return bgr;   // the data is used up
-            const BYTE control = data[pos];
-            if (control & 0x80) {
-                const size_t count = (control & 0x7F) + 3;
-                if (filled + count > pixels) {   // an overflowing run ends the channel
-                    pos += 2;
-                    break;
-                }
-                if (pos + 1 >= size) return bgr;
-                const BYTE value = data[pos + 1];
-                for (size_t i = 0; i < count; ++i) out[(filled + i) * 3] = value;
-                filled += count;
-                pos += 2;
-            } else {
-                const size_t count = (control & 0x7F) + 1;
-                if (filled + count > pixels) {   // an overflowing literal ends the channel
-                    pos += 1;
-                    break;
-                }
-                const size_t present = size - pos - 1 < count ? size - pos - 1 : count;
-                for (size_t i = 0; i < present; ++i) out[(filled + i) * 3] = data[pos + 1 + i];
-                if (present < count) return bgr;   // the literal runs past the data
-                filled += count;
-                pos += 1 + count;
-            }
-        }
-    }
+    BYTE* const channels[3] = {bgr.data() + 2, bgr.data() + 1, bgr.data()};   // red, green, blue
+    DecodeRunLengthChannels(data, size, pixels, channels, 3, 3);
     return bgr;
 }
 
@@ -648,6 +684,7 @@ std::unique_ptr<CQvIcon> DecodeIcns24BitElement(int width, int height, const std
 std::unique_ptr<CQvIcon> DecodeIcnsCompressedElement(int width, int height, const BYTE* payload, size_t size)
 {
     if (!payload || size < 4) return nullptr;
+    if (memcmp(payload, "ARGB", 4) == 0) return DecodeArgbPicture(width, height, payload, size);
     static const BYTE pngSignature[4] = {0x89, 'P', 'N', 'G'};
     const bool png = memcmp(payload, pngSignature, 4) == 0;
     // Pictures larger than the element are refused before their pixels are decoded.

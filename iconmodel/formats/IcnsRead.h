@@ -66,5 +66,6 @@ std::unique_ptr<CQvIcon> DecodeIcns8BitElement(int width, int height, const std:
 std::unique_ptr<CQvIcon> DecodeIcns24BitElement(int width, int height, const std::vector<BYTE>& image,
                                                 const std::vector<BYTE>& mask);
 // A PNG (signature 89 50 4E 47) or JPEG 2000 payload; the picture must have the element's size
-// (one without alpha becomes opaque).
+// (one without alpha becomes opaque). A payload starting with "ARGB" holds four run-length coded
+// channels (alpha, red, green, blue) of the element's size.
 std::unique_ptr<CQvIcon> DecodeIcnsCompressedElement(int width, int height, const BYTE* payload, size_t size);

@@ -206,8 +206,9 @@ bool WriteImageData(CFile& file, const CQvIcon& image, DWORD& bytes)
     if (!image.m_hImage || image.m_nRecordSize <= 0) return false;
     const DWORD size = static_cast<DWORD>(image.m_nRecordSize);
     if (image.m_bPngCompressed) {
+        // an image not changed since it was read goes back as the PNG data it came from
         std::vector<BYTE> png;
-        if (!GetIconImagePng(image, png, size)) return false;
+        if (!image.GetStoredPng(png) && !GetIconImagePng(image, png, size)) return false;
         file.Write(png.data(), static_cast<UINT>(png.size()));
         bytes = static_cast<DWORD>(png.size());
         return true;

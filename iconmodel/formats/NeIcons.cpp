@@ -13,7 +13,6 @@ namespace {
 
 constexpr DWORD kResourceTableAt = 36;
 constexpr DWORD kResidentNamesAt = 38;
-constexpr DWORD kWindowsVersionAt = 63;
 constexpr WORD kMaxAlignShift = 16;
 constexpr DWORD kTypeRecordSize = 8;
 constexpr DWORD kResourceRecordSize = 12;
@@ -133,9 +132,9 @@ void ReadLibraryNames(NeReader& in, ULONGLONG at, CStringArray& names)
 BOOL ExtractIconsFromNeFile(CFile& file, DWORD neOffset, CObArray& icons)
 {
     NeReader in(file);
-    BYTE version = 0;
+    // The expected Windows version says nothing about the resource table (display drivers and
+    // other system files leave it 0): the table is read whatever it says.
     WORD tableAt = 0, namesAt = 0, shift = 0;
-    if (!in.ReadAt(neOffset + kWindowsVersionAt, &version, 1) || version < 3) return FALSE;
     if (!in.U16At(neOffset + kResourceTableAt, tableAt) || !in.U16At(neOffset + kResidentNamesAt, namesAt)) return FALSE;
     if (tableAt == 0 || namesAt == 0) return FALSE;
     const ULONGLONG table = static_cast<ULONGLONG>(neOffset) + tableAt;

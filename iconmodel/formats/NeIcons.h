@@ -2,7 +2,8 @@
 // the NE header unless said otherwise; integers little-endian):
 //   file offset 60, u16: offset of the NE header ("MZ" is not looked at)
 //   0  "NE"     36 u16 offset of the resource table (not 0)
-//   38 u16 offset of the resident-name table (not 0)     63 u8 expected Windows version (>= 3)
+//   38 u16 offset of the resident-name table (not 0)     63 u8 expected Windows version (not used:
+//   display drivers and other system files leave it 0)
 // Resource table: u16 alignment shift (at most 16), then type records of 8 bytes (u16 type id,
 // u16 resource count, 4 reserved bytes), each followed by its resource records of 12 bytes
 // (u16 data offset, u16 length, u16 flags, u16 id, 4 more bytes); a type id of 0 ends the table.

@@ -21,15 +21,27 @@ constexpr DWORD kGroupEntrySize = 14;
 constexpr WORD kIconLibraryNamesType = 301;
 const BYTE kPngSignature[4] = {0x89, 'P', 'N', 'G'};
 
-// The readable extent of a module loaded as a data file: the view of the file that holds it.
-// A resource directory may name data past the file's end, which the view does not hold.
+// Whether a region VirtualQuery described can be read.
+bool Readable(const MEMORY_BASIC_INFORMATION& info)
+{
+    return info.State == MEM_COMMIT && !(info.Protect & (PAGE_NOACCESS | PAGE_GUARD));
+}
+
+// The readable extent of a module: the view of the file a data-file load made, or, when the
+// loader handed back a module the process already runs (a system DLL the program itself uses,
+// loaded from the same path), every readable region of that image, whose sections lie in regions
+// of their own protections after the page of its headers. A resource directory may name data
+// past the file's end, which neither holds.
 bool ModuleView(HMODULE module, const BYTE*& begin, const BYTE*& end)
 {
     MEMORY_BASIC_INFORMATION info = {};
     const BYTE* base = reinterpret_cast<const BYTE*>(reinterpret_cast<ULONG_PTR>(module) & ~static_cast<ULONG_PTR>(3));
-    if (!VirtualQuery(base, &info, sizeof info) || info.State != MEM_COMMIT) return false;
+    if (!VirtualQuery(base, &info, sizeof info) || !Readable(info)) return false;
     begin = static_cast<const BYTE*>(info.BaseAddress);
     end = begin + info.RegionSize;
+    const void* mapping = info.AllocationBase;
+    while (VirtualQuery(end, &info, sizeof info) && info.AllocationBase == mapping && Readable(info))
+        end = static_cast<const BYTE*>(info.BaseAddress) + info.RegionSize;
     return true;
 }
 

@@ -184,10 +184,11 @@ void CDIB::Load(LPCWSTR path, LPCWSTR typeName, CPsdLayers* layers)
         if (layers) {
             m_hDib = ReadPsdFile(path, layers, TRUE);
         } else {
-            // a document of one layer shows that layer's own picture
+            // a document of one layer shows that layer's own picture, unless the merged picture
+            // carries the document's transparency (a negative layer count says so)
             CPsdLayers read;
             m_hDib = ReadPsdFile(path, &read, TRUE);
-            if (m_hDib && read.GetSize() == 1 && read.GetLayer(0)->m_image.m_hDib) {
+            if (m_hDib && !read.m_bMergedAlpha && read.GetSize() == 1 && read.GetLayer(0)->m_image.m_hDib) {
                 FreeDib();
                 m_hDib = read.GetLayer(0)->m_image.m_hDib;
                 read.GetLayer(0)->m_image.m_hDib = nullptr;

@@ -1,5 +1,6 @@
 // The command image table, the shared image sets and the button faces.
 #include "shell/frame/CommandImages.h"
+#include "common/DarkMode.h"
 #include "common/DisplayScale.h"
 #include "globals/AppGlobals.h"
 #include "image/Adjust.h"
@@ -49,6 +50,9 @@ HGLOBAL g_barImageNormal = nullptr, g_barImageDisabled = nullptr, g_barImageHot 
 
 namespace {
 
+// The grid as drawn, for menus that keep the light look in dark mode (made on first use).
+HGLOBAL g_barImageLight = nullptr;
+
 const int kGridColumns = 10;
 const int kGridRows = 23;
 
@@ -97,6 +101,7 @@ int FindCommandImageCell(UINT command)
 
 void FreeToolbarButtonImages()
 {
+    FreeDib(g_barImageLight);
     FreeDib(g_barImageNormal);
     FreeDib(g_barImageDisabled);
     FreeDib(g_barImageHot);
@@ -122,6 +127,15 @@ void LoadToolbarButtonImages(BOOL reload)
     }
     g_barImageHot = CopyDib(normal);
     if (g_barImageHot) BoostDib32Levels(g_barImageHot);
+}
+
+HGLOBAL MenuItemImageGrid()
+{
+    // menu pop-ups turn dark only through the system's dark-mode entry points; without them
+    // they keep the light look, on which the pictures reprocessed for the dark bars would fade
+    if (!g_darkMode || g_darkModeSupported || !g_barImageNormal) return g_barImageNormal;
+    if (!g_barImageLight) g_barImageLight = LoadPngResourceToDib(AddDpiSuffix(u"SMALL_TOOLBAR_FLAT"));
+    return g_barImageLight ? g_barImageLight : g_barImageNormal;
 }
 
 BOOL DrawCommandImageCell(HDC dc, HGLOBAL set, int cell, int x, int y, int opacity)

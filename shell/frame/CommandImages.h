@@ -23,6 +23,9 @@ extern HGLOBAL g_barImageNormal, g_barImageDisabled, g_barImageHot;
 void LoadToolbarButtonImages(BOOL reload);
 // Frees the three sets.
 void FreeToolbarButtonImages();
+// The set that the menus' item pictures come from: the normal set, or in dark mode the light
+// pictures while the pop-ups themselves cannot turn dark.
+HGLOBAL MenuItemImageGrid();
 // Blends cell `cell` of the set at (x, y) at the cell size, scaled by opacity (255 = the pixels'
 // own alpha); FALSE without the set or the cell.
 BOOL DrawCommandImageCell(HDC dc, HGLOBAL set, int cell, int x, int y, int opacity = 255);

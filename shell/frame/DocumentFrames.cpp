@@ -139,6 +139,8 @@ void CQuelvarMDI::RefreshTitle()
     if (!m_hWnd) return;
     ::SetWindowTextW(m_hWnd, BuildTitle());
     if (GetFrameKind() == kFrameExplorer || GetFrameKind() == kFrameSearch) PaintCaption();
+    // the main window's title names the active document by its current name
+    if (CMDIFrameWnd* main = GetMDIFrame()) main->OnUpdateFrameTitle(TRUE);
     if (CWnd* main = AfxGetMainWnd()) ::PostMessageW(main->GetSafeHwnd(), WM_QV_CHILDCLOSED, 0, 0);
 }
 
@@ -380,6 +382,7 @@ LRESULT CQuelvarMDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_SIZE: {
             const LRESULT result = CMDIChildWnd::WindowProc(message, wParam, lParam);
             if (wParam != SIZE_MAXIMIZED) RefreshTitle();
+            else if (CMDIFrameWnd* main = GetMDIFrame()) main->OnUpdateFrameTitle(TRUE);
             return result;
         }
         case WM_CLOSE: {

@@ -166,7 +166,7 @@ HBITMAP GetMenuItemBitmap(int image)
     std::fill_n(static_cast<DWORD*>(bits), static_cast<size_t>(width) * height, 0u);
     // The cell's pixels, pre-multiplied by their alpha with the alpha kept, as a 32-bit menu
     // bitmap (or AlphaBlend with the source's alpha) wants them; the margin stays transparent.
-    if (!CopyCellPremultiplied(g_barImageNormal, image, static_cast<BYTE*>(bits), width, m, m)) {
+    if (!CopyCellPremultiplied(MenuItemImageGrid(), image, static_cast<BYTE*>(bits), width, m, m)) {
         ::DeleteObject(bitmap);
         return nullptr;
     }

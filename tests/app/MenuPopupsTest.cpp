@@ -1,6 +1,7 @@
 // The main window's menus as they open: the refilled pop-ups, the items' icons and the
 // owner-drawn items' size and painting.
 #include "tests/app/AppTestSupport.h"
+#include "common/DarkMode.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "iconmodel/templates/ZvTemplate.h"
@@ -121,7 +122,7 @@ std::vector<DWORD> CellOver(int cell, COLORREF background, int& width, int& heig
     RECT all{0, 0, width, height};
     ::FillRect(dc, &all, brush);
     ::DeleteObject(brush);
-    DrawCommandImageCell(dc, g_barImageNormal, cell, 0, 0);
+    DrawCommandImageCell(dc, MenuItemImageGrid(), cell, 0, 0);
     ::GdiFlush();
     std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + width * height);
     for (DWORD& p : pixels) p &= 0xFFFFFF;
@@ -206,6 +207,8 @@ TEST(MenuPopups, AnOpenMenuBlendsItsIconsOverTheMenuBackground)
             ASSERT_TRUE(probe.seen);
             EXPECT_EQ(MenuItemIconImage(popup, 0), FindCommandImageCell(57601));
             ::DestroyMenu(popup);
+            // pop-ups that cannot turn dark keep the light pictures, which stay legible on them
+            EXPECT_EQ(MenuItemImageGrid() == g_barImageNormal, !dark || g_darkModeSupported);
 
             // The first item, not highlighted: its right end shows the menu's background. The
             // icon's room at its left shows the cell exactly as the toolbars blend it over that

@@ -90,6 +90,28 @@ TEST(IconDocIco, FormatsAreWrittenInFileOrderThenPutBackInDisplayOrder)
     }
 }
 
+TEST(IconDocIco, AnAddedFormatTakesItsPlaceInTheFileOrder)
+{
+    // the common sizes at 32 bits, 64x64 added last (at the end of the list, as a new format is)
+    struct Case {
+        int explorerOrder;
+        std::vector<int> widths;   // of the entries in the file (256 is written as 0)
+    } cases[] = {{0, {0, 64, 48, 32, 16}}, {1, {16, 32, 48, 64, 0}}};
+    for (const Case& c : cases) {
+        ExplorerOrder order(c.explorerOrder);
+        TestIconDoc doc;
+        ClearFormats(doc);
+        for (int size : {16, 32, 48, 256}) AddPaintedFormat(doc, size, size, 32, Pattern);
+        doc.SortFormats();
+        AddPaintedFormat(doc, 64, 64, 32, Pattern);
+        const u16 path = DocTempPath(u"added.ico");
+        ASSERT_TRUE(doc.SerializeToFile(path.c_str()));
+        std::vector<int> widths;
+        for (const Entry& e : Directory(FileBytes(path))) widths.push_back(e.width);
+        EXPECT_EQ(widths, c.widths) << "order " << c.explorerOrder;
+    }
+}
+
 TEST(IconDocIco, DirectoryEntriesDescribeTheRecords)
 {
     TestIconDoc doc;

@@ -8,6 +8,8 @@
 #include "image/PackedDib.h"
 #include "image/codecs/GifFile.h"
 #include "resources/iconeditor_ids.h"
+#include "resources/codecs_ids.h"
+#include "imageeditor/DibDoc.h"
 #include "iconmodel/formats/IcoFile.h"
 #include "tests/iconmodel/formats/IconFileTestFiles.h"
 
@@ -389,4 +391,61 @@ TEST(IconDocSave, TemporaryAndGivenFiles)
     DeleteFileW(path.c_str());
     EXPECT_FALSE(doc.SerializeToFile(path.c_str()));
     EXPECT_FALSE(FileExists(path));
+}
+
+TEST(IconDocSave, NameFromTheDialogReachesTheRecentListAndTheLibrarianShowingTheOldFile)
+{
+    static std::vector<std::u16string> noted;
+    noted.clear();
+    const auto oldHook = g_pfnNoteSavedProject;
+    g_pfnNoteSavedProject = [](LPCWSTR path) { noted.push_back(path); };
+    const CString oldShown = g_librarianShownFile, oldFolder = g_librarianFolderText;
+    struct Case {
+        BOOL image;
+        bool librarianShowsIt;
+    } const cases[] = {{FALSE, true}, {TRUE, true}, {FALSE, false}};
+    for (const Case& c : cases) {
+        noted.clear();
+        const u16 before = DocTempPath(c.image ? u"before.png" : u"before.ico");
+        const u16 after = DocTempPath(c.image ? u"after.png" : u"after.ico");
+        DeleteFileW(after.c_str());
+        TestIconDoc doc;
+        FillIcon(doc, {{32, 32}});
+        doc.m_imageProject = c.image;
+        doc.m_imageDepth = 32;
+        doc.SetPathName(before.c_str(), FALSE);
+        g_librarianShownFile = c.librarianShowsIt ? CString(before.c_str()) : CString(u"C:\\elsewhere.icl");
+        g_librarianFolderText = u"C:\\Librarian\\Icons";
+        doc.names = {after};
+        ASSERT_TRUE(doc.DoSave(nullptr, TRUE));
+        EXPECT_EQ(noted, std::vector<std::u16string>{after});
+        EXPECT_EQ(g_librarianFolderText, CString(c.librarianShowsIt ? u"@" : u"C:\\Librarian\\Icons"));
+        // a save under a name given by the program is no choice of the user's
+        noted.clear();
+        ASSERT_TRUE(doc.DoSave(after.c_str(), FALSE));
+        EXPECT_TRUE(noted.empty());
+    }
+    g_pfnNoteSavedProject = oldHook;
+    g_librarianShownFile = oldShown;
+    g_librarianFolderText = oldFolder;
+}
+
+TEST(IconDocSave, ImageUnder32PixelsIsNotSavedAsJpeg2000AndTheUserIsTold)
+{
+    struct Case {
+        int size;
+        bool written;
+    } const cases[] = {{16, false}, {32, true}};
+    for (const Case& c : cases) {
+        const u16 path = DocTempPath(c.written ? u"big.jp2" : u"small.jp2");
+        DeleteFileW(path.c_str());
+        TestIconDoc doc;
+        FillIcon(doc, {{c.size, 32}});
+        doc.m_imageProject = TRUE;
+        doc.m_imageDepth = 32;
+        MessageLog log;
+        EXPECT_EQ(doc.DoSave(path.c_str(), FALSE) != FALSE, c.written) << c.size;
+        EXPECT_EQ(FileExists(path), c.written) << c.size;
+        EXPECT_EQ(log.Ids(), c.written ? std::vector<UINT>{} : std::vector<UINT>{IDS_JP2_TOO_SMALL}) << c.size;
+    }
 }

@@ -20,6 +20,7 @@
 #include "fx/File.h"
 #include "iconmodel/formats/IcoFile.h"
 #include "shell/frame/DocumentFrames.h"
+#include "ui/MessageBox.h"
 #include <algorithm>
 
 namespace {
@@ -426,4 +427,43 @@ TEST(ProgramWindow, ReplacingTheSecondIconChangesOnlyItsGroup)
     ReadFileBytes(path, file);
     ASSERT_GE(file.size(), tail.size());
     EXPECT_EQ(std::string(file.end() - static_cast<std::ptrdiff_t>(tail.size()), file.end()), tail);
+}
+
+namespace {
+
+int g_windowsMade = 0;
+std::vector<std::string> g_refusals;
+
+LRESULT CALLBACK CountWindowsMade(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) ++g_windowsMade;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+int KeepRefusal(LPCWSTR text, int)
+{
+    g_refusals.push_back(Narrow(text));
+    return IDOK;
+}
+
+}  // namespace
+
+TEST(ProgramWindow, AFileWithoutIconsIsRefusedBeforeAnyWindowIsMade)
+{
+    ProgramWindow pw;
+    ASSERT_TRUE(pw.Make());
+    g_windowsMade = 0;
+    g_refusals.clear();
+    const MessageBoxTestHook previous = SetMessageBoxTestHook(KeepRefusal);
+    HHOOK hook = SetWindowsHookExW(WH_CBT, CountWindowsMade, nullptr, GetCurrentThreadId());
+    CDocument* doc = pw.pTemplate->OpenDocumentFile(BuildPath(u"pe-i686\\blankdll.dll").c_str());
+    UnhookWindowsHookEx(hook);
+    SetMessageBoxTestHook(previous);
+    EXPECT_EQ(doc, nullptr);
+    EXPECT_EQ(g_windowsMade, 0);   // no frame, no view, not even for a moment
+    EXPECT_EQ(g_refusals, std::vector<std::string>{"The specified file does not contains icons or is invalid"});
+    EXPECT_EQ(pw.pTemplate->GetFirstDocPosition(), nullptr);
+
+    // a file with icons still opens in its window
+    EXPECT_NE(pw.Open(TestProgram(u"refusal-then.exe")), nullptr);
 }

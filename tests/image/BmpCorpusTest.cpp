@@ -71,6 +71,7 @@ const Accepted kAccepted[] = {
     {u"bmp__g__pal8w125.bmp", 125, 62, 8, 0},   {u"bmp__g__pal8w126.bmp", 126, 63, 8, 0},
     {u"bmp__q__pal8offs.bmp", 127, 64, 8, 0},   {u"bmp__q__pal8oversizepal.bmp", 127, 64, 8, 0},
     {u"bmp__g__pal8rle.bmp", 127, 64, 8, 0},    {u"bmp__q__pal8rletrns.bmp", 127, 64, 8, 0},
+    {u"bmp__g__pal8topdown.bmp", 127, 64, 8, 0, u"bmp__g__pal8.bmp"},   // rows stored top row first
     {u"hopper_rle8.bmp", 128, 128, 8, 0},       {u"hopper_rle8_grayscale.bmp", 256, 10, 8, 0},
     {u"hopper_rle8_row_overflow.bmp", 128, 128, 8, 0},
     {u"bmp__g__rgb16.bmp", 127, 64, 24, 2},     {u"bmp__g__rgb16-565.bmp", 127, 64, 24, 2},
@@ -107,7 +108,6 @@ const char16_t* const kRefused[] = {
     u"bmp__b__shortfile.bmp",      // pixel data cut short
     u"bmp__g__pal4rle.bmp",        // RLE4
     u"bmp__q__pal4rletrns.bmp",    // RLE4
-    u"bmp__g__pal8topdown.bmp",    // top-down rows
     u"bmp__q__pal2.bmp",           // 2 bits per pixel
     u"bmp__q__rgb24jpeg.bmp",      // embedded JPEG
     u"bmp__q__rgb24png.bmp",       // embedded PNG

@@ -394,7 +394,7 @@ TEST(BmpFileRead, HostileFilesFailCleanly)
         {"header size 66", nullptr, [](Bytes& f) { Put32(f, 14, 66); }},
         {"width 0", [](BmpSpec& s) { s.width = 0; }, nullptr},
         {"negative width", [](BmpSpec& s) { s.width = -4; }, nullptr},
-        {"top-down", [](BmpSpec& s) { s.height = -2; }, nullptr},
+        {"top-down RLE8", nullptr, [](Bytes& f) { Put32(f, 22, unsigned(-2)); Put32(f, 30, BI_RLE8); }},
         {"huge width", nullptr, [](Bytes& f) { Put32(f, 18, 3000000); }},
         {"two planes", nullptr, [](Bytes& f) { Put16(f, 26, 2); }},
         {"2 bits", nullptr, [](Bytes& f) { Put16(f, 28, 2); }},

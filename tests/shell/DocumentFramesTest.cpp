@@ -277,3 +277,37 @@ TEST(DocumentFrames, ScreenshotsOfEveryFrameInBothThemes)
         }
     }
 }
+
+TEST(DocumentFrames, MainTitleNamesTheActiveDocumentOnceByItsCurrentName)
+{
+    FrameLook look;
+    DocumentsFixture fx;
+    ASSERT_TRUE(fx.pMain);
+    fx.pMain->ModifyStyle(0, FWS_ADDTOTITLE);
+    auto count = [](const u16& text, const u16& part) {
+        int n = 0;
+        for (size_t at = text.find(part); at != u16::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    const struct {
+        int templateNumber;   // 7 bitmap image, 4 file browser
+        bool maximized;
+    } cases[] = {{7, false}, {7, true}, {4, true}};
+    for (const auto& c : cases) {
+        CPlaceholderDoc* doc = NewDoc(c.templateNumber, u"scene.png");
+        ASSERT_TRUE(doc);
+        CQuelvarMDI* frame = FrameOf(doc);
+        if (c.maximized) fx.pMain->MDIMaximize(frame);
+        PumpMessages(5);
+        // renamed as Save As renames it
+        doc->SetTitle(u"scene_dark.bmp");
+        PumpMessages(5);
+        WCHAR text[600] = {};
+        ::GetWindowTextW(fx.pMain->GetSafeHwnd(), text, 600);
+        const u16 title = text;
+        EXPECT_EQ(count(title, u"scene_dark.bmp"), 1) << Narrow(title) << " template " << c.templateNumber;
+        EXPECT_EQ(count(title, u"scene.png"), 0) << Narrow(title);
+        if (c.maximized) fx.pMain->MDIRestore(frame);
+        doc->OnCloseDocument();
+    }
+}

@@ -6,9 +6,12 @@
 //                                icon and image numbered from 0 in the icon's image order)
 //   iconprobe --resave OUT FILE  also writes the first icon back: as an Apple icon file when OUT
 //                                ends in .icns, .rsrc, .rsc or .bin, else as an ICO file
+//   iconprobe FILE FILE...       the lines of each file after a line {"file":"<FILE as given>"}
 //
-// Program files and icon libraries give their icons the same way; an icon from a program file
-// also tells its resource ("res": the group's name or number, "lang": its language). An animated
+// The reader is chosen by the file's first bytes (program files, ICO, CUR and Apple icon files),
+// by its extension otherwise. Program files and icon libraries give their icons the same way; an icon from a program file
+// also tells its resource ("res": the group's name or number, "lang": its language), and each of
+// its images its icon resource ("id"). An animated
 // cursor gives one line per step: {"step":0,"width":32,"height":32,"bits":4,"hotspot":[3,4],
 // "rate":10,"hash":"fnv1a64:..."}.
 //
@@ -25,10 +28,13 @@
 #include "iconmodel/QvIcon.h"
 #include "common/FileKinds.h"
 #include "iconmodel/formats/Ani.h"
+#include "iconmodel/formats/IcnsRead.h"
 #include "iconmodel/formats/IcoFile.h"
+#include "iconmodel/formats/PeIcons.h"
 #include "image/DibAccess.h"
 #include "image/codecs/PngFile.h"
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -74,8 +80,8 @@ std::string DescribeImage(const CQvIcon& image, HGLOBAL dib32)
 {
     char text[320];
     snprintf(text, sizeof text,
-             "{\"width\":%d,\"height\":%d,\"colors\":%d,\"bits\":%d,\"alpha\":%s,\"png\":%s,\"hash\":\"fnv1a64:%016llx\"}",
-             image.m_nWidth, image.m_nHeight, image.m_nColors, image.GetBitDepth(), image.m_b32Bit ? "true" : "false",
+             "{%s\"width\":%d,\"height\":%d,\"colors\":%d,\"bits\":%d,\"alpha\":%s,\"png\":%s,\"hash\":\"fnv1a64:%016llx\"}",
+             image.m_nResId >= 0 ? ("\"id\":" + std::to_string(image.m_nResId) + ",").c_str() : "", image.m_nWidth, image.m_nHeight, image.m_nColors, image.GetBitDepth(), image.m_b32Bit ? "true" : "false",
              image.m_bPngCompressed ? "true" : "false", static_cast<unsigned long long>(dib32 ? HashPixels(dib32) : 0));
     return text;
 }
@@ -116,28 +122,38 @@ int ProbeAnimatedCursor(const CString& file)
     return count ? 0 : 1;
 }
 
+// The icons of the file through the reader its first bytes call for, whatever its name says;
+// files that start with none of these signatures go by their extension. The number of icons.
+int LoadIconsByContent(const CString& path, CObArray& icons)
+{
+    BYTE head[4] = {};
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    DWORD got = 0;
+    if (file != INVALID_HANDLE_VALUE) {
+        if (!ReadFile(file, head, sizeof head, &got, nullptr)) got = 0;
+        CloseHandle(file);
+    }
+    const INT_PTR before = icons.GetSize();
+    if (got >= 2 && head[0] == 'M' && head[1] == 'Z') ExtractIconsFromExecutable(icons, path);
+    else if (got == 4 && head[0] == 0 && head[1] == 0 && head[2] == 1 && head[3] == 0) LoadIcoFile(path, icons);
+    else if (got == 4 && head[0] == 0 && head[1] == 0 && head[2] == 2 && head[3] == 0) LoadCurFile(path, icons);
+    else if (got == 4 && memcmp(head, "icns", 4) == 0) LoadMacIconFile(path, icons);
+    else return LoadIconFileGroups(path, icons);
+    return static_cast<int>(icons.GetSize() - before);
+}
+
 int Usage()
 {
-    PrintError("usage: iconprobe [--png DIR] [--resave OUT] FILE");
+    PrintError("usage: iconprobe [--png DIR] [--resave OUT] FILE, or iconprobe FILE FILE...");
     return 1;
 }
 
-int Run(int argc, WCHAR** argv)
+// The lines of one file; false when it gave no icon or an output could not be written.
+bool ProbeFile(const CString& file, const CString& pngFolder, const CString& resavePath)
 {
-    CString pngFolder, resavePath, file;
-    for (int i = 1; i < argc; ++i) {
-        const CString arg(argv[i]);
-        if (arg == u"--png" && i + 1 < argc) pngFolder = ToWindowsPath(argv[++i]);
-        else if (arg == u"--resave" && i + 1 < argc) resavePath = ToWindowsPath(argv[++i]);
-        else if (file.IsEmpty() && arg.GetLength() && arg[0] != u'-') file = ToWindowsPath(argv[i]);
-        else return Usage();
-    }
-    if (file.IsEmpty()) return Usage();
-    if (!pngFolder.IsEmpty()) CreateDirectoryW(pngFolder, nullptr);
-    if (GetFileKind(file) == FILEKIND_ANI) return ProbeAnimatedCursor(file);
-
+    if (GetFileKind(file) == FILEKIND_ANI) return ProbeAnimatedCursor(file) == 0;
     CObArray icons;
-    const int count = LoadIconFileGroups(file, icons);
+    const int count = LoadIconsByContent(file, icons);
     bool failed = count == 0;
     if (failed) PrintError("no icon could be read from " + file.ToUtf8());
     for (int i = 0; i < count; ++i) {
@@ -166,6 +182,29 @@ int Run(int argc, WCHAR** argv)
         failed = true;
     }
     for (int i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
+    return !failed;
+}
+
+int Run(int argc, WCHAR** argv)
+{
+    CString pngFolder, resavePath;
+    std::vector<CString> files;
+    for (int i = 1; i < argc; ++i) {
+        const CString arg(argv[i]);
+        if (arg == u"--png" && i + 1 < argc) pngFolder = ToWindowsPath(argv[++i]);
+        else if (arg == u"--resave" && i + 1 < argc) resavePath = ToWindowsPath(argv[++i]);
+        else if (arg.GetLength() && arg[0] != u'-') files.push_back(ToWindowsPath(argv[i]));
+        else return Usage();
+    }
+    if (files.empty() || (files.size() > 1 && (!pngFolder.IsEmpty() || !resavePath.IsEmpty()))) return Usage();
+    if (!pngFolder.IsEmpty()) CreateDirectoryW(pngFolder, nullptr);
+    if (files.size() == 1) return ProbeFile(files[0], pngFolder, resavePath) ? 0 : 1;
+    // several files: each one's lines follow a line naming it as it was given
+    bool failed = false;
+    for (size_t i = 0; i < files.size(); ++i) {
+        Print("{\"file\":" + JsonString(CString(argv[i + 1])) + "}\n");
+        failed |= !ProbeFile(files[i], CString(), CString());
+    }
     return failed ? 1 : 0;
 }
 

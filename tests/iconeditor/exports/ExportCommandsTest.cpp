@@ -7,6 +7,7 @@
 #include "image/codecs/ExportOptions.h"
 #include "resources/iconexport_ids.h"
 #include "resources/imageeditor_ids.h"
+#include "resources/codecs_ids.h"
 
 using namespace exporttest;
 
@@ -294,4 +295,33 @@ TEST(IconExport, AllFormatsNamesAndTheKindTable)
               folder + u"\\a_16_16_4 (2).bmp");
     for (int entry = 1; entry <= 13; ++entry) EXPECT_EQ(ExportEntryOfKind(ExportKindOfEntry(entry)), entry);
     EXPECT_EQ(ExportEntryOfKind(FILEKIND_ICO), 1);
+}
+
+TEST(IconExport, Jpeg2000OfAPictureUnder32PixelsIsRefusedWithItsOwnMessage)
+{
+    SettingsScope settings;
+    TestProfileApp profile(u"IconExportSmallJp2");
+    const u16 folder = FreshFolder(u"smalljp2");
+    struct Case {
+        int size;
+        bool anyType;   // the export to any type, else the JPEG 2000 export
+        ExportResult result;
+        const char16_t* name;
+    } const cases[] = {{16, false, ExportResult::Failed, u"\\16.jp2"},
+                       {31, true, ExportResult::Failed, u"\\31.jp2"},
+                       {32, false, ExportResult::Written, u"\\32.jp2"}};
+    for (const Case& c : cases) {
+        TestIconDoc doc;
+        FillDoc(doc, {{32, c.size}});
+        PromptsScope scope;
+        const u16 path = folder + c.name;
+        scope.prompts.saveAnswers.push_back({path, 0});
+        MessageLog log;
+        const ExportResult result = c.anyType ? ExportFormatAsOtherType(doc, 0, nullptr)
+                                              : ExportFormatWithAlpha(doc, 0, FILEKIND_JPEG2000, nullptr);
+        EXPECT_EQ(result, c.result) << c.size;
+        EXPECT_EQ(FileExists(path), c.result == ExportResult::Written) << c.size;
+        const std::vector<UINT> said = c.result == ExportResult::Written ? std::vector<UINT>{} : std::vector<UINT>{IDS_JP2_TOO_SMALL};
+        EXPECT_EQ(log.Ids(), said) << c.size;
+    }
 }

@@ -126,11 +126,12 @@ TEST(IconViewClipboard, StripCutTakesTheWholeImageOnlyWhileTheListHasTheFocus)
 {
     IconViewFixture fx;
     ASSERT_TRUE(fx.frame);
+    IconSideBarsInstalled sideBars;
     CIconView* view = fx.Open(kStrip, {MakeSolidFormat(32, 16, 0xFFFF0000), MakeSolidFormat(32, 16, 0xFF00FF00),
                                        MakeSolidFormat(32, 16, 0xFF0000FF)});
     ASSERT_TRUE(view);
     CListBox* list = view->GetStripListBox();
-    if (!list) GTEST_SKIP() << "the strip frame has no image list yet";
+    ASSERT_TRUE(list);
     view->SwitchToFormat(1);
     list->SetFocus();
     PumpMessages(5);

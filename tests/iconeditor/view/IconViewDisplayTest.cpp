@@ -109,6 +109,7 @@ TEST(IconViewDraw, GridStepsStrongerLinesAndDottedStyle)
             if (p.At(10 + c * zoom, 10 + zoom / 2 + 1) != 0xFF0000u) columns.push_back(c);
         return columns;
     };
+    EXPECT_EQ(lineColumns(1), (std::vector<int>{0, 4, 8, 12}));
     EXPECT_EQ(lineColumns(2), (std::vector<int>{0, 4, 8, 12}));
     EXPECT_EQ(lineColumns(4), (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14}));
     EXPECT_EQ(lineColumns(5).size(), 16u);

@@ -536,3 +536,30 @@ TEST(IconViewPaste, StripImagesAreInsertedAndRemoved)
     EXPECT_EQ(view->m_nCurrentFormat, 2);
     EXPECT_EQ(doc->GetFormat(2), second);
 }
+
+TEST(IconViewFormats, SavingKeepsTheFormatListAndComboShowingTheFormats)
+{
+    IconViewFixture fx;
+    ASSERT_TRUE(fx.frame);
+    IconSideBarsInstalled sideBars;
+    AppSettings.showIcoFormatBar = 1;
+    CIconView* view = fx.Open(kIcon, {MakeSolidFormat(32, 48, 0xFFFF0000), MakeSolidFormat(32, 32, 0xFF00FF00),
+                                      MakeSolidFormat(8, 16, 0xFF0000FF)});
+    ASSERT_TRUE(view);
+    CIconDoc* doc = view->GetDocument();
+    view->SwitchToFormat(1);
+    const u16 path = TestTempDir() + u"\\saved_formats.ico";
+    ASSERT_TRUE(doc->DoSave(path.c_str(), TRUE));
+    PumpMessages(10);
+    CListBox* list = view->GetFormatListBox();
+    CComboBox* combo = view->GetFormatCombo();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(combo);
+    ASSERT_EQ(list->GetCount(), doc->GetFormatCount());
+    ASSERT_EQ(combo->GetCount(), doc->GetFormatCount());
+    // every row still shows a format of the document, and the shown one is selected in both
+    for (int i = 0; i < list->GetCount(); ++i) EXPECT_EQ(list->GetItemDataPtr(i), doc->GetFormat(i)) << i;
+    EXPECT_EQ(list->GetCurSel(), view->m_nCurrentFormat);
+    EXPECT_EQ(combo->GetCurSel(), view->m_nCurrentFormat);
+    EXPECT_EQ(view->GetCurrentFormat(), doc->GetFormat(view->m_nCurrentFormat));
+}

@@ -613,3 +613,23 @@ TEST(IconViewScreens, FloatingSelectionWithItsHandles)
     view->GetWindowRect(&screen);
     EXPECT_TRUE(SaveScreenScreenshot(screen, "iconview_floating_selection"));
 }
+
+TEST(IconViewInput, AKeyReleasesTheHoverCaptureSoThatItsDialogGetsTheMouse)
+{
+    IconViewFixture fx;
+    ASSERT_TRUE(fx.frame);
+    ScriptedTools tools;
+    CIconView* view = OpenZoomed(fx);
+    ASSERT_TRUE(view);
+    view->SendMessage(WM_MOUSEMOVE, 0, At(view, 6, 7));
+    ASSERT_EQ(GetCapture(), view->m_hWnd);
+    ASSERT_TRUE(g_iconViewHovering);
+    // the application sees every key message before the window it is for
+    MSG key = {view->m_hWnd, WM_KEYDOWN, 'B', 0x00300001, 0, {0, 0}};
+    fx.app.PreTranslateMessage(&key);
+    EXPECT_NE(GetCapture(), view->m_hWnd);
+    EXPECT_FALSE(g_iconViewHovering);
+    // the next move inside the image takes the capture again
+    view->SendMessage(WM_MOUSEMOVE, 0, At(view, 7, 7));
+    EXPECT_EQ(GetCapture(), view->m_hWnd);
+}

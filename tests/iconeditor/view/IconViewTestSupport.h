@@ -10,6 +10,7 @@
 #include "iconeditor/DrawTool.h"
 #include "iconeditor/IconDoc.h"
 #include "iconeditor/IconView.h"
+#include "iconeditor/SidePanes.h"
 #include "iconmodel/IconObject.h"
 #include "shell/App.h"
 #include "shell/MainFrame.h"
@@ -158,6 +159,18 @@ struct IconViewFixture {
         }
     }
     CString Pane(int index) const { return frame->m_wndStatusBar.GetPaneText(index); }
+};
+
+// The editor frames made while it lives carry their side panes (format, strip and layer lists),
+// as the program's frames do.
+struct IconSideBarsInstalled {
+    IconSideBarsInstalled() { InstallIconViewSideBars(); }
+    ~IconSideBarsInstalled()
+    {
+        g_frameSideBarFactories[kFrameIconDoc] = nullptr;
+        g_frameSideBarFactories[kFrameImageDoc] = nullptr;
+        g_frameSideBarFactories[kFrameTbfDoc] = nullptr;
+    }
 };
 
 }  // namespace iconviewtest

@@ -2,6 +2,9 @@
 #include "tests/iconeditor/view/IconCommandTestSupport.h"
 #include "resources/iconundo_ids.h"
 #include "resources/iconview_ids.h"
+#include "iconmodel/IconObjectOps.h"
+#include "image/codecs/ImageLibrary.h"
+#include "shell/OpenOptions.h"
 
 using namespace iconviewtest;
 using namespace iconcmdtest;
@@ -103,4 +106,51 @@ TEST(IconViewUndo, SelectAllMergesTheFloatingSelectionAndBackgroundTogglesItsPla
     // no undo step, no modified mark
     EXPECT_FALSE(format->CanUndo());
     EXPECT_FALSE(view->GetDocument()->IsModified());
+}
+
+TEST(IconViewUndo, SavingDropsEachFloatingSelectionWithTheColourBarBackgroundOfItsDepth)
+{
+    IconViewFixture fx;
+    ASSERT_TRUE(fx.frame);
+    AppSettings.transparentCopy = 1;
+    // the colour bar's background: green for 24-bit formats, blue as the current draw colour
+    const auto oldBackground = g_pfnColorBarBackground;
+    g_pfnColorBarBackground = [](int depth) -> DWORD { return depth == 24 ? RGB(0, 255, 0) : RGB(0, 0, 255); };
+    CIconView* view = fx.Open(kIcon, {MakeSolidFormat(24, 16, 0xFFFF0000)});
+    ASSERT_TRUE(view);
+    CIconObject* format = view->GetCurrentFormat();
+    // green pixels of the floating selection are the 24-bit background: they leave the image alone
+    MakeFloating(*format, {2, 2, 5, 5}, 0xFF00FF00);
+    view->GetDocument()->PrepareForSave();
+    g_pfnColorBarBackground = oldBackground;
+    EXPECT_FALSE(format->m_pFloatColor);
+    EXPECT_EQ(PixelOf(format->m_bmColor, 3, 3) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_FALSE(format->CanUndo());
+}
+
+TEST(IconViewUndo, AnImageJustOpenedOffersNeitherUndoNorRedo)
+{
+    IconViewFixture fx;
+    ASSERT_TRUE(fx.frame);
+    HGLOBAL dib = MakeDib32(64, 48, [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 5); });
+    const u16 path = TestTempDir() + u"\\opened.png";
+    ASSERT_EQ(SaveDibAsPng(dib, 96, path.c_str()), 0);
+    GlobalFree(dib);
+    g_openAsImageProject = TRUE;
+    CDocument* doc = fx.templates[kImageProject]->OpenDocumentFile(path.c_str());
+    g_openAsImageProject = FALSE;
+    ASSERT_TRUE(doc);
+    POSITION pos = doc->GetFirstViewPosition();
+    auto* view = dynamic_cast<CIconView*>(doc->GetNextView(pos));
+    ASSERT_TRUE(view);
+    view->GetParentFrame()->ActivateFrame();
+    PumpMessages(10);
+    for (UINT id : {ID_EDIT_UNDO_ICON, ID_EDIT_REDO_ICON}) {
+        EXPECT_FALSE(MenuStateOf(view, id).enabled) << id;
+        // as the Edit menu asks: through the main window's routing
+        CMenuStateUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(fx.frame, TRUE);
+        EXPECT_FALSE(ui.state.enabled) << id;
+    }
 }

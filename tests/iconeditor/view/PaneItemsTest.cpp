@@ -143,3 +143,22 @@ TEST(PaneItems, LayerItemsSelectionGlyphsAndThumbnail)
     layer.m_bVisible = TRUE;
     EXPECT_FALSE(squaresEqual(draw(FALSE, 1)));
 }
+
+TEST(PaneItems, FormatCaptionThatDoesNotFitTheBandGivesWayToTheShortOne)
+{
+    std::unique_ptr<CIconObject> format(MakeSolidFormat(8, 48, 0xFF336699));
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    RECT longSize = {0, 0, 0, 0}, shortSize = {0, 0, 0, 0};
+    ::DrawTextW(dc, format->m_strCaption, -1, &longSize, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    ::DrawTextW(dc, format->m_strShortCaption, -1, &shortSize, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    const int longWidth = longSize.right - longSize.left;
+    // a band as wide as the long caption shows it; one pixel less (a scroll bar came) the short one,
+    // which still begins with the whole size
+    EXPECT_EQ(FormatListCaption(dc, *format, longWidth), format->m_strCaption);
+    EXPECT_EQ(FormatListCaption(dc, *format, longWidth - 1), format->m_strShortCaption);
+    EXPECT_LT(shortSize.right - shortSize.left, longWidth);
+    EXPECT_EQ(format->m_strShortCaption.Left(5), CString(u"48x48"));
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+}

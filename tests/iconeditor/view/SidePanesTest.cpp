@@ -14,16 +14,9 @@ using namespace iconviewtest;
 
 namespace {
 
-// The icon frames get their side bars for the test's life.
-struct SideBarsInstalled {
-    SideBarsInstalled() { InstallIconViewSideBars(); }
-    ~SideBarsInstalled()
-    {
-        g_frameSideBarFactories[kFrameIconDoc] = nullptr;
-        g_frameSideBarFactories[kFrameImageDoc] = nullptr;
-        g_frameSideBarFactories[kFrameTbfDoc] = nullptr;
-        g_stripDrag = StripDragState{};
-    }
+// The icon frames get their side bars for the test's life, and a strip drag left behind goes.
+struct SideBarsInstalled : IconSideBarsInstalled {
+    ~SideBarsInstalled() { g_stripDrag = StripDragState{}; }
 };
 
 CQuelvarMDI* FrameOf(CIconView* view) { return dynamic_cast<CQuelvarMDI*>(view->GetParentFrame()); }

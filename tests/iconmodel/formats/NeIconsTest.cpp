@@ -103,7 +103,7 @@ TEST(NeIcons, DamagedHeadersAndTablesAreHandledSafely)
         std::function<void(Bytes&)> damage;
         int icons;   // -1: any number, as long as nothing breaks
     } cases[] = {
-        {"old Windows version", [&](Bytes& f) { f[64 + 63] = 2; }, 0},
+        {"no expected Windows version: the table is read all the same", [&](Bytes& f) { f[64 + 63] = 0; }, 3},
         {"no resource table", [&](Bytes& f) { PutLE(f, 64 + 36, 0, 2); }, 0},
         {"no resident-name table", [&](Bytes& f) { PutLE(f, 64 + 38, 0, 2); }, 0},
         {"alignment shift above 16", [&](Bytes& f) { PutLE(f, layout.resourceTable, 17, 2); }, 0},

@@ -6,8 +6,10 @@
 #include "iconmodel/formats/IcoFile.h"
 #include "iconmodel/formats/PeIcons.h"
 #include "tests/iconmodel/IconTestImages.h"
+#include "tests/iconmodel/formats/IconFileTestFiles.h"
 #include "tests/support/ResourceMeter.h"
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -63,6 +65,33 @@ TEST(PeIcons, TestDllGivesItsIconsInEnumerationOrder)
     EXPECT_EQ(list[1]->GetImage(0)->GetBitDepth(), 32);
     // group 12: its icon 7 is cut short and gives nothing; its icon 6 and the groups after it stay
     EXPECT_EQ(list[5]->GetImage(0)->m_nResId, 6);
+}
+
+TEST(PeIcons, ProgramLoadedByTheProcessGivesTheSameIcons)
+{
+    // Asked for a file the process already runs (as the program runs its own system DLLs), the
+    // loader hands back the running image, whose sections lie in regions of their own: the
+    // icons must read as from the file.
+    const u16 path = BuildPath(u"pe-x86_64\\orvloadedicons.dll");
+    auto describe = [&] {
+        PeIconList list;
+        ExtractIconsFromExecutable(list.icons, path.c_str());
+        std::vector<std::string> out;
+        for (int i = 0; i < list.Size(); ++i)
+            for (int j = 0; j < list[i]->GetImageCount(); ++j) {
+                HGLOBAL dib = DecodeToDib32(*list[i]->GetImage(j));
+                out.push_back(std::to_string(list[i]->m_nResId) + ":" + std::to_string(list[i]->GetImage(j)->m_nWidth) +
+                              ":" + (dib ? PixelHash(dib) : "none"));
+                if (dib) GlobalFree(dib);
+            }
+        return out;
+    };
+    const std::vector<std::string> asData = describe();
+    ASSERT_EQ(asData.size(), 4u);   // 16, 32 and 48 pixels, and 256 as PNG
+    HMODULE running = LoadLibraryW(path.c_str());
+    ASSERT_TRUE(running != nullptr);
+    EXPECT_EQ(describe(), asData);
+    FreeLibrary(running);
 }
 
 TEST(PeIcons, OneIconIdInTwoLanguagesGivesTwoImages)

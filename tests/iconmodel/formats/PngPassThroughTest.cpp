@@ -229,16 +229,17 @@ TEST(PngPassThrough, UnchangedImagePassesItsDataOnAndAChangedOneIsCompressedAnew
     CQvIcon& image = *const_cast<CQvIcon*>(list[0]->GetImage(0));
     ASSERT_TRUE(image.m_bPngCompressed);
 
-    // written again as it was read: the source's compressed rows, with this writer's chunks
+    // written again into an icon file as it was read, byte for byte; a PNG file written from it,
+    // or from a copy, holds the source's compressed rows with this writer's chunks
     const Bytes saved = SavedPng(image, u"passthrough-same.ico");
-    EXPECT_EQ(saved, ExpectedPassedOn(source));
-    EXPECT_EQ(PngPixels(saved), pixels);
-    // so is a copy; a file written from an image is the same PNG stream
+    EXPECT_EQ(saved, source);
+    const Bytes passedOn = ExpectedPassedOn(source);
+    EXPECT_EQ(PngPixels(passedOn), pixels);
     CQvIcon copy;
     ASSERT_TRUE(copy.Copy(image));
     const u16 pngPath = TempPath(u"passthrough.png");
     ASSERT_TRUE(WriteIconImagePngFile(copy, pngPath.c_str()));
-    EXPECT_EQ(ReadBytes(pngPath), saved);
+    EXPECT_EQ(ReadBytes(pngPath), passedOn);
 
     // one pixel changed in the record, the way editing code changes it: compressed anew
     {
@@ -253,7 +254,8 @@ TEST(PngPassThrough, UnchangedImagePassesItsDataOnAndAChangedOneIsCompressedAnew
     EXPECT_EQ(PngPixels(edited), want);
     // the copy made before still holds the source's pixels and still passes them on
     ASSERT_TRUE(WriteIconImagePngFile(copy, pngPath.c_str()));
-    EXPECT_EQ(ReadBytes(pngPath), saved);
+    EXPECT_EQ(ReadBytes(pngPath), passedOn);
+    EXPECT_EQ(SavedPng(copy, u"passthrough-copy.ico"), source);
     // nor does a copy of the edited image pass the data on
     ASSERT_TRUE(copy.Copy(image));
     ASSERT_TRUE(WriteIconImagePngFile(copy, pngPath.c_str()));
@@ -264,7 +266,8 @@ TEST(PngPassThrough, UnchangedImagePassesItsDataOnAndAChangedOneIsCompressedAnew
 TEST(PngPassThrough, ColourUnderTransparentPixelsIsNotPassedOn)
 {
     // the record clears the colour of fully transparent pixels, so the data's pixels are not the
-    // record's: the PNG written holds the record's
+    // record's: a PNG file written from it holds the record's, while the icon file it came from
+    // gets its entry back as it was read
     HGLOBAL dib = TestDib(true);
     const Bytes source = ForeignPng(dib);
     GlobalFree(dib);
@@ -275,9 +278,13 @@ TEST(PngPassThrough, ColourUnderTransparentPixelsIsNotPassedOn)
     IconList list;
     LoadIcoFile(path.c_str(), list.icons);
     ASSERT_EQ(list.Size(), 1);
-    const Bytes saved = SavedPng(*const_cast<CQvIcon*>(list[0]->GetImage(0)), u"passthrough-clear-out.ico");
-    EXPECT_NE(IdatStream(ChunksOf(saved)), IdatStream(ChunksOf(source)));
-    EXPECT_EQ(PngPixels(saved), recordPixels);
+    const CQvIcon& image = *list[0]->GetImage(0);
+    EXPECT_EQ(SavedPng(*const_cast<CQvIcon*>(&image), u"passthrough-clear-out.ico"), source);
+    const u16 pngPath = TempPath(u"passthrough-clear.png");
+    ASSERT_TRUE(WriteIconImagePngFile(image, pngPath.c_str()));
+    const Bytes written = ReadBytes(pngPath);
+    EXPECT_NE(IdatStream(ChunksOf(written)), IdatStream(ChunksOf(source)));
+    EXPECT_EQ(PngPixels(written), recordPixels);
 }
 
 TEST(PngPassThrough, AppleIconPngElementsPassOnWithoutTheirProfile)

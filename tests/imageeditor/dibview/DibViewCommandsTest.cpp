@@ -485,6 +485,27 @@ TEST(DibViewCommands, PropertiesShowTheImagesSheet)
     EXPECT_FALSE(sizeText.empty());
 }
 
+TEST(DibViewCommands, AnImageJustOpenedOffersNeitherUndoNorRedo)
+{
+    ViewFixture f;
+    const CString files[] = {WriteImage(u"fresh24.bmp", 20, 10, 24), WriteImage(u"fresh8.bmp", 20, 10, 8),
+                             CorpusPath(u"gif\\python-pillow_Pillow__dispose_none.gif").c_str(),
+                             CorpusPath(u"psd\\python-pillow_Pillow__hopper.psd").c_str()};
+    for (const CString& file : files) {
+        CDibView* view = f.Open(file);
+        ASSERT_TRUE(view) << Narrow(u16(file.GetString()));
+        view->GetParentFrame()->ActivateFrame();
+        PumpMessages(5);
+        // as the Edit menu asks: through the main window's routing
+        for (UINT id : {ID_DIBVIEW_UNDO, ID_DIBVIEW_REDO, ID_DIBVIEW_BACK, ID_DIBVIEW_FORWARD}) {
+            EXPECT_FALSE(Enabled(f.main, id)) << id << " " << Narrow(u16(file.GetString()));
+            EXPECT_FALSE(Enabled(view, id)) << id << " " << Narrow(u16(file.GetString()));
+        }
+        view->GetDocument()->OnCloseDocument();
+        PumpMessages(5);
+    }
+}
+
 // With the proportion unlocked, a new width alone, a new height alone or both change the image
 // to exactly the size typed, each as one undo step.
 TEST(DibViewCommands, ImageSizeWithTheProportionUnlockedTakesOneChangedSideAlone)

@@ -173,3 +173,33 @@ TEST(ToolbarTips, BarsShowTheTooltipAndThePromptOfTheButtonUnderThePointer)
         bar->DestroyWindow();
     }
 }
+
+TEST(ToolbarTips, APromptStaysWhenThePointerMovesOnToAnotherBar)
+{
+    BarWindow w;
+    ASSERT_TRUE(w.Make());
+    CToolBarLocalEx local;
+    CDrawTools tools;
+    ASSERT_TRUE(local.CreateEx(w.frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY));
+    ASSERT_TRUE(local.LoadToolBar(114));
+    ASSERT_TRUE(tools.CreateBar(w.frame, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_FLYBY | CBRS_TOOLTIPS | CBRS_SIZE_FIXED));
+    w.Show();
+    auto hover = [](CToolBar& bar) {
+        CRect rc;
+        bar.GetItemRect(0, &rc);
+        ::SendMessageW(bar.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(rc.CenterPoint().x, rc.CenterPoint().y));
+        return LoadCommandTipPart(bar.GetItemID(0), FALSE);
+    };
+    const CString localPrompt = hover(local);
+    EXPECT_EQ(w.status.GetPaneText(0), localPrompt);
+    const CString toolPrompt = hover(tools);
+    ASSERT_NE(toolPrompt, localPrompt);
+    EXPECT_EQ(w.status.GetPaneText(0), toolPrompt);
+    // the first bar hears that the pointer left only now
+    ::SendMessageW(local.m_hWnd, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(w.status.GetPaneText(0), toolPrompt);
+    ::SendMessageW(tools.m_hWnd, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(w.status.GetPaneText(0), CString(u"Ready"));
+    local.DestroyWindow();
+    tools.DestroyWindow();
+}
