@@ -1,7 +1,5 @@
-// The ten document templates. Each names its document, frame and view classes; a kind whose
-// classes are not built yet shows a placeholder document and view in its document frame.
+// The ten document templates, each with its document, frame and view classes.
 #include "app/DocTemplates.h"
-#include "app/PlaceholderDocs.h"
 #include "fx/DocTemplate.h"
 #include "fx/MDIFrameWnd.h"
 #include "fx/WinApp.h"

@@ -17,9 +17,8 @@ public:
     CString GetCurrentFolder() override
     {
         // "@" stands for a bar that shows no folder
-        const CString folder = LibrarianFolderText();
-        if (!g_librarianIconLink || folder == u"@") return CString();
-        return folder;
+        if (!g_librarianIconLink || g_librarianFolderText == u"@") return CString();
+        return g_librarianFolderText;
     }
     BOOL IsLibraryMode() override { return g_librarianIconLink && g_librarianIconLink->IsLibraryMode(); }
     BOOL IsLibraryOpenInWindow() override
@@ -56,8 +55,7 @@ ILibrarianEditorLink& ProgramLibrarianEditorLink()
 void InstallLibrarianEditorLink()
 {
     g_librarianEditorLink = &ProgramLibrarianEditorLink();
-    // the bitmap editor reads and sets the bar's folder and library through the same link
-    g_dibLibrarianLink.folderText = [] { return g_librarianIconLink ? g_librarianIconLink->GetCurrentFolder() : CString(u"@"); };
+    // the editors' saves ask which library the bar shows and make it load its location again
     g_dibLibrarianLink.shownFile = [] { return g_librarianIconLink ? g_librarianIconLink->GetLibraryPath() : CString(); };
     g_dibLibrarianLink.setFolderText = [](LPCWSTR text) {
         if (g_librarianIconLink) g_librarianIconLink->SetCurrentFolder(text);

@@ -1,10 +1,14 @@
 #include "app/ProgramHooks.h"
+#include <windows.h>
+#include <commctrl.h>
 #include "app/DocTemplates.h"
 #include "app/LibrarianEditorLink.h"
+#include "browser/ExplorerElement.h"
 #include "colors/ToolBarColors.h"
 #include "fx/View.h"
 #include "imageeditor/DibDoc.h"
 #include "imageeditor/DibView.h"
+#include "imageeditor/FullScreen.h"
 #include "iconeditor/IconDoc.h"
 #include "iconeditor/ToolClasses.h"
 #include "iconeditor/dialogs/AdjustDialogs.h"
@@ -15,6 +19,8 @@
 #include "librarian/LibrarianInstall.h"
 #include "iconlib/IconPrint.h"
 #include "shell/AppHooks.h"
+#include "shell/MainFrameLinks.h"
+#include "shell/NewDocumentCommands.h"
 #include "shell/DownloadHooks.h"
 #include "shell/OpenDocument.h"
 #include "shell/Splash.h"
@@ -59,6 +65,45 @@ void ColorBarLeaveView(CControlBar* colorBar)
     }
 }
 
+// The full-screen preview of a list item (file browser, librarian, search results): every item's
+// data is its list element, a file when its kind is 4.
+BOOL IsImageListItem(HWND list, int index, CString& path)
+{
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = index;
+    if (!list || index < 0 || !::SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)) || !item.lParam)
+        return FALSE;
+    const auto* element = reinterpret_cast<const CExplorerElement*>(item.lParam);
+    if (!(element->m_nFlags & 4)) return FALSE;
+    path = element->m_strPath;
+    return TRUE;
+}
+
+CWnd* CreateFullScreenWindow(const CString& path, const RECT& start)
+{
+    auto* window = new CDibFullScrWnd(start.left, start.top, start.right, start.bottom);
+    if (!window->CreateFullScreen(path)) {
+        delete window;
+        return nullptr;
+    }
+    return window;
+}
+
+void InstallFullScreenLinks()
+{
+    g_fullScreenLinks.isImageItem = IsImageListItem;
+    g_fullScreenLinks.create = CreateFullScreenWindow;
+    g_fullScreenLinks.getZoomMode = [](CWnd* window) {
+        auto* full = dynamic_cast<CFullScrWnd*>(window);
+        return full ? full->GetFullScreenDisplayMode() : 0;
+    };
+    // the window tells the main window when it is gone, which then deletes it
+    g_fullScreenLinks.destroy = [](CWnd* window) {
+        if (window && window->m_hWnd) window->DestroyWindow();
+    };
+}
+
 }  // namespace
 
 void InstallProgramHooks()
@@ -68,6 +113,10 @@ void InstallProgramHooks()
     g_shellHooks.deleteBar = DeleteBar;
     g_shellHooks.colorBarFollowView = ColorBarFollowView;
     g_shellHooks.colorBarLeaveView = ColorBarLeaveView;
+    // the swatch, palette and colour commands of the menus run on the colour bar
+    g_shellHooks.colorBarCommandSink = [](CControlBar* bar) -> IColorBarCommandSink* {
+        return dynamic_cast<CToolBarColors*>(bar);
+    };
     InstallDocumentShell();
     InstallDownloadHooks();
     InstallSplashHooks();
@@ -77,6 +126,17 @@ void InstallProgramHooks()
     // the bitmap view adjusts through the icon editor's previewing dialogs
     g_dibAdjustmentDialog = RunBitmapAdjustmentDialog;
     InstallIconViewSideBars();
+    // an image handed over by the raster editor's export plug-in can be pasted into the active
+    // icon editor's current format as a floating selection
+    g_shellDocumentHooks.canPasteImageInto = [](CWnd* view) -> BOOL {
+        auto* iconView = dynamic_cast<CIconView*>(view);
+        return iconView && iconView->GetCurrentFormat();
+    };
+    g_shellDocumentHooks.pasteImageAsSelection = [](CWnd* view, HGLOBAL image) {
+        if (auto* iconView = dynamic_cast<CIconView*>(view)) iconView->InsertDibAsSelection(image, nullptr);
+        if (image) ::GlobalFree(image);
+    };
+    InstallFullScreenLinks();
     // the icon lists that icon editors are opened from answer for themselves
     g_pfnIconSourceView = [](CWnd* window) -> IIconSourceView* { return dynamic_cast<IIconSourceView*>(window); };
     // the icon editor's twelve drawing tools live from start-up to exit

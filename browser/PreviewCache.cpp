@@ -104,6 +104,15 @@ CString CExplorerElement::GetIconPreviewCachePath() const { return CacheFilePath
 BOOL CExplorerElement::LoadPreviewFromCache()
 {
     if (!CacheAllowed(m_strPath)) return FALSE;
+    // The kind decides which record can exist, so only that one is looked for: a look-up of a
+    // name that is not there costs a search through the whole sub-folder, which in a cache of
+    // many files would make every item's look-up grow with the cache.
+    if (!IsIconPreviewKind(PreviewKindPath(*this))) {
+        const CString rasterPath = GetPreviewCachePath();
+        if (!IsFile(rasterPath) || !ReadCacheRecord(rasterPath, false, *this)) return FALSE;
+        m_strCachePath = rasterPath;
+        return TRUE;
+    }
     const CString iconPath = GetIconPreviewCachePath();
     if (IsFile(iconPath)) {
         if (!ReadCacheRecord(iconPath, true, *this)) return FALSE;
@@ -115,13 +124,8 @@ BOOL CExplorerElement::LoadPreviewFromCache()
         m_bPreviewFailed = 0;
         m_bPreviewLoaded = 0;
         DeleteFileW(iconPath);
-        return FALSE;
     }
-    if (IsIconPreviewKind(PreviewKindPath(*this))) return FALSE;
-    const CString rasterPath = GetPreviewCachePath();
-    if (!IsFile(rasterPath) || !ReadCacheRecord(rasterPath, false, *this)) return FALSE;
-    m_strCachePath = rasterPath;
-    return TRUE;
+    return FALSE;
 }
 
 BOOL CExplorerElement::SavePreviewToCache()

@@ -25,16 +25,18 @@ void NoteSourceOpen(LPCWSTR path)
 
 enum class FileState { free, busy, missing };
 
-// Whether another program still writes the file. Only a sharing or lock violation means "busy,
-// try later"; a file we may not write (access denied) is read at once, since it would otherwise
-// never be previewed. A read-only file is not tested.
+// Whether another program still writes the file: opening it for reading while refusing writers
+// fails with a sharing or lock violation ("busy, try later") exactly while someone holds it open
+// for writing. Readers do not count: the previews of other threads and other views read the
+// same file at the same time. Any other error reads the file at once (its reader reports what
+// is wrong). A read-only file is not tested.
 FileState TestFileBusy(LPCWSTR path)
 {
     const DWORD attributes = GetFileAttributesW(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return FileState::missing;
     if (attributes & FILE_ATTRIBUTE_READONLY) return FileState::free;
     NoteSourceOpen(path);
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         CloseHandle(file);
         return FileState::free;

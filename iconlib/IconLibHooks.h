@@ -24,8 +24,6 @@ public:
     virtual BOOL IsLibraryMode() = 0;
     virtual CIconListBox* GetIconList() = 0;
     virtual CString GetLibraryPath() = 0;
-    // The current folder ("@" while the bar shows none).
-    virtual CString GetCurrentFolder() { return CString(u"@"); }
     // Sets the current folder ("@" makes its next idle update load its location again).
     virtual void SetCurrentFolder(const CString& folder) = 0;
     virtual void SetLibraryModified(BOOL modified) = 0;

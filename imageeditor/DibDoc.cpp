@@ -33,8 +33,6 @@ CString g_librarianShownFile;
 CString g_librarianFolderText = u"@";
 DibLibrarianLink g_dibLibrarianLink;
 
-CString LibrarianFolderText() { return g_dibLibrarianLink.folderText ? g_dibLibrarianLink.folderText() : g_librarianFolderText; }
-
 CString LibrarianShownFile() { return g_dibLibrarianLink.shownFile ? g_dibLibrarianLink.shownFile() : g_librarianShownFile; }
 
 void SetLibrarianFolderText(LPCWSTR text)

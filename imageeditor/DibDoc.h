@@ -118,17 +118,16 @@ RecentAddressHook SetRecentAddressHook(RecentAddressHook hook);
 // Moves path to the front of g_recentAddresses, removing an entry equal to it (case ignored).
 void MoveToFrontOfRecentAddresses(LPCWSTR path);
 
-// The Librarian bar as the bitmap editor sees it: its current-folder text ("@" while it shows no
-// folder), the library file it shows, and the call that sets its folder text. The application
-// links them to the bar; a call left null reads or writes the plain value below instead.
+// The Librarian bar as the bitmap editor sees it: the folder its Add to the Librarian writes into
+// ("@" while there is none), which the bar keeps up to date, and the library file the bar shows
+// with the call that makes the bar load its location again. The application links the last two
+// to the bar; a call left null reads or writes the plain values instead.
 struct DibLibrarianLink {
-    CString (*folderText)() = nullptr;
     CString (*shownFile)() = nullptr;
     void (*setFolderText)(LPCWSTR text) = nullptr;
 };
 extern DibLibrarianLink g_dibLibrarianLink;
 extern CString g_librarianShownFile;
 extern CString g_librarianFolderText;
-CString LibrarianFolderText();
 CString LibrarianShownFile();
 void SetLibrarianFolderText(LPCWSTR text);

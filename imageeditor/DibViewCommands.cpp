@@ -734,7 +734,7 @@ void CDibView::OnReloadInImageEditor()
 void CDibView::OnUpdateAddToLibrarian(CCmdUI* pCmdUI)
 {
     // the librarian's current folder (none while it shows no folder)
-    const CString folder = LibrarianFolderText();
+    const CString folder = g_librarianFolderText;
     pCmdUI->Enable(!folder.IsEmpty() && folder != u"@");
 }
 
@@ -747,7 +747,7 @@ void CDibView::OnAddToLibrarian()
     }
     if (g_mainFrame && g_mainFrame->m_pLibrarianBar && !g_mainFrame->m_pLibrarianBar->IsWindowVisible())
         g_mainFrame->SendMessage(WM_COMMAND, ID_DIBVIEW_LIBRARIAN);
-    const CString folder = LibrarianFolderText();
+    const CString folder = g_librarianFolderText;
     if (folder.IsEmpty() || folder == u"@") {
         MessageBeep(static_cast<UINT>(-1));
         return;

@@ -93,7 +93,6 @@ public:
     BOOL IsLibraryMode() override { return Bar() && Bar()->m_libraryMode == 1; }
     CIconListBox* GetIconList() override { return Bar() ? &Bar()->m_iconList : nullptr; }
     CString GetLibraryPath() override { return Bar() ? Bar()->m_libraryPath : CString(); }
-    CString GetCurrentFolder() override { return Bar() ? Bar()->m_currentFolder : CString(u"@"); }
     void SetCurrentFolder(const CString& folder) override
     {
         if (CLibraryBar* bar = Bar()) bar->m_currentFolder = folder;

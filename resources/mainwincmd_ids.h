@@ -39,6 +39,7 @@
 #define ID_PASTE_AS_NEW_IMAGE 32896
 #define ID_VIEW_PASTE 33065
 // help and web links
+#define ID_HELP_CONTENTS 57667     // Help > Contents and Index: the help's welcome topic
 #define ID_HELP_GETTING_STARTED 33293
 #define ID_HELP_HOW_TO 33294
 #define ID_HELP_DATA_FOLDER 33381

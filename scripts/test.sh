@@ -2,10 +2,17 @@
 # Builds everything and runs every test under Xvfb with one private Wine prefix for the run.
 # ORV_QUICK=1 runs each test program whole (one Wine process a program, not one a test case):
 # much faster, for checking a change before it lands; without it every test case runs alone.
+# ORV_LANES=1 runs the tests through scripts/testrun.py instead: every program whole, in
+# parallel lanes of their own display, Wine server and prefix, nothing retried (-R/-E select
+# cases there too).
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${ORV_BUILD_DIR:-$ROOT/build}
 "$ROOT/scripts/build.sh" || exit 1
+if [ "${ORV_LANES:-0}" = 1 ]; then
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  exec python3 "$ROOT/scripts/testrun.py" "$BUILD" "$ROOT" "$@"
+fi
 export WINEPREFIX="$BUILD/wineprefix"
 export ORV_WINEPREFIX="$WINEPREFIX"
 export WINEDEBUG=-all

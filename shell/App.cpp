@@ -147,6 +147,8 @@ BEGIN_MESSAGE_MAP(CQvApp, CWinApp)
     ON_COMMAND(ID_FILE_DOWNLOAD, OnFileDownload)
     ON_UPDATE_COMMAND_UI(ID_FILE_DOWNLOAD, OnUpdateFileDownload)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    // File > Exit closes the main window as its close button does (unsaved documents are asked)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
 
 CQvApp::CQvApp(BOOL bPrepare) : CWinApp(u"Orvanta"), m_recentFiles(this)
@@ -159,11 +161,13 @@ CQvApp::CQvApp(BOOL bPrepare) : CWinApp(u"Orvanta"), m_recentFiles(this)
     g_windows10OrLater = version.dwMajorVersion >= 10;
     g_windows64 = Is64BitWindows();
     g_comctl32Version = MeasureComctl32Version();
-    if (!InitWorkFolder()) {
+    if (g_workFolder.IsEmpty() && !InitWorkFolder()) {
         g_workFolder = u"C:\\Temp\\";
         CreateDirectoryW(u"C:\\Temp", nullptr);
     }
-    CleanTempFiles();
+    // the temporary files of an earlier run are swept away only once this instance goes on
+    // (InitInstance): a second start that hands its command line over must not delete the files
+    // that the running instance is using
     g_progressEnabled = TRUE;
     MeasureDisplayMetrics();
     CreateInterfaceFonts();
@@ -231,6 +235,8 @@ BOOL CQvApp::InitInstance()
 
     // one instance at a time: a running one takes the command line
     if (HandOverToRunningInstance(m_lpCmdLine ? m_lpCmdLine : u"")) return FALSE;
+    // this instance goes on: the temporary files of an earlier run go
+    CleanTempFiles();
 
     InitProgramFolder();
     if (!RegisterMainWindowClass()) return FALSE;
@@ -259,16 +265,7 @@ BOOL CQvApp::InitInstance()
     if (CRecentFileList2* list = CreateProgramRecentList()) m_recentFiles.AddList(list);
     LoadSettings(*this);
 
-    // splash
-    g_splashVisible = FALSE;
-    if (AppSettings.showSplashScreen && g_shellHooks.showSplash) {
-        g_progressEnabled = FALSE;
-        g_shellHooks.showSplash();
-        g_progressEnabled = TRUE;
-        g_splashVisible = TRUE;
-    }
-
-    if (g_shellHooks.registerDocTemplates) g_shellHooks.registerDocTemplates(*this);
+    ShowStartupSplash();
 
     const CString commandLine = m_lpCmdLine ? CString(m_lpCmdLine) : CString();
     StartupCommand command;
@@ -276,20 +273,9 @@ BOOL CQvApp::InitInstance()
     if (command.kind == kStartupLibrarian)
         g_librarianModeFolder = IsSafeLibrarianFolder(command.argument) ? command.argument : CString();
 
-    auto* pMainFrame = new CMainFrame;
-    if (!pMainFrame->LoadFrame(IDR_MAINFRAME_MENU, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) return FALSE;
-    m_pMainWnd = pMainFrame;
-
-    if (g_shellHooks.buildStartupIcons) g_shellHooks.buildStartupIcons();
-
-    g_mainWindowReady = TRUE;
-    pMainFrame->UpdateIdleUI();
-    pMainFrame->m_nTimerId = pMainFrame->SetTimer(1, 50, nullptr);
+    CMainFrame* pMainFrame = BuildProgramWindows();
+    if (!pMainFrame) return FALSE;
     srand(GetTickCount());
-    if (g_shellHooks.buildDrawingTools) g_shellHooks.buildDrawingTools();
-
-    pMainFrame->DragAcceptFiles(TRUE);
-    pMainFrame->RefreshRecentLists();
     ScanTemplates(g_appDataFolder);
     if (g_shellHooks.listExternalEditors) g_shellHooks.listExternalEditors();
 
@@ -297,19 +283,58 @@ BOOL CQvApp::InitInstance()
     pMainFrame->UpdateWindow();
 
     if (g_languageDllOutdated) {
-        if (g_splashVisible && g_shellHooks.closeSplash) {
-            g_shellHooks.closeSplash();
-            g_splashVisible = FALSE;
-            pMainFrame->RepaintAllViews();
-        }
+        CloseStartupSplash();
         ReportOutdatedLanguageModule(*this, pMainFrame);
     }
-    CheckFileAssociations();
+    CheckAssociationsAtStart();
     if (AppSettings.reorganiseAuto) g_arrangePending = TRUE;
 
     OpenCommandLine(commandLine);
     g_startupDone = TRUE;
     return TRUE;
+}
+
+void CQvApp::ShowStartupSplash()
+{
+    g_splashVisible = FALSE;
+    if (!AppSettings.showSplashScreen || !g_shellHooks.showSplash) return;
+    g_progressEnabled = FALSE;
+    // on screen only when a splash window was really made
+    g_splashVisible = g_shellHooks.showSplash();
+    g_progressEnabled = TRUE;
+}
+
+void CQvApp::CloseStartupSplash()
+{
+    if (!g_splashVisible) return;
+    g_splashVisible = FALSE;
+    if (g_shellHooks.closeSplash) g_shellHooks.closeSplash();
+    if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) pMain->RepaintAllViews();
+}
+
+void CQvApp::CheckAssociationsAtStart()
+{
+    // the splash stays above every window: it goes before the question shows
+    CheckFileAssociations(CloseStartupSplash);
+}
+
+CMainFrame* CQvApp::BuildProgramWindows()
+{
+    if (g_shellHooks.registerDocTemplates) g_shellHooks.registerDocTemplates(*this);
+    auto* pMainFrame = new CMainFrame;
+    if (!pMainFrame->LoadFrame(IDR_MAINFRAME_MENU, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) return nullptr;
+    m_pMainWnd = pMainFrame;
+
+    if (g_shellHooks.buildStartupIcons) g_shellHooks.buildStartupIcons();
+
+    g_mainWindowReady = TRUE;
+    pMainFrame->UpdateIdleUI();
+    pMainFrame->m_nTimerId = pMainFrame->SetTimer(1, 50, nullptr);
+    if (g_shellHooks.buildDrawingTools) g_shellHooks.buildDrawingTools();
+
+    pMainFrame->DragAcceptFiles(TRUE);
+    pMainFrame->RefreshRecentLists();
+    return pMainFrame;
 }
 
 void CQvApp::OpenCommandLine(const CString& commandLine)

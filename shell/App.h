@@ -29,6 +29,18 @@ public:
     // documents, the folder's "_Readme.html" after start-up), anything else is opened; an
     // empty line opens the start-up documents.
     void OpenCommandLine(const CString& commandLine);
+    // The splash of start-up, when "ShowSplashScreen" asks for it; g_splashVisible tells
+    // whether a splash window shows.
+    static void ShowStartupSplash();
+    // Destroys the splash when it shows and repaints the main window's views (before a start-up
+    // question, which the always-on-top splash would cover).
+    static void CloseStartupSplash();
+    // The file-type association check of start-up (the splash goes before its question).
+    static void CheckAssociationsAtStart();
+    // The start-up's windows: the document templates, the main window (the program's main
+    // window from then on), the welcome window's icons and the drawing tools; null when the main
+    // window could not be made.
+    class CMainFrame* BuildProgramWindows();
     // Opens "NewFileBrowserAtStartup" and "NewIcoDocAtStartup" documents.
     virtual void OpenStartupDocuments();
 

@@ -18,8 +18,8 @@ struct ShellHooks {
     void (*registerDocTemplates)(CWinApp& app) = nullptr;
     // The program's open routine for any path or address; null: the framework's opening.
     CDocument* (*openDocumentFile)(LPCWSTR path) = nullptr;
-    // Builds and shows the splash window ("ShowSplashScreen" set).
-    void (*showSplash)() = nullptr;
+    // Builds and shows the splash window ("ShowSplashScreen" set); FALSE when none was made.
+    BOOL (*showSplash)() = nullptr;
     // Destroys the splash window (a key or click while it shows, or a start-up message).
     void (*closeSplash)() = nullptr;
     // Builds the welcome window's icon list.

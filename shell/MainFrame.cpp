@@ -4,8 +4,10 @@
 #include "shell/NewDocumentCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/frame/MenuPopups.h"
+#include "shell/frame/ToolBarEx.h"
 #include "globals/FullScreenHost.h"
 #include "common/DarkMode.h"
+#include "fx/CmdUI.h"
 #include "fx/CommandIds.h"
 #include "fx/Document.h"
 #include "fx/View.h"
@@ -157,6 +159,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND_EX(ID_VIEW_DRAW_TOOLS, OnBarToggle)
     ON_COMMAND_EX(ID_VIEW_PREVIEW, OnBarToggle)
     ON_COMMAND_EX(ID_VIEW_COLORS, OnBarToggle)
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarToggle)
+    ON_COMMAND(ID_DOCKED_BAR_HIDE, OnHideDockedBar)
     ON_UPDATE_COMMAND_UI(ID_VIEW_DRAW_TOOLS, OnUpdateBarToggle)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PREVIEW, OnUpdateBarToggle)
     ON_UPDATE_COMMAND_UI(ID_VIEW_COLORS, OnUpdateBarToggle)
@@ -219,10 +223,28 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     if ((nID == ID_PREVIEW_RESET_COLOR || nID == ID_PREVIEW_SPECIFY_COLOR) && m_wndPreviewBar.m_hWnd &&
         m_wndPreviewBar.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    if (!pHandlerInfo && nID != ID_VIEW_PASTE && RouteMainCommand(nID, nCode, pExtra)) return TRUE;
+    if (nID != ID_VIEW_PASTE) {
+        if (!pHandlerInfo && RouteMainCommand(nID, nCode, pExtra)) return TRUE;
+        // asked whether a handler exists (a menu item without an update handler is greyed when
+        // none does): the commands this window routes itself answer yes
+        if (pHandlerInfo && nCode == CN_COMMAND) {
+            CTestCmdUI probe;
+            probe.m_nID = nID;
+            if (RouteMainCommand(nID, CN_UPDATE_COMMAND_UI, &probe)) {
+                pHandlerInfo->pTarget = this;
+                return TRUE;
+            }
+        }
+    }
     if (CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     // "Paste" that no document takes pastes the clipboard as a new image
-    if (nID == ID_VIEW_PASTE && !pHandlerInfo) return RouteMainCommand(ID_PASTE_AS_NEW_IMAGE, nCode, pExtra);
+    if (nID == ID_VIEW_PASTE) {
+        if (!pHandlerInfo) return RouteMainCommand(ID_PASTE_AS_NEW_IMAGE, nCode, pExtra);
+        if (nCode == CN_COMMAND) {
+            pHandlerInfo->pTarget = this;
+            return TRUE;
+        }
+    }
     return FALSE;
 }
 
@@ -675,6 +697,12 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
 
 BOOL CMainFrame::OnBarToggle(UINT nID)
 {
+    // the status bar: the framework's toggle, then the document windows are laid out again
+    if (nID == ID_VIEW_STATUS_BAR) {
+        if (!CFrameWnd::OnBarCheck(nID)) return FALSE;
+        g_arrangePending = TRUE;
+        return TRUE;
+    }
     CControlBar* pBar = nullptr;
     if (nID == ID_VIEW_DRAW_TOOLS) pBar = &m_wndDrawTools;
     else if (nID == ID_VIEW_PREVIEW) pBar = &m_wndPreviewBar;
@@ -684,6 +712,17 @@ BOOL CMainFrame::OnBarToggle(UINT nID)
     g_arrangePending = TRUE;
     if (AppSettings.reorganiseAuto) OnReorganizeDesktopNow();
     return TRUE;
+}
+
+void CMainFrame::OnHideDockedBar()
+{
+    // the bar whose "Hide" menu was opened, when it is still one of this window's bars
+    CWnd* window = CWnd::FromHandlePermanent(CToolBarEx::s_hideMenuBar);
+    CToolBarEx::s_hideMenuBar = nullptr;
+    auto* bar = dynamic_cast<CControlBar*>(window);
+    if (!bar || bar->m_pDockSite != this || !bar->m_hWnd) return;
+    ShowControlBar(bar, FALSE, FALSE);
+    g_arrangePending = TRUE;
 }
 
 void CMainFrame::OnUpdateBarToggle(CCmdUI* pCmdUI)

@@ -233,6 +233,7 @@ protected:
     afx_msg void OnViewWelcome();
     afx_msg void OnUpdateViewWelcome(CCmdUI* pCmdUI);
     afx_msg BOOL OnBarToggle(UINT nID);
+    afx_msg void OnHideDockedBar();
     afx_msg void OnUpdateBarToggle(CCmdUI* pCmdUI);
     afx_msg void OnNewVersionNotice();
     afx_msg void OnInstallPhotoshopPlugin();

@@ -4,6 +4,7 @@
 // notes, document-window cycling and the new-version notice.
 #include "shell/NewDocumentCommands.h"
 #include "shell/MainFrame.h"
+#include "shell/FocusRoutes.h"
 #include "common/HelpTopic.h"
 #include "common/PathUtils.h"
 #include "fx/CmdUI.h"
@@ -81,6 +82,16 @@ const FocusRoute* FindFocusRoute(UINT id)
     return nullptr;
 }
 
+}  // namespace
+
+BOOL FocusRouteCarries(UINT routed, UINT target)
+{
+    const FocusRoute* route = FindFocusRoute(routed);
+    return route && target && (route->librarianCommand == target || route->viewCommand == target);
+}
+
+namespace {
+
 BOOL LibrarianVisible()
 {
     return g_librarianLink && g_librarianLink->IsBarVisible();
@@ -103,13 +114,28 @@ BOOL AddressBoxHasFocus()
     return g_recentComboEdit && ::GetFocus() == g_recentComboEdit;
 }
 
-void OpenWebPath(LPCWSTR path)
+// The address of a page of the maker's site: an https site address from the settings with the
+// path appended; empty while no such address is set (the program ships no site of its own).
+CString WebPathAddress(LPCWSTR path)
 {
     CString site = AppSettings.webSiteAddress;
-    // a web link opens only an https address of the maker's site; without one it does nothing
-    if (site.Left(8).CompareNoCase(u"https://") != 0) return;
+    if (site.Left(8).CompareNoCase(u"https://") != 0) return CString();
     if (site.Right(1) != u"/") site += u"/";
-    ::ShellExecuteW(nullptr, u"open", site + path, nullptr, nullptr, SW_SHOWNORMAL);
+    return site + path;
+}
+
+void OpenWebPath(LPCWSTR path)
+{
+    const CString address = WebPathAddress(path);
+    if (!address.IsEmpty()) ::ShellExecuteW(nullptr, u"open", address, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// The help topic of a help command.
+LPCWSTR HelpCommandTopic(UINT id)
+{
+    if (id == ID_HELP_GETTING_STARTED) return u"Getting_Started.htm";
+    if (id == ID_HELP_HOW_TO) return u"How_To.htm";
+    return HELP_DEFAULT_TOPIC;
 }
 
 struct WebLink {
@@ -430,8 +456,10 @@ BOOL CMainFrame::RouteMainCommand(UINT id, int code, void* extra)
         }
         if (update) {
             CTestCmdUI probe;
+            // a view command with a handler and no update handler is enabled; one that nobody
+            // handles is disabled by the probe itself
             probe.m_nID = route->viewCommand;
-            probe.m_bEnabled = FALSE;
+            probe.m_bEnabled = TRUE;
             probe.DoUpdate(this, TRUE);
             ui->Enable(probe.m_bEnabled);
         } else {
@@ -547,9 +575,13 @@ BOOL CMainFrame::RouteMainCommand(UINT id, int code, void* extra)
                        ::IsClipboardFormatAvailable(::RegisterClipboardFormatW(u"Quelvar DIB32 Data")));
         else PasteClipboardAsNewImage();
         return TRUE;
+    case ID_HELP_CONTENTS:
+    case ID_HELP_DEFAULT:
     case ID_HELP_GETTING_STARTED:
     case ID_HELP_HOW_TO:
-        if (!update) OpenHelpTopic(id == ID_HELP_GETTING_STARTED ? u"Getting_Started.htm" : u"How_To.htm");
+        // the topics open on the help page the settings name; without one the items are greyed
+        if (update) ui->Enable(!HelpTopicAddress(HelpCommandTopic(id)).IsEmpty());
+        else OpenHelpTopic(HelpCommandTopic(id));
         return TRUE;
     case ID_HELP_DATA_FOLDER:
         if (!update) ::ShellExecuteW(nullptr, u"open", g_appDataFolder, nullptr, nullptr, SW_SHOWNORMAL);
@@ -575,7 +607,9 @@ BOOL CMainFrame::RouteMainCommand(UINT id, int code, void* extra)
     }
     for (const WebLink& link : kWebLinks) {
         if (link.id != id) continue;
-        if (!update) OpenWebPath(link.path);
+        // greyed while no site address is set
+        if (update) ui->Enable(!WebPathAddress(link.path).IsEmpty());
+        else OpenWebPath(link.path);
         return TRUE;
     }
     if (id >= ID_FAVORITE_FIRST && id <= ID_FAVORITE_LAST) {

@@ -15,6 +15,7 @@
 #include "fx/Document.h"
 #include "globals/StartupState.h"
 #include "resources/iconmodel_ids.h"
+#include "iconmodel/templates/ZvTemplate.h"
 
 namespace {
 
@@ -82,4 +83,10 @@ void InstallDocumentShell()
     };
     g_welcomeActions.newIconFromImageFile = NewIconFromImageFile;
     g_welcomeActions.promptOpenFileNames = PromptOpenFileNames;
+    // the project templates' commands (menus and the welcome window): template k is the k-th
+    // template file found in the data folder at start-up
+    g_photoshopTemplateForCommand = [](UINT id) {
+        const INT_PTR index = static_cast<INT_PTR>(id) - ID_PHOTOSHOP_TEMPLATE_FIRST;
+        return index >= 0 && index < g_templatePaths.GetSize() ? g_templatePaths[index] : CString();
+    };
 }

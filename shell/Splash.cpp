@@ -102,6 +102,6 @@ void DestroySplashWindow()
 
 void InstallSplashHooks()
 {
-    g_shellHooks.showSplash = [] { ShowSplashWindow(); };
+    g_shellHooks.showSplash = ShowSplashWindow;
     g_shellHooks.closeSplash = DestroySplashWindow;
 }

@@ -2,6 +2,7 @@
 #include "common/DisplayScale.h"
 #include "common/DrawPrimitives.h"
 #include "common/DarkMode.h"
+#include "common/HelpTopic.h"
 #include "fx/WaitCursor.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
@@ -45,6 +46,8 @@ constexpr UINT kCmdStripFromImages = 33418;
 constexpr UINT kCmdFileNew = 57600;
 constexpr UINT kCmdFileOpen = 57601;
 constexpr UINT kCmdFirstTemplate = 50200;
+// The "HELP|" links of the template (topics of the help page).
+constexpr int kWelcomeHelpLinks[] = {6149, 6150, 6151, 6152, 6153, 6154, 6158, 6159, 6160};
 constexpr int kMaxTemplateItems = 30;
 constexpr int kMaxRecentButtons = 14;
 constexpr int kMaxIconPacks = 8;
@@ -155,11 +158,16 @@ void LoadIconPackList()
     }
 }
 
-BOOL OpenHttpsAddress(const CString& address)
+BOOL IsHttpsAddress(const CString& address)
 {
     // only a web address goes to the shell: a setting must not be able to start a program
-    if (address.GetLength() <= 8 || address.Left(8).CompareNoCase(u"https://") != 0) return FALSE;
-    if (address.FindOneOf(u"\"\r\n") >= 0) return FALSE;
+    return address.GetLength() > 8 && address.Left(8).CompareNoCase(u"https://") == 0 &&
+           address.FindOneOf(u"\"\r\n") < 0;
+}
+
+BOOL OpenHttpsAddress(const CString& address)
+{
+    if (!IsHttpsAddress(address)) return FALSE;
     ::ShellExecuteW(nullptr, u"open", address, nullptr, nullptr, SW_SHOWNORMAL);
     return TRUE;
 }
@@ -262,7 +270,28 @@ BOOL CQvStartupDialog::OnInitDialog()
 
     RebuildRecentButtons();
     BuildIconPackColumn();
+    GreyLinksWithoutAddress();
     return TRUE;
+}
+
+void CQvStartupDialog::GreyLinksWithoutAddress()
+{
+    // the program ships neither help pages nor a web site: the help topics open on the help page
+    // of the settings and the maker's pages at the addresses of the settings; a link or button
+    // without its address is greyed rather than doing nothing
+    auto enable = [this](int id, BOOL on) {
+        if (HWND item = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(item, on);
+    };
+    const BOOL help = !HelpTopicAddress(u"").IsEmpty();
+    for (int id : kWelcomeHelpLinks) enable(id, help);
+    enable(IDC_WELCOME_LINK_COMPANION, IsHttpsAddress(AppSettings.companionProductAddress));
+    enable(IDC_WELCOME_LINK_TUTORIALS, IsHttpsAddress(AppSettings.tutorialsAddress));
+    enable(IDC_WELCOME_LINK_FAQ, IsHttpsAddress(AppSettings.faqAddress));
+    for (size_t i = 0; i < m_packButtons.size(); ++i) {
+        const IconPackEntry entry = ParseIconPackEntry(g_iconPacks[static_cast<INT_PTR>(i)]);
+        if (entry.web && m_packButtons[i]->GetSafeHwnd()) m_packButtons[i]->EnableWindow(IsHttpsAddress(entry.address));
+    }
+    enable(IDC_WELCOME_MORE_PACKS, IsHttpsAddress(AppSettings.webSiteAddress));
 }
 
 CQvFlyoverButton* CQvStartupDialog::AddButton(int id, const CString& text, CImageList* images, int image,

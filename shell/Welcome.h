@@ -51,6 +51,8 @@ void LoadIconPackList();
 
 // Opens an address of the maker's web pages with the shell when it is an "https://" address;
 // FALSE (and nothing happens) otherwise.
+// An https address without quotes or line breaks (the only kind handed to the shell).
+BOOL IsHttpsAddress(const CString& address);
 BOOL OpenHttpsAddress(const CString& address);
 
 // The template names' pop-up of button 1005: at most 30 names, commands 50200 + index.
@@ -88,6 +90,7 @@ protected:
     CQvFlyoverButton* AddButton(int id, const CString& text, CImageList* images, int image, const CRect& rect);
     void BuildColumn(int anchorId, int firstId, const UINT* stringIds, const int* pictures, int count);
     void BuildIconPackColumn();
+    void GreyLinksWithoutAddress();
     void RunAction(int id);
     void RunIconPack(int index);
     void RunSeveralImages(int system);

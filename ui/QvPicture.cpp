@@ -267,6 +267,14 @@ BEGIN_MESSAGE_MAP(CQvFlyoverButton, CStatic)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
+UINT FlyoverLabelFlags(const CString& label)
+{
+    // a path that does not fit keeps its file name; any other label is cut at its end, so that
+    // a label such as "... from Several Images..." never shows its ellipsis in front
+    const UINT ellipsis = label.Find(u'\\') >= 0 ? DT_PATH_ELLIPSIS : DT_END_ELLIPSIS;
+    return ellipsis | DT_SINGLELINE | DT_VCENTER;
+}
+
 CQvFlyoverButton::CQvFlyoverButton(const CString& text, COLORREF background, CImageList* imageList, int imageIndex)
     : m_background(background), m_imageList(imageList), m_imageIndex(imageIndex)
 {
@@ -401,7 +409,7 @@ void CQvFlyoverButton::OnPaint()
                          r.top + (r.Height() - g_uiIconSize) / 2, ILD_TRANSPARENT);
         text.left = r.left + g_uiIconSize + ScaleByDpi(8) + 4;
     }
-    const UINT labelFlags = DT_PATH_ELLIPSIS | DT_SINGLELINE | DT_VCENTER;
+    const UINT labelFlags = FlyoverLabelFlags(m_label);
     ::DrawTextW(hdc, m_label, m_label.GetLength(), &text, labelFlags);
 
     if (m_badge) {

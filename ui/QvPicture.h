@@ -53,6 +53,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The flags a flyover button's label is drawn with (one line, centred vertically, with an
+// ellipsis where it does not fit: in the middle of a path, at the end of any other label).
+UINT FlyoverLabelFlags(const CString& label);
+
 // A flat button: an icon and a label that light up under the mouse, a tooltip, and a "New"
 // badge when the label held "NEW". The caller creates the window (a static child); the object
 // deletes itself after its window is destroyed.

@@ -173,10 +173,13 @@ void CToolBarEx::TrackContextMenu(int n, CPoint pt, BOOL bLeftAlignAlways)
     if (menu) ::DestroyMenu(menu);
 }
 
+HWND CToolBarEx::s_hideMenuBar = nullptr;
+
 void CToolBarEx::OnRButtonDown(UINT, CPoint point)
 {
     Default();
     ::ClientToScreen(m_hWnd, &point);
+    s_hideMenuBar = m_hWnd;
     TrackContextMenu(6, point, FALSE);
 }
 

@@ -23,6 +23,9 @@
 class CToolBarEx : public CToolBar {
     DECLARE_DYNAMIC(CToolBarEx)
 public:
+    // The docked bar whose "Hide" menu (context menu 6) was opened last; its "Hide" command
+    // (ID_DOCKED_BAR_HIDE) reaches the main window, which hides this bar.
+    static HWND s_hideMenuBar;
     CToolBarEx();
     ~CToolBarEx() override;
     BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT,
@@ -49,6 +52,7 @@ protected:
     void ComputeImageOffsets();
     // Tracks pop-up `n` of the context menus at the screen point, owned by the main window.
     static void TrackContextMenu(int n, CPoint ptScreen, BOOL bLeftAlignAlways);
+
 
     afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);

@@ -8,14 +8,20 @@
 #include "resources/mainwin_ids.h"
 #include <vector>
 
-class CTestQvApp : public CQvApp {
+// The program's application object, not prepared, whose profile is a key of this test process.
+class CProfileQvApp : public CQvApp {
 public:
-    CTestQvApp() : CQvApp(FALSE)
+    CProfileQvApp() : CQvApp(FALSE)
     {
         m_company.Format(u"OrvantaAppTest%lu", GetCurrentProcessId());
         SetRegistryKey(m_company);
     }
-    ~CTestQvApp() override { RegDeleteTreeW(HKEY_CURRENT_USER, (CString(u"Software\\") + m_company).GetString()); }
+    ~CProfileQvApp() override { RegDeleteTreeW(HKEY_CURRENT_USER, (CString(u"Software\\") + m_company).GetString()); }
+    CString m_company;
+};
+
+class CTestQvApp : public CProfileQvApp {
+public:
     CDocument* OpenDocumentFile(LPCWSTR path) override
     {
         m_opened.push_back(path ? path : u"");
@@ -24,7 +30,6 @@ public:
     void OpenStartupDocuments() override { ++m_startupDocuments; }
     std::vector<u16> m_opened;
     int m_startupDocuments = 0;
-    CString m_company;
 };
 
 class CTestMainFrame : public CMainFrame {

@@ -18,7 +18,6 @@ public:
     BOOL IsLibraryMode() override { return FALSE; }
     CIconListBox* GetIconList() override { return nullptr; }
     CString GetLibraryPath() override { return CString(); }
-    CString GetCurrentFolder() override { return g_librarianFolderText; }
     void SetCurrentFolder(const CString&) override {}
     void SetLibraryModified(BOOL) override {}
     BOOL CommitLinkedEditors() override { return TRUE; }
@@ -56,31 +55,25 @@ TEST(LibrarianEditorLink, AnswersThroughTheLibrariansLinkAndNothingWithoutOne)
     g_librarianFolderText = folderText;
 }
 
-TEST(LibrarianEditorLink, TheBitmapEditorReadsAndSetsTheBarsFolderThroughTheLink)
+TEST(LibrarianEditorLink, ASaveAwayFromTheLibraryTheBarShowsMakesTheBarLoadItsLocationAgain)
 {
     struct CShowingLibrarian : CPlainLibrarian {
         CString GetLibraryPath() override { return u"C:\\Librarian\\Arrows.icl"; }
-        CString GetCurrentFolder() override { return folder; }
         void SetCurrentFolder(const CString& text) override { folder = text; }
         CString folder = u"C:\\Librarian\\Arrows.icl";
     } librarian;
     ILibrarianIconLink* previous = g_librarianIconLink;
     ILibrarianEditorLink* previousEditorLink = g_librarianEditorLink;
     const DibLibrarianLink previousDibLink = g_dibLibrarianLink;
-    const CString plainFolder = g_librarianFolderText;
-    g_librarianFolderText = u"@";   // the plain value is no longer what the editor reads
     InstallLibrarianEditorLink();
     g_librarianIconLink = &librarian;
-    EXPECT_EQ(LibrarianFolderText(), librarian.folder);
     EXPECT_EQ(LibrarianShownFile(), CString(u"C:\\Librarian\\Arrows.icl"));
-    // a document saved away from the library the bar shows makes the bar load its location again
+    // another document's path leaves the bar alone; the library's own path (any case) resets it
+    ForgetLibrarianFolderOf(u"C:\\Librarian\\Other.icl");
+    EXPECT_EQ(librarian.folder, CString(u"C:\\Librarian\\Arrows.icl"));
     ForgetLibrarianFolderOf(u"c:\\librarian\\ARROWS.icl");
     EXPECT_EQ(librarian.folder, CString(u"@"));
-    // no Librarian: no folder
-    g_librarianIconLink = nullptr;
-    EXPECT_EQ(LibrarianFolderText(), CString(u"@"));
     g_librarianIconLink = previous;
     g_librarianEditorLink = previousEditorLink;
     g_dibLibrarianLink = previousDibLink;
-    g_librarianFolderText = plainFolder;
 }

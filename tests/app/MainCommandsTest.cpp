@@ -4,13 +4,15 @@
 // program-file notices.
 #include "tests/app/AppTestSupport.h"
 #include "tests/ui/MessageBoxTestSupport.h"
-#include "app/PlaceholderDocs.h"
+#include "tests/app/PlaceholderDocs.h"
 #include "fx/CmdUI.h"
 #include "fx/DocTemplate.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "globals/StartupState.h"
 #include "resources/mainwincmd_ids.h"
+#include "common/HelpTopic.h"
+#include "fx/CommandIds.h"
 #include "shell/MainFrameLinks.h"
 #include "shell/NewDocumentRequest.h"
 #include "shell/frame/CoolBarMain.h"
@@ -110,7 +112,81 @@ TEST(MainCommands, ArrangementSettingsSetTheArrangeFlagOnlyOnChange)
     w.frame->SendMessage(WM_COMMAND, ID_WINDOW_REORGANIZE_AUTO);
     EXPECT_EQ(AppSettings.reorganiseAuto, 1);
     EXPECT_TRUE(g_arrangePending);
+    // the status bar's toggle changes the room of the document windows: they are laid out again
+    CWnd* statusBar = w.frame->GetDlgItem(AFX_IDW_STATUS_BAR);
+    ASSERT_NE(statusBar, nullptr);
+    for (BOOL shownAfter : {FALSE, TRUE}) {
+        g_arrangePending = FALSE;
+        w.frame->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+        PumpMessages(10);
+        EXPECT_EQ(statusBar->IsWindowVisible() != FALSE, shownAfter != FALSE);
+        EXPECT_TRUE(g_arrangePending);
+    }
     g_arrangePending = FALSE;
+}
+
+// "Hide" of a docked bar's right-click menu hides the bar the menu was opened on.
+TEST(MainCommands, HideOfADockedBarsMenuHidesThatBar)
+{
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    CDrawTools& bar = w.frame->m_wndDrawTools;
+    ASSERT_TRUE(bar.IsWindowVisible());
+    // a window that is no bar of the main window is left alone
+    CToolBarEx::s_hideMenuBar = w.frame->m_hWnd;
+    w.frame->SendMessage(WM_COMMAND, ID_DOCKED_BAR_HIDE);
+    EXPECT_TRUE(bar.IsWindowVisible());
+    CToolBarEx::s_hideMenuBar = bar.m_hWnd;
+    w.frame->SendMessage(WM_COMMAND, ID_DOCKED_BAR_HIDE);
+    PumpMessages(10);
+    EXPECT_FALSE(bar.IsWindowVisible());
+    g_arrangePending = FALSE;
+}
+
+// File > Exit takes the close button's path: the main window closes (asking about unsaved
+// documents there) and its placement is saved.
+TEST(MainCommands, ExitClosesTheMainWindowLikeItsCloseButton)
+{
+    auto* w = new MainWindowFixture;
+    ASSERT_TRUE(w->Make());
+    const HWND main = w->frame->m_hWnd;
+    EXPECT_TRUE(UpdateEnabled(w->frame, ID_APP_EXIT));
+    w->frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+    PumpMessages(20);
+    MSG msg;
+    PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    EXPECT_FALSE(::IsWindow(main));
+    EXPECT_FALSE(w->app.GetProfileString(u"mainwin", u"Pos").IsEmpty());
+    if (!::IsWindow(main)) w->frame = nullptr;
+    delete w;
+}
+
+// Help topics open on the help page of the settings and web links on the site of the settings:
+// the program ships neither, so without an address the items are greyed rather than silent.
+TEST(MainCommands, HelpAndWebItemsAreGreyedWithoutTheirAddress)
+{
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    SettingsGuard guard;
+    const UINT helpItems[] = {ID_HELP_CONTENTS, ID_HELP_DEFAULT, ID_HELP_GETTING_STARTED, ID_HELP_HOW_TO};
+    const UINT webItems[] = {ID_WEB_HOME, 33270, 33281, 33283, 33284, 33271, 33272, 33285, 33286, 33360,
+                             ID_WEB_CUSTOMER_SUPPORT, ID_WEB_CONTACT};
+    const struct {
+        LPCWSTR help, site;
+        BOOL helpOn, webOn;
+    } cases[] = {
+        {u"", u"", FALSE, FALSE},
+        {u"https://help.example/orvanta", u"", TRUE, FALSE},
+        {u"", u"https://www.example/", FALSE, TRUE},
+        // only web addresses count: a setting never starts a program
+        {u"C:\\Windows\\notepad.exe", u"file:///C:/", FALSE, FALSE},
+    };
+    for (const auto& c : cases) {
+        AppSettings.helpPageAddress = c.help;
+        AppSettings.webSiteAddress = c.site;
+        for (UINT id : helpItems) EXPECT_EQ(UpdateEnabled(w.frame, id), c.helpOn) << id << " with " << Narrow(c.help);
+        for (UINT id : webItems) EXPECT_EQ(UpdateEnabled(w.frame, id), c.webOn) << id << " with " << Narrow(c.site);
+    }
 }
 
 TEST(MainCommands, FavoritesAskForANewNameAndStaySorted)

@@ -2,7 +2,7 @@
 // the views place their frames by, what closing saves, the timer jobs, the status-bar layouts
 // of the active view kind and the status-bar progress.
 #include "tests/app/AppTestSupport.h"
-#include "app/PlaceholderDocs.h"
+#include "tests/app/PlaceholderDocs.h"
 #include "fx/DocTemplate.h"
 #include "fx/ToolBar.h"
 #include "globals/AppGlobals.h"

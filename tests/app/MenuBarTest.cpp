@@ -3,7 +3,7 @@
 // neighbours, a maximized document window puts its controls into the bar, and the Window menu
 // lists the document windows.
 #include "tests/app/AppTestSupport.h"
-#include "app/PlaceholderDocs.h"
+#include "tests/app/PlaceholderDocs.h"
 #include "globals/AppGlobals.h"
 #include "shell/frame/CoolBarMain.h"
 #include "resources/mainbar_ids.h"

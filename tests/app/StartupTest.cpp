@@ -5,9 +5,13 @@
 #include "common/ProductInfo.h"
 #include "common/TempFiles.h"
 #include "fx/DocTemplate.h"
+#include "fx/Resource.h"
 #include "globals/AppGlobals.h"
 #include "globals/StartupState.h"
 #include "iconlib/FileExeDoc.h"
+#include "globals/AppSettings.h"
+#include "shell/AppHooks.h"
+#include "shell/FileAssociations.h"
 
 namespace {
 
@@ -100,6 +104,98 @@ TEST(Startup, SecondStartHandsItsCommandLineOverAndEnds)
     std::vector<WPARAM> expected(line.begin(), line.end());
     expected.push_back(0);
     EXPECT_EQ(g_received, expected);
+}
+
+// A second start (a double-click on a file while the program runs) hands its command line over
+// without touching the work folder's temporary files: the running instance may be writing them.
+// The application object is prepared as the program's is, on the program's own work folder.
+TEST(Startup, ASecondStartLeavesTheRunningInstancesTemporaryFiles)
+{
+    const CString savedWork = g_workFolder;
+    ASSERT_TRUE(InitWorkFolder());
+    const CString inUse = MakeTempFileName(u"tmp");
+    ASSERT_FALSE(inUse.IsEmpty());
+    ASSERT_TRUE(WriteFileBytes(inUse.Str(), "x", 1));
+    {
+        RunningInstance running;
+        CQvApp second;
+        const u16 line = u"\"C:\\a\\b.ico\"";
+        second.m_lpCmdLine = const_cast<LPWSTR>(line.c_str());
+        EXPECT_FALSE(second.InitInstance());
+        PumpMessages(20);
+        EXPECT_TRUE(FileExists(inUse.Str()));
+    }
+    DeleteFileW(inUse);
+    g_workFolder = savedWork;
+}
+
+// The splash counts as shown only when a splash window was made, and it goes before the
+// file-type question of start-up, which it would cover.
+TEST(Startup, SplashShowsOnlyWhenMadeAndGoesBeforeTheAssociationQuestion)
+{
+    const ShellHooks savedHooks = g_shellHooks;
+    const AppSettingsValues savedSettings = AppSettings;
+    static BOOL s_made;
+    static int s_closed;
+    g_shellHooks.showSplash = [] { return s_made; };
+    g_shellHooks.closeSplash = [] { ++s_closed; };
+    const struct {
+        int setting;
+        BOOL made, visible;
+    } cases[] = {{1, TRUE, TRUE}, {1, FALSE, FALSE}, {0, TRUE, FALSE}};
+    for (const auto& c : cases) {
+        AppSettings.showSplashScreen = c.setting;
+        s_made = c.made;
+        CQvApp::ShowStartupSplash();
+        EXPECT_EQ(static_cast<BOOL>(g_splashVisible), c.visible) << c.setting << c.made;
+    }
+
+    // the service finds an extension that is not the program's: the warning is shown
+    struct NotOursService : CAssociationService {
+        HRESULT QueryAppIsDefault(LPCWSTR, LPCWSTR, BOOL* isDefault) override
+        {
+            *isDefault = FALSE;
+            return S_OK;
+        }
+        HRESULT SetAppAsDefault(LPCWSTR, LPCWSTR) override { return S_OK; }
+    };
+    const auto savedFactory = SetAssociationServiceFactory([]() -> CAssociationService* { return new NotOursService; });
+    static BOOL s_splashAtQuestion;
+    static int s_closedAtQuestion, s_questions;
+    s_questions = 0;
+    const auto savedDialog = SetWarnTypesDialogHook([](CDialWarnTypes&) -> INT_PTR {
+        ++s_questions;
+        s_splashAtQuestion = g_splashVisible;
+        s_closedAtQuestion = s_closed;
+        return IDCANCEL;
+    });
+    AppSettings.typesAutoCorrect = 0;
+    AppSettings.showWarnTypes = 1;
+    AppSettings.typesTypeICO = 1;
+    g_splashVisible = TRUE;
+    s_closed = 0;
+    CQvApp::CheckAssociationsAtStart();
+    EXPECT_EQ(s_questions, 1);
+    EXPECT_FALSE(s_splashAtQuestion);
+    EXPECT_EQ(s_closedAtQuestion, 1);
+    EXPECT_FALSE(g_splashVisible);
+
+    SetWarnTypesDialogHook(savedDialog);
+    SetAssociationServiceFactory(savedFactory);
+    g_splashVisible = FALSE;
+    g_shellHooks = savedHooks;
+    AppSettings = savedSettings;
+}
+
+// The eight cursors the program's windows share (file and icon drags, the hand over links, the
+// colour bar and the colour picker) come from the program's resources.
+TEST(Startup, TheSharedCursorsLoadFromTheResources)
+{
+    for (UINT id : {5195u, 5196u, 5197u, 5198u, 5199u, 5200u, 5222u, 1442u}) {
+        HCURSOR cursor = LoadCursorW(AfxFindResourceHandle(MAKEINTRESOURCEW(id), RT_GROUP_CURSOR), MAKEINTRESOURCEW(id));
+        EXPECT_NE(cursor, nullptr) << id;
+        if (cursor) DestroyCursor(cursor);
+    }
 }
 
 TEST(Startup, SecondStartWithoutArgumentsPostsOneZeroAndRestoresTheFirst)

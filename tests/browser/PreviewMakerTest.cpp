@@ -252,8 +252,12 @@ TEST(PreviewMaker, FileStillBeingWrittenWaitsAndReadOnlyFileDoesNot)
     EXPECT_EQ(e.m_bPreviewLoaded, 0);
     EXPECT_EQ(e.m_bPreviewFailed, 0);
     CloseHandle(writer);
+    // a reader holding the file (another preview of it, on another thread) is no writer
+    HANDLE reader = CreateFileW(png.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(e.LoadPreview(FALSE));
     EXPECT_EQ(e.m_bPreviewLoaded, 1);
+    CloseHandle(reader);
 
     const u16 readOnly = env.Item(u"readonly.png");
     ASSERT_TRUE(WriteTestImage(readOnly, 20, 20));

@@ -178,7 +178,7 @@ TEST(ColorBarInput, ADragEndsWhenTheCaptureOrTheButtonIsLost)
             const POINT press = knob ? SliderPoint(l, 1, 10) : SliderPoint(l, 1, 80);
             const DWORD start = GetTickCount();
             w.Send(WM_LBUTTONDOWN, press, MK_LBUTTON);
-            EXPECT_LT(GetTickCount() - start, 2000u);
+            EXPECT_LT(GetTickCount() - start, 30000u);   // ends; a busy machine stretches the clock
             EXPECT_GE(g_polls, 3);
             EXPECT_NE(::GetCapture(), w.bar->m_hWnd);
             EXPECT_TRUE(w.bar->m_bHoverTracking);

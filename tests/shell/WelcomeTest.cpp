@@ -264,6 +264,43 @@ TEST_F(Welcome, TipOfTheDayShowsTheStoredIndexAndStoresTheNext)
     EXPECT_EQ(AppSettings.indexOfTheTip, 0);
 }
 
+// The help topics and the maker's pages open at addresses of the settings (the program ships
+// neither): a link or web entry without its address is greyed, never enabled and silent.
+TEST_F(Welcome, LinksAndWebEntriesWithoutTheirAddressAreGreyed)
+{
+    const AppSettingsValues saved = AppSettings;
+    const int helpLinks[] = {6149, 6150, 6151, 6152, 6153, 6154, 6158, 6159, 6160};
+    const struct {
+        LPCWSTR help, site, companion;
+        BOOL helpOn, siteOn, companionOn;
+    } cases[] = {
+        {u"", u"", u"", FALSE, FALSE, FALSE},
+        {u"https://help.example/orvanta", u"https://www.example", u"https://companion.example/", TRUE, TRUE, TRUE},
+        // a setting that is no web address never reaches the shell
+        {u"C:\\help.chm", u"file:///C:/", u"notepad.exe", FALSE, FALSE, FALSE},
+    };
+    for (const auto& c : cases) {
+        AppSettings.helpPageAddress = c.help;
+        AppSettings.webSiteAddress = c.site;
+        AppSettings.companionProductAddress = c.companion;
+        AppSettings.tutorialsAddress = AppSettings.faqAddress = u"";
+        CQvStartupDialog window;
+        ASSERT_TRUE(window.CreateInClient(CWnd::FromHandle(g_client)));
+        auto enabled = [&](int id) { return ::IsWindowEnabled(::GetDlgItem(window.m_hWnd, id)); };
+        for (int id : helpLinks) EXPECT_EQ(enabled(id), c.helpOn) << id << " " << Narrow(c.help);
+        EXPECT_EQ(enabled(IDC_WELCOME_LINK_COMPANION), c.companionOn) << Narrow(c.companion);
+        EXPECT_FALSE(enabled(IDC_WELCOME_LINK_TUTORIALS));
+        EXPECT_FALSE(enabled(IDC_WELCOME_LINK_FAQ));
+        EXPECT_EQ(enabled(IDC_WELCOME_MORE_PACKS), c.siteOn) << Narrow(c.site);
+        // the packs: a Librarian folder, another, a web page with its address, one without
+        EXPECT_TRUE(enabled(IDC_WELCOME_PACK_FIRST));
+        EXPECT_TRUE(enabled(IDC_WELCOME_PACK_FIRST + 2));
+        EXPECT_FALSE(enabled(IDC_WELCOME_PACK_FIRST + 3));
+        window.DestroyWindow();
+    }
+    AppSettings = saved;
+}
+
 TEST_F(Welcome, ClearListAsksFirstAndEmptiesTheListOnYes)
 {
     SetRecent({u"C:\\icons\\a.ico", u"C:\\icons\\b.ico"});

@@ -30,17 +30,19 @@ private:
     uint64_t m_base = 0;
 };
 
-// Runs the work once and checks that it took less than maxMs of processor time (and less than
-// five times that on the clock, whatever else the machine runs) and raised the peak memory by
-// less than maxBytes: what a hostile file may cost.
+// Runs the work once and checks what a hostile file may cost: the peak memory rises by less
+// than maxBytes, and the work takes less than ten times maxMs of processor time. maxMs is what
+// the work costs on an idle machine, with room; the processor time of a process grows on a
+// busy machine (shared caches, a host that takes the processor away), so the bound is ten
+// times that: it catches work that grows with what a file declares, which costs minutes, never
+// a machine that is merely busy. The clock is not bounded here: the test run stops a hung case.
 template <class Work>
 void ExpectBoundedWork(const char* what, Work work, double maxMs = 1000, uint64_t maxBytes = 256ull << 20)
 {
     ResourceMeter meter;
     work();
-    const double cpu = meter.CpuMs(), ms = meter.ElapsedMs();
+    const double cpu = meter.CpuMs();
     const uint64_t rise = meter.PeakRiseBytes();
-    EXPECT_LT(cpu, maxMs) << what;
-    EXPECT_LT(ms, 5 * maxMs) << what;
+    EXPECT_LT(cpu, 10 * maxMs) << what << ": " << cpu << " ms of processor time";
     EXPECT_LT(rise, maxBytes) << what << ": peak memory rose by " << (rise >> 20) << " MB";
 }

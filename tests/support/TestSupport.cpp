@@ -69,10 +69,14 @@ u16 TestTempDir()
     if (g_temp.path.empty()) {
         u16 base = BuildPath(u"test-tmp");
         CreateDirectoryW(base.c_str(), nullptr);
-        WCHAR name[64];
-        wsprintfW(name, u"\\p%lu-%lu", GetCurrentProcessId(), GetTickCount());
-        g_temp.path = base + name;
-        CreateDirectoryW(g_temp.path.c_str(), nullptr);
+        // test programs of other lanes (Wine servers of their own) can have the same process id:
+        // the folder is this program's only when this program created it
+        for (DWORD n = 0;; ++n) {
+            WCHAR name[64];
+            wsprintfW(name, u"\\p%lu-%lu-%lu", GetCurrentProcessId(), GetTickCount(), n);
+            g_temp.path = base + name;
+            if (CreateDirectoryW(g_temp.path.c_str(), nullptr) || GetLastError() != ERROR_ALREADY_EXISTS) break;
+        }
     }
     return g_temp.path;
 }

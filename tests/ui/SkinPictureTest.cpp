@@ -202,6 +202,31 @@ TEST(SkinPicture, UnknownPictureLeavesTheControlEmptyAndUnsized)
     p.picture->UpdateWindow();   // painting an empty picture is harmless
 }
 
+// A label too long for its button is cut at its end; a path keeps its file name.
+TEST(SkinPicture, FlyoverLabelThatDoesNotFitShowsItsEllipsisWhereItWasCut)
+{
+    const struct {
+        LPCWSTR label, shownStart, shownEnd;
+        int width;
+    } cases[] = {
+        {u"Macintosh Icon from Several Images...", u"Macintosh", u"...", 120},
+        {u"C:\\Icons\\A Folder With A Rather Long Name\\Deeper Still\\file.ico", u"C:\\", u"\\file.ico", 160},
+    };
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    for (const auto& c : cases) {
+        WCHAR shown[128] = {};
+        lstrcpynW(shown, c.label, 120);
+        RECT r = {0, 0, c.width, 20};
+        ::DrawTextW(dc, shown, -1, &r, FlyoverLabelFlags(c.label) | DT_MODIFYSTRING);
+        const u16 text(shown), start(c.shownStart), end(c.shownEnd);
+        EXPECT_NE(text, u16(c.label)) << "the label should not fit";
+        EXPECT_EQ(text.substr(0, start.size()), start) << Narrow(text);
+        EXPECT_TRUE(text.size() >= end.size() && text.substr(text.size() - end.size()) == end) << Narrow(text);
+    }
+    ::DeleteDC(dc);
+}
+
 TEST(SkinPicture, FlyoverLabelNewBecomesABadge)
 {
     SetLightThemeColors();

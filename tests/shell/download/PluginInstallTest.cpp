@@ -140,13 +140,39 @@ TEST(HostDiscovery, ProgramsFromAppPathsAndShellCommands)
     EXPECT_EQ(u16(g_externalEditorNames[1].GetString()), u"The GIMP");
 }
 
+namespace {
+
+// Empty folders made for a test on drive C, removed again (last made, first removed).
+class ShortFolders {
+public:
+    ~ShortFolders()
+    {
+        for (auto it = m_made.rbegin(); it != m_made.rend(); ++it) RemoveDirectoryW(it->c_str());
+    }
+    u16 Make(const u16& path)
+    {
+        m_made.push_back(MakeFolder(path));
+        return path;
+    }
+
+private:
+    std::vector<u16> m_made;
+};
+
+}  // namespace
+
 TEST(HostDiscovery, PluginFolders)
 {
     FakeMachineRegistry registry;
     ASSERT_TRUE(registry.Ok());
-    const u16 root = MakeFolder(TestTempDir() + u"\\adobe");
-    const u16 cc = MakeFolder(root + u"\\Photoshop CC");
-    const u16 plugins = MakeFolder(cc + u"\\Plug-ins");
+    // The installations sit in a short folder of drive C: the registry values naming them are
+    // read only up to 128 characters, which a folder below a deep build folder can pass.
+    ShortFolders folders;
+    WCHAR name[32];
+    wsprintfW(name, u"C:\\orvhost%lu", GetCurrentProcessId());
+    const u16 root = folders.Make(name);
+    const u16 cc = folders.Make(root + u"\\Photoshop CC");
+    const u16 plugins = folders.Make(cc + u"\\Plug-ins");
     EXPECT_TRUE(FindPhotoshopPluginFolder().IsEmpty());
     // the application path gives its "Plug-Ins" folder
     registry.Machine(u"SOFTWARE\\Adobe\\Photoshop\\120.0", u"ApplicationPath", cc + u"\\");
@@ -155,9 +181,9 @@ TEST(HostDiscovery, PluginFolders)
     registry.Machine(u"SOFTWARE\\Adobe\\Photoshop\\60.0\\Options\\PluginPath", nullptr, plugins + u"\\");
     EXPECT_EQ(u16(FindPhotoshopPluginFolder().GetString()), plugins);
 
-    const u16 illustrator = MakeFolder(root + u"\\Illustrator");
-    MakeFolder(illustrator + u"\\Plug-ins");
-    MakeFolder(illustrator + u"\\Support Files");
+    const u16 illustrator = folders.Make(root + u"\\Illustrator");
+    folders.Make(illustrator + u"\\Plug-ins");
+    folders.Make(illustrator + u"\\Support Files");
     registry.Machine(u16(kAppPaths) + u"Illustrator.exe", u"Path", illustrator + u"\\Support Files\\Contents\\Windows");
     EXPECT_EQ(u16(FindIllustratorPluginFolder().GetString()), illustrator + u"\\Plug-Ins");
 }

@@ -1,4 +1,4 @@
-#include "app/PlaceholderDocs.h"
+#include "tests/app/PlaceholderDocs.h"
 #include "globals/AppGlobals.h"
 
 IMPLEMENT_DYNCREATE(CPlaceholderDoc, CDocument)

@@ -1,5 +1,5 @@
-// The document and view of a template whose real classes are not part of the program yet: an
-// empty document and a view that paints the window background.
+// A stand-in document and view for the main-window tests' document windows: an empty document
+// and a view that paints the window background.
 #pragma once
 #include "fx/Document.h"
 #include "fx/View.h"
