@@ -111,9 +111,9 @@ std::vector<CensusHook>& CensusHooks()
         // shell/dialogs/Preferences.h
         CENSUS_HOOK(g_preferencesCoolBarWindow),
         CENSUS_HOOK(g_preferencesApplyToolbarLabelMode),
-        // imageeditor/DibDoc.h
-        CENSUS_HOOK(g_dibLibrarianLink.setFolderText),
+        // imageeditor/DibDoc.h: the Librarian bar's shown library and its reload
         CENSUS_HOOK(g_dibLibrarianLink.shownFile),
+        CENSUS_HOOK(g_dibLibrarianLink.setFolderText),
         // imageeditor/DibView.h
         CENSUS_HOOK(g_dibAdjustmentDialog),
         CENSUS_HOOK(g_dibPalettePrompt),
