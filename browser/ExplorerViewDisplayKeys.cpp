@@ -59,9 +59,6 @@ BOOL CExplorerView::HandleKey(UINT key)
         }
         if (HTREEITEM item = m_tree.GetSelectedItem()) m_tree.Expand(item, TVE_TOGGLE);
         return TRUE;
-    case VK_ESCAPE:
-        if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, ID_EXPLORER_LIBRARIAN);
-        return FALSE;
     case VK_SPACE:
         if (g_explorerLibrarianHooks.focusLibrarian && g_explorerLibrarianHooks.focusLibrarian()) return TRUE;
         return FALSE;

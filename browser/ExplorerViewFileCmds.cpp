@@ -328,6 +328,11 @@ void CExplorerView::OnUpdateRenameItems(CCmdUI* pCmdUI)
 
 // ------------------------------------------------------------------------------ open with, librarian, paths
 
+void CExplorerView::OnEditWithExternalEditor(UINT)
+{
+    OnOpenWith(ID_EXPLORER_FIRST_EDITOR);
+}
+
 void CExplorerView::OnOpenWith(UINT id)
 {
     if (!m_bListActive) return;

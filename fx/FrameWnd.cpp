@@ -1,6 +1,7 @@
 // CFrameWnd: creation, the layout of its bars and client window, views and documents, closing,
 // dropped files and command routing to the active view and the application.
 #include "fx/FrameWnd.h"
+#include "fx/EditBoxKeys.h"
 #include "fx/CommandIds.h"
 #include "fx/DocTemplate.h"
 #include "fx/Document.h"
@@ -304,9 +305,33 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     return pApp && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+BOOL AfxKeyBelongsToEditBox(const MSG* pMsg)
+{
+    if (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN && pMsg->message != WM_CHAR) return FALSE;
+    WCHAR name[16] = {};
+    ::GetClassNameW(pMsg->hwnd, name, 16);
+    if (::lstrcmpiW(name, u"Edit") != 0 && ::CompareStringOrdinal(name, 8, u"RichEdit", 8, TRUE) != CSTR_EQUAL) return FALSE;
+    if (pMsg->message == WM_CHAR) return TRUE;
+    const BOOL ctrl = ::GetKeyState(VK_CONTROL) < 0, alt = ::GetKeyState(VK_MENU) < 0;
+    const UINT key = static_cast<UINT>(pMsg->wParam);
+    if (alt) return FALSE;
+    // typing, the caret keys and the box's own clipboard and undo keys; function keys stay
+    // the window's
+    if (key >= VK_F1 && key <= VK_F24) return FALSE;
+    if (!ctrl) return TRUE;
+    switch (key) {
+    case 'A': case 'C': case 'V': case 'X': case 'Y': case 'Z':
+    case VK_INSERT: case VK_DELETE: case VK_BACK:
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_HOME: case VK_END:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable) {
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && m_hAccelTable && !AfxKeyBelongsToEditBox(pMsg)) {
         HWND hWndTop = m_hWnd;
         while (::GetWindowLongW(hWndTop, GWL_STYLE) & WS_CHILD) {
             HWND hWndParent = ::GetParent(hWndTop);

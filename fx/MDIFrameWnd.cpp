@@ -1,6 +1,7 @@
 // CMDIFrameWnd and CMDIChildWnd: the MDI client, menus per template, activation, titles and the
 // Window commands.
 #include "fx/MDIFrameWnd.h"
+#include "fx/EditBoxKeys.h"
 #include "fx/CommandIds.h"
 #include "fx/DocTemplate.h"
 #include "fx/Document.h"
@@ -207,12 +208,17 @@ BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
-        // the children's system keys (Ctrl+F4, Ctrl+F6), then the active child's accelerators
+        // the children's system keys (Ctrl+F4, Ctrl+F6), then the accelerators: the active
+        // child's first while the key is typed in that child, the frame's own first while it is
+        // typed elsewhere (a bar of the frame); an edit box keeps its editing keys
         if (m_hWndMDIClient && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg)) return TRUE;
+        if (AfxKeyBelongsToEditBox(pMsg)) return FALSE;
         CMDIChildWnd* pActive = MDIGetActive();
-        if (pActive && pActive->m_hAccelTable && ::TranslateAcceleratorW(m_hWnd, pActive->m_hAccelTable, pMsg))
-            return TRUE;
-        if (m_hAccelTable && ::TranslateAcceleratorW(m_hWnd, m_hAccelTable, pMsg)) return TRUE;
+        HACCEL hChild = pActive ? pActive->m_hAccelTable : nullptr;
+        const BOOL inChild = pActive && pActive->m_hWnd && (pMsg->hwnd == pActive->m_hWnd || ::IsChild(pActive->m_hWnd, pMsg->hwnd));
+        const HACCEL order[2] = {inChild ? hChild : m_hAccelTable, inChild ? m_hAccelTable : hChild};
+        for (HACCEL hAccel : order)
+            if (hAccel && ::TranslateAcceleratorW(m_hWnd, hAccel, pMsg)) return TRUE;
         return FALSE;
     }
     return CFrameWnd::PreTranslateMessage(pMsg);

@@ -105,6 +105,8 @@ BEGIN_MESSAGE_MAP(CIconView, CScrollView)
     ON_COMMAND(ID_EDIT_REDO_ICON, CIconView::OnEditRedo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO_ICON, CIconView::OnUpdateEditRedo)
     ON_COMMAND(ID_EDIT_SELECT_ALL_ICON, CIconView::OnEditSelectAll)
+    // "Select all" of the view's context menus
+    ON_COMMAND(33149, CIconView::OnEditSelectAll)
     ON_COMMAND(ID_EDIT_ERASE, CIconView::OnEditErase)
     ON_UPDATE_COMMAND_UI(ID_EDIT_ERASE, CIconView::OnUpdateEditErase)
     ON_COMMAND(ID_FLOATING_TO_BACKGROUND, CIconView::OnFloatingToBackground)

@@ -115,7 +115,8 @@ void CIconView::OnEditorKeyDown(UINT key)
     const int step = shift ? 10 : 1;
     switch (key) {
     case VK_ESCAPE:
-        if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, ID_VIEW_LIBRARIAN_KEY);
+        // Esc lets go of a floating selection and does nothing else
+        if (!stripFocus) DropFloatingSelection();
         return;
     case VK_END:
         if (!stripFocus) PutFloatingSelectionBehind();

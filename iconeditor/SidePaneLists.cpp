@@ -115,10 +115,8 @@ void CSidePaneListBox::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (OnListKey(nChar, TRUE)) return;
     CIconView* view = GetView();
-    if (nChar == VK_ESCAPE && HandlesEscape()) {
-        if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, ID_VIEW_LIBRARIAN_KEY);
-        return;
-    }
+    // Esc has nothing to close in the lists
+    if (nChar == VK_ESCAPE && HandlesEscape()) return;
     if (nChar == VK_SPACE) {
         if (view) view->SetFocus();
         return;

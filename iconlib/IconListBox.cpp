@@ -58,7 +58,6 @@ const KeyCommand kKeyCommands[] = {
 };
 const UINT kSelectAllCommand[3] = {33149, 33149, 33151};
 const UINT kRenameCommand[3] = {33124, 0, 33125};
-const UINT kLibrarianCommand = 33254;
 
 COLORREF Mix(COLORREF c, int mul, int add, int div)
 {
@@ -575,9 +574,7 @@ void CIconListBox::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     const BOOL shift = GetKeyState(VK_SHIFT) < 0;
     const BOOL ctrl = GetKeyState(VK_CONTROL) < 0;
     if (kind >= 0 && parent) {
-        if (nChar == VK_ESCAPE) {
-            if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, kLibrarianCommand);
-        } else if (nChar == VK_SPACE) {
+        if (nChar == VK_SPACE) {
             if (kind == IIconListOwner::kLibrarian) {
                 if (CWnd* main = AfxGetMainWnd()) {
                     HWND client = ::GetWindow(main->m_hWnd, GW_CHILD);

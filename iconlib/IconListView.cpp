@@ -338,10 +338,6 @@ LRESULT CIconListView::OnRealizePalette(WPARAM wParam, LPARAM)
 
 void CIconListView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    if (nChar == VK_ESCAPE) {
-        if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, 33254);
-        return;
-    }
     CView::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 

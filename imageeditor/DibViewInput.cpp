@@ -304,9 +304,6 @@ void CDibView::RunKey(UINT key)
     case VK_RETURN:
         if (CWnd* parent = GetParent()) parent->PostMessage(WM_CLOSE);
         break;
-    case VK_ESCAPE:
-        if (CWnd* mainWnd = AfxGetMainWnd()) mainWnd->PostMessage(WM_COMMAND, ID_DIBVIEW_LIBRARIAN);
-        break;
     case VK_SPACE:
     case VK_MULTIPLY:
         if (CDibDoc* doc = GetDocument()) {

@@ -448,10 +448,6 @@ void CLibTreeCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         else ToggleNode(item);
         return;
     }
-    case VK_ESCAPE:
-        if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_LIBBAR_TOGGLE, 0), 0);
-        Default();
-        return;
     case VK_SPACE:
         if (auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd())) {
             if (CMDIChildWnd* active = frame->MDIGetActive()) active->SetFocus();

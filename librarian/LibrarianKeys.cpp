@@ -15,7 +15,6 @@ enum : UINT {
     ID_KEY_OPEN_ITEM = 33038,
     ID_KEY_RESTORE = 33114,
     ID_KEY_FIRST_EDITOR = 50550,
-    ID_KEY_TOGGLE_LIBRARIAN = 33254,
     ID_KEY_NEW_FOLDER = 33022,
     ID_KEY_PASTE = 33066,
     ID_KEY_COPY = 32834,
@@ -75,9 +74,6 @@ BOOL CLibraryBar::PreTranslateMessage(MSG* pMsg)
                 m_tree.ToggleNode(node);
             }
             return TRUE;
-        case VK_ESCAPE:
-            PostMainCommand(ID_KEY_TOGGLE_LIBRARIAN);
-            break;
         case VK_SPACE:
             if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()))
                 if (CMDIChildWnd* active = main->MDIGetActive()) active->SetFocus();

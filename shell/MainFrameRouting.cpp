@@ -4,6 +4,7 @@
 // notes, document-window cycling and the new-version notice.
 #include "shell/NewDocumentCommands.h"
 #include "shell/MainFrame.h"
+#include "shell/FocusRoutes.h"
 #include "common/HelpTopic.h"
 #include "common/PathUtils.h"
 #include "fx/CmdUI.h"
@@ -80,6 +81,16 @@ const FocusRoute* FindFocusRoute(UINT id)
         if (r.id == id) return &r;
     return nullptr;
 }
+
+}  // namespace
+
+BOOL FocusRouteCarries(UINT routed, UINT target)
+{
+    const FocusRoute* route = FindFocusRoute(routed);
+    return route && target && (route->librarianCommand == target || route->viewCommand == target);
+}
+
+namespace {
 
 BOOL LibrarianVisible()
 {
@@ -445,8 +456,10 @@ BOOL CMainFrame::RouteMainCommand(UINT id, int code, void* extra)
         }
         if (update) {
             CTestCmdUI probe;
+            // a view command with a handler and no update handler is enabled; one that nobody
+            // handles is disabled by the probe itself
             probe.m_nID = route->viewCommand;
-            probe.m_bEnabled = FALSE;
+            probe.m_bEnabled = TRUE;
             probe.DoUpdate(this, TRUE);
             ui->Enable(probe.m_bEnabled);
         } else {

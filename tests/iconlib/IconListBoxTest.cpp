@@ -274,7 +274,7 @@ TEST(IconListBox, KeysReachTheOwnersCommands)
     }
 }
 
-TEST(IconListBox, EscapeAsksTheMainWindowForTheLibrarian)
+TEST(IconListBox, EscapeAsksNothingOfTheMainWindow)
 {
     CWinApp app(u"IconListEscape");
     ListFixture mainWindow(IIconListOwner::kLibraryView);   // stands for the main window
@@ -282,7 +282,7 @@ TEST(IconListBox, EscapeAsksTheMainWindowForTheLibrarian)
     ListFixture f(IIconListOwner::kLibraryView);
     f.list.SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
     app.m_pMainWnd = nullptr;
-    EXPECT_EQ(mainWindow.owner.m_commands, std::vector<UINT>{33254});
+    EXPECT_TRUE(mainWindow.owner.m_commands.empty());
     EXPECT_TRUE(f.owner.m_commands.empty());
 }
 

@@ -211,16 +211,15 @@ TEST(LibraryDrop, AddToTheLibrarianHandsOverTheSelection)
     EXPECT_EQ(s_folderWrites, 1);
 }
 
-TEST(LibraryDrop, EscapeInTheViewTogglesTheLibrarian)
+TEST(LibraryDrop, EscapeInTheViewLeavesTheLibrarianAlone)
 {
     LibraryFixture f;
     CFileIclDoc* doc = f.Open(nullptr);
     f.pMain->m_commands.clear();
     f.ViewOf(doc)->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
-    EXPECT_EQ(f.pMain->m_commands, std::vector<UINT>{33254});
-    f.pMain->m_commands.clear();
     f.ViewOf(doc)->GetList().SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
-    EXPECT_EQ(f.pMain->m_commands, std::vector<UINT>{33254});
+    PumpMessages(10);
+    EXPECT_TRUE(f.pMain->m_commands.empty());
 }
 
 TEST(LibraryDrop, AHiddenCopyPrintsTheLibrariansIcons)

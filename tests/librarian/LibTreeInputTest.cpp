@@ -1,6 +1,6 @@
 // The Librarian tree's keys, double clicks and context menus, on a tree of its own (no bar):
-// Enter and double clicks open or close folders, Escape asks the main window to show or hide the
-// Librarian, and a right click opens the folder menu or, on the trash, the trash menu.
+// Enter and double clicks open or close folders, Escape leaves the Librarian as it is, and a
+// right click opens the folder menu or, on the trash, the trash menu.
 #include "tests/librarian/LibrarianTestSupport.h"
 #include <memory>
 #include <vector>
@@ -128,14 +128,14 @@ TEST(LibTreeInput, EnterAndDoubleClicksOpenAndCloseFoldersButNeverTheTopNode)
     EXPECT_EQ(w.Expanded(t.m_topItem), topOpen);
 }
 
-TEST(LibTreeInput, EscapeAsksTheMainWindowToShowOrHideTheLibrarian)
+TEST(LibTreeInput, EscapeLeavesTheLibrarianShown)
 {
     LibrarianRoot lib(u"escape");
     InputTree w;
     ASSERT_TRUE(w.Make());
     w.tree->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-    ASSERT_EQ(w.frame->commands.size(), 1u);
-    EXPECT_EQ(w.frame->commands[0], static_cast<UINT>(ID_LIBBAR_TOGGLE));
+    PumpMessages(10);
+    EXPECT_TRUE(w.frame->commands.empty());
 }
 
 TEST(LibTreeInput, ARightClickSelectsTheNodeAndOpensTheFolderOrTheTrashMenu)

@@ -5,6 +5,8 @@
 #pragma once
 #include "fx/Thread.h"
 #include "tests/support/TestSupport.h"
+#include <commctrl.h>
+#include <algorithm>
 #include <vector>
 
 namespace keyinput {
@@ -58,5 +60,37 @@ inline void TakeForeground(HWND frame)
         PumpMessages(5);
     }
 }
+
+// Records the commands (not the notifications of controls) that reach a window while the
+// recorder lives; the commands named in `kept` are kept from the window, so that the dialogs or
+// file work they would start stay out of a test of the keys.
+class CommandRecorder {
+public:
+    explicit CommandRecorder(HWND window, std::vector<UINT> kept = {}) : m_window(window), m_kept(std::move(kept))
+    {
+        ::SetWindowSubclass(m_window, Record, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this));
+    }
+    ~CommandRecorder()
+    {
+        if (::IsWindow(m_window)) ::RemoveWindowSubclass(m_window, Record, reinterpret_cast<UINT_PTR>(this));
+    }
+    CommandRecorder(const CommandRecorder&) = delete;
+    CommandRecorder& operator=(const CommandRecorder&) = delete;
+    std::vector<UINT> seen;
+
+private:
+    static LRESULT CALLBACK Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+    {
+        if (message == WM_COMMAND && lParam == 0) {
+            auto* self = reinterpret_cast<CommandRecorder*>(data);
+            const UINT id = LOWORD(wParam);
+            self->seen.push_back(id);
+            if (std::find(self->m_kept.begin(), self->m_kept.end(), id) != self->m_kept.end()) return 0;
+        }
+        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    HWND m_window;
+    std::vector<UINT> m_kept;
+};
 
 }  // namespace keyinput

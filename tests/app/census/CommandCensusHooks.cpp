@@ -19,6 +19,7 @@
 #include "iconlib/IconLibHooks.h"
 #include "iconlib/IconListDrag.h"
 #include "iconmodel/IconObjectOps.h"
+#include "imageeditor/DibDoc.h"
 #include "imageeditor/DibView.h"
 #include "librarian/LibrarianItemHooks.h"
 #include "search/SearchLinks.h"
@@ -110,6 +111,9 @@ std::vector<CensusHook>& CensusHooks()
         // shell/dialogs/Preferences.h
         CENSUS_HOOK(g_preferencesCoolBarWindow),
         CENSUS_HOOK(g_preferencesApplyToolbarLabelMode),
+        // imageeditor/DibDoc.h: the Librarian bar's shown library and its reload
+        CENSUS_HOOK(g_dibLibrarianLink.shownFile),
+        CENSUS_HOOK(g_dibLibrarianLink.setFolderText),
         // imageeditor/DibView.h
         CENSUS_HOOK(g_dibAdjustmentDialog),
         CENSUS_HOOK(g_dibPalettePrompt),
@@ -224,7 +228,6 @@ const CensusHooksLeftEmpty kLeftEmpty{
 // Hooks whose pieces the program does not install yet: each row goes once its piece is
 // installed (the census then fails until the row is removed).
 const CensusHooksLeftEmpty kNotInstalledYet{
-    {"g_pfnNoteSavedProject", "not installed yet: a project saved under a new name does not reach the recent list"},
     {"g_iconLibActions.snapshot", "not installed yet: the library views' snapshot command"},
 };
 }  // namespace

@@ -239,11 +239,11 @@ TEST_F(ExplorerDisplay, KeysBecomeTheViewsCommands)
         }
         EXPECT_EQ(posted, c.expected);
     }
-    // Esc: the Librarian command goes to the main window
+    // Esc: nothing goes to the main window
     focusList();
     toMain.clear();
     press({{}, VK_ESCAPE});
-    EXPECT_EQ(toMain, std::vector<UINT>{33254});
+    EXPECT_TRUE(toMain.empty());
     // Space with the Librarian shown gives it the focus; hidden, the key is the list's
     {
         static HWND s_librarianPane = nullptr;

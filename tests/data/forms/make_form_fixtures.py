@@ -312,6 +312,14 @@ def psd_fixtures():
 
 
 # ---------------------------------------------------------------------------------------------
+# SVG: a document with neither a size nor anything drawn has no size to be drawn at
+
+def svg_fixture():
+    write('nosize.svg', b'<svg xmlns="http://www.w3.org/2000/svg"/>\n')
+    expect_failure('nosize.svg')
+
+
+# ---------------------------------------------------------------------------------------------
 
 def main():
     bmp_fixtures()
@@ -320,6 +328,7 @@ def main():
     ico_png8_fixture()
     cur_fixture()
     psd_fixtures()
+    svg_fixture()
     with open('expected.tsv', 'w') as out:
         out.write('# file\tpicture\twidth\theight\tfnv1a64 (made by make_form_fixtures.py)\n')
         out.write('\n'.join(ROWS) + '\n')

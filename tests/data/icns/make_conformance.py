@@ -3,13 +3,14 @@
 # (each element read by the plug-in's own element readers, paired with its mask element) and
 # writes conformance.tsv: file, element type, width, height, FNV-1a 64 over the RGBA pixels
 # (top row first) or "fail" for a file the plug-in refuses. Only the element types the program's
-# reader knows are listed (RGB and mask pairs, PNG and JPEG 2000 elements).
+# reader knows are listed (RGB and mask pairs, PNG and JPEG 2000 elements of every size).
 #   usage: make_conformance.py CORPUS_DIR > conformance.tsv
 import io, os, struct, sys
 from PIL import Image, IcnsImagePlugin as I
 
 RGB = {b'is32': (16, b's8mk'), b'il32': (32, b'l8mk'), b'ih32': (48, b'h8mk'), b'it32': (128, b't8mk')}
-COMPRESSED = {b'ic08': 256, b'ic09': 512, b'ic10': 1024}
+COMPRESSED = {b'ic08': 256, b'ic09': 512, b'ic10': 1024, b'ic07': 128, b'ic11': 32, b'ic12': 64, b'ic13': 256,
+              b'ic14': 512, b'icp4': 16, b'icp5': 32, b'icp6': 64}
 
 def fnv(im):
     h = 0xcbf29ce484222325

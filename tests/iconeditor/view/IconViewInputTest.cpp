@@ -445,9 +445,9 @@ TEST(IconViewKeys, KeyTableWithASpyOnPostedAndSentCommands)
         EXPECT_EQ(posted, c.posted ? std::vector<UINT>{c.posted} : std::vector<UINT>{}) << "key " << c.key << (c.ctrl ? " ctrl" : "");
         EXPECT_EQ(CommandSpy::s_sent, c.sent ? std::vector<UINT>{c.sent} : std::vector<UINT>{}) << "key " << c.key;
     }
-    // Esc goes to the main window
+    // Esc asks nothing of the main window
     view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 1);
-    EXPECT_EQ(TakePostedCommands(fx.frame->m_hWnd), std::vector<UINT>{ID_VIEW_LIBRARIAN_KEY});
+    EXPECT_TRUE(TakePostedCommands(fx.frame->m_hWnd).empty());
     // Alt+Backspace and Alt+Enter
     MSG back = {view->m_hWnd, WM_SYSKEYDOWN, VK_BACK, 0x20000001}, enter = {view->m_hWnd, WM_SYSKEYDOWN, VK_RETURN, 0x20000001};
     EXPECT_TRUE(view->PreTranslateMessage(&back));

@@ -1,7 +1,6 @@
 // Keys typed in the program-file window, as keyboard input through the program's message loop
 // (the main window's accelerators and menu bar see them first): Enter and Shift+Enter open the
-// selected icon, Ctrl+A selects every icon, Delete and F6 change nothing, Escape asks the main
-// window for the Librarian.
+// selected icon, Ctrl+A selects every icon, Delete, F6 and Escape change nothing.
 // the icon model's colour constants come before the shell's fallbacks of them
 #include "iconlib/ExeView.h"
 #include "tests/app/AppTestSupport.h"
@@ -88,7 +87,7 @@ TEST(ProgramKeys, KeysTypedInTheProgramWindow)
         {"Ctrl+A selects every icon", {{VK_CONTROL}, 'A'}, {33149}, {}, 3},
         {"Delete changes nothing", {{}, VK_DELETE}, {}, {}, 1},
         {"F6 changes nothing", {{}, VK_F6}, {}, {}, 1},
-        {"Escape asks for the Librarian", {{}, VK_ESCAPE}, {}, {33254}, 1},
+        {"Escape leaves the Librarian alone", {{}, VK_ESCAPE}, {}, {}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

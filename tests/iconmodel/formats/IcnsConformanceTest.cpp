@@ -7,6 +7,7 @@
 #include "tests/iconmodel/IconTestImages.h"
 #include "tests/iconmodel/formats/IconFileTestFiles.h"
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -44,15 +45,20 @@ TEST(IcnsConformance, CorpusDecodesToTheIndependentDecodersPixels)
             EXPECT_EQ(icon, nullptr) << file;
         } else {
             ASSERT_NE(icon, nullptr) << file;
-            for (const ExpectedElement& e : elements) {
-                const CQvIcon* image = nullptr;
-                for (int i = 0; i < icon->GetImageCount(); ++i)
-                    if (icon->GetImage(i)->m_nWidth == e.width) image = icon->GetImage(i);
-                ASSERT_NE(image, nullptr) << file << " " << e.type;
-                HGLOBAL dib = DecodeToDib32(*image);
-                ASSERT_NE(dib, nullptr) << file << " " << e.type;
-                EXPECT_EQ(PixelHash(dib), e.hash) << file << " " << e.type;
+            // one image per element; elements of one size (ic08 and ic13, say) are told apart by
+            // their pixels
+            EXPECT_EQ(icon->GetImageCount(), static_cast<int>(elements.size())) << file;
+            std::multiset<std::string> hashes;
+            for (int i = 0; i < icon->GetImageCount(); ++i) {
+                HGLOBAL dib = DecodeToDib32(*icon->GetImage(i));
+                ASSERT_NE(dib, nullptr) << file << " #" << i;
+                hashes.insert(std::to_string(icon->GetImage(i)->m_nWidth) + " " + PixelHash(dib));
                 GlobalFree(dib);
+            }
+            for (const ExpectedElement& e : elements) {
+                const auto found = hashes.find(std::to_string(e.width) + " " + e.hash);
+                EXPECT_TRUE(found != hashes.end()) << file << " " << e.type;
+                if (found != hashes.end()) hashes.erase(found);
             }
         }
         for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));

@@ -151,7 +151,7 @@ TEST(DibViewInput, SwitchingLayersKeepsTheEditsOfEachLayer)
     EXPECT_EQ(memcmp(a.Header(), b.Header(), GlobalSize(edited.m_hDib)), 0);
 }
 
-TEST(DibViewInput, EscShowsTheLibrarianAndEnterClosesTheWindow)
+TEST(DibViewInput, EscAsksNothingOfTheMainWindowAndEnterClosesTheWindow)
 {
     ViewFixture f;
     CDibView* view = f.Open(WriteImage(u"keys.bmp", 40, 40, 24));
@@ -160,8 +160,7 @@ TEST(DibViewInput, EscShowsTheLibrarianAndEnterClosesTheWindow)
     while (::PeekMessageW(&msg, f.main->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
     }
     view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-    ASSERT_TRUE(::PeekMessageW(&msg, f.main->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
-    EXPECT_EQ(LOWORD(msg.wParam), ID_DIBVIEW_LIBRARIAN);
+    EXPECT_FALSE(::PeekMessageW(&msg, f.main->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
     HWND frame = view->GetParentFrame()->m_hWnd;
     view->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     PumpMessages(30);

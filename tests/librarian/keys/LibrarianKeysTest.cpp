@@ -80,7 +80,7 @@ TEST(LibrarianKeys, KeysPostTheBarsCommands)
         {"Ctrl+Enter", kList, {{ctrl}, VK_RETURN}, kBar, 50550},
         {"Alt+Enter on the list", kList, {{VK_MENU}, VK_RETURN}, kBar, 32980},
         {"Alt+Enter on the tree", kTree, {{VK_MENU}, VK_RETURN}, kBar, 33110},
-        {"Escape", kList, {{}, VK_ESCAPE}, kMain, 33254},
+        {"Escape", kList, {{}, VK_ESCAPE}, kNone, 0},
         {"Insert", kList, {{}, VK_INSERT}, kBar, 33022},
         {"Shift+Insert", kList, {{shift}, VK_INSERT}, kBar, 33066},
         {"Ctrl+Insert", kList, {{ctrl}, VK_INSERT}, kBar, 32834},

@@ -1,0 +1,59 @@
+// The command census of the editors' windows: the icon editor's Windows icon projects and the
+// bitmap image windows, each opened on a small real file, with their menus, context menus,
+// drop-down menus and local toolbars.
+#include "tests/app/census/CommandCensus.h"
+
+namespace {
+
+using E = CensusExpect;
+using R = CensusRoute;
+
+// The filters: the twelve convolution filters, the Gaussian blur and Last Filter.
+#define CENSUS_FILTERS 32965, 32964, 32957, 32956, 32962, 32963, 32959, 32961, 32954, 32955, 32958, 32960, 33407, 32967
+// The icon editor's image commands of every kind: transforms, grey levels, adjustments, text,
+// new projects from the image, capture, the viewer reload, and the tool, zoom and view switches.
+#define CENSUS_ICON_IMAGE                                                                                            \
+    32849, 32851, 32852, 32853, 32943, 32944, 32945, 33411, 33410, 33409, 32952, 32966, 33412, 33413, 32968, 32953, \
+        32855, 33305, 33324, 32846, 33421, 32934, 33194, 33235, 33291, 33289, 33290, 57643, 57644, 33112
+// The bitmap view's commands of Part-given menus and toolbar.
+#define CENSUS_BITMAP                                                                                                \
+    33399, 33420, 32770, 32862, 33325, 32868, 32867, 33368, 32864, 32863, 32952, 32966, 32968, 32849, 32860, 32859, \
+        32861, 32858, 32823, 33314, 57643, 57644, 33112, 33149, 32971, 32972, 33039, 33040, 33041, 32970
+
+const CensusWindowTable kEditorWindows{
+    CensusWindow{
+        "IconEditorWindowsIcon",
+        101,
+        u"c:ico\\python-pillow_Pillow__hopper.ico",
+        // the view's menu, the format list, the colour, export and filter drop-downs, the layers
+        {{30, R::kMainFrame}, {31, R::kMainFrame}, {33, R::kMainFrame}, {34, R::kMainFrame}, {35, R::kMainFrame},
+         {43, R::kMainFrame}},
+        {{101, R::kChildFrame}},
+        {CENSUS_FILTERS, CENSUS_ICON_IMAGE, 33024, 32844, 33344, 33419, 33347, 33327, 32947, 32431},
+        // the view's keys: Scale (S)
+        {32946},
+        {
+            {29, E::kException, "the place of the toolbar's format combo, not a command"},
+        },
+    },
+    CensusWindow{
+        "BitmapImage",
+        109,
+        u"c:bmp\\python-pillow_Pillow__bmp__g__pal8.bmp",
+        // the selection menu, the colour and filter drop-downs
+        {{1, R::kMainFrame}, {32, R::kMainFrame}, {35, R::kMainFrame}},
+        {{109, R::kChildFrame}},
+        {CENSUS_FILTERS, CENSUS_BITMAP},
+        {},
+        {
+            {33407, E::kException, "the filter list names the Gaussian blur, which only the icon editor runs: greyed here"},
+        },
+        CensusOpen::kTemplate,
+    },
+};
+
+#undef CENSUS_FILTERS
+#undef CENSUS_ICON_IMAGE
+#undef CENSUS_BITMAP
+
+}  // namespace

@@ -1,0 +1,58 @@
+// Keys typed in a bitmap image window through the program's message loop: Ctrl+C copies the
+// selection and leaves the image whole (the view's own C crops), and Esc leaves the Librarian
+// alone.
+#include "tests/imageeditor/dibview/DibViewTestSupport.h"
+#include "tests/support/DialogScript.h"
+#include "tests/support/KeyInput.h"
+#include "image/DibAccess.h"
+#include <algorithm>
+
+using namespace dibviewtest;
+
+namespace {
+
+SIZE ClipboardDibSize()
+{
+    SIZE size = {0, 0};
+    if (!::OpenClipboard(nullptr)) return size;
+    if (HANDLE data = ::GetClipboardData(CF_DIB)) {
+        DibLock lock(static_cast<HGLOBAL>(data));
+        if (lock && lock.IsValidInfo()) size = {lock.Info()->biWidth, lock.Info()->biHeight};
+    }
+    ::CloseClipboard();
+    return size;
+}
+
+}  // namespace
+
+TEST(DibViewKeys, CtrlCCopiesTheSelectionWithoutCroppingAndEscapeLeavesTheLibrarianAlone)
+{
+    ViewFixture f;
+    CDibView* view = f.Open(WriteImage(u"keys.bmp", 40, 30, 24));
+    ASSERT_TRUE(view);
+    view->m_rcSelection = {5, 6, 15, 26};
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    keyinput::CommandRecorder toMain(f.main->m_hWnd);
+    auto press = [&](const keyinput::KeyStroke& key) {
+        DialogScript guard({});
+        keyinput::TakeForeground(f.main->m_hWnd);
+        view->SetFocus();
+        PumpMessages(5);
+        toMain.seen.clear();
+        keyinput::Press(f.app, key);
+        PumpMessages(10);
+    };
+
+    press({{VK_CONTROL}, 'C'});
+    const SIZE copied = ClipboardDibSize();
+    EXPECT_EQ(copied.cx, 11);
+    EXPECT_EQ(copied.cy, 21);
+    EXPECT_EQ(f.Doc(view)->m_nWidth, 40);
+    EXPECT_EQ(f.Doc(view)->m_nHeight, 30);
+    EXPECT_FALSE(f.Doc(view)->IsModified());
+
+    press({{}, VK_ESCAPE});
+    EXPECT_EQ(std::count(toMain.seen.begin(), toMain.seen.end(), 33254u), 0);
+}
