@@ -1,5 +1,6 @@
 // Image files written from icons and pictures merged with a fixed image.
 #include "tests/batch/BatchTestSupport.h"
+#include "tests/support/RadioGroup.h"
 #include "batch/BatchImages.h"
 #include "common/PathUtils.h"
 #include "fx/WinApp.h"
@@ -395,28 +396,6 @@ TEST(BatchImages, MergeWithoutAFixedImageSaysSoAndTouchesNothing)
 
 namespace {
 
-// The index of the checked button of the radio group that starts at the control, -1 when none.
-int CheckedRadio(HWND dialog, int firstId)
-{
-    HWND first = GetDlgItem(dialog, firstId), button = first;
-    for (int index = 0; button; ++index) {
-        if (SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) return index;
-        button = GetNextDlgGroupItem(dialog, button, FALSE);
-        if (button == first) break;
-    }
-    return -1;
-}
-
-// Clicks the last button of the radio group that starts at the control.
-void ClickLastRadio(HWND dialog, int firstId)
-{
-    HWND first = GetDlgItem(dialog, firstId), last = first;
-    for (HWND next = GetNextDlgGroupItem(dialog, first, FALSE); next && next != first;
-         next = GetNextDlgGroupItem(dialog, next, FALSE))
-        last = next;
-    SendMessageW(last, BM_CLICK, 0, 0);
-}
-
 constexpr int kDepthGroup = 5843, kSizeGroup = 5860;
 
 }  // namespace
@@ -434,8 +413,8 @@ TEST(BatchImages, EveryStoredChoiceOfTheImagesDialogComesBackAsChosen)
     int formats = 0;
     {
         DialogSteps steps({[&formats](HWND d) {
-            ClickLastRadio(d, kDepthGroup);
-            ClickLastRadio(d, kSizeGroup);
+            ClickOtherRadio(d, kDepthGroup);
+            ClickOtherRadio(d, kSizeGroup);
             formats = static_cast<int>(SendDlgItemMessageW(d, IDC_TOIMAGES_FORMAT, CB_GETCOUNT, 0, 0));
             SendDlgItemMessageW(d, IDC_TOIMAGES_FORMAT, CB_SETCURSEL, formats - 1, 0);
             SendDlgItemMessageW(d, IDC_TOIMAGES_REMOVE, BM_CLICK, 0, 0);
@@ -459,8 +438,8 @@ TEST(BatchImages, EveryStoredChoiceOfTheImagesDialogComesBackAsChosen)
     UINT removeShown = 0, allShown = 0;
     {
         DialogSteps steps({[&](HWND d) {
-            depthShown = CheckedRadio(d, kDepthGroup);
-            sizeShown = CheckedRadio(d, kSizeGroup);
+            depthShown = CheckedRadioIndex(d, kDepthGroup);
+            sizeShown = CheckedRadioIndex(d, kSizeGroup);
             formatShown = static_cast<int>(SendDlgItemMessageW(d, IDC_TOIMAGES_FORMAT, CB_GETCURSEL, 0, 0));
             removeShown = IsDlgButtonChecked(d, IDC_TOIMAGES_REMOVE);
             allShown = IsDlgButtonChecked(d, IDC_TOIMAGES_ALLFORMATS);

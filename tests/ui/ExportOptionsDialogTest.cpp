@@ -3,6 +3,7 @@
 // screenshots of every dialog.
 #include "tests/ui/DialogTestSupport.h"
 #include "tests/support/TestProfile.h"
+#include "tests/support/RadioGroup.h"
 #include "common/TempFiles.h"
 #include "common/TextFormats.h"
 #include "fx/WinApp.h"
@@ -466,17 +467,6 @@ struct ExportField {
     int slider = 0;   // Slider: the position moved to
 };
 
-int CheckedInGroup(HWND dialog, int firstId)
-{
-    HWND first = GetDlgItem(dialog, firstId), button = first;
-    for (int index = 0; button; ++index) {
-        if (SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) return index;
-        button = GetNextDlgGroupItem(dialog, button, FALSE);
-        if (button == first) break;
-    }
-    return -1;
-}
-
 // Changes the control to another value than the one shown: the last entry of a list or group
 // (the first where the last is shown), the box flipped, the slider moved.
 void ChangeField(HWND dialog, const ExportField& f)
@@ -487,15 +477,10 @@ void ChangeField(HWND dialog, const ExportField& f)
         ChooseItem(dialog, f.id, ComboIndex(dialog, f.id) == last ? 0 : last);
         break;
     }
-    case Control::Radio: {
-        std::vector<HWND> group{GetDlgItem(dialog, f.id)};
-        for (HWND b = GetNextDlgGroupItem(dialog, group[0], FALSE); b && b != group[0]; b = GetNextDlgGroupItem(dialog, b, FALSE))
-            group.push_back(b);
-        const int shown = CheckedInGroup(dialog, f.id), last = static_cast<int>(group.size()) - 1;
-        SendMessageW(group[static_cast<size_t>(shown == last ? 0 : last)], BM_CLICK, 0, 0);
+    case Control::Radio:
+        ClickOtherRadio(dialog, f.id, CheckedRadioIndex(dialog, f.id));
         PumpMessages();
         break;
-    }
     case Control::Check: SendDlgItemMessageW(dialog, f.id, BM_CLICK, 0, 0); break;
     case Control::Slider: MoveTrackbar(dialog, f.id, f.slider); break;
     }
@@ -505,7 +490,7 @@ int FieldValue(HWND dialog, const ExportField& f)
 {
     switch (f.kind) {
     case Control::Combo: return ComboIndex(dialog, f.id);
-    case Control::Radio: return CheckedInGroup(dialog, f.id);
+    case Control::Radio: return CheckedRadioIndex(dialog, f.id);
     case Control::Check: return IsDlgButtonChecked(dialog, f.id) == BST_CHECKED;
     case Control::Slider: return static_cast<int>(SendDlgItemMessageW(dialog, f.id, TBM_GETPOS, 0, 0));
     }

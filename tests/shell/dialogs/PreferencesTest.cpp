@@ -2,6 +2,7 @@
 // what OK applies to the settings and to the main window's windows.
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestProfile.h"
+#include "tests/support/RadioGroup.h"
 #include "tests/ui/MessageBoxTestSupport.h"
 #include <commctrl.h>
 #include <functional>
@@ -985,29 +986,6 @@ TEST_F(PreferencesTest, ChangedLibrarianPathAsksForItsFoldersToBeBuilt)
 
 namespace {
 
-// The index of the checked button of the radio group that starts at the control.
-int CheckedRadio(HWND page, int firstId)
-{
-    HWND first = GetDlgItem(page, firstId), button = first;
-    for (int index = 0; button; ++index) {
-        if (SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED) return index;
-        button = GetNextDlgGroupItem(page, button, FALSE);
-        if (button == first) break;
-    }
-    return -1;
-}
-
-// Clicks the last button of the radio group that starts at the control, or the first when the
-// last is the one checked by default.
-void ClickOtherRadio(HWND page, int firstId, int byDefault)
-{
-    std::vector<HWND> group{GetDlgItem(page, firstId)};
-    for (HWND next = GetNextDlgGroupItem(page, group[0], FALSE); next && next != group[0]; next = GetNextDlgGroupItem(page, next, FALSE))
-        group.push_back(next);
-    const int pick = static_cast<int>(group.size()) - 1 == byDefault ? 0 : static_cast<int>(group.size()) - 1;
-    SendMessageW(group[static_cast<size_t>(pick)], BM_CLICK, 0, 0);
-}
-
 // The settings-table entry that keeps the member, or null.
 const SettingDef* SettingOf(int AppSettingsValues::*member)
 {
@@ -1121,7 +1099,7 @@ TEST_F(PreferencesTest, EveryOptionChangedAndConfirmedIsKeptAndStored)
                 switch (f.kind) {
                 case FieldKind::Check: expected[i] = IsDlgButtonChecked(page, f.id) == BST_CHECKED; break;
                 case FieldKind::OtherComboRow: expected[i] = ComboRow(page, f.id); break;
-                case FieldKind::OtherRadio: expected[i] = CheckedRadio(page, f.id); break;
+                case FieldKind::OtherRadio: expected[i] = CheckedRadioIndex(page, f.id); break;
                 case FieldKind::Number: expected[i] = static_cast<int>(GetDlgItemInt(page, f.id, nullptr, TRUE)); break;
                 case FieldKind::Slider:
                     expected[i] = static_cast<int>(SendDlgItemMessageW(page, f.id, TBM_GETPOS, 0, 0)) + 1;
