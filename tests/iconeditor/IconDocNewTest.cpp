@@ -128,6 +128,44 @@ TEST(IconDocNew, StripFromFilesReportsFilesThatCannotBeUsed)
     }
 }
 
+// The strip's frame title names the size and depth of its first image and the number of images;
+// an icon project leaves the strip figures alone.
+TEST(IconDocNew, StripTitleNamesItsImages)
+{
+    const int saved[4] = {AppSettings.newFilmstripWidth, AppSettings.newFilmstripHeight, AppSettings.newFilmstripBpp,
+                          AppSettings.newFilmstripNbImages};
+    struct Case {
+        int width, height, bits, images;
+    } cases[] = {{48, 24, 8, 3}, {16, 16, 32, 1}};
+    for (const Case& c : cases) {
+        RequestScope scope;
+        AppSettings.newFilmstripWidth = c.width;
+        AppSettings.newFilmstripHeight = c.height;
+        AppSettings.newFilmstripBpp = c.bits;
+        AppSettings.newFilmstripNbImages = c.images;
+        NewDocumentRequest.strip = TRUE;
+        TestIconDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        FrameTitleParts parts;
+        doc.GetFrameTitleParts(parts);
+        EXPECT_EQ(parts.stripWidth, c.width);
+        EXPECT_EQ(parts.stripHeight, c.height);
+        EXPECT_EQ(parts.stripBits, c.bits);
+        EXPECT_EQ(parts.stripCount, c.images);
+    }
+    AppSettings.newFilmstripWidth = saved[0];
+    AppSettings.newFilmstripHeight = saved[1];
+    AppSettings.newFilmstripBpp = saved[2];
+    AppSettings.newFilmstripNbImages = saved[3];
+
+    TestIconDoc icon;
+    AddPaintedFormat(icon, 48, 48, 8, [](int, int) { return 0xFF0000FFu; });
+    FrameTitleParts parts;
+    icon.GetFrameTitleParts(parts);
+    EXPECT_EQ(parts.stripCount, 0);
+    EXPECT_EQ(parts.stripWidth, 32);
+}
+
 TEST(IconDocNew, ImageProjects)
 {
     struct Case {

@@ -1,6 +1,6 @@
-// The command census of the editors' windows: the icon editor's Windows icon projects and the
-// bitmap image windows, each opened on a small real file, with their menus, context menus,
-// drop-down menus and local toolbars.
+// The command census of the editors' windows: the icon editor's Windows and Mac icon projects,
+// image projects and toolbar image strips, and the bitmap and vector image windows, each opened
+// on a small real file, with their menus, context menus, drop-down menus and local toolbars.
 #include "tests/app/census/CommandCensus.h"
 
 namespace {
@@ -15,7 +15,13 @@ using R = CensusRoute;
 #define CENSUS_ICON_IMAGE                                                                                            \
     32849, 32851, 32852, 32853, 32943, 32944, 32945, 33411, 33410, 33409, 32952, 32966, 33412, 33413, 32968, 32953, \
         32855, 33305, 33324, 32846, 33421, 32934, 33194, 33235, 33291, 33289, 33290, 57643, 57644, 33112
-// The bitmap view's commands of Part-given menus and toolbar.
+// The keys the icon view handles itself: Scale (S) and Properties (Alt+Enter).
+#define CENSUS_ICON_KEYS 32946, 33112
+// The image project's and the strip's own commands: colour depths, background and transparency,
+// canvas, size and crop, the strip's images and the reloads between the two.
+#define CENSUS_IMAGE_PROJECT 32860, 32859, 32861, 32872, 32873, 33401, 33402, 33405, 32864, 32863, 33399, 33366, 32918
+#define CENSUS_STRIP 33396, 33395, 33401, 33402, 33398, 33366, 32918
+// The bitmap view's commands of its menus and toolbar.
 #define CENSUS_BITMAP                                                                                                \
     33399, 33420, 32770, 32862, 33325, 32868, 32867, 33368, 32864, 32863, 32952, 32966, 32968, 32849, 32860, 32859, \
         32861, 32858, 32823, 33314, 57643, 57644, 33112, 33149, 32971, 32972, 33039, 33040, 33041, 32970
@@ -30,8 +36,7 @@ const CensusWindowTable kEditorWindows{
          {43, R::kMainFrame}},
         {{101, R::kChildFrame}},
         {CENSUS_FILTERS, CENSUS_ICON_IMAGE, 33024, 32844, 33344, 33419, 33347, 33327, 32947, 32431},
-        // the view's keys: Scale (S)
-        {32946},
+        {CENSUS_ICON_KEYS},
         {
             {29, E::kException, "the place of the toolbar's format combo, not a command"},
         },
@@ -50,10 +55,68 @@ const CensusWindowTable kEditorWindows{
         },
         CensusOpen::kTemplate,
     },
+    CensusWindow{
+        "IconEditorMacIcon",
+        113,
+        u"c:icns\\python-pillow_Pillow__pillow2.icns",
+        // the view's menu, the format list, the colour, export and filter drop-downs, the layers
+        {{30, R::kMainFrame}, {31, R::kMainFrame}, {33, R::kMainFrame}, {34, R::kMainFrame}, {35, R::kMainFrame},
+         {43, R::kMainFrame}},
+        {{101, R::kChildFrame}},
+        {CENSUS_FILTERS, CENSUS_ICON_IMAGE, 33024, 32844, 33344, 33419, 33347, 33328, 32947, 32431},
+        {CENSUS_ICON_KEYS},
+        {
+            {29, E::kException, "the place of the toolbar's format combo, not a command"},
+        },
+    },
+    CensusWindow{
+        "IconEditorImageProject",
+        114,
+        u"t:pe\\icon48.png",
+        // the view's menu, the colour, transform, export and filter drop-downs, the layers
+        {{42, R::kMainFrame}, {40, R::kMainFrame}, {41, R::kMainFrame}, {34, R::kMainFrame}, {35, R::kMainFrame},
+         {43, R::kMainFrame}},
+        {{114, R::kChildFrame}},
+        {CENSUS_FILTERS, CENSUS_ICON_IMAGE, CENSUS_IMAGE_PROJECT, 32431},
+        {CENSUS_ICON_KEYS},
+        {},
+    },
+    CensusWindow{
+        "IconEditorImageStrip",
+        121,
+        // a strip's name: the image beside it opens as a strip
+        u"t:pe\\icon48.tbf",
+        // the view's menu, the strip's image list, the colour, transform, export and filter drop-downs
+        {{37, R::kMainFrame}, {38, R::kMainFrame}, {40, R::kMainFrame}, {41, R::kMainFrame}, {34, R::kMainFrame},
+         {35, R::kMainFrame}},
+        {{121, R::kChildFrame}},
+        {CENSUS_FILTERS, CENSUS_ICON_IMAGE, CENSUS_STRIP},
+        {CENSUS_ICON_KEYS},
+        {
+            {29, E::kException, "the place of the toolbar's image-size combo, not a command"},
+        },
+    },
+    CensusWindow{
+        "VectorImage",
+        122,
+        u"t:svg\\strip.svg",
+        // the selection menu
+        {{1, R::kMainFrame}},
+        {{122, R::kChildFrame}},
+        {CENSUS_FILTERS, 33399, 33420, 32770, 32862, 33325, 32868, 32867, 33368, 32864, 32863, 32952, 32966, 32968,
+         32849, 32860, 32859, 32861, 32858, 57643, 57644, 33112, 33149, 32971, 32972, 33039, 33040, 33041, 32970},
+        {},
+        {
+            {33407, E::kException, "the filter list names the Gaussian blur, which only the icon editor runs: greyed here"},
+        },
+    },
 };
 
 #undef CENSUS_FILTERS
 #undef CENSUS_ICON_IMAGE
 #undef CENSUS_BITMAP
+#undef CENSUS_IMAGE_PROJECT
+#undef CENSUS_STRIP
+#undef CENSUS_ICON_KEYS
 
 }  // namespace
