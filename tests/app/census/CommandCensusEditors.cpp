@@ -26,21 +26,28 @@ using R = CensusRoute;
     33399, 33420, 32770, 32862, 33325, 32868, 32867, 33368, 32864, 32863, 32952, 32966, 32968, 32849, 32860, 32859, \
         32861, 32858, 32823, 33314, 57643, 57644, 33112, 33149, 32971, 32972, 33039, 33040, 33041, 32970
 
-const CensusWindowTable kEditorWindows{
-    CensusWindow{
-        "IconEditorWindowsIcon",
-        101,
-        u"c:ico\\python-pillow_Pillow__hopper.ico",
-        // the view's menu, the format list, the colour, export and filter drop-downs, the layers
+// A Windows or Mac icon project window (the two differ by the Save As command of the other
+// kind): the view's menu, the format list, the colour, export and filter drop-downs and the
+// layers, and the icon toolbar with its format combo.
+CensusWindow IconProjectWindow(const char* name, UINT templateId, std::u16string file, UINT saveAsOtherKind)
+{
+    return CensusWindow{
+        name,
+        templateId,
+        std::move(file),
         {{30, R::kMainFrame}, {31, R::kMainFrame}, {33, R::kMainFrame}, {34, R::kMainFrame}, {35, R::kMainFrame},
          {43, R::kMainFrame}},
         {{101, R::kChildFrame}},
-        {CENSUS_FILTERS, CENSUS_ICON_IMAGE, 33024, 32844, 33344, 33419, 33347, 33327, 32947, 32431},
+        {CENSUS_FILTERS, CENSUS_ICON_IMAGE, 33024, 32844, 33344, 33419, 33347, saveAsOtherKind, 32947, 32431},
         {CENSUS_ICON_KEYS},
         {
             {29, E::kException, "the place of the toolbar's format combo, not a command"},
         },
-    },
+    };
+}
+
+const CensusWindowTable kEditorWindows{
+    IconProjectWindow("IconEditorWindowsIcon", 101, u"c:ico\\python-pillow_Pillow__hopper.ico", 33327),
     CensusWindow{
         "BitmapImage",
         109,
@@ -55,20 +62,7 @@ const CensusWindowTable kEditorWindows{
         },
         CensusOpen::kTemplate,
     },
-    CensusWindow{
-        "IconEditorMacIcon",
-        113,
-        u"c:icns\\python-pillow_Pillow__pillow2.icns",
-        // the view's menu, the format list, the colour, export and filter drop-downs, the layers
-        {{30, R::kMainFrame}, {31, R::kMainFrame}, {33, R::kMainFrame}, {34, R::kMainFrame}, {35, R::kMainFrame},
-         {43, R::kMainFrame}},
-        {{101, R::kChildFrame}},
-        {CENSUS_FILTERS, CENSUS_ICON_IMAGE, 33024, 32844, 33344, 33419, 33347, 33328, 32947, 32431},
-        {CENSUS_ICON_KEYS},
-        {
-            {29, E::kException, "the place of the toolbar's format combo, not a command"},
-        },
-    },
+    IconProjectWindow("IconEditorMacIcon", 113, u"c:icns\\python-pillow_Pillow__pillow2.icns", 33328),
     CensusWindow{
         "IconEditorImageProject",
         114,
