@@ -249,14 +249,31 @@ HBITMAP MaskFromRamp(int W, int H, int scale, const GreyRamp& ramp, InsideRow in
     const int w = W / scale, h = H / scale, area = scale * scale;
     if (w <= 0 || h <= 0 || !out.Allocate(w, h)) return nullptr;
     std::vector<int> sums(w);
+    // the grey of every column of a row: the ramp's value inside its painted part, else 0
+    std::vector<int> greys(static_cast<size_t>(w) * scale, 0);
+    auto greysOfRow = [&](int Y) {
+        if (ramp.byRow) {
+            const int v = std::max(ramp.value[Y], 0);
+            std::fill(greys.begin(), greys.end(), 0);
+            for (int X = std::max(ramp.from, 0); X < std::min<int>(ramp.to, w * scale); ++X) greys[X] = v;
+        } else {
+            const bool painted = Y >= ramp.from && Y < ramp.to;
+            for (int X = 0; X < w * scale; ++X) greys[X] = painted ? std::max(ramp.value[X], 0) : 0;
+        }
+    };
+    int greysRow = -1;
     for (int y = 0; y < h; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
         for (int dy = 0; dy < scale; ++dy) {
             const int Y = y * scale + dy;
             const BYTE* inside = insideRow(Y);
             if (!inside) return nullptr;
-            for (int X = 0; X < w * scale; ++X)
-                if (inside[X]) sums[X / scale] += ramp.At(X, Y);
+            // rows of one grey (every row of a column ramp in its painted part) share it
+            if (greysRow < 0 || ramp.byRow || (Y >= ramp.from && Y < ramp.to) != (greysRow >= ramp.from && greysRow < ramp.to))
+                greysOfRow(Y);
+            greysRow = Y;
+            for (int x = 0, X = 0; x < w; ++x)
+                for (int k = 0; k < scale; ++k, ++X) sums[x] += inside[X] ? greys[X] : 0;
         }
         auto* d = reinterpret_cast<uint32_t*>(out.Row(h - 1 - y));
         for (int x = 0; x < w; ++x) {
@@ -267,15 +284,26 @@ HBITMAP MaskFromRamp(int W, int H, int scale, const GreyRamp& ramp, InsideRow in
     return MakeScreenBitmapFromSurface(out);
 }
 
-// The same from a shape bitmap (white or any colour inside, black outside).
+// The same from a shape bitmap (white or any colour inside, black outside), copied a band of rows
+// at a time: a shape three times the image's size never needs a copy of its own.
 HBITMAP MaskFromRamp(HBITMAP shape, int scale, const GreyRamp& ramp)
 {
-    Surface32 in;
-    if (!ReadBitmapPixels32(shape, in)) return nullptr;
-    std::vector<BYTE> row(in.width);
-    return MaskFromRamp(in.width, in.height, scale, ramp, [&](int Y) {
-        const auto* p = reinterpret_cast<const uint32_t*>(in.Row(in.height - 1 - Y));
-        for (int X = 0; X < in.width; ++X) row[X] = (p[X] & 0xFFFFFF) ? 1 : 0;
+    BITMAP bm = {};
+    if (!::GetObjectW(shape, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return nullptr;
+    const int W = bm.bmWidth, H = bm.bmHeight, band = std::min(32, H);
+    DibSection32 section;
+    if (!section.Create(W, band)) return nullptr;
+    std::vector<BYTE> row(W);
+    SelectedBitmap source(shape);
+    int bandTop = -1;
+    return MaskFromRamp(W, H, scale, ramp, [&](int Y) -> const BYTE* {
+        if (bandTop < 0 || Y < bandTop || Y >= bandTop + band) {
+            bandTop = std::min(Y, H - band);   // the last band ends at the bottom row
+            if (!section.CopyFrom(source.dc(), 0, bandTop)) return nullptr;
+        }
+        // the section's rows are bottom-up: band row j is stored row band - 1 - j
+        const auto* p = reinterpret_cast<const uint32_t*>(section.At(0, band - 1 - (Y - bandTop)));
+        for (int X = 0; X < W; ++X) row[X] = (p[X] & 0xFFFFFF) ? 1 : 0;
         return row.data();
     });
 }
