@@ -7,6 +7,7 @@
 #include "iconeditor/IconView.h"
 #include "iconmodel/IconObject.h"
 #include "image/DisplayBrush.h"
+#include "image/PackedDib.h"
 #include "image/Surface32.h"
 #include <algorithm>
 #include <vector>
@@ -795,6 +796,50 @@ BOOL BuildCellsFill(const BYTE* cells, int W, int H, int scale, HBITMAP* outColo
     HBITMAP mask = MaskFromRamp(W, H, s, ramp, [&](int Y) { return cells + static_cast<size_t>(Y) * W; });
     if (!mask) {
         ::DeleteObject(color);
+        return FALSE;
+    }
+    *outColor = color;
+    *outMask = mask;
+    return TRUE;
+}
+
+BOOL BuildShapeFillPart(HBITMAP shape, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
+                        int alpha1, COLORREF color2, int alpha2, int fillMode)
+{
+    if (outColor) *outColor = nullptr;
+    if (outMask) *outMask = nullptr;
+    BITMAP bm = {};
+    if (!shape || !outColor || !outMask || !::GetObjectW(shape, sizeof bm, &bm) || bm.bmBitsPixel < 24) return FALSE;
+    const int W = bm.bmWidth, H = bm.bmHeight;
+    const int pw = part.right - part.left, ph = part.bottom - part.top;
+    if (part.left < 0 || part.top < 0 || part.right > W || part.bottom > H || pw <= 0 || ph <= 0) return FALSE;
+    const int g1 = std::clamp(alpha1, 0, 255), g2 = std::clamp(alpha2, 0, 255);
+    GreyRamp ramp;
+    if (!MakeGreyRamp(W, H, g1, g2, fillMode, nullptr, ramp)) return FALSE;
+    // the shape's part, and the mask: the ramp's grey inside the shape, black elsewhere
+    DibSection32 in;
+    Surface32 out;
+    if (!in.Create(pw, ph) || !out.Allocate(pw, ph)) return FALSE;
+    {
+        SelectedBitmap source(shape);
+        if (!in.CopyFrom(source.dc(), part.left, part.top)) return FALSE;
+    }
+    for (int y = 0; y < ph; ++y) {
+        const auto* p = reinterpret_cast<const uint32_t*>(in.At(0, ph - 1 - y));
+        auto* d = reinterpret_cast<uint32_t*>(out.Row(ph - 1 - y));
+        for (int x = 0; x < pw; ++x) {
+            const uint32_t v = (p[x] & 0xFFFFFF) ? static_cast<uint32_t>(ramp.At(part.left + x, part.top + y)) : 0;
+            d[x] = v | v << 8 | v << 16;
+        }
+    }
+    HBITMAP mask = MakeScreenBitmapFromSurface(out);
+    if (!mask) return FALSE;
+    // the colour gradient over the whole image, its part cut out
+    HBITMAP whole = BuildGradientBitmap(W - 1, H - 1, color1 & 0xFFFFFF, color2 & 0xFFFFFF, fillMode, nullptr);
+    HBITMAP color = whole ? CopyBitmapRect(whole, &part, RGB(0, 0, 0)) : nullptr;
+    if (whole) ::DeleteObject(whole);
+    if (!color) {
+        ::DeleteObject(mask);
         return FALSE;
     }
     *outColor = color;
