@@ -153,12 +153,16 @@ extern "C" int wmain(int argc, WCHAR** argv)
         fflush(stdout);
         return std::make_pair(elapsed, PrivateMb() - before);
     };
+    const double historyBefore = PrivateMb();
     const auto same = history(false);
     const auto changed = history(true);
+    // the whole history at the end: the newest image and the 31 changed areas below it
+    const double historyMb = PrivateMb() - historyBefore;
     printf("40 copies of the image (%.0f MB each): %.0f ms\n", imageMb, copies);
     PrintRatioRow("undo history: 40 pushes of 4000 x 3000, 32 bits", same.first, "40 copies of the image", copies, 0.5);
     PrintRatioRow("the same, each after a change of 500 x 500", changed.first, "40 copies of the image", copies, 0.5);
-    PrintRatioRow("memory of that history (MB, not ms)", changed.second, "one copy of the image (MB)", imageMb, 2.0);
+    printf("the whole history at the end: %.0f MB more private memory than before the first push\n", historyMb);
+    PrintRatioRow("memory of that history (MB, not ms)", historyMb, "one copy of the image (MB)", imageMb, 2.0);
     frame->DestroyWindow();
     return same.first < 0 || changed.first < 0 ? 1 : 0;
 }
