@@ -18,6 +18,7 @@
 #include "iconlib/IconListDrag.h"
 #include "librarian/LibrarianInstall.h"
 #include "iconlib/IconPrint.h"
+#include "iconlib/SnapshotLibrary.h"
 #include "shell/AppHooks.h"
 #include "shell/MainFrameLinks.h"
 #include "shell/NewDocumentCommands.h"
@@ -159,4 +160,6 @@ void InstallProgramHooks()
     InstallLibrarianBar();
     // printing: the print and export commands of the library and program views
     InstallIconListPrintAndExport();
+    // the library views' icon snapshot of the selected icons
+    InstallLibraryViewSnapshot();
 }

@@ -52,11 +52,12 @@ CDialConvertWinIconsToMac::CDialConvertWinIconsToMac(CWnd* parent) : CBatchConve
 
 void CDialConvertWinIconsToMac::DoDataExchange(CDataExchange* pDX)
 {
+    // the list is filled once its skinned combo exists, which the base exchange makes first
+    CBatchConvertDialog::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate && !m_filled) {
         FillComboFromStringIds(IDC_BATCHCONV_FORMAT, IDS_MAC_FILE_FORMATS, 1);
         m_filled = TRUE;
     }
-    CBatchConvertDialog::DoDataExchange(pDX);
     DDX_CBIndex(pDX, IDC_BATCHCONV_FORMAT, m_macFormat);
 }
 

@@ -65,6 +65,36 @@ inline void PrintRatioRow(const std::string& what, double ours, const std::strin
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
+// A time against a fixed goal for the table of scripts/bench.sh: the peer column shows the goal
+// itself, so the ratio is the share of the goal used and stays at or under 1.
+inline void PrintGoalRow(const std::string& what, double ours, double goalMs)
+{
+    char peer[48];
+    snprintf(peer, sizeof peer, "goal %.0f ms", goalMs);
+    PrintRatioRow(what, ours, peer, goalMs, 1.0);
+}
+
+// A digest (FNV-1a) of a bitmap's pixels read as 32-bit rows: benchmarks print it so that a
+// faster way to the same pixels can be checked against the run before.
+inline unsigned BitmapDigest(HBITMAP bitmap)
+{
+    BITMAP bm = {};
+    if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm)) return 0;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = bm.bmWidth;
+    info.bmiHeader.biHeight = bm.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<unsigned> pixels(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
+    HDC dc = GetDC(nullptr);
+    GetDIBits(dc, bitmap, 0, bm.bmHeight, pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    unsigned hash = 2166136261u;
+    for (unsigned p : pixels) hash = (hash ^ (p & 0xFFFFFFu)) * 16777619u;
+    return hash;
+}
+
 // Handles every message waiting in this thread's queue (window benchmarks let their windows
 // paint and settle between rounds).
 inline void Pump()

@@ -2,6 +2,8 @@
 // supersampled stroke composed into the format) at 256 x 256 and 1024 x 1024, one move of a
 // 50-segment brush stroke (the whole stroke recomposed over a copy for the preview), and the
 // flood fill at 256 x 256 (768 x 768 match mask) and 1024 x 1024 (3072 x 3072).
+// Each step's time at 1024 x 1024 joins the table with its goal, and a digest of the format's
+// pixels after each step shows that a change kept them.
 // Usage: bench_drawtools [rounds]   (default 5)
 #include "bench/BenchTiming.h"
 #include "fx/fx.h"
@@ -14,6 +16,13 @@
 #include <cstdio>
 
 namespace {
+
+// The digest of a format's colour and mask bitmaps together.
+unsigned FormatDigest(CIconObject* format)
+{
+    return BitmapDigest(static_cast<HBITMAP>(format->m_bmColor.GetSafeHandle())) * 31u +
+           BitmapDigest(static_cast<HBITMAP>(format->m_bmMask.GetSafeHandle()));
+}
 
 // The median of rounds timings of step, each after an untimed setup.
 double TimedStep(int rounds, const std::function<void()>& setup, const std::function<void()>& step)
@@ -81,16 +90,24 @@ extern "C" int wmain(int argc, WCHAR** argv)
             brush->m_colorBrush.DeleteObject();
             brush->m_maskBrush.DeleteObject();
         });
-        std::printf("brush stroke release, Smooth Edges   %4d x %-4d %9.2f ms\n", size, size, release);
+        std::printf("brush stroke release, Smooth Edges   %4d x %-4d %9.2f ms  (pixels %08x)\n", size, size, release,
+                    FormatDigest(view->GetCurrentFormat()));
         const POINT last = StrokePoint(50, size);
         const double move = TimedStep(rounds, [&] { stroke(49); }, [&] { brush->MouseMove(last.x, last.y); });
         brush->OnButtonUp();
-        std::printf("50th move of a brush stroke          %4d x %-4d %9.2f ms\n", size, size, move);
+        std::printf("50th move of a brush stroke          %4d x %-4d %9.2f ms  (pixels %08x)\n", size, size, move,
+                    FormatDigest(view->GetCurrentFormat()));
 
         CDrawTool* fill = g_drawTools[kToolFloodFill];
         view->m_nCurrentTool = kToolFloodFill;
         const double flood = TimedStep(rounds, [] {}, [&] { fill->ButtonDown(view, size / 2, size / 2, 0); });
-        std::printf("flood fill, Smooth Edges (mask %4d) %4d x %-4d %9.2f ms\n", size * 3, size, size, flood);
+        std::printf("flood fill, Smooth Edges (mask %4d) %4d x %-4d %9.2f ms  (pixels %08x)\n", size * 3, size, size, flood,
+                    FormatDigest(view->GetCurrentFormat()));
+        if (size == 1024) {
+            PrintGoalRow("brush stroke release, Smooth Edges, 1024 x 1024", release, 100);
+            PrintGoalRow("one move of a brush stroke, 1024 x 1024", move, 16);
+            PrintGoalRow("flood fill, Smooth Edges, 1024 x 1024", flood, 100);
+        }
         doc->SetModifiedFlag(FALSE);
         frame->DestroyWindow();
         Pump();

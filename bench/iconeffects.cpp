@@ -1,7 +1,8 @@
 // The icon editor view's live effect preview: one preview message (the kept state put back, the
 // effect applied, the view repainted) on a 256 x 256 and a 1024 x 1024 32-bit format for the
 // Gaussian blur at radius 50, the drop shadow of size 100 and hue/saturation.
-// Usage: bench_iconeffects [rounds]   (default 5); prints the median time of each in ms.
+// Usage: bench_iconeffects [rounds]   (default 5); prints the median time of each in ms and a
+// digest of the previewed pixels; the previews at 1024 x 1024 join the table with their goal.
 #include "bench/BenchTiming.h"
 #include "fx/fx.h"
 #include "iconeditor/IconDoc.h"
@@ -84,7 +85,10 @@ extern "C" int wmain(int argc, WCHAR** argv)
                 view->UpdateWindow();
                 return true;
             });
-            std::printf("%4d x %-4d %-24s one preview %9.2f ms\n", size, size, e.name, ms);
+            const unsigned digest = BitmapDigest(static_cast<HBITMAP>(format->m_bmColor.GetSafeHandle())) * 31u +
+                                    BitmapDigest(static_cast<HBITMAP>(format->m_bmMask.GetSafeHandle()));
+            std::printf("%4d x %-4d %-24s one preview %9.2f ms  (pixels %08x)\n", size, size, e.name, ms, digest);
+            if (size == 1024) PrintGoalRow(std::string(e.name) + " preview, 1024 x 1024", ms, 100);
         }
         format->RestorePreviewState(TRUE);
         doc->SetModifiedFlag(FALSE);

@@ -1,7 +1,8 @@
 // The icon editor's heavier image commands on a 1024 × 1024 32-bit format: Sharpen More, the
 // Gaussian blur at radius 50 and a 30° turn (through the image library, then the Details
 // kernel), each on a fresh copy of the same picture. Colours and alpha are both worked on.
-// Usage: bench_iconfilters [rounds]   (default 7); prints the median time of each in ms.
+// Usage: bench_iconfilters [rounds]   (default 7); prints the median time of each in ms and a
+// digest of the pixels it made; the rotation joins the table with its goal.
 #include "bench/BenchTiming.h"
 #include "iconeditor/dialogs/IconImageCommands.h"
 #include "iconmodel/IconObject.h"
@@ -53,6 +54,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
     for (const Step& step : steps) {
         // each round turns a freshly painted format; only the command is timed
         std::vector<double> times;
+        unsigned digest = 0;
         for (int i = 0; i < rounds; ++i) {
             auto format = MakeFormat();
             if (!format) {
@@ -65,9 +67,13 @@ extern "C" int wmain(int argc, WCHAR** argv)
                 return 1;
             }
             times.push_back(NowMs() - start);
+            digest = BitmapDigest(static_cast<HBITMAP>(format->m_bmColor.GetSafeHandle())) * 31u +
+                     BitmapDigest(static_cast<HBITMAP>(format->m_bmMask.GetSafeHandle()));
         }
         std::sort(times.begin(), times.end());
-        printf("%-28s %8.1f ms\n", step.name, times[times.size() / 2]);
+        const double median = times[times.size() / 2];
+        printf("%-28s %8.1f ms  (pixels %08x)\n", step.name, median, digest);
+        if (&step == &steps[2]) PrintGoalRow("rotation by 30 degrees, 1024 x 1024", median, 100);
     }
     return 0;
 }

@@ -49,15 +49,21 @@ extern "C" int wmain(int argc, WCHAR** argv)
             DeleteDC(dc);
         }
         for (int mode = 0; mode < 5; ++mode) {
-            const double ms = MedianMs(rounds, [&] {
+            unsigned digest = 0;
+            auto fill = [&](bool keepDigest) {
                 HBITMAP color = nullptr, mask = nullptr;
                 if (!BuildShapeFill(shape, 3, &color, &mask, RGB(200, 30, 30), 255, RGB(30, 30, 200), 128, mode, nullptr))
                     return false;
+                if (keepDigest) digest = BitmapDigest(color) * 31u + BitmapDigest(mask);
                 DeleteObject(color);
                 DeleteObject(mask);
                 return true;
-            });
-            std::printf("BuildShapeFill %4d x %-4d (shape %d x %d) %-10s %9.2f ms\n", size, size, W, W, kModes[mode], ms);
+            };
+            const double ms = MedianMs(rounds, [&] { return fill(false); });
+            fill(true);
+            std::printf("BuildShapeFill %4d x %-4d (shape %d x %d) %-10s %9.2f ms  (pixels %08x)\n", size, size, W, W,
+                        kModes[mode], ms, digest);
+            if (size == 1024) PrintGoalRow(std::string("BuildShapeFill, 1024 x 1024, ") + kModes[mode], ms, 100);
         }
         DeleteObject(shape);
     }

@@ -174,6 +174,98 @@ void WalkBorder(int x0, int y0, int width, int height, Visit visit)
     for (; y > y0; --y) visit(k++, x, y);
 }
 
+// The grey alpha gradient of the fills with alpha when its value depends on the row alone or on
+// the column alone (solid, vertical and horizontal fills, and the angle fill of a one-pixel
+// extent): the value of every row (byRow) or column, -1 where the gradient paints nothing, and
+// the range [from, to) of the other axis it paints. The values are those BuildGradientBitmap
+// paints into a bitmap of (lastX + 1) x (lastY + 1), outside the painted part black.
+struct GreyRamp {
+    bool byRow = true;
+    std::vector<int> value;
+    int from = 0, to = 0;
+    int At(int x, int y) const
+    {
+        const int along = byRow ? y : x, across = byRow ? x : y;
+        return across >= from && across < to ? std::max(value[along], 0) : 0;
+    }
+};
+
+// False for the radial and the angle gradients, which only the painted bitmap gives.
+bool MakeGreyRamp(int lastX, int lastY, int g1, int g2, int fillMode, const RECT* extent, GreyRamp& ramp)
+{
+    int x0 = 0, y0 = 0, width = lastX + 1, height = lastY + 1;
+    if (extent) {
+        x0 = extent->left;
+        y0 = extent->top;
+        width = extent->right - extent->left;
+        height = extent->bottom - extent->top;
+    }
+    BOOL reflected = fillMode >= 10;
+    int mode = fillMode % 10;
+    if (mode == 4 && width == 1) {
+        mode = 1;
+        reflected = TRUE;
+    } else if (mode == 4 && height == 1) {
+        mode = 2;
+        reflected = TRUE;
+    }
+    if (mode == 3 || mode == 4 || width < 1 || height < 1) return false;
+    auto grey = [&](int k, int n) {
+        const int last = n - 1;
+        if (last <= 0) return g1;
+        const int kr = ReflectStep(k, n, reflected);
+        return (kr * g2 + (last - kr) * g1) / last;
+    };
+    const int columns = lastX + 1, rows = lastY + 1;
+    ramp.byRow = mode != 2;
+    ramp.value.assign(ramp.byRow ? rows : columns, -1);
+    if (mode == 1) {
+        for (int k = 0; k < height; ++k)
+            if (y0 + k >= 0 && y0 + k < rows) ramp.value[y0 + k] = grey(k, height);
+        ramp.from = std::clamp(x0, 0, columns);
+        ramp.to = std::clamp(x0 + width + 1, 0, columns);
+    } else if (mode == 2) {
+        for (int k = 0; k < width; ++k)
+            if (x0 + k >= 0 && x0 + k < columns) ramp.value[x0 + k] = grey(k, width);
+        ramp.from = std::clamp(y0, 0, rows);
+        ramp.to = std::clamp(y0 + height + 1, 0, rows);
+    } else {
+        // every other mode is solid over the whole bitmap, whatever the extent
+        std::fill(ramp.value.begin(), ramp.value.end(), g1);
+        ramp.from = 0;
+        ramp.to = columns;
+    }
+    return true;
+}
+
+// The mask of BuildShapeFill from a ramp: each image pixel the mean of its scale x scale block
+// of the shape's pixels, the ramp's grey where the shape is not black and black elsewhere
+// (what masking the painted gradient by the shape and averaging the blocks gives). Null when
+// the shape cannot be read.
+HBITMAP MaskFromRamp(HBITMAP shape, int scale, const GreyRamp& ramp)
+{
+    Surface32 in, out;
+    if (!ReadBitmapPixels32(shape, in)) return nullptr;
+    const int W = in.width, H = in.height, w = W / scale, h = H / scale, area = scale * scale;
+    if (w <= 0 || h <= 0 || !out.Allocate(w, h)) return nullptr;
+    std::vector<int> sums(w);
+    std::vector<int> across(static_cast<size_t>(w) * scale);
+    for (int y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int dy = 0; dy < scale; ++dy) {
+            const int Y = y * scale + dy;
+            const auto* p = reinterpret_cast<const uint32_t*>(in.Row(H - 1 - Y));
+            for (int X = 0; X < w * scale; ++X)
+                if (p[X] & 0xFFFFFF) sums[X / scale] += ramp.At(X, Y);
+        }
+        auto* d = reinterpret_cast<uint32_t*>(out.Row(h - 1 - y));
+        for (int x = 0; x < w; ++x) {
+            const uint32_t v = static_cast<uint32_t>(sums[x] / area);
+            d[x] = v | v << 8 | v << 16;
+        }
+    }
+    return MakeScreenBitmapFromSurface(out);
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------- footprints
@@ -618,6 +710,19 @@ BOOL BuildShapeFill(HBITMAP shape, int scale, HBITMAP* outColor, HBITMAP* outMas
     if (extent) scaled = RECT{extent->left * s, extent->top * s, extent->right * s, extent->bottom * s};
     HBITMAP color = BuildGradientBitmap((W - s + 1) / s, (H - s + 1) / s, color1 & 0xFFFFFF, color2 & 0xFFFFFF, fillMode, extent);
     const int g1 = std::clamp(alpha1, 0, 255), g2 = std::clamp(alpha2, 0, 255);
+    // a gradient by rows or columns gives the mask straight from the shape's pixels, without
+    // painting the supersampled gradient (screen formats of fewer bits would round its greys)
+    GreyRamp ramp;
+    if (color && bm.bmBitsPixel >= 24 && MakeGreyRamp(W, H, g1, g2, fillMode, extent ? &scaled : nullptr, ramp)) {
+        HBITMAP mask = MaskFromRamp(shape, s, ramp);
+        if (!mask) {
+            ::DeleteObject(color);
+            return FALSE;
+        }
+        *outColor = color;
+        *outMask = mask;
+        return TRUE;
+    }
     HBITMAP alpha = BuildGradientBitmap(W, H, RGB(g1, g1, g1), RGB(g2, g2, g2), fillMode, extent ? &scaled : nullptr);
     HBITMAP coverage = nullptr;
     const BOOL masked = color && alpha && MaskBitmapByShape(shape, alpha, &coverage);

@@ -273,10 +273,7 @@ void CFileIclView::OnCompileInstallPackage()
 // icon snapshots of the selected icons
 void CFileIclView::OnCreateIconSnapshot()
 {
-    if (g_iconLibActions.snapshot)
-        g_iconLibActions.snapshot(this);
-    else
-        CreateLibraryViewSnapshot(this);
+    if (g_iconLibActions.snapshot) g_iconLibActions.snapshot(this);
 }
 
 // ------------------------------------------------------------------------------------ drops

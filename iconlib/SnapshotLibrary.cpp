@@ -2,6 +2,7 @@
 #include "iconlib/SnapshotLibrary.h"
 #include "common/PathUtils.h"
 #include "iconlib/IconLibDoc.h"
+#include "iconlib/IconLibHooks.h"
 #include "iconlib/IconLibView.h"
 #include "iconlib/IconListBox.h"
 #include "iconmodel/IconGroup.h"
@@ -42,6 +43,13 @@ void CreateLibraryViewSnapshot(CFileIclView* view)
     };
     context.storeTitle = [&](int, const CString& typed) { title = typed; };
     RunIconSnapshotCommand(sources, context);
+}
+
+void InstallLibraryViewSnapshot()
+{
+    g_iconLibActions.snapshot = [](CView* view) {
+        if (auto* libraryView = dynamic_cast<CFileIclView*>(view)) CreateLibraryViewSnapshot(libraryView);
+    };
 }
 
 CString OfferLibrarianSheetTitle(CString& snapshotText, const CString& sourceName, BOOL libraryMode, int sheetKind)

@@ -13,6 +13,9 @@ class CIconListBox;
 // one selected icon gives the one-icon picture, several a sheet in the library form. The view's
 // title memory starts as the document's title without its extension.
 void CreateLibraryViewSnapshot(CFileIclView* view);
+// Sets the library views' snapshot action (g_iconLibActions.snapshot) to the command above; the
+// program installs it at start-up.
+void InstallLibraryViewSnapshot();
 
 // Command 33306 of the Librarian. Folder mode: the selected items of its file list (only icon
 // files take part; none gives the "no icon" message). Library mode: the selected icons of its

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs the tests of a build in parallel lanes (ORV_LANES=1 scripts/test.sh builds first).
+"""Runs the tests of a build in parallel lanes (scripts/test.sh builds first and runs it).
 
 Every lane has an X display of its own (Xvfb) and a Wine server and prefix of its own, copied
 from one prefix made once a run, so programs that use the desktop, the focus or the clipboard
@@ -12,8 +12,8 @@ run side by side without seeing each other. A lane runs one job at a time:
 - a folder holding CASE_BY_CASE runs each case of its program in a Wine process of its own (the
   file says why its cases disturb each other).
 - a folder holding WHOLE_MACHINE runs its program while no other lane runs anything (the file
-  says why it needs the whole machine). RUN_ALONE (CTest's lock on the one shared desktop)
-  needs nothing here: every lane has a desktop of its own.
+  says why it needs the whole machine); every lane has a desktop, focus and clipboard of its own,
+  so no other program needs more than its lane.
 - the checks of the source tree and the PE test programs are commands (tests/programs.tsv).
 
 With -R/-E only the test cases whose name (Suite.Case, or the command test's name) matches run;

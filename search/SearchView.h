@@ -169,6 +169,9 @@ protected:
     afx_msg void OnSelectByPattern();
     afx_msg void OnUnselectByPattern();
     afx_msg void OnSelectionMenu();
+    afx_msg void OnEditWithExternalEditor();
+    afx_msg void OnHideNoIconFiles();
+    afx_msg void OnUpdateHideNoIconFiles(CCmdUI* pCmdUI);
     afx_msg void OnPrintCommand(UINT id);
     afx_msg void OnCreateIconSnapshot();
     afx_msg void OnNewLibraryFromSelection();

@@ -59,6 +59,8 @@ enum : UINT {
     kCmdPrintDirect = 57607,
     kCmdPrintPreview = 57609,
     kCmdShowLibrarian = 33254,
+    kCmdEditExternal = 32884,
+    kCmdHideNoIconFiles = 33258,
 };
 
 int SortKeyOf(UINT id)
@@ -194,6 +196,10 @@ BEGIN_MESSAGE_MAP(CSearchView, CView)
     ON_UPDATE_COMMAND_UI(kCmdNewLibrary, OnUpdateNeedsFiles)
     ON_UPDATE_COMMAND_UI(kCmdNewWindowsProject, OnUpdateNeedsFiles)
     ON_UPDATE_COMMAND_UI(kCmdNewMacProject, OnUpdateNeedsFiles)
+    ON_COMMAND(kCmdEditExternal, OnEditWithExternalEditor)
+    ON_UPDATE_COMMAND_UI(kCmdEditExternal, OnUpdateNeedsFiles)
+    ON_COMMAND(kCmdHideNoIconFiles, OnHideNoIconFiles)
+    ON_UPDATE_COMMAND_UI(kCmdHideNoIconFiles, OnUpdateHideNoIconFiles)
 END_MESSAGE_MAP()
 
 // ------------------------------------------------------------------------------------------ keys
@@ -621,6 +627,33 @@ void CSearchView::OnUnselectByPattern()
 void CSearchView::OnSelectionMenu()
 {
     TrackFileSelectionMenu(this);
+}
+
+// The toolbar's Edit with External Editor: the first selected file with the first editor.
+void CSearchView::OnEditWithExternalEditor()
+{
+    const FileItemList items = SelectedItems(m_list);
+    if (!items.empty()) OpenWithExternalEditor(items.front(), 0);
+}
+
+// Hide Program Files Without Icons, the option the file browser shares: turned on, it takes the
+// listed program files whose preview found no icon off the list at once, and the previews still
+// to come as they load (the results are not kept, so turning it off brings none back).
+void CSearchView::OnHideNoIconFiles()
+{
+    m_list.m_bRemoveNoIconFiles = m_list.m_bRemoveNoIconFiles ? 0 : 1;
+    AppSettings.explorerRemoveNoIconFiles = m_list.m_bRemoveNoIconFiles;
+    if (!m_list.m_bRemoveNoIconFiles || !m_list.m_hWnd) return;
+    for (int i = m_list.GetItemCount() - 1; i >= 0; --i)
+        if (const CExplorerElement* e = m_list.GetElement(i))
+            if (m_list.FallsUnderNoIconRule(e)) m_list.DeleteItem(i);
+    RecountSelectedFiles();
+}
+
+void CSearchView::OnUpdateHideNoIconFiles(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_list.m_bRemoveNoIconFiles ? 1 : 0);
 }
 
 void CSearchView::OnCreateIconSnapshot()

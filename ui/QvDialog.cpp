@@ -160,27 +160,38 @@ int QvSkinKindFor(LPCWSTR className, DWORD style, LPCWSTR text)
     return kSkinStandard;
 }
 
-HFONT QvStyleCharacterFont(WCHAR c)
+namespace {
+
+// The shared font variable a style character selects, or null when c is none.
+HFONT* StyleCharacterFontSlot(WCHAR c)
 {
     switch (c) {
     case u'@':
     case u'$':
-        return g_uiFont10;   // 12, bold
+        return &g_uiFont10;   // 12, bold
     case u'!':
-        return g_uiFont08;   // 16, bold, Arial
+        return &g_uiFont08;   // 16, bold, Arial
     case u'#':
-        return g_uiFont04;   // heading 15
+        return &g_uiFont04;   // heading 15
     case u'}':
-        return g_uiFont03;   // heading 17
+        return &g_uiFont03;   // heading 17
     case u'{':
-        return g_uiFont01;   // title 21
+        return &g_uiFont01;   // title 21
     case u']':
-        return g_uiFont02;   // title 25
+        return &g_uiFont02;   // title 25
     case u'*':
-        return g_uiFont15;   // 11
+        return &g_uiFont15;   // 11
     default:
         return nullptr;
     }
+}
+
+}  // namespace
+
+HFONT QvStyleCharacterFont(WCHAR c)
+{
+    HFONT* slot = StyleCharacterFontSlot(c);
+    return slot ? *slot : nullptr;
 }
 
 void ApplyQvBodyFonts(HWND parent)
@@ -202,10 +213,11 @@ void ApplyStyleCharacterFont(HWND window)
 {
     // the whole text is read, so that a long text loses nothing but its style character
     const CString text = WindowTextOf(window);
-    HFONT font = QvStyleCharacterFont(text.GetAt(0));
-    if (!font) return;
+    if (text.IsEmpty() || !StyleCharacterFontSlot(text.GetAt(0))) return;
+    // the character is markup, never text: it goes even while its font is not made
     ::SetWindowTextW(window, text.Mid(1));
-    ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (HFONT font = QvStyleCharacterFont(text.GetAt(0)))
+        ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 // ----------------------------------------------------------------------------- lifecycle

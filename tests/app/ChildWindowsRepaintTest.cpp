@@ -91,10 +91,49 @@ bool PaintOnItsOwn(HWND w, const RECT& onScreen, std::vector<DWORD>& painted)
     return CaptureScreenPixels(onScreen, painted);
 }
 
+// Screen areas where a window that is not the test's own may lie over the main window: every
+// visible top-level window of another process (the test programs run beside each other on one
+// display) and every one of this process above the main window. What the screen shows there says
+// nothing about how our windows paint; pixels there are not compared.
+struct ForeignCover {
+    HWND main = nullptr;
+    std::vector<RECT> rects;
+    void Collect()
+    {
+        EnumWindows(Visit, reinterpret_cast<LPARAM>(this));
+        aboveMain = true;
+    }
+    static BOOL CALLBACK Visit(HWND h, LPARAM p)
+    {
+        auto* self = reinterpret_cast<ForeignCover*>(p);
+        if (h == self->main) {
+            self->aboveMain = false;
+            return TRUE;
+        }
+        DWORD process = 0;
+        GetWindowThreadProcessId(h, &process);
+        RECT r;
+        if (IsWindowVisible(h) && !IsIconic(h) && GetWindowRect(h, &r) && r.right > r.left && r.bottom > r.top &&
+            (process != GetCurrentProcessId() || self->aboveMain))
+            self->rects.push_back(r);
+        return TRUE;
+    }
+    bool Covers(POINT screen) const
+    {
+        for (const RECT& r : rects)
+            if (PtInRect(&r, screen)) return true;
+        return false;
+    }
+    bool aboveMain = true;   // EnumWindows goes from the top of the z-order down
+};
+
 std::vector<Difference> CompareWithScreen(HWND documentWindow)
 {
     std::vector<HWND> windows;
     CollectVisible(documentWindow, windows);
+    ForeignCover foreign;
+    foreign.main = GetAncestor(documentWindow, GA_ROOT);
+    foreign.Collect();   // before, during and after every capture: a window may come or go between
     // first what the screen shows of every window, before any of them paints again
     std::vector<std::vector<DWORD>> shown(windows.size());
     std::vector<RECT> onScreen(windows.size());
@@ -105,6 +144,7 @@ std::vector<Difference> CompareWithScreen(HWND documentWindow)
         onScreen[k] = client;
         if (client.right > client.left && client.bottom > client.top) CaptureScreenPixels(client, shown[k]);
     }
+    foreign.Collect();
     std::vector<Difference> out;
     for (size_t k = 0; k < windows.size(); ++k) {
         HWND w = windows[k];
@@ -113,6 +153,7 @@ std::vector<Difference> CompareWithScreen(HWND documentWindow)
         if (shown[k].empty() || !PaintOnItsOwn(w, onScreen[k], painted) ||
             painted.size() != static_cast<size_t>(width) * height)
             continue;
+        foreign.Collect();
         // the children's areas (in this window's client coordinates) are compared on their own
         std::vector<RECT> covered;
         for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
@@ -130,7 +171,7 @@ std::vector<Difference> CompareWithScreen(HWND documentWindow)
             for (int x = 0; x < width; ++x) {
                 bool hidden = false;
                 for (const RECT& r : covered) hidden = hidden || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
-                if (hidden) continue;
+                if (hidden || foreign.Covers({onScreen[k].left + x, onScreen[k].top + y})) continue;
                 ++d.compared;
                 const size_t i = static_cast<size_t>(y) * width + x;
                 if (painted[i] != shown[k][i]) ++d.differing;
@@ -303,4 +344,85 @@ TEST(ChildWindows, EveryKindPaintsWholeAfterEverySwitch)
     RECT shown;
     w.frame->GetWindowRect(&shown);
     SaveScreenScreenshot(shown, "main_window_browser_after_switch");
+}
+
+// The comparison itself: a window that is not the document window's own lying over it (another
+// test program's on the shared display, a pop-up above the main window) fails nothing, while a
+// pixel that one of the document window's own windows left stale on the screen still does.
+TEST(ChildWindows, ComparisonIgnoresForeignWindowsButNotStalePixels)
+{
+    RepaintFixture w;
+    ASSERT_TRUE(w.MakeAll());
+    SetCursorPos(0, 0);
+    HWND libraryFrame = RepaintFixture::FrameOf(w.libraries->OpenDocumentFile(MakeLibrary().c_str()));
+    ASSERT_NE(libraryFrame, nullptr);
+    ::SendMessageW(w.frame->m_hWndMDIClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(libraryFrame), 0);
+    PumpMessages(50);
+    auto totals = [](const std::vector<Difference>& all, int& differing, int& compared) {
+        differing = compared = 0;
+        for (const Difference& d : all) {
+            differing += d.differing;
+            compared += d.compared;
+        }
+    };
+    int differing = 0, uncovered = 0;
+    totals(SettledComparison(libraryFrame), differing, uncovered);
+    ASSERT_EQ(differing, 0);
+
+    // the innermost window in the middle of the document window, and its client area on screen
+    RECT frameRect;
+    GetWindowRect(libraryFrame, &frameRect);
+    const POINT middle = {(frameRect.left + frameRect.right) / 2, (frameRect.top + frameRect.bottom) / 2};
+    HWND inner = WindowFromPoint(middle);
+    ASSERT_TRUE(inner == libraryFrame || IsChild(libraryFrame, inner));
+    RECT innerRect;
+    GetClientRect(inner, &innerRect);
+    MapWindowPoints(inner, nullptr, reinterpret_cast<POINT*>(&innerRect), 2);
+    ASSERT_GT(innerRect.right - innerRect.left, 80);
+    ASSERT_GT(innerRect.bottom - innerRect.top, 80);
+
+    struct Case {
+        const char* what;
+        bool foreignWindow, stalePixels;
+        bool fails;
+    } const cases[] = {
+        {"a pop-up above the main window", true, false, false},
+        {"pixels left stale on the screen", false, true, true},
+        {"both", true, true, true},
+    };
+    for (const Case& c : cases) {
+        HWND popup = nullptr;
+        if (c.foreignWindow) {
+            // black, over the upper left of the inner window
+            popup = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, u"Static", u"",
+                                    WS_POPUP | SS_BLACKRECT, innerRect.left, innerRect.top, 40, 40, nullptr,
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
+            ASSERT_NE(popup, nullptr);
+            ShowWindow(popup, SW_SHOWNOACTIVATE);
+            PumpMessages(30);
+        }
+        if (c.stalePixels) {
+            // drawn straight on the screen over the lower right of the inner window, nothing
+            // invalidated: what the window paints of itself no longer matches the screen
+            HDC dc = GetDC(inner);
+            RECT mark;
+            GetClientRect(inner, &mark);
+            mark.left = mark.right - 30;
+            mark.top = mark.bottom - 30;
+            HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+            FillRect(dc, &mark, magenta);
+            DeleteObject(magenta);
+            ReleaseDC(inner, dc);
+        }
+        int compared = 0;
+        totals(SettledComparison(libraryFrame), differing, compared);
+        if (c.fails)
+            EXPECT_GT(differing, 0) << c.what;
+        else
+            EXPECT_EQ(differing, 0) << c.what;
+        if (c.foreignWindow) EXPECT_LE(compared, uncovered - 40 * 40 / 2) << c.what << ": the pop-up's pixels are not compared";
+        if (popup) DestroyWindow(popup);
+        RedrawWindow(libraryFrame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpMessages(30);
+    }
 }

@@ -1,13 +1,18 @@
 // The main window's menus as they open: the refilled pop-ups, the items' icons and the
 // owner-drawn items' size and painting.
 #include "tests/app/AppTestSupport.h"
+#include "browser/ExplorerDoc.h"
+#include "browser/ExplorerView.h"
 #include "common/DarkMode.h"
+#include "fx/DocTemplate.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "iconmodel/templates/ZvTemplate.h"
 #include "shell/HostPrograms.h"
 #include "shell/frame/CommandImages.h"
+#include "shell/frame/DocumentFrames.h"
 #include "shell/frame/MenuPopups.h"
+#include "resources/mainwin_ids.h"
 #include <algorithm>
 #include <cstdlib>
 
@@ -440,4 +445,53 @@ TEST(MenuPopups, OwnerDrawnItemsShowCheckMarkOrIconAndTheRightHandTexts)
     draw.itemID = 1;
     draw.itemData = reinterpret_cast<ULONG_PTR>(u"@system");
     EXPECT_FALSE(DrawOwnerDrawnMenuItem(&draw));
+}
+
+// The File Browser menu's View sub-menu, opened from the menu bar through the main window, marks
+// the browser's current display mode with the check picture (and no other mode), after every
+// change of mode.
+TEST(MenuPopups, TheFileBrowserViewSubMenuMarksTheBrowsersDisplayMode)
+{
+    LoadToolbarButtonImages(FALSE);
+    MainWindowFixture w;
+    const AppSettingsValues saved = AppSettings;
+    AppSettings.reorganiseAuto = 0;
+    AppSettings.explorerAutoPreview = 0;
+    auto* browser = new CMultiDocTemplate(IDR_TEMPLATE_BROWSER, RUNTIME_CLASS(CExplorerDoc), RUNTIME_CLASS(CExplorerMDI),
+                                          RUNTIME_CLASS(CExplorerView));
+    w.app.AddDocTemplate(browser);
+    ASSERT_TRUE(w.Make());
+    ASSERT_NE(browser->OpenDocumentFile(TestTempDir().c_str()), nullptr);
+    PumpMessages(50);
+
+    // the File Browser pop-up of the browser's menu and its View sub-menu
+    HMENU bar = ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TEMPLATE_BROWSER));
+    ASSERT_NE(bar, nullptr);
+    HMENU fileBrowser = nullptr, view = nullptr;
+    int fileBrowserIndex = -1, viewIndex = -1;
+    for (int i = 0; i < ::GetMenuItemCount(bar) && !view; ++i) {
+        HMENU popup = ::GetSubMenu(bar, i);
+        for (int j = 0; popup && j < ::GetMenuItemCount(popup); ++j)
+            if (HMENU sub = ::GetSubMenu(popup, j); sub && ::GetMenuItemID(sub, 0) == 33264) {
+                fileBrowser = popup, fileBrowserIndex = i, view = sub, viewIndex = j;
+                break;
+            }
+    }
+    ASSERT_NE(view, nullptr);
+    const UINT modes[] = {33264, 33268, 33266, 33262};   // large icons, small icons, list, details
+    for (UINT mode : {33262u, 33268u, 33264u}) {
+        w.frame->SendMessage(WM_COMMAND, mode);
+        PumpMessages(20);
+        w.frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(fileBrowser), MAKELPARAM(fileBrowserIndex, FALSE));
+        w.frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(view), MAKELPARAM(viewIndex, FALSE));
+        for (int k = 0; k < 4; ++k) {
+            const bool current = modes[k] == mode;
+            EXPECT_EQ((::GetMenuState(view, k, MF_BYPOSITION) & MF_CHECKED) != 0, current) << mode << " " << modes[k];
+            EXPECT_EQ(MenuItemIconImage(view, k) == kMenuCheckImage, current) << mode << " " << modes[k];
+        }
+    }
+    ::DestroyMenu(bar);
+    w.app.CloseAllDocuments(FALSE);
+    PumpMessages(10);
+    AppSettings = saved;
 }

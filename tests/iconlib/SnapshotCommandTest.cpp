@@ -63,6 +63,7 @@ protected:
         g_pfnRunSnapshotDialog = AnswerDialog;
         g_ctrl = FALSE;
         g_pfnSnapshotCtrlDown = [] { return g_ctrl; };
+        InstallLibraryViewSnapshot();
         ResetSettingsToDefaults(AppSettings);
         folder = TestTempDir() + u"\\snap" + std::u16string(1, u'a' + s_counter++ % 26);
         CreateDirectoryW(folder.c_str(), nullptr);

@@ -252,3 +252,43 @@ TEST(FoundFilesCommands, TheWindowsMenuCarriesEveryCommandOfTheView)
                                  33143, 32900, 57609, 32770, 32841, 33337, 33342, 33303, 33308};
     for (UINT id : viewCommands) EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
 }
+
+// The toolbar's Hide Program Files Without Icons: a checked option shared with the file browser;
+// turned on, it takes the listed program files whose preview found no icon off the list and
+// keeps every other file.
+TEST(FoundFilesCommands, HideProgramFilesWithoutIconsTakesThemOffTheList)
+{
+    FoundFilesFixture f;
+    AppSettings.explorerRemoveNoIconFiles = 0;
+    const u16 folder = FixtureFolder(u"found_noicon");
+    const u16 program = folder + u"\\tool.exe", other = folder + u"\\other.exe", picture = folder + u"\\pic.ico";
+    for (const u16& p : {program, other, picture}) MakeFile(p);
+    CSearchView* view = f.Open(TRUE, {program, other, picture});
+    ASSERT_NE(view, nullptr);
+    CExplorerListCtrl& list = view->GetList();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    // tool.exe's preview is done and found no icon; other.exe's is not built yet
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        CExplorerElement* e = list.GetElement(i);
+        ASSERT_NE(e, nullptr);
+        const bool tool = e->m_strName == u"tool.exe";
+        e->m_bPreviewLoaded = tool || e->m_strName == u"pic.ico";
+        e->m_nImageCount = tool ? 0 : 1;
+    }
+    EXPECT_TRUE(Enabled(view, 33258));
+    view->SendMessage(WM_COMMAND, 33258);
+    EXPECT_EQ(AppSettings.explorerRemoveNoIconFiles, 1);
+    EXPECT_EQ(list.GetItemCount(), 2);
+    for (int i = 0; i < list.GetItemCount(); ++i) EXPECT_NE(list.GetElement(i)->m_strName, CString(u"tool.exe"));
+
+    struct CheckProbe : CTestCmdUI {
+        int check = -1;
+        void SetCheck(int c) override { check = c; }
+    } probe;
+    probe.m_nID = 33258;
+    probe.DoUpdate(view, TRUE);
+    EXPECT_EQ(probe.check, 1);
+    view->SendMessage(WM_COMMAND, 33258);
+    EXPECT_EQ(AppSettings.explorerRemoveNoIconFiles, 0);
+    EXPECT_EQ(list.GetItemCount(), 2);
+}

@@ -2,6 +2,7 @@
 // folder, the refusals that show the dialog again, the Librarian's look-in name and Browse, the
 // hidden Librarian bar, and a computer search run from OK to its found paths.
 #include "tests/search/SearchTestSupport.h"
+#include "tests/support/DialogFields.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "globals/SearchState.h"
@@ -329,4 +330,63 @@ TEST(ComputerSearchDialog, IncludeSubfoldersIsKeptForTheNextSearchAndObeyed)
         EXPECT_EQ(shown, include ? static_cast<UINT>(BST_CHECKED) : static_cast<UINT>(BST_UNCHECKED));
         EXPECT_EQ(found(), include ? deep : flat) << "second search, " << include;
     }
+}
+
+// Every field of the computer and Librarian search dialogs, changed and confirmed, is kept for
+// the run's next search and shown again by the next opening of the dialog. The Librarian's
+// look-in folder is not among them: it is the folder selected in the Librarian each time.
+TEST(SearchDialogs, EveryKeptFieldOfEachDialogComesBackAsConfirmed)
+{
+    SavedSearchState saved;
+    BoxAnswers boxes;
+    const u16 root = TestTempDir() + u"\\keptfields";
+    ::CreateDirectoryW(root.c_str(), nullptr);
+    g_librarianFolder = (root + u"\\").c_str();
+    g_computerSearch = ComputerSearchCriteria();
+    g_librarianSearch = LibrarianSearchCriteria();
+    struct Case {
+        const char* what;
+        std::vector<DialogField> fields;
+        void (*run)(SearchProgress&, CWnd*);
+    };
+    const Case cases[] = {
+        {"computer",
+         {{"name pattern", FieldKind::Text, IDC_SEARCH_PATTERN, u"*star*"},
+          {"file type", FieldKind::Combo, IDC_SEARCH_TYPE},
+          {"look in", FieldKind::Text, IDC_SEARCH_LOOK_IN, root.c_str()},
+          {"subfolders", FieldKind::Check, IDC_SEARCH_SUBFOLDERS},
+          {"date", FieldKind::Check, IDC_SEARCH_USE_DATE},
+          {"from", FieldKind::Date, IDC_SEARCH_DATE_FROM, u"2019-02-03"},
+          {"to", FieldKind::Date, IDC_SEARCH_DATE_TO, u"2024-11-30"},
+          {"size", FieldKind::Check, IDC_SEARCH_USE_SIZE},
+          {"size comparison", FieldKind::Combo, IDC_SEARCH_SIZE_MODE},
+          {"size in KB", FieldKind::Text, IDC_SEARCH_SIZE_KB, u"345"}},
+         RunFindInComputer},
+        {"Librarian",
+         {{"name", FieldKind::Text, IDC_SEARCH_PATTERN, u"arrow"},
+          {"author", FieldKind::Text, IDC_SEARCH_AUTHOR, u"Ann Lee"},
+          {"keyword", FieldKind::Text, IDC_SEARCH_KEYWORD, u"web"},
+          {"description", FieldKind::Text, IDC_SEARCH_DESCRIPTION, u"blue round"},
+          {"file type", FieldKind::Combo, IDC_SEARCH_TYPE},
+          {"subfolders", FieldKind::Check, IDC_SEARCH_SUBFOLDERS}},
+         RunFindInLibrarian},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> before, confirmed, shown;
+        {
+            // the changes pump messages: no other step may run meanwhile
+            DialogScript script({[&](HWND d) { ChangeEveryField(d, c.fields, before, confirmed); }, PressButton(IDOK)}, true);
+            SearchProgress progress;
+            c.run(progress, nullptr);
+            EXPECT_EQ(progress.Done(), 1);
+        }
+        {
+            DialogScript script({[&](HWND d) { shown = FieldValues(d, c.fields); }, PressButton(IDCANCEL)});
+            SearchProgress progress;
+            c.run(progress, nullptr);
+        }
+        ExpectFieldsKept(c.fields, before, confirmed, shown);
+    }
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
 }

@@ -1,7 +1,8 @@
 // Keys pressed as real keyboard input (SendInput) into a program's windows under Xvfb, and the
 // thread's messages pumped through the application's PreTranslateMessage, as the program's own
 // message loop does: accelerators, the menu bar and the windows' own key handling all see them.
-// Tests that press keys share one screen and one focus: their folders run alone (RUN_ALONE).
+// Keys go to whichever window of the display has the focus: each test program runs in a lane of
+// its own display (scripts/testrun.py), so no other program takes them.
 #pragma once
 #include "fx/Thread.h"
 #include "tests/support/TestSupport.h"

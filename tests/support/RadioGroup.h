@@ -4,15 +4,17 @@
 #include <windows.h>
 #include <vector>
 
-// The group's buttons in tab order, starting at the control.
+// The group's radio buttons in order, from the control to the next one that starts a group, as
+// the dialogs exchange them: disabled buttons count too (a dialog keeps their choice).
 inline std::vector<HWND> RadioGroupButtons(HWND dialog, int firstId)
 {
     std::vector<HWND> group;
-    HWND first = ::GetDlgItem(dialog, firstId);
-    if (!first) return group;
-    group.push_back(first);
-    for (HWND next = ::GetNextDlgGroupItem(dialog, first, FALSE); next && next != first; next = ::GetNextDlgGroupItem(dialog, next, FALSE))
-        group.push_back(next);
+    HWND button = ::GetDlgItem(dialog, firstId);
+    if (!button) return group;
+    do {
+        if (::SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) group.push_back(button);
+        button = ::GetWindow(button, GW_HWNDNEXT);
+    } while (button && !(::GetWindowLongW(button, GWL_STYLE) & WS_GROUP));
     return group;
 }
 

@@ -209,6 +209,24 @@ TEST_F(DialogTemplateTest, StyleCharactersPickTheSharedFonts)
     dlg.DestroyWindow();
 }
 
+// A style character is markup: it leaves the text even while the font it selects is not made
+// (a heading then keeps the body font instead of showing "$Learn more...").
+TEST_F(DialogTemplateTest, StyleCharactersLeaveTheTextWhileTheirFontIsNotMade)
+{
+    const HFONT bold = g_uiFont10;
+    g_uiFont10 = nullptr;
+    CTestQvDialog dlg(IDD_DLGTEST_CONTROLS);
+    const BOOL opened = dlg.Open();
+    g_uiFont10 = bold;
+    ASSERT_TRUE(opened);
+    WCHAR text[128] = {};
+    GetDlgItemTextW(dlg, IDC_DT_BOLD, text, 128);
+    EXPECT_EQ(u16(text), u"Learn more...");
+    GetDlgItemTextW(dlg, IDC_DT_AT, text, 128);
+    EXPECT_EQ(u16(text), u"@Two at signs");
+    dlg.DestroyWindow();
+}
+
 TEST_F(DialogTemplateTest, ButtonsNearTheBottomMoveIntoTheButtonBand)
 {
     struct Case {

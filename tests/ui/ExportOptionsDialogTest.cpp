@@ -3,7 +3,7 @@
 // screenshots of every dialog.
 #include "tests/ui/DialogTestSupport.h"
 #include "tests/support/TestProfile.h"
-#include "tests/support/RadioGroup.h"
+#include "tests/support/DialogFields.h"
 #include "common/TempFiles.h"
 #include "common/TextFormats.h"
 #include "fx/WinApp.h"
@@ -456,117 +456,106 @@ TEST_F(ExportDialogTest, Screenshots)
     }
 }
 
-namespace {
-
-enum class Control { Combo, Radio, Check, Slider };
-
-// One stored choice of an export dialog: its control and how the user changes it.
-struct ExportField {
-    Control kind;
-    int id;
-    int slider = 0;   // Slider: the position moved to
-};
-
-// Changes the control to another value than the one shown: the last entry of a list or group
-// (the first where the last is shown), the box flipped, the slider moved.
-void ChangeField(HWND dialog, const ExportField& f)
-{
-    switch (f.kind) {
-    case Control::Combo: {
-        const int last = static_cast<int>(SendDlgItemMessageW(dialog, f.id, CB_GETCOUNT, 0, 0)) - 1;
-        ChooseItem(dialog, f.id, ComboIndex(dialog, f.id) == last ? 0 : last);
-        break;
-    }
-    case Control::Radio:
-        ClickOtherRadio(dialog, f.id, CheckedRadioIndex(dialog, f.id));
-        PumpMessages();
-        break;
-    case Control::Check: SendDlgItemMessageW(dialog, f.id, BM_CLICK, 0, 0); break;
-    case Control::Slider: MoveTrackbar(dialog, f.id, f.slider); break;
-    }
-}
-
-int FieldValue(HWND dialog, const ExportField& f)
-{
-    switch (f.kind) {
-    case Control::Combo: return ComboIndex(dialog, f.id);
-    case Control::Radio: return CheckedRadioIndex(dialog, f.id);
-    case Control::Check: return IsDlgButtonChecked(dialog, f.id) == BST_CHECKED;
-    case Control::Slider: return static_cast<int>(SendDlgItemMessageW(dialog, f.id, TBM_GETPOS, 0, 0));
-    }
-    return -1;
-}
-
-}  // namespace
-
 // Every stored choice of the export dialogs, changed and confirmed, is what the stored options
-// give back the next time, in the order the dialog shows them.
+// give back the next time, in the order the dialog shows them, and what the next opening shows.
 TEST_F(ExportDialogTest, EveryChoiceConfirmedComesBackFromTheStoredOptions)
 {
     const CDIB image = Image(20, 20, 32);
     struct Case {
         const char* what;
-        std::vector<ExportField> fields;
+        std::vector<DialogField> fields;
         std::function<BOOL()> run;
-        std::function<std::vector<int>()> stored;   // the stored values in the order of the fields
+        std::function<std::vector<long long>()> stored;   // the stored values in the order of the fields
     };
     int a = 0, b = 0, c = 0, d = 0, e = 0;
     COLORREF color = 0;
     BYTE text = 0;
+    auto background = [](const char* what, void (*load)(COLORREF&), BOOL (*run)(COLORREF&)) {
+        return Case{what,
+                    {{"background", FieldKind::Color, IDC_EXPORT_COLOR, nullptr, RGB(40, 90, 160)}},
+                    [run] {
+                        COLORREF chosen = 0;
+                        return run(chosen);
+                    },
+                    [load] {
+                        COLORREF stored = 0;
+                        load(stored);
+                        return std::vector<long long>{stored};
+                    }};
+    };
     const Case cases[] = {
         {"GIF",
-         {{Control::Combo, IDC_EXPORT_GIF_COLORS}, {Control::Combo, IDC_EXPORT_GIF_PALETTE}, {Control::Combo, IDC_EXPORT_GIF_DITHER},
-          {Control::Radio, IDC_EXPORT_GIF_OPAQUE}, {Control::Slider, IDC_EXPORT_LABEL2, 33}},
+         {{"palette", FieldKind::Combo, IDC_EXPORT_GIF_PALETTE, nullptr, 0, 2},   // Windows, which 256 colours keeps
+          {"colours", FieldKind::Combo, IDC_EXPORT_GIF_COLORS},
+          {"dithering", FieldKind::Combo, IDC_EXPORT_GIF_DITHER},
+          {"transparency", FieldKind::Radio, IDC_EXPORT_GIF_OPAQUE},
+          {"threshold", FieldKind::Slider, IDC_EXPORT_LABEL2},
+          {"matte", FieldKind::Color, IDC_EXPORT_LABEL3, nullptr, RGB(200, 30, 90)}},
          [&] { return RunGifExportOptions(image, a, color, b, c, d, e); },
          [] {
              int transparency, colors, palette, dither, threshold;
              COLORREF matte;
              LoadGifExportOptions(transparency, matte, colors, palette, dither, threshold);
-             return std::vector<int>{colors, palette, dither, transparency, threshold};
+             return std::vector<long long>{palette, colors, dither, transparency, threshold, matte};
          }},
         {"JPEG 2000",
-         {{Control::Radio, IDC_EXPORT_JP2_LOSSLESS}, {Control::Slider, IDC_EXPORT_QUALITY, 7}},
+         {{"lossy", FieldKind::Radio, IDC_EXPORT_JP2_LOSSLESS}, {"compression", FieldKind::Slider, IDC_EXPORT_QUALITY}},
          [&] { return RunJp2ExportOptions(image, a, b); },
          [] {
              int lossy, compression;
              LoadJp2ExportOptions(lossy, compression);
-             return std::vector<int>{lossy, compression};
+             return std::vector<long long>{lossy, compression};
+         }},
+        {"JPEG",
+         {{"quality", FieldKind::Slider, IDC_EXPORT_QUALITY}, {"background", FieldKind::Color, IDC_EXPORT_COLOR, nullptr, RGB(5, 60, 7)}},
+         [&] {
+             a = -1;   // the stored quality, not an image's own
+             return RunJpegExportOptions(image, a, color, TRUE);
+         },
+         [] {
+             int quality;
+             COLORREF backgroundColor;
+             LoadJpegExportOptions(quality, backgroundColor);
+             return std::vector<long long>{quality, backgroundColor};
          }},
         {"PNM",
-         {{Control::Radio, IDC_EXPORT_PNM_BITMAP}, {Control::Radio, IDC_EXPORT_PNM_DITHER_FS}, {Control::Check, IDC_EXPORT_PNM_ASCII}},
+         {{"dithering", FieldKind::Radio, IDC_EXPORT_PNM_DITHER_FS},   // offered only for bitmaps, the first mode
+          {"mode", FieldKind::Radio, IDC_EXPORT_PNM_BITMAP},
+          {"text form", FieldKind::Check, IDC_EXPORT_PNM_ASCII},
+          {"background", FieldKind::Color, IDC_EXPORT_COLOR, nullptr, RGB(70, 80, 90)}},
          [&] { return RunPnmExportOptions(a, b, text, color); },
          [] {
              int mode, dithering;
              BYTE textForm;
-             COLORREF background;
-             LoadPnmExportOptions(mode, dithering, textForm, background);
-             return std::vector<int>{mode, dithering, textForm};
+             COLORREF backgroundColor;
+             LoadPnmExportOptions(mode, dithering, textForm, backgroundColor);
+             return std::vector<long long>{dithering, mode, textForm, backgroundColor};
          }},
-        {"WBMP", {{Control::Radio, IDC_EXPORT_WBMP_FS}}, [] { return RunWbmpExportOptions(); },
-         [] { return std::vector<int>{LoadWbmpConversionType()}; }},
+        {"WBMP", {{"conversion", FieldKind::Radio, IDC_EXPORT_WBMP_FS}}, [] { return RunWbmpExportOptions(); },
+         [] { return std::vector<long long>{LoadWbmpConversionType()}; }},
+        background("HDR", LoadHdrExportOptions, RunHdrExportOptions),
+        background("PFM", LoadPfmExportOptions, RunPfmExportOptions),
+        background("XPM", LoadXpmExportOptions, RunXpmExportOptions),
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        std::vector<int> before, confirmed;
+        std::vector<std::string> before, confirmed, shown;
         ASSERT_TRUE(RunWith(
             [&](HWND h) {
-                for (const ExportField& f : k.fields) before.push_back(FieldValue(h, f));
-                for (const ExportField& f : k.fields) ChangeField(h, f);
-                for (const ExportField& f : k.fields) confirmed.push_back(FieldValue(h, f));
+                ChangeEveryField(h, k.fields, before, confirmed);
                 Press(h, IDOK);
             },
             k.run));
-        ASSERT_EQ(confirmed.size(), k.fields.size());
-        EXPECT_NE(confirmed, before) << "the test must change the choices";
-        EXPECT_EQ(k.stored(), confirmed);
-        // the next opening shows them again
-        std::vector<int> shown;
+        const std::vector<long long> values = k.stored();
+        ASSERT_EQ(values.size(), k.fields.size());
+        for (size_t i = 0; i < values.size(); ++i)
+            EXPECT_EQ(FieldText(k.fields[i].kind, values[i]), confirmed[i]) << k.fields[i].name << " as stored";
         ASSERT_TRUE(RunWith(
             [&](HWND h) {
-                for (const ExportField& f : k.fields) shown.push_back(FieldValue(h, f));
+                shown = FieldValues(h, k.fields);
                 Press(h, IDOK);
             },
             k.run));
-        EXPECT_EQ(shown, confirmed);
+        ExpectFieldsKept(k.fields, before, confirmed, shown);
     }
 }

@@ -50,6 +50,8 @@ struct CensusToolbar {
 enum class CensusOpen {
     kOpenRoutine,   // the program's open routine, as File > Open does (it picks the template)
     kTemplate,      // the window's own template (a file the open routine gives to another kind)
+    kFoundInLibrarian,   // the found-files window listing the file as found in the Librarian
+    kFoundOnComputer,    // the found-files window listing the file as found on the computer
 };
 
 struct CensusWindow {
@@ -57,8 +59,9 @@ struct CensusWindow {
     const char* name;
     // The document template whose menu the window shows; 0: the main window with no document.
     UINT templateId;
-    // The file opened through the program's open routine: a path under tests/data ("t:" prefix)
-    // or under ../shared/corpus ("c:" prefix); empty for the main window.
+    // The file opened through the program's open routine: a path under tests/data ("t:" prefix),
+    // under ../shared/corpus ("c:" prefix) or under the build folder ("b:" prefix); empty for the
+    // main window.
     std::u16string file;
     std::vector<CensusMenu> contextMenus;
     std::vector<CensusToolbar> toolbars;
@@ -69,6 +72,12 @@ struct CensusWindow {
     std::vector<UINT> keyCommands;
     std::vector<CensusRow> rows;
     CensusOpen openWith = CensusOpen::kOpenRoutine;
+    // Writes the file the window opens (instead of `file`) and returns its path.
+    std::u16string (*makeFile)() = nullptr;
+    // The Librarian bar of the main window (template 0): it is shown, and its context menus and
+    // toolbars are asked instead of the main menu and toolbar; makeFile, when set, writes a
+    // library into the Librarian's folder, which the bar then shows.
+    bool librarian = false;
 };
 
 // A hook that a lower layer declares ("g_table.member", "g_pointer", "g_array[]") and whether

@@ -225,9 +225,4 @@ const CensusHooksLeftEmpty kLeftEmpty{
     {"g_iconListExportPrompts", "empty: the icon lists' exports ask with the program's dialogs"},
 };
 
-// Hooks whose pieces the program does not install yet: each row goes once its piece is
-// installed (the census then fails until the row is removed).
-const CensusHooksLeftEmpty kNotInstalledYet{
-    {"g_iconLibActions.snapshot", "not installed yet: the library views' snapshot command"},
-};
 }  // namespace

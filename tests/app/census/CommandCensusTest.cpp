@@ -15,6 +15,9 @@
 #include "fx/Document.h"
 #include "fx/MDIFrameWnd.h"
 #include "fx/Resource.h"
+#include "globals/AppGlobals.h"
+#include "globals/SearchState.h"
+#include "librarian/LibraryBar.h"
 #include "shell/App.h"
 #include "shell/MainFrame.h"
 #include "shell/frame/MainToolBar.h"
@@ -51,6 +54,10 @@ struct CensusProgram {
     {
         static CensusProgram* program = [] {
             auto* p = new CensusProgram;
+            // the Librarian's folder, which the program's settings give it at start
+            const u16 librarian = TestTempDir() + u"\\Librarian";
+            ::CreateDirectoryW(librarian.c_str(), nullptr);
+            g_librarianRoot = (librarian + u"\\").c_str();
             InstallProgramHooks();
             RegisterMainWindowClass();
             p->frame = p->app.BuildProgramWindows();
@@ -80,6 +87,7 @@ u16 CensusFilePath(const std::u16string& file)
 {
     if (file.rfind(u"t:", 0) == 0) return TestDataPath(file.substr(2));
     if (file.rfind(u"c:", 0) == 0) return CorpusPath(file.substr(2));
+    if (file.rfind(u"b:", 0) == 0) return BuildPath(file.substr(2));
     return file;
 }
 
@@ -139,7 +147,9 @@ std::vector<CensusCase> CasesOf(const CensusWindow& window)
 {
     std::vector<CensusCase> cases;
     const UINT menuId = window.templateId ? window.templateId : IDR_MAINFRAME_MENU;
-    if (HMENU menu = LoadMenuW(AfxFindResourceHandle(MAKEINTRESOURCEW(menuId), RT_MENU), MAKEINTRESOURCEW(menuId))) {
+    if (window.librarian) {
+        // the bar's menus are its context menus and drop-down menus
+    } else if (HMENU menu = LoadMenuW(AfxFindResourceHandle(MAKEINTRESOURCEW(menuId), RT_MENU), MAKEINTRESOURCEW(menuId))) {
         AddMenuCases(menu, "menu " + std::to_string(menuId), CensusRoute::kMainFrame, cases);
         DestroyMenu(menu);
     } else {
@@ -152,7 +162,7 @@ std::vector<CensusCase> CasesOf(const CensusWindow& window)
         else ADD_FAILURE() << "context menu " << m.number << " of " << window.name << " is missing";
         if (holder) DestroyMenu(holder);
     }
-    if (window.templateId == 0) {
+    if (window.templateId == 0 && !window.librarian) {
         for (const TBBUTTON& b : MainToolbarButtons)
             if (b.idCommand) cases.push_back({static_cast<UINT>(b.idCommand), CensusRoute::kMainFrame, "main toolbar"});
     }
@@ -201,12 +211,22 @@ CensusAnswer Ask(CCmdTarget* target, UINT id)
 // the window's template, or null (with the failure reported).
 CMDIChildWnd* OpenWindow(CensusProgram& program, const CensusWindow& window)
 {
-    const u16 path = CensusFilePath(window.file);
+    const u16 path = window.makeFile ? window.makeFile() : CensusFilePath(window.file);
     CDocument* doc = nullptr;
+    // templates are counted from 1 in the program's order
+    int templateNumber = 0;
+    for (int n = 1; n <= 10; ++n)
+        if (kDocTemplateIds[n - 1] == window.templateId) templateNumber = n;
     if (window.openWith == CensusOpen::kTemplate) {
-        // templates are counted from 1 in the program's order
-        for (int n = 1; n <= 10; ++n)
-            if (kDocTemplateIds[n - 1] == window.templateId) doc = OpenDocumentWithTemplate(n, path.c_str());
+        doc = OpenDocumentWithTemplate(templateNumber, path.c_str());
+    } else if (window.openWith == CensusOpen::kFoundInLibrarian || window.openWith == CensusOpen::kFoundOnComputer) {
+        // the found-files window lists the search results it finds when it opens
+        g_searchResults.RemoveAll();
+        g_searchResults.Add(path.c_str());
+        g_computerResults = window.openWith == CensusOpen::kFoundOnComputer;
+        doc = OpenDocumentWithTemplate(templateNumber, nullptr);
+        g_computerResults = 0;
+        PumpMessages(300);
     } else {
         doc = program.app.OpenDocumentFile(path.c_str());
     }
@@ -223,6 +243,48 @@ CMDIChildWnd* OpenWindow(CensusProgram& program, const CensusWindow& window)
         return nullptr;
     }
     return child;
+}
+
+// The Librarian bar shown for a window of the census: hidden again and its library removed
+// afterwards.
+struct ShownLibrarian {
+    bool wasHidden = false;
+    CString library;
+};
+
+// Shows the Librarian bar (with the library the window's makeFile writes into the Librarian's
+// folder, when it has one).
+ShownLibrarian ShowLibrarian(CensusProgram& program, const CensusWindow& window)
+{
+    ShownLibrarian shown;
+    shown.wasHidden = !g_libraryBar || !g_libraryBar->IsWindowVisible();
+    if (shown.wasHidden) program.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
+    PumpMessages(200);
+    if (!g_libraryBar || !g_libraryBar->IsWindowVisible()) {
+        ADD_FAILURE() << window.name << ": the Librarian bar is not shown";
+        return shown;
+    }
+    if (window.makeFile) {
+        const CString path = window.makeFile().c_str();
+        shown.library = path;
+        CString root = g_librarianRoot;
+        if (root.Right(1) != u"\\") root += u"\\";
+        EXPECT_EQ(path.Left(root.GetLength()).CompareNoCase(root), 0) << window.name << ": the library is not in the Librarian";
+        // the root's children are read anew: the library was written after the tree was built
+        CLibTreeCtrl& tree = g_libraryBar->m_tree;
+        if (tree.m_rootItem) {
+            tree.SelectItem(tree.m_rootItem);
+            tree.ExpandNode(tree.m_rootItem, TVE_COLLAPSE);
+            tree.ExpandNode(tree.m_rootItem, TVE_EXPAND);
+        }
+        LibrarianGoToFolder(path.Mid(root.GetLength()));
+        for (int i = 0; i < 40 && g_libraryBar->m_libraryMode != 1; ++i) {
+            g_libraryBar->OnIdleUpdate();
+            PumpMessages(50);
+        }
+        EXPECT_EQ(g_libraryBar->m_libraryMode, 1) << window.name << ": the Librarian does not show the library";
+    }
+    return shown;
 }
 
 class CommandCensus : public testing::TestWithParam<std::string> {};
@@ -248,6 +310,7 @@ TEST_P(CommandCensus, EveryCommandReachesItsHandler)
         child = OpenWindow(program, *window);
         ASSERT_NE(child, nullptr);
     }
+    const ShownLibrarian librarian = window->librarian ? ShowLibrarian(program, *window) : ShownLibrarian{};
 
     std::map<UINT, const CensusRow*> rows;
     for (const CensusRow& r : window->rows) {
@@ -287,6 +350,12 @@ TEST_P(CommandCensus, EveryCommandReachesItsHandler)
             << window->name << ": command " << id << " is on none of the window's menus, context menus, toolbars or keys";
 
     program.CloseDocuments();
+    if (!librarian.library.IsEmpty()) {
+        LibrarianGoToFolder(CString());
+        PumpMessages(100);
+        ::DeleteFileW(librarian.library.GetString());
+    }
+    if (librarian.wasHidden) program.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
 }
 
 std::vector<std::string> CensusWindowNames()
