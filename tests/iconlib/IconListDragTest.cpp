@@ -270,17 +270,24 @@ public:
     CExplorerListCtrl m_list;
 };
 
+// A library window on a new file of the icons a, b and c; its view.
+CFileIclView* OpenAbcLibrary(LibraryFixture& f, const char16_t* name)
+{
+    const u16 path = TestTempDir() + u"\\" + name;
+    WriteLibrary(path, {u"a", u"b", u"c"});
+    CFileIclView* view = f.ViewOf(f.Open(&path));
+    PumpMessages();
+    return view;
+}
+
 TEST(IconListDrag, MoveOrCopyBySourceAndTarget)
 {
     DragScope scope;
     PromptAnswers answers;
     LibraryFixture f;
-    const u16 path = TestTempDir() + u"\\dragmove.icl";
-    WriteLibrary(path, {u"a", u"b", u"c"});
-    CFileIclView* view = f.ViewOf(f.Open(&path));
+    CFileIclView* view = OpenAbcLibrary(f, u"dragmove.icl");
     ASSERT_TRUE(view);
     CIconListBox& list = view->GetList();
-    PumpMessages();
     CDragOwner program(IIconListOwner::kProgramView, 700, 40);
     AddIcons(program.m_list, {u"p"});
     CBrowserHost browser(700, FreshTestFolder(u"browse"));
@@ -329,12 +336,9 @@ TEST(IconListDrag, EscEndsTheDragWithoutADrop)
     DragScope scope;
     PromptAnswers answers;
     LibraryFixture f;
-    const u16 path = TestTempDir() + u"\\dragesc.icl";
-    WriteLibrary(path, {u"a", u"b", u"c"});
-    CFileIclView* view = f.ViewOf(f.Open(&path));
+    CFileIclView* view = OpenAbcLibrary(f, u"dragesc.icl");
     ASSERT_TRUE(view);
     CIconListBox& list = view->GetList();
-    PumpMessages();
     SelectOnly(list, {0});
     Down(list, Center(list, 0));
     MoveTo(list, Screen(list, Center(list, 2)));

@@ -100,19 +100,9 @@ TEST_F(ExplorerKeys, FindKeysOpenTheSearchDialogs)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        u16 caption;
-        // a key that another test program's window took on the shared desktop is pressed again
-        for (int attempt = 0; attempt < 3 && caption.empty(); ++attempt) {
-            DialogScript script({[&](HWND d) {
-                caption = DialogScript::Caption(d);
-                ::PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
-            }});
-            keyinput::TakeForeground(w.frame->m_hWnd);
-            view->m_list.SetFocus();
-            PumpMessages(10);
-            keyinput::Press(w.app, c.key);
-            for (int i = 0; i < 40 && script.StepsDone() == 0; ++i) keyinput::PumpThrough(w.app, 5);
-        }
+        const u16 caption = keyinput::PressForDialog(
+            w.app, w.frame->m_hWnd, [&] { view->m_list.SetFocus(); }, c.key,
+            [](HWND d) { ::PostMessageW(d, WM_COMMAND, IDCANCEL, 0); });
         EXPECT_NE(caption.find(c.caption), u16::npos) << "dialog: " << Narrow(caption);
     }
     g_shellHooks.runSearchCommand = savedHook;

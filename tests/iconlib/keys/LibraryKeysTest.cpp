@@ -10,7 +10,6 @@
 #include "iconmodel/formats/IcoFile.h"
 #include "shell/frame/DocumentFrames.h"
 #include "tests/iconmodel/IconTestImages.h"
-#include "tests/support/DialogScript.h"
 #include "tests/support/KeyInput.h"
 
 namespace {
@@ -39,23 +38,12 @@ CFileIclView* ActiveLibraryView(CMDIFrameWnd* frame)
     return child ? dynamic_cast<CFileIclView*>(child->GetActiveView()) : nullptr;
 }
 
-// Presses the key with the library's list focused until a dialog came up (a key that another
-// test program's window took on the shared desktop is pressed again); gives the dialog's caption.
-u16 PressForDialog(MainWindowFixture& w, CFileIclView* view, const keyinput::KeyStroke& key, DialogScript::Step answer)
+// Presses the key with the library's list focused until a dialog came up; its caption.
+u16 PressForDialog(MainWindowFixture& w, CFileIclView* view, const keyinput::KeyStroke& key, UINT answer)
 {
-    u16 caption;
-    for (int attempt = 0; attempt < 3 && caption.empty(); ++attempt) {
-        DialogScript script({[&](HWND d) {
-            caption = DialogScript::Caption(d);
-            answer(d);
-        }});
-        keyinput::TakeForeground(w.frame->m_hWnd);
-        view->GetList().SetFocus();
-        PumpMessages(10);
-        keyinput::Press(w.app, key);
-        for (int i = 0; i < 40 && script.StepsDone() == 0; ++i) keyinput::PumpThrough(w.app, 5);
-    }
-    return caption;
+    return keyinput::PressForDialog(
+        w.app, w.frame->m_hWnd, [view] { view->GetList().SetFocus(); }, key,
+        [answer](HWND d) { ::PostMessageW(d, WM_COMMAND, answer, 0); });
 }
 
 }  // namespace
@@ -85,14 +73,14 @@ TEST(LibraryKeys, F12RevertsAChangedLibraryAndAltF9StartsThePackageBuilder)
     doc->SetModifiedFlag(TRUE);
 
     // F12, answered No: the window keeps the change
-    EXPECT_FALSE(PressForDialog(w, view, {{}, VK_F12}, [](HWND d) { ::PostMessageW(d, WM_COMMAND, IDNO, 0); }).empty());
+    EXPECT_FALSE(PressForDialog(w, view, {{}, VK_F12}, IDNO).empty());
     PumpMessages(10);
     EXPECT_EQ(ActiveLibraryView(w.frame), view);
     EXPECT_EQ(view->GetList().GetCount(), 2);
     EXPECT_TRUE(doc->IsModified());
 
     // F12, answered Yes: the library window shows what its file holds again
-    EXPECT_FALSE(PressForDialog(w, view, {{}, VK_F12}, [](HWND d) { ::PostMessageW(d, WM_COMMAND, IDYES, 0); }).empty());
+    EXPECT_FALSE(PressForDialog(w, view, {{}, VK_F12}, IDYES).empty());
     PumpMessages(30);
     CFileIclView* reverted = ActiveLibraryView(w.frame);
     ASSERT_NE(reverted, nullptr);
@@ -110,7 +98,7 @@ TEST(LibraryKeys, F12RevertsAChangedLibraryAndAltF9StartsThePackageBuilder)
     EXPECT_EQ(libraries, 1);
 
     // Alt+F9: the package builder's wizard comes up on its first page, and is cancelled
-    const u16 wizard = PressForDialog(w, reverted, {{VK_MENU}, VK_F9}, [](HWND d) { ::PostMessageW(d, WM_COMMAND, IDCANCEL, 0); });
+    const u16 wizard = PressForDialog(w, reverted, {{VK_MENU}, VK_F9}, IDCANCEL);
     EXPECT_NE(wizard.find(u"Step 1 of 5"), u16::npos) << Narrow(wizard);
 
     w.app.CloseAllDocuments(FALSE);
