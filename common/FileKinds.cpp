@@ -156,12 +156,36 @@ bool EqualsAsciiNoCase(const WCHAR* text, size_t len, const char* word)
     return word[i] == 0;
 }
 
+// The path as the file system names it: under "\\?\" a last part named like a device ("com1",
+// "con", "nul") is the file of that name, not the device.
+CString LiteralFilePath(LPCWSTR path)
+{
+    if (((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z')) && path[1] == u':' &&
+        path[2] == u'\\')
+        return CString(u"\\\\?\\") + path;
+    if (path[0] == u'\\' && path[1] == u'\\' && path[2] && path[2] != u'?' && path[2] != u'.')
+        return CString(u"\\\\?\\UNC\\") + (path + 2);
+    return CString(path);
+}
+
 // The first four bytes of the file say "icns" (any ASCII case).
 bool HasIcnsSignature(LPCWSTR path)
 {
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    // Only a plain file long enough to hold the signature is opened and read: a device or a
+    // pipe met in a folder holds no file, and a read of it may wait for ever.
+    const CString literal = LiteralFilePath(path);
+    WIN32_FILE_ATTRIBUTE_DATA info = {};
+    if (!GetFileAttributesExW(literal.GetString(), GetFileExInfoStandard, &info)) return false;
+    if ((info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) ||
+        (info.nFileSizeHigh == 0 && info.nFileSizeLow < 4))
+        return false;
+    HANDLE file = CreateFileW(literal.GetString(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return false;
+    }
     BYTE head[4] = {0, 0, 0, 0};
     DWORD got = 0;
     if (!ReadFile(file, head, sizeof head, &got, nullptr)) got = 0;

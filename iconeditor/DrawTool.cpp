@@ -170,12 +170,44 @@ BOOL CDrawTool::ComposeShape(CBitmap* color, CBitmap* mask, HBITMAP shape, int s
     if (!BuildShapeFill(shape, scale, &fillColor, &fillMask, pair.color1, pair.alpha1, pair.color2, pair.alpha2,
                         pair.fillMode, extent))
         return FALSE;
+    MergeFill(color, mask, fillColor, fillMask, pair.erase);
+    return TRUE;
+}
+
+BOOL CDrawTool::ComposeCells(CBitmap* color, CBitmap* mask, const BYTE* cells, int W, int H, int scale, const RECT* extent)
+{
+    CIconObject* format = GetFormat();
+    if (!format || !color || !mask || !cells) return FALSE;
+    const AlphaColors pair = GetAlphaColors();
+    HBITMAP fillColor = nullptr, fillMask = nullptr;
+    if (BuildCellsFill(cells, W, H, scale, &fillColor, &fillMask, pair.color1, pair.alpha1, pair.color2, pair.alpha2,
+                       pair.fillMode, extent)) {
+        MergeFill(color, mask, fillColor, fillMask, pair.erase);
+        return TRUE;
+    }
+    // the gradients that need the shape as a bitmap: white cells on black
+    Surface32 area;
+    if (!area.Allocate(W, H)) return FALSE;
+    for (int y = 0; y < H; ++y) {
+        const BYTE* row = cells + static_cast<size_t>(y) * W;
+        auto* p = reinterpret_cast<uint32_t*>(area.Row(H - 1 - y));
+        for (int x = 0; x < W; ++x) p[x] = row[x] ? 0xFFFFFFu : 0;
+    }
+    HBITMAP shape = MakeScreenBitmapFromSurface(area);
+    if (!shape) return FALSE;
+    const BOOL done = ComposeShape(color, mask, shape, scale, extent);
+    ::DeleteObject(shape);
+    return done;
+}
+
+void CDrawTool::MergeFill(CBitmap* color, CBitmap* mask, HBITMAP fillColor, HBITMAP fillMask, int erase)
+{
+    CIconObject* format = GetFormat();
     CBitmap fc, fm;
     fc.Attach(fillColor);
     fm.Attach(fillMask);
-    format->MergeImage(color, mask, &fc, &fm, 1, GetFormatDropKey(), pair.erase, 0, nullptr, 0, 0, format->m_nWidth - 1,
+    format->MergeImage(color, mask, &fc, &fm, 1, GetFormatDropKey(), erase, 0, nullptr, 0, 0, format->m_nWidth - 1,
                        format->m_nHeight - 1);
-    return TRUE;
 }
 
 void CDrawTool::ShowFeedbackCopies(CBitmap* color, CBitmap* mask, const RECT& out)

@@ -111,6 +111,13 @@ public:
     // result into the colour and mask pair over the whole image; extent null: the gradient spans
     // the whole image. FALSE when the fill could not be made (the pair unchanged).
     BOOL ComposeShape(CBitmap* color, CBitmap* mask, HBITMAP shape, int scale, const RECT* extent);
+    // The same with the shape given as W x H cells (one byte each, rows from the top, non-zero
+    // inside): composed straight from the cells where the fill mode allows, else through a
+    // shape bitmap made from them.
+    BOOL ComposeCells(CBitmap* color, CBitmap* mask, const BYTE* cells, int W, int H, int scale, const RECT* extent);
+    // Composes a fill pair (the tool takes it over) into the colour and mask pair over the whole
+    // image; erase as in AlphaColors.
+    void MergeFill(CBitmap* color, CBitmap* mask, HBITMAP fillColor, HBITMAP fillMask, int erase);
     // Shows a colour and mask pair in the view over out joined with the last feedback rectangle
     // (so the previous feedback disappears); the last feedback rectangle becomes out.
     void ShowFeedbackCopies(CBitmap* color, CBitmap* mask, const RECT& out);

@@ -240,23 +240,23 @@ bool MakeGreyRamp(int lastX, int lastY, int g1, int g2, int fillMode, const RECT
 
 // The mask of BuildShapeFill from a ramp: each image pixel the mean of its scale x scale block
 // of the shape's pixels, the ramp's grey where the shape is not black and black elsewhere
-// (what masking the painted gradient by the shape and averaging the blocks gives). Null when
-// the shape cannot be read.
-HBITMAP MaskFromRamp(HBITMAP shape, int scale, const GreyRamp& ramp)
+// (what masking the painted gradient by the shape and averaging the blocks gives). insideRow(Y)
+// gives the shape's row Y (from the top) as W bytes, non-zero inside. Null on failure.
+template <typename InsideRow>
+HBITMAP MaskFromRamp(int W, int H, int scale, const GreyRamp& ramp, InsideRow insideRow)
 {
-    Surface32 in, out;
-    if (!ReadBitmapPixels32(shape, in)) return nullptr;
-    const int W = in.width, H = in.height, w = W / scale, h = H / scale, area = scale * scale;
+    Surface32 out;
+    const int w = W / scale, h = H / scale, area = scale * scale;
     if (w <= 0 || h <= 0 || !out.Allocate(w, h)) return nullptr;
     std::vector<int> sums(w);
-    std::vector<int> across(static_cast<size_t>(w) * scale);
     for (int y = 0; y < h; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
         for (int dy = 0; dy < scale; ++dy) {
             const int Y = y * scale + dy;
-            const auto* p = reinterpret_cast<const uint32_t*>(in.Row(H - 1 - Y));
+            const BYTE* inside = insideRow(Y);
+            if (!inside) return nullptr;
             for (int X = 0; X < w * scale; ++X)
-                if (p[X] & 0xFFFFFF) sums[X / scale] += ramp.At(X, Y);
+                if (inside[X]) sums[X / scale] += ramp.At(X, Y);
         }
         auto* d = reinterpret_cast<uint32_t*>(out.Row(h - 1 - y));
         for (int x = 0; x < w; ++x) {
@@ -266,6 +266,20 @@ HBITMAP MaskFromRamp(HBITMAP shape, int scale, const GreyRamp& ramp)
     }
     return MakeScreenBitmapFromSurface(out);
 }
+
+// The same from a shape bitmap (white or any colour inside, black outside).
+HBITMAP MaskFromRamp(HBITMAP shape, int scale, const GreyRamp& ramp)
+{
+    Surface32 in;
+    if (!ReadBitmapPixels32(shape, in)) return nullptr;
+    std::vector<BYTE> row(in.width);
+    return MaskFromRamp(in.width, in.height, scale, ramp, [&](int Y) {
+        const auto* p = reinterpret_cast<const uint32_t*>(in.Row(in.height - 1 - Y));
+        for (int X = 0; X < in.width; ++X) row[X] = (p[X] & 0xFFFFFF) ? 1 : 0;
+        return row.data();
+    });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------- footprints
@@ -713,24 +727,46 @@ BOOL BuildShapeFill(HBITMAP shape, int scale, HBITMAP* outColor, HBITMAP* outMas
     // a gradient by rows or columns gives the mask straight from the shape's pixels, without
     // painting the supersampled gradient (screen formats of fewer bits would round its greys)
     GreyRamp ramp;
+    HBITMAP mask = nullptr;
     if (color && bm.bmBitsPixel >= 24 && MakeGreyRamp(W, H, g1, g2, fillMode, extent ? &scaled : nullptr, ramp)) {
-        HBITMAP mask = MaskFromRamp(shape, s, ramp);
-        if (!mask) {
-            ::DeleteObject(color);
-            return FALSE;
-        }
-        *outColor = color;
-        *outMask = mask;
-        return TRUE;
+        mask = MaskFromRamp(shape, s, ramp);
+    } else {
+        HBITMAP alpha = BuildGradientBitmap(W, H, RGB(g1, g1, g1), RGB(g2, g2, g2), fillMode, extent ? &scaled : nullptr);
+        HBITMAP coverage = nullptr;
+        const BOOL masked = color && alpha && MaskBitmapByShape(shape, alpha, &coverage);
+        if (alpha) ::DeleteObject(alpha);
+        mask = masked ? DownsampleBitmap(coverage, s) : nullptr;
+        if (coverage) ::DeleteObject(coverage);
     }
-    HBITMAP alpha = BuildGradientBitmap(W, H, RGB(g1, g1, g1), RGB(g2, g2, g2), fillMode, extent ? &scaled : nullptr);
-    HBITMAP coverage = nullptr;
-    const BOOL masked = color && alpha && MaskBitmapByShape(shape, alpha, &coverage);
-    if (alpha) ::DeleteObject(alpha);
-    HBITMAP mask = masked ? DownsampleBitmap(coverage, s) : nullptr;
-    if (coverage) ::DeleteObject(coverage);
     if (!mask) {
         if (color) ::DeleteObject(color);
+        return FALSE;
+    }
+    *outColor = color;
+    *outMask = mask;
+    return TRUE;
+}
+
+BOOL BuildCellsFill(const BYTE* cells, int W, int H, int scale, HBITMAP* outColor, HBITMAP* outMask,
+                    COLORREF color1, int alpha1, COLORREF color2, int alpha2, int fillMode, const RECT* extent)
+{
+    if (outColor) *outColor = nullptr;
+    if (outMask) *outMask = nullptr;
+    if (!cells || !outColor || !outMask || W <= 0 || H <= 0) return FALSE;
+    HDC screen = ::GetDC(nullptr);
+    const int screenBits = ::GetDeviceCaps(screen, BITSPIXEL) * ::GetDeviceCaps(screen, PLANES);
+    ::ReleaseDC(nullptr, screen);
+    const int s = std::max(1, scale);
+    RECT scaled = {};
+    if (extent) scaled = RECT{extent->left * s, extent->top * s, extent->right * s, extent->bottom * s};
+    const int g1 = std::clamp(alpha1, 0, 255), g2 = std::clamp(alpha2, 0, 255);
+    GreyRamp ramp;
+    if (screenBits < 24 || !MakeGreyRamp(W, H, g1, g2, fillMode, extent ? &scaled : nullptr, ramp)) return FALSE;
+    HBITMAP color = BuildGradientBitmap((W - s + 1) / s, (H - s + 1) / s, color1 & 0xFFFFFF, color2 & 0xFFFFFF, fillMode, extent);
+    if (!color) return FALSE;
+    HBITMAP mask = MaskFromRamp(W, H, s, ramp, [&](int Y) { return cells + static_cast<size_t>(Y) * W; });
+    if (!mask) {
+        ::DeleteObject(color);
         return FALSE;
     }
     *outColor = color;

@@ -55,6 +55,11 @@ void PaintShapeMask(CIconView* view, CDC* shapeDc, CBitmap* target, CBrush* brus
 // bottom), or null for the whole image. FALSE, with nothing made, on failure.
 BOOL BuildShapeFill(HBITMAP shape, int scale, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1, int alpha1,
                     COLORREF color2, int alpha2, int fillMode, const RECT* extent);
+// BuildShapeFill for a shape given as W x H cells (one byte each, rows from the top, non-zero
+// inside) instead of a bitmap: the same two bitmaps. FALSE, with nothing made, for the fill
+// modes that need the shape as a bitmap (radial and angle gradients) and on failure.
+BOOL BuildCellsFill(const BYTE* cells, int W, int H, int scale, HBITMAP* outColor, HBITMAP* outMask,
+                    COLORREF color1, int alpha1, COLORREF color2, int alpha2, int fillMode, const RECT* extent);
 // A new screen-compatible bitmap of (lastX + 1) x (lastY + 1) filled with the gradient; null on
 // failure.
 HBITMAP BuildGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent);

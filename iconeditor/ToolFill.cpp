@@ -55,6 +55,18 @@ void CFillTool::OnButtonDown(int x, int y)
         FillWithoutAlpha(x, y);
 }
 
+// Whether a pixel of the picture (blue, green, red, alpha) matches the seed of a fill with alpha.
+inline bool MatchesSeed(const BYTE* p, BYTE red, BYTE green, BYTE blue, BYTE alpha)
+{
+    if (alpha > 31) {
+        // a visible seed: every channel within 29 of the seed's
+        return std::abs(p[2] - red) <= 29 && std::abs(p[1] - green) <= 29 && std::abs(p[0] - blue) <= 29 &&
+               std::abs(p[3] - alpha) <= 29;
+    }
+    // a (nearly) transparent seed: every nearly transparent pixel, whatever its colour
+    return p[3] < 80;
+}
+
 void CFillTool::FillWithAlpha(int x, int y)
 {
     CIconObject* format = GetFormat();
@@ -64,47 +76,42 @@ void CFillTool::FillWithAlpha(int x, int y)
     WaitCursorScope wait;
     const int s = SmoothScale();
     const int W = format->m_nWidth * s, H = format->m_nHeight * s;
-    HGLOBAL source = dib.m_hDib;
-    HGLOBAL resampled = nullptr;
-    if (s == 3) {
-        resampled = ResampleDib(source, W, H);
-        if (!resampled) return;
-        source = resampled;
-    }
     const int sx = s == 3 ? 3 * x + 1 : x, sy = s == 3 ? 3 * y + 1 : y;
+    // the picture the match is taken on, row by row: the format itself, or with Smooth Edges
+    // its enlargement to three times the size, made a row at a time as it is read
+    EnlargedRows enlarged;
     Surface32 image;
     int bits = 0;
-    BYTE red = 0, green = 0, blue = 0, alpha = 0;
-    const bool read = GetDibPixel(source, sx, sy, &red, &green, &blue, &alpha) && ReadDibPixels32(source, image, &bits);
-    if (resampled) ::GlobalFree(resampled);
-    // only a 32-bit picture carries the alpha the match needs
-    if (!read || bits != 32 || image.width != W || image.height != H) return;
+    if (s == 3) {
+        if (!enlarged.Start(dib.m_hDib, W, H)) return;
+    } else if (!ReadDibPixels32(dib.m_hDib, image, &bits) || bits != 32 || image.width != W || image.height != H) {
+        // only a 32-bit picture carries the alpha the match needs
+        return;
+    }
+    auto storedRow = [&](int r) -> const BYTE* { return s == 3 ? enlarged.Row(r) : image.Row(r); };
+    const BYTE* seedRow = storedRow(H - 1 - sy);
+    if (!seedRow) return;
+    const BYTE* seed = seedRow + static_cast<size_t>(sx) * 4;
+    const BYTE red = seed[2], green = seed[1], blue = seed[0], alpha = seed[3];
 
-    std::vector<BYTE> match;
+    // one cell per pixel, rows from the top: 1 where the pixel matches the seed
+    std::vector<BYTE> cells;
     try {
-        match.assign(static_cast<size_t>(W) * H, 0);
+        cells.assign(static_cast<size_t>(W) * H, 0);
     } catch (const std::bad_alloc&) {
         return;
     }
-    for (size_t i = 0; i < match.size(); ++i) {
-        const BYTE* p = &image.pixels[i * 4];
-        if (alpha > 31) {
-            // a visible seed: every channel within 29 of the seed's
-            match[i] = std::abs(p[2] - red) <= 29 && std::abs(p[1] - green) <= 29 && std::abs(p[0] - blue) <= 29 &&
-                       std::abs(p[3] - alpha) <= 29;
-        } else {
-            // a (nearly) transparent seed: every nearly transparent pixel, whatever its colour
-            match[i] = p[3] < 80;
-        }
+    for (int r = 0; r < H; ++r) {
+        const BYTE* p = storedRow(r);
+        if (!p) return;
+        BYTE* cell = &cells[static_cast<size_t>(H - 1 - r) * W];
+        for (int c = 0; c < W; ++c, p += 4) cell[c] = MatchesSeed(p, red, green, blue, alpha) ? 1 : 0;
     }
-    // the picture is no longer needed: its memory goes before the area's is taken
     std::vector<BYTE>().swap(image.pixels);
-    Surface32 area;
-    if (!ConnectedArea(match, W, H, sx, sy, area)) return;
-    HBITMAP shape = MakeScreenBitmapFromSurface(area);
-    if (!shape) return;
-    ComposeShape(&format->m_bmColor, &format->m_bmMask, shape, s, nullptr);
-    ::DeleteObject(shape);
+    if (!FillConnectedCells(cells, W, H, sx, sy, nullptr)) return;
+    // the connected area alone is the shape
+    for (BYTE& cell : cells) cell = cell == 2 ? 1 : 0;
+    ComposeCells(&format->m_bmColor, &format->m_bmMask, cells.data(), W, H, s, nullptr);
     m_pView->RedrawImageArea(&format->m_bmColor, &format->m_bmMask, RECT{0, 0, format->m_nWidth, format->m_nHeight});
 }
 

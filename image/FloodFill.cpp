@@ -80,6 +80,43 @@ void FillSimilarColumn(SimilarColorFill& fill, int x, int y, COLORREF seed, int 
     }
 }
 
+bool FillConnectedCells(std::vector<BYTE>& cells, int width, int height, int x, int y, RECT* bounds)
+{
+    if (width <= 0 || height <= 0 || cells.size() < static_cast<size_t>(width) * height) return false;
+    if (x < 0 || y < 0 || x >= width || y >= height || cells[static_cast<size_t>(y) * width + x] != 1) return false;
+    RECT box = {x, y, x + 1, y + 1};
+    try {
+        std::vector<Pending> stack;
+        stack.push_back(Pending{x, y});
+        while (!stack.empty()) {
+            const Pending at = stack.back();
+            stack.pop_back();
+            BYTE* row = &cells[static_cast<size_t>(at.y) * width];
+            if (row[at.x] != 1) continue;
+            // the whole open span of the row through the cell
+            int left = at.x, right = at.x;
+            while (left > 0 && row[left - 1] == 1) --left;
+            while (right < width - 1 && row[right + 1] == 1) ++right;
+            memset(row + left, 2, static_cast<size_t>(right - left + 1));
+            box.left = std::min<LONG>(box.left, left);
+            box.right = std::max<LONG>(box.right, right + 1);
+            box.top = std::min<LONG>(box.top, at.y);
+            box.bottom = std::max<LONG>(box.bottom, at.y + 1);
+            // one pending cell for every run of open cells beside the span
+            for (int ny : {at.y - 1, at.y + 1}) {
+                if (ny < 0 || ny >= height) continue;
+                const BYTE* next = &cells[static_cast<size_t>(ny) * width];
+                for (int i = left; i <= right; ++i)
+                    if (next[i] == 1 && (i == left || next[i - 1] != 1)) stack.push_back(Pending{i, ny});
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (bounds) *bounds = box;
+    return true;
+}
+
 HGLOBAL MakeSimilarColorMask(HGLOBAL dib, int x, int y, int tolerance)
 {
     DibLock lock(dib);

@@ -19,6 +19,12 @@ struct SimilarColorFill {
 // |ΔR| + |ΔG| + |ΔB| to seed (a COLORREF) is at most tolerance. Pending spans wait on an
 // explicit stack, so large and winding areas cannot exhaust the call stack.
 void FillSimilarColumn(SimilarColorFill& fill, int x, int y, COLORREF seed, int tolerance);
+// Marks the 4-connected area of open cells through (x, y) in a grid of width x height cells (one
+// byte each, row by row; 1 = open, 0 = closed): its cells become 2. Row spans are filled whole
+// and the runs of open cells above and below them wait on an explicit stack. The rectangle of the
+// area (exclusive right and bottom) goes to bounds; false when (x, y) is no open cell or memory
+// runs out.
+bool FillConnectedCells(std::vector<BYTE>& cells, int width, int height, int x, int y, RECT* bounds);
 // A new 32-bit mask of the image's size: white with alpha 255 over the area similar to the
 // pixel at (x, y), zero elsewhere. Null unless the image is 32-bit and the point lies on it,
 // or when memory runs out.

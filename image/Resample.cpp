@@ -544,53 +544,76 @@ private:
     uint64_t m_reciprocal[257] = {0};
 };
 
+// The sampling columns of bilinear interpolation: for target column x the source column and the
+// fraction towards the next one.
+void InterpolationColumns(int sourceWidth, int targetWidth, double sx, std::vector<int>& column, std::vector<double>& fxs)
+{
+    column.resize(targetWidth);
+    fxs.resize(targetWidth);
+    for (int x = 0; x < targetWidth; ++x) {
+        double p = x * sx;
+        column[x] = std::min(static_cast<int>(p), sourceWidth - 1);
+        fxs[x] = p - static_cast<int>(p);
+    }
+}
+
+// Stored row r of a bilinear interpolation (see Interpolate) into d, count pixels.
+void InterpolateRow(const Surface32& src, int r, double sy, const std::vector<int>& column,
+                    const std::vector<double>& fxs, bool fixTransparent, bool clearFourth, BYTE* d, int count)
+{
+    const int w = src.width, h = src.height;
+    const double py = r * sy;
+    const int R = std::min(static_cast<int>(py), h - 1);
+    const double fy = py - static_cast<int>(py);
+    const BYTE* row0 = src.Row(R);
+    const BYTE* row1 = src.Row(std::min(R + 1, h - 1));
+    for (int x = 0; x < count; ++x, d += 4) {
+        const int X = column[x], X1 = std::min(X + 1, w - 1);
+        const double fx = fxs[x];
+        BYTE p00[4], p10[4], p01[4], p11[4];
+        memcpy(p00, row0 + X * 4, 4);
+        memcpy(p10, row0 + X1 * 4, 4);
+        memcpy(p01, row1 + X * 4, 4);
+        memcpy(p11, row1 + X1 * 4, 4);
+        if (fixTransparent) {
+            BYTE* samples[4] = {p00, p10, p01, p11};
+            const BYTE* donor = nullptr;
+            for (BYTE* sample : samples)
+                if (sample[3] > kClearAlpha) {
+                    donor = sample;
+                    break;
+                }
+            if (donor)
+                for (BYTE* sample : samples)
+                    if (sample[3] < kClearAlpha) memcpy(sample, donor, 3);
+        }
+        for (int ch = 0; ch < 4; ++ch) {
+            double v = ((p11[ch] * fy + p10[ch] * (1 - fy)) * fx) + ((p01[ch] * fy + p00[ch] * (1 - fy)) * (1 - fx));
+            d[ch] = static_cast<BYTE>(std::min(std::max(static_cast<int>(v), 0), 255));
+        }
+        if (clearFourth) d[3] = 0;
+    }
+}
+
 // Bilinear interpolation: target pixel (x, stored row r) samples the source at (x * sx, r * sy)
 // from the bottom-left pixel. With fixTransparent, samples that are nearly transparent take the
 // colour of the first visible one of the four, so that transparent colour does not bleed in.
 void Interpolate(const Surface32& src, Surface32& dst, double sx, double sy, bool fixTransparent, bool clearFourth)
 {
-    const int w = src.width, h = src.height;
-    std::vector<int> column(dst.width);
-    std::vector<double> fxs(dst.width);
-    for (int x = 0; x < dst.width; ++x) {
-        double p = x * sx;
-        column[x] = std::min(static_cast<int>(p), w - 1);
-        fxs[x] = p - static_cast<int>(p);
-    }
-    for (int r = 0; r < dst.height; ++r) {
-        const double py = r * sy;
-        const int R = std::min(static_cast<int>(py), h - 1);
-        const double fy = py - static_cast<int>(py);
-        const BYTE* row0 = src.Row(R);
-        const BYTE* row1 = src.Row(std::min(R + 1, h - 1));
-        BYTE* d = dst.Row(r);
-        for (int x = 0; x < dst.width; ++x, d += 4) {
-            const int X = column[x], X1 = std::min(X + 1, w - 1);
-            const double fx = fxs[x];
-            BYTE p00[4], p10[4], p01[4], p11[4];
-            memcpy(p00, row0 + X * 4, 4);
-            memcpy(p10, row0 + X1 * 4, 4);
-            memcpy(p01, row1 + X * 4, 4);
-            memcpy(p11, row1 + X1 * 4, 4);
-            if (fixTransparent) {
-                BYTE* samples[4] = {p00, p10, p01, p11};
-                const BYTE* donor = nullptr;
-                for (BYTE* sample : samples)
-                    if (sample[3] > kClearAlpha) {
-                        donor = sample;
-                        break;
-                    }
-                if (donor)
-                    for (BYTE* sample : samples)
-                        if (sample[3] < kClearAlpha) memcpy(sample, donor, 3);
-            }
-            for (int ch = 0; ch < 4; ++ch) {
-                double v = ((p11[ch] * fy + p10[ch] * (1 - fy)) * fx) + ((p01[ch] * fy + p00[ch] * (1 - fy)) * (1 - fx));
-                d[ch] = static_cast<BYTE>(std::min(std::max(static_cast<int>(v), 0), 255));
-            }
-            if (clearFourth) d[3] = 0;
-        }
-    }
+    std::vector<int> column;
+    std::vector<double> fxs;
+    InterpolationColumns(src.width, dst.width, sx, column, fxs);
+    for (int r = 0; r < dst.height; ++r)
+        InterpolateRow(src, r, sy, column, fxs, fixTransparent, clearFourth, dst.Row(r), dst.width);
+}
+
+// The target size ResampleDib works at for an image of sw x sh made width x height: enlarging by
+// an integer factor k >= 2 adds k - 1 columns (rows), cropped off the right (top) at the end.
+void WorkingSize(int sw, int sh, int width, int height, int& tw, int& th)
+{
+    const int kx = width / sw, ky = height / sh;
+    tw = width + (kx >= 2 ? kx - 1 : 0);
+    th = height + (ky >= 2 ? ky - 1 : 0);
 }
 
 }  // namespace
@@ -630,9 +653,9 @@ HGLOBAL ResampleDib(HGLOBAL dib, int width, int height)
     }
     if ((bits != 24 && bits != 32) || !sw || !sh) return nullptr;
     // Enlarging by an integer factor k >= 2 works at k - 1 extra columns (rows), cropped at the end.
-    const int kx = width / sw, ky = height / sh;
-    const int ex = kx >= 2 ? kx - 1 : 0, ey = ky >= 2 ? ky - 1 : 0;
-    const int tw = width + ex, th = height + ey;
+    int tw = 0, th = 0;
+    WorkingSize(sw, sh, width, height, tw, th);
+    const int ex = tw - width, ey = th - height;
     if (tw == sw && th == sh) return CopyDibBlock(dib);
     const double sx = static_cast<double>(sw) / tw, sy = static_cast<double>(sh) / th;
 
@@ -687,4 +710,36 @@ HBITMAP ResampleBitmap(HBITMAP bitmap, int width, int height)
     else
         Interpolate(source, target, sx, sy, false, true);
     return MakeScreenBitmapFromSurface(target);
+}
+
+bool EnlargedRows::Start(HGLOBAL dib, int width, int height)
+{
+    int sw = 0, sh = 0, bits = 0;
+    {
+        DibLock lock(dib);
+        if (!lock.IsValidInfo()) return false;
+        sw = lock.Info()->biWidth;
+        sh = lock.Info()->biHeight;
+        bits = lock.Info()->biBitCount;
+    }
+    if (bits != 32 || sw <= 0 || sh <= 0 || width <= 0 || height <= 0 || width > kMaxDibSide || height > kMaxDibSide)
+        return false;
+    int tw = 0, th = 0;
+    WorkingSize(sw, sh, width, height, tw, th);
+    // only enlargements interpolate; copies and reductions take ResampleDib's other ways
+    if ((tw == sw && th == sh) || (tw < sw && th < sh)) return false;
+    if (!ReadDibPixels32(dib, m_source, &bits) || bits != 32) return false;
+    m_width = width;
+    m_height = height;
+    m_sy = static_cast<double>(sh) / th;
+    InterpolationColumns(sw, width, static_cast<double>(sw) / tw, m_column, m_fxs);
+    m_row.assign(static_cast<size_t>(width) * 4, 0);
+    return true;
+}
+
+const BYTE* EnlargedRows::Row(int storedRow)
+{
+    if (storedRow < 0 || storedRow >= m_height) return nullptr;
+    InterpolateRow(m_source, storedRow, m_sy, m_column, m_fxs, true, false, m_row.data(), m_width);
+    return m_row.data();
 }

@@ -3,6 +3,8 @@
 // another size passes through ResampleDib. Results are new; null means failure.
 #pragma once
 #include <windows.h>
+#include "image/Surface32.h"
+#include <vector>
 
 // A 24- or 32-bit image at the new size, each pixel taken from the nearest source pixel.
 HGLOBAL ResizeDibNearest(HGLOBAL dib, int width, int height);
@@ -11,5 +13,24 @@ HGLOBAL ResizeDibNearest(HGLOBAL dib, int width, int height);
 // (top). 32-bit images give transparent pixels the colour of nearby visible pixels first, so
 // edges do not darken.
 HGLOBAL ResampleDib(HGLOBAL dib, int width, int height);
+// ResampleDib's enlargement of a 32-bit image made one stored row at a time, for work that reads
+// each row once and need not hold the whole enlarged image: the same pixels, row by row.
+class EnlargedRows {
+public:
+    // False unless the image is 32-bit and ResampleDib would enlarge it by interpolation.
+    bool Start(HGLOBAL dib, int width, int height);
+    // Stored row storedRow (0 is the bottom row) of width pixels, valid until the next call; null
+    // outside the image.
+    const BYTE* Row(int storedRow);
+
+private:
+    Surface32 m_source;
+    int m_width = 0, m_height = 0;
+    double m_sy = 0;
+    std::vector<int> m_column;
+    std::vector<double> m_fxs;
+    std::vector<BYTE> m_row;
+};
+
 // Any bitmap resampled to the new size as a screen-compatible bitmap.
 HBITMAP ResampleBitmap(HBITMAP bitmap, int width, int height);

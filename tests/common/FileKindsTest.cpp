@@ -105,6 +105,24 @@ TEST(FileKindSniffing, NamesWithoutExtensionAreReadForTheIcnsSignature)
     EXPECT_EQ(GetFileKind(upper.c_str()), 32);
 }
 
+// A file whose name is a device's ("nul", "com1", "con") is read as the file it is, never as the
+// device (a serial port's read waits for ever); what holds no file is not read at all.
+TEST(FileKindSniffing, NamesOfDevicesAreReadAsTheFilesTheyAre)
+{
+    for (const char16_t* name : {u"nul", u"COM1", u"con"}) {
+        SCOPED_TRACE(Narrow(name));
+        const u16 path = TestTempDir() + u"\\" + name;
+        HANDLE file = CreateFileW((u"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file, "icns\0\0\0\x08", 8, &written, nullptr));
+        CloseHandle(file);
+        EXPECT_EQ(GetFileKind(path.c_str()), 32);
+        DeleteFileW((u"\\\\?\\" + path).c_str());
+    }
+    EXPECT_EQ(GetFileKind(TestTempDir().c_str()), 0);
+}
+
 TEST(FileKindExtensions, SetExtensionForKind)
 {
     struct Case {
