@@ -67,7 +67,8 @@ CExplorerSortListCtrl::CExplorerSortListCtrl() : m_alive(std::make_shared<bool>(
     const AppSettingsValues& s = AppSettings;
     m_nSortBy = s.explorerSortBy > 3 ? 0 : s.explorerSortBy;
     m_nSortOrder = s.explorerSortOrder;
-    m_nViewMode = s.explorerThumbnailSize;
+    // a stored mode that names none of the four shows large icons, as the list is made
+    m_nViewMode = s.explorerThumbnailSize < 0 || s.explorerThumbnailSize > 3 ? 0 : s.explorerThumbnailSize;
     m_bShowFolders = s.explorerAddDir;
     m_bShowGrid = s.explorerShowGrid;
     m_bAutoPreview = s.explorerAutoPreview;

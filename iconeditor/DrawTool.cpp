@@ -200,6 +200,23 @@ BOOL CDrawTool::ComposeCells(CBitmap* color, CBitmap* mask, const BYTE* cells, i
     return done;
 }
 
+BOOL CDrawTool::ComposeShapePart(CBitmap* color, CBitmap* mask, HBITMAP shape, const RECT& part)
+{
+    CIconObject* format = GetFormat();
+    if (!format || !color || !mask) return FALSE;
+    const AlphaColors pair = GetAlphaColors();
+    HBITMAP fillColor = nullptr, fillMask = nullptr;
+    if (!BuildShapeFillPart(shape, part, &fillColor, &fillMask, pair.color1, pair.alpha1, pair.color2, pair.alpha2,
+                            pair.fillMode))
+        return FALSE;
+    CBitmap fc, fm;
+    fc.Attach(fillColor);
+    fm.Attach(fillMask);
+    format->MergeImage(color, mask, &fc, &fm, 1, GetFormatDropKey(), pair.erase, 0, nullptr, part.left, part.top,
+                       part.right - 1, part.bottom - 1);
+    return TRUE;
+}
+
 void CDrawTool::MergeFill(CBitmap* color, CBitmap* mask, HBITMAP fillColor, HBITMAP fillMask, int erase)
 {
     CIconObject* format = GetFormat();

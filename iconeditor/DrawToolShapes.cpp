@@ -7,6 +7,7 @@
 #include "iconeditor/IconView.h"
 #include "iconmodel/IconObject.h"
 #include "image/DisplayBrush.h"
+#include "image/PackedDib.h"
 #include "image/Surface32.h"
 #include <algorithm>
 #include <vector>
@@ -249,14 +250,31 @@ HBITMAP MaskFromRamp(int W, int H, int scale, const GreyRamp& ramp, InsideRow in
     const int w = W / scale, h = H / scale, area = scale * scale;
     if (w <= 0 || h <= 0 || !out.Allocate(w, h)) return nullptr;
     std::vector<int> sums(w);
+    // the grey of every column of a row: the ramp's value inside its painted part, else 0
+    std::vector<int> greys(static_cast<size_t>(w) * scale, 0);
+    auto greysOfRow = [&](int Y) {
+        if (ramp.byRow) {
+            const int v = std::max(ramp.value[Y], 0);
+            std::fill(greys.begin(), greys.end(), 0);
+            for (int X = std::max(ramp.from, 0); X < std::min<int>(ramp.to, w * scale); ++X) greys[X] = v;
+        } else {
+            const bool painted = Y >= ramp.from && Y < ramp.to;
+            for (int X = 0; X < w * scale; ++X) greys[X] = painted ? std::max(ramp.value[X], 0) : 0;
+        }
+    };
+    int greysRow = -1;
     for (int y = 0; y < h; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
         for (int dy = 0; dy < scale; ++dy) {
             const int Y = y * scale + dy;
             const BYTE* inside = insideRow(Y);
             if (!inside) return nullptr;
-            for (int X = 0; X < w * scale; ++X)
-                if (inside[X]) sums[X / scale] += ramp.At(X, Y);
+            // rows of one grey (every row of a column ramp in its painted part) share it
+            if (greysRow < 0 || ramp.byRow || (Y >= ramp.from && Y < ramp.to) != (greysRow >= ramp.from && greysRow < ramp.to))
+                greysOfRow(Y);
+            greysRow = Y;
+            for (int x = 0, X = 0; x < w; ++x)
+                for (int k = 0; k < scale; ++k, ++X) sums[x] += inside[X] ? greys[X] : 0;
         }
         auto* d = reinterpret_cast<uint32_t*>(out.Row(h - 1 - y));
         for (int x = 0; x < w; ++x) {
@@ -267,15 +285,26 @@ HBITMAP MaskFromRamp(int W, int H, int scale, const GreyRamp& ramp, InsideRow in
     return MakeScreenBitmapFromSurface(out);
 }
 
-// The same from a shape bitmap (white or any colour inside, black outside).
+// The same from a shape bitmap (white or any colour inside, black outside), copied a band of rows
+// at a time: a shape three times the image's size never needs a copy of its own.
 HBITMAP MaskFromRamp(HBITMAP shape, int scale, const GreyRamp& ramp)
 {
-    Surface32 in;
-    if (!ReadBitmapPixels32(shape, in)) return nullptr;
-    std::vector<BYTE> row(in.width);
-    return MaskFromRamp(in.width, in.height, scale, ramp, [&](int Y) {
-        const auto* p = reinterpret_cast<const uint32_t*>(in.Row(in.height - 1 - Y));
-        for (int X = 0; X < in.width; ++X) row[X] = (p[X] & 0xFFFFFF) ? 1 : 0;
+    BITMAP bm = {};
+    if (!::GetObjectW(shape, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return nullptr;
+    const int W = bm.bmWidth, H = bm.bmHeight, band = std::min(32, H);
+    DibSection32 section;
+    if (!section.Create(W, band)) return nullptr;
+    std::vector<BYTE> row(W);
+    SelectedBitmap source(shape);
+    int bandTop = -1;
+    return MaskFromRamp(W, H, scale, ramp, [&](int Y) -> const BYTE* {
+        if (bandTop < 0 || Y < bandTop || Y >= bandTop + band) {
+            bandTop = std::min(Y, H - band);   // the last band ends at the bottom row
+            if (!section.CopyFrom(source.dc(), 0, bandTop)) return nullptr;
+        }
+        // the section's rows are bottom-up: band row j is stored row band - 1 - j
+        const auto* p = reinterpret_cast<const uint32_t*>(section.At(0, band - 1 - (Y - bandTop)));
+        for (int X = 0; X < W; ++X) row[X] = (p[X] & 0xFFFFFF) ? 1 : 0;
         return row.data();
     });
 }
@@ -767,6 +796,50 @@ BOOL BuildCellsFill(const BYTE* cells, int W, int H, int scale, HBITMAP* outColo
     HBITMAP mask = MaskFromRamp(W, H, s, ramp, [&](int Y) { return cells + static_cast<size_t>(Y) * W; });
     if (!mask) {
         ::DeleteObject(color);
+        return FALSE;
+    }
+    *outColor = color;
+    *outMask = mask;
+    return TRUE;
+}
+
+BOOL BuildShapeFillPart(HBITMAP shape, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
+                        int alpha1, COLORREF color2, int alpha2, int fillMode)
+{
+    if (outColor) *outColor = nullptr;
+    if (outMask) *outMask = nullptr;
+    BITMAP bm = {};
+    if (!shape || !outColor || !outMask || !::GetObjectW(shape, sizeof bm, &bm) || bm.bmBitsPixel < 24) return FALSE;
+    const int W = bm.bmWidth, H = bm.bmHeight;
+    const int pw = part.right - part.left, ph = part.bottom - part.top;
+    if (part.left < 0 || part.top < 0 || part.right > W || part.bottom > H || pw <= 0 || ph <= 0) return FALSE;
+    const int g1 = std::clamp(alpha1, 0, 255), g2 = std::clamp(alpha2, 0, 255);
+    GreyRamp ramp;
+    if (!MakeGreyRamp(W, H, g1, g2, fillMode, nullptr, ramp)) return FALSE;
+    // the shape's part, and the mask: the ramp's grey inside the shape, black elsewhere
+    DibSection32 in;
+    Surface32 out;
+    if (!in.Create(pw, ph) || !out.Allocate(pw, ph)) return FALSE;
+    {
+        SelectedBitmap source(shape);
+        if (!in.CopyFrom(source.dc(), part.left, part.top)) return FALSE;
+    }
+    for (int y = 0; y < ph; ++y) {
+        const auto* p = reinterpret_cast<const uint32_t*>(in.At(0, ph - 1 - y));
+        auto* d = reinterpret_cast<uint32_t*>(out.Row(ph - 1 - y));
+        for (int x = 0; x < pw; ++x) {
+            const uint32_t v = (p[x] & 0xFFFFFF) ? static_cast<uint32_t>(ramp.At(part.left + x, part.top + y)) : 0;
+            d[x] = v | v << 8 | v << 16;
+        }
+    }
+    HBITMAP mask = MakeScreenBitmapFromSurface(out);
+    if (!mask) return FALSE;
+    // the colour gradient over the whole image, its part cut out
+    HBITMAP whole = BuildGradientBitmap(W - 1, H - 1, color1 & 0xFFFFFF, color2 & 0xFFFFFF, fillMode, nullptr);
+    HBITMAP color = whole ? CopyBitmapRect(whole, &part, RGB(0, 0, 0)) : nullptr;
+    if (whole) ::DeleteObject(whole);
+    if (!color) {
+        ::DeleteObject(mask);
         return FALSE;
     }
     *outColor = color;

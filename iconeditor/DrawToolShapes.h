@@ -60,6 +60,12 @@ BOOL BuildShapeFill(HBITMAP shape, int scale, HBITMAP* outColor, HBITMAP* outMas
 // modes that need the shape as a bitmap (radial and angle gradients) and on failure.
 BOOL BuildCellsFill(const BYTE* cells, int W, int H, int scale, HBITMAP* outColor, HBITMAP* outMask,
                     COLORREF color1, int alpha1, COLORREF color2, int alpha2, int fillMode, const RECT* extent);
+// The part (a rectangle inside the shape) of BuildShapeFill's two bitmaps for a shape at scale 1
+// with the gradient over the whole image, each the part's size: for work that shows only that
+// part. FALSE, with nothing made, for the fill modes that need the shape painted whole (radial
+// and angle gradients) and on failure.
+BOOL BuildShapeFillPart(HBITMAP shape, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
+                        int alpha1, COLORREF color2, int alpha2, int fillMode);
 // A new screen-compatible bitmap of (lastX + 1) x (lastY + 1) filled with the gradient; null on
 // failure.
 HBITMAP BuildGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent);

@@ -214,6 +214,8 @@ public:
     int m_nPrintWidth = 0;
     int m_nPrintHeight = 0;
     int m_bPrintConstrain = 1;
+    // The options were confirmed in this view; until then it starts from the run's last ones.
+    BOOL m_bPrintOptionsConfirmed = FALSE;
     CString m_strSnapshotTitle;
     CRect m_rcHoverPreview;
     BOOL m_bActive = TRUE;

@@ -204,7 +204,8 @@ namespace {
 // The options dialog; FALSE when cancelled. The view's and the run's options take the answer.
 BOOL AskIconPrintOptions(CIconView* view, BOOL preview)
 {
-    if (view->m_nPrintWidth <= 0 && g_iconPosterWidth > 0) {
+    // a view whose size came only from its first display (20 inches) takes the run's last options
+    if (!view->m_bPrintOptionsConfirmed && g_iconPosterWidth > 0) {
         view->m_nPrintMode = g_iconPrintMode;
         view->m_nPrintWidth = g_iconPosterWidth;
         view->m_nPrintHeight = g_iconPosterHeight;
@@ -225,6 +226,7 @@ BOOL AskIconPrintOptions(CIconView* view, BOOL preview)
     view->m_nPrintWidth = dialog.m_posterWidth;
     view->m_nPrintHeight = dialog.m_posterHeight;
     view->m_bPrintConstrain = dialog.m_constrain;
+    view->m_bPrintOptionsConfirmed = TRUE;
     g_iconPrintMode = view->m_nPrintMode;
     g_iconPosterWidth = view->m_nPrintWidth;
     g_iconPosterHeight = view->m_nPrintHeight;

@@ -46,11 +46,20 @@ RECT AddSegment(CDrawTool& tool, CBitmap& stroke, int scale)
 }
 
 // The whole stroke so far composed over fresh copies of the format and shown over the segment.
+// Only the segment and the last feedback are shown again, so only they are composed where the
+// fill allows.
 void ShowStrokePreview(CDrawTool& tool, CBitmap& stroke, const RECT& segment)
 {
+    CIconObject* format = tool.GetFormat();
     CBitmap color, mask;
-    if (!tool.CopyFormatBitmaps(color, mask)) return;
-    if (!tool.ComposeShape(&color, &mask, static_cast<HBITMAP>(stroke.GetSafeHandle()), 1, nullptr)) return;
+    if (!format || !tool.CopyFormatBitmaps(color, mask)) return;
+    RECT shown = segment;
+    if (!::IsRectEmpty(&tool.m_rcLastFeedback)) ::UnionRect(&shown, &shown, &tool.m_rcLastFeedback);
+    const RECT image = WholeImage(format);
+    ::IntersectRect(&shown, &shown, &image);
+    HBITMAP shape = static_cast<HBITMAP>(stroke.GetSafeHandle());
+    if (::IsRectEmpty(&shown) || !tool.ComposeShapePart(&color, &mask, shape, shown))
+        if (!tool.ComposeShape(&color, &mask, shape, 1, nullptr)) return;
     tool.ShowFeedbackCopies(&color, &mask, segment);
 }
 

@@ -23,6 +23,16 @@ const ConvolutionKernel kFilterKernels[12] = {
     {3, 3, 1, 128, {-1, 0, 0, 0, 1, 0, 0, 0, 0}},                                    // 12 Emboss
 };
 
+// One output pixel of a convolution from its channel sums divided by the kernel's divisor.
+inline void FinishPixel(const long long* quotient, const ConvolutionKernel& k, int blend, const BYTE* own, BYTE* d)
+{
+    for (int ch = 0; ch < 4; ++ch) {
+        long long t = quotient[ch] + k.bias;
+        if (blend) t = (blend * static_cast<long long>(own[ch]) + (100 - blend) * t) / 100;
+        d[ch] = static_cast<BYTE>(std::min<long long>(std::max<long long>(t, 0), 255));
+    }
+}
+
 void Convolve(BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend, std::vector<BYTE>& out)
 {
     const int kw = k.width, kh = k.height, hx = kw / 2, hy = kh / 2;
@@ -31,27 +41,45 @@ void Convolve(BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend,
     std::vector<size_t> columns(static_cast<size_t>(w) * kw);
     for (int x = 0; x < w; ++x)
         for (int c = 0; c < kw; ++c) columns[static_cast<size_t>(x) * kw + c] = std::min(std::max(x + c - hx, 0), w - 1) * 4;
+    // Only the non-zero weights take part; when no sum can leave 32 bits they add up in int,
+    // which gives the same sums and quotients as 64 bits.
+    struct Tap {
+        int row, column;
+        int32_t weight;
+    };
+    std::vector<Tap> taps;
+    long long reach = 0;
+    for (int r = 0; r < kh; ++r)
+        for (int c = 0; c < kw; ++c)
+            if (const int32_t weight = k.weights[r * kw + c]) {
+                taps.push_back(Tap{r, c, weight});
+                reach += std::abs(static_cast<long long>(weight)) * 255;
+            }
+    const bool narrow = reach <= 0x7FFFFFFF;
     std::vector<const BYTE*> rows(kh);
     for (int y = 0; y < h; ++y) {
         for (int r = 0; r < kh; ++r) rows[r] = pixels + std::min(std::max(y + r - hy, 0), h - 1) * stride;
         BYTE* d = out.data() + y * stride;
         const BYTE* own = pixels + y * stride;
         for (int x = 0; x < w; ++x) {
-            long long sum[4] = {0, 0, 0, 0};
+            long long quotient[4] = {0, 0, 0, 0};
             const size_t* col = &columns[static_cast<size_t>(x) * kw];
-            for (int r = 0; r < kh; ++r) {
-                const int32_t* weight = &k.weights[r * kw];
-                for (int c = 0; c < kw; ++c) {
-                    if (!weight[c]) continue;
-                    const BYTE* s = rows[r] + col[c];
-                    for (int ch = 0; ch < 4; ++ch) sum[ch] += static_cast<long long>(weight[c]) * s[ch];
+            if (narrow) {
+                int32_t part[4] = {0, 0, 0, 0};
+                for (const Tap& tap : taps) {
+                    const BYTE* s = rows[tap.row] + col[tap.column];
+                    for (int ch = 0; ch < 4; ++ch) part[ch] += tap.weight * s[ch];
                 }
+                for (int ch = 0; ch < 4; ++ch) quotient[ch] = part[ch] / k.divisor;
+            } else {
+                long long sum[4] = {0, 0, 0, 0};
+                for (const Tap& tap : taps) {
+                    const BYTE* s = rows[tap.row] + col[tap.column];
+                    for (int ch = 0; ch < 4; ++ch) sum[ch] += static_cast<long long>(tap.weight) * s[ch];
+                }
+                for (int ch = 0; ch < 4; ++ch) quotient[ch] = sum[ch] / k.divisor;
             }
-            for (int ch = 0; ch < 4; ++ch) {
-                long long t = sum[ch] / k.divisor + k.bias;
-                if (blend) t = (blend * static_cast<long long>(own[x * 4 + ch]) + (100 - blend) * t) / 100;
-                d[x * 4 + ch] = static_cast<BYTE>(std::min<long long>(std::max<long long>(t, 0), 255));
-            }
+            FinishPixel(quotient, k, blend, own + x * 4, d + x * 4);
         }
     }
     memcpy(pixels, out.data(), out.size());
@@ -93,28 +121,39 @@ struct DericheCoefficients {
 // steady state of such a constant line.
 void FilterLine(BYTE* line, int count, const DericheCoefficients& k, PCL_array& causal, PCL_array& antiCausal)
 {
+    // The four channels run side by side: each keeps its own recursion, computed term by term
+    // as alone, while the processor overlaps the four chains.
+    double x1[4], x2[4], x3[4], y1[4], y2[4], y3[4], y4[4];
     for (int ch = 0; ch < 4; ++ch) {
-        const double first = line[ch], last = line[(count - 1) * 4 + ch];
-        double x1 = first, x2 = first, x3 = first;
-        double y1 = first * k.causalGain, y2 = y1, y3 = y1, y4 = y1;
-        for (int i = 0; i < count; ++i) {
-            const double x0 = line[i * 4 + ch];
-            const double y = k.n[0] * x0 + k.n[1] * x1 + k.n[2] * x2 + k.n[3] * x3 - k.d[1] * y1 - k.d[2] * y2 -
-                             k.d[3] * y3 - k.d[4] * y4;
-            causal[i * 4 + ch] = y;
-            x3 = x2, x2 = x1, x1 = x0;
-            y4 = y3, y3 = y2, y2 = y1, y1 = y;
-        }
-        double xa1 = last, xa2 = last, xa3 = last, xa4 = last;
-        double ya1 = last * k.antiCausalGain, ya2 = ya1, ya3 = ya1, ya4 = ya1;
-        for (int i = count - 1; i >= 0; --i) {
-            const double y = k.m[1] * xa1 + k.m[2] * xa2 + k.m[3] * xa3 + k.m[4] * xa4 - k.d[1] * ya1 - k.d[2] * ya2 -
-                             k.d[3] * ya3 - k.d[4] * ya4;
-            antiCausal[i * 4 + ch] = y;
-            xa4 = xa3, xa3 = xa2, xa2 = xa1, xa1 = line[i * 4 + ch];
-            ya4 = ya3, ya3 = ya2, ya2 = ya1, ya1 = y;
-        }
+        const double first = line[ch];
+        x1[ch] = x2[ch] = x3[ch] = first;
+        y1[ch] = first * k.causalGain;
+        y2[ch] = y3[ch] = y4[ch] = y1[ch];
     }
+    for (int i = 0; i < count; ++i)
+        for (int ch = 0; ch < 4; ++ch) {
+            const double x0 = line[i * 4 + ch];
+            const double y = k.n[0] * x0 + k.n[1] * x1[ch] + k.n[2] * x2[ch] + k.n[3] * x3[ch] - k.d[1] * y1[ch] -
+                             k.d[2] * y2[ch] - k.d[3] * y3[ch] - k.d[4] * y4[ch];
+            causal[i * 4 + ch] = y;
+            x3[ch] = x2[ch], x2[ch] = x1[ch], x1[ch] = x0;
+            y4[ch] = y3[ch], y3[ch] = y2[ch], y2[ch] = y1[ch], y1[ch] = y;
+        }
+    double xa1[4], xa2[4], xa3[4], xa4[4], ya1[4], ya2[4], ya3[4], ya4[4];
+    for (int ch = 0; ch < 4; ++ch) {
+        const double last = line[(count - 1) * 4 + ch];
+        xa1[ch] = xa2[ch] = xa3[ch] = xa4[ch] = last;
+        ya1[ch] = last * k.antiCausalGain;
+        ya2[ch] = ya3[ch] = ya4[ch] = ya1[ch];
+    }
+    for (int i = count - 1; i >= 0; --i)
+        for (int ch = 0; ch < 4; ++ch) {
+            const double y = k.m[1] * xa1[ch] + k.m[2] * xa2[ch] + k.m[3] * xa3[ch] + k.m[4] * xa4[ch] - k.d[1] * ya1[ch] -
+                             k.d[2] * ya2[ch] - k.d[3] * ya3[ch] - k.d[4] * ya4[ch];
+            antiCausal[i * 4 + ch] = y;
+            xa4[ch] = xa3[ch], xa3[ch] = xa2[ch], xa2[ch] = xa1[ch], xa1[ch] = line[i * 4 + ch];
+            ya4[ch] = ya3[ch], ya3[ch] = ya2[ch], ya2[ch] = ya1[ch], ya1[ch] = y;
+        }
     for (int i = 0; i < count * 4; ++i) {
         const double v = std::trunc(causal[i] + antiCausal[i]);
         line[i] = static_cast<BYTE>(std::min(std::max(v, 0.0), 255.0));

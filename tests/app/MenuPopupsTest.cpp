@@ -448,7 +448,8 @@ TEST(MenuPopups, OwnerDrawnItemsShowCheckMarkOrIconAndTheRightHandTexts)
 }
 
 // The File Browser menu's View sub-menu, opened from the menu bar through the main window, marks
-// the browser's current display mode with the check picture (and no other mode), after every
+// the browser's current display mode with the check picture (and no other mode): as the browser
+// opens with a stored mode that names none of the four (it shows large icons), and after every
 // change of mode.
 TEST(MenuPopups, TheFileBrowserViewSubMenuMarksTheBrowsersDisplayMode)
 {
@@ -457,6 +458,7 @@ TEST(MenuPopups, TheFileBrowserViewSubMenuMarksTheBrowsersDisplayMode)
     const AppSettingsValues saved = AppSettings;
     AppSettings.reorganiseAuto = 0;
     AppSettings.explorerAutoPreview = 0;
+    AppSettings.explorerThumbnailSize = 7;
     auto* browser = new CMultiDocTemplate(IDR_TEMPLATE_BROWSER, RUNTIME_CLASS(CExplorerDoc), RUNTIME_CLASS(CExplorerMDI),
                                           RUNTIME_CLASS(CExplorerView));
     w.app.AddDocTemplate(browser);
@@ -479,8 +481,10 @@ TEST(MenuPopups, TheFileBrowserViewSubMenuMarksTheBrowsersDisplayMode)
     }
     ASSERT_NE(view, nullptr);
     const UINT modes[] = {33264, 33268, 33266, 33262};   // large icons, small icons, list, details
-    for (UINT mode : {33262u, 33268u, 33264u}) {
-        w.frame->SendMessage(WM_COMMAND, mode);
+    // 0: as opened
+    for (UINT command : {0u, 33262u, 33268u, 33264u}) {
+        const UINT mode = command ? command : 33264u;
+        if (command) w.frame->SendMessage(WM_COMMAND, command);
         PumpMessages(20);
         w.frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(fileBrowser), MAKELPARAM(fileBrowserIndex, FALSE));
         w.frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(view), MAKELPARAM(viewIndex, FALSE));

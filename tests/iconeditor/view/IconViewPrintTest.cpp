@@ -4,6 +4,7 @@
 #include "tests/iconeditor/view/IconViewTestSupport.h"
 #include "tests/imageeditor/ImageEditorTestSupport.h"
 #include "tests/support/FilePrinter.h"
+#include "tests/support/DialogFields.h"
 #include "imageeditor/PrintPages.h"
 #include "resources/shelldialogs_ids.h"
 
@@ -112,4 +113,52 @@ TEST(IconViewPrint, PrintPreviewFollowsTheOptionsDialog)
     SaveScreenScreenshot(rc, "iconview_print_preview");
     if (previewShown) ::SendMessageW(pane, WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
     PumpMessages(20);
+}
+
+// Every print option, changed and confirmed, is what the options of the next icon window show:
+// the header and footer from the stored settings, the mode, poster size and constraint from the
+// values the run keeps for new windows.
+TEST(IconViewPrint, EveryOptionConfirmedIsShownByTheNextWindowsOptions)
+{
+    ASSERT_TRUE(EnsureFilePrinter());
+    IconViewFixture f;
+    ASSERT_NE(f.frame, nullptr);
+    const std::vector<DialogField> fields = {
+        {"mode", FieldKind::Radio, IDC_PRINT_ONEPAGE},
+        {"constrain", FieldKind::Check, IDC_PRINT_CONSTRAIN},
+        {"poster width", FieldKind::Text, IDC_PRINT_WIDTH, u"7"},
+        {"poster height", FieldKind::Text, IDC_PRINT_HEIGHT, u"5"},
+        {"header and footer", FieldKind::Check, IDC_PRINT_HEADERFOOTER},
+        {"header", FieldKind::Text, IDC_PRINT_HEADER, u"{filename} printed"},
+        {"footer", FieldKind::Text, IDC_PRINT_FOOTER, u"Page {page}"},
+    };
+    std::vector<std::string> before, confirmed, shown;
+    CIconView* first = f.Open(kIcon, Formats(2), 500, 400);
+    ASSERT_NE(first, nullptr);
+    {
+        DialogAnswers answers({[&](HWND dialog) {
+            ChangeEveryField(dialog, fields, before, confirmed);
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        }});
+        first->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+        PumpMessages(50);
+    }
+    HWND pane = ::GetDlgItem(first->GetParentFrame()->m_hWnd, AFX_IDW_PANE_FIRST);
+    if (pane && pane != first->m_hWnd) ::SendMessageW(pane, WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+    PumpMessages(20);
+    SaveSettingsTable(f.app, AppSettings);
+    ResetSettingsToDefaults(AppSettings);
+    LoadSettingsTable(f.app, AppSettings, FALSE);
+    AppSettings.reorganiseAuto = 0;
+    CIconView* second = f.Open(kIcon, Formats(2), 500, 400);
+    ASSERT_NE(second, nullptr);
+    {
+        DialogAnswers answers({[&](HWND dialog) {
+            shown = FieldValues(dialog, fields);
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }});
+        second->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+        PumpMessages(50);
+    }
+    ExpectFieldsKept(fields, before, confirmed, shown);
 }
