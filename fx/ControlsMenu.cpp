@@ -1,5 +1,6 @@
 // Menus and image lists.
 #include "fx/Controls.h"
+#include "fx/MenuSelect.h"
 #include "fx/Resource.h"
 #include "fx/WndThreadState.h"
 #include <mutex>
@@ -26,7 +27,48 @@ std::unordered_map<HMENU, CMenu*>& MenuMap()
     return *s_map;
 }
 
+struct PopupOfMenu {
+    HMENU menu;
+    HWND window;
+};
+
+BOOL CALLBACK FindPopupOfMenu(HWND hWnd, LPARAM lParam)
+{
+    auto* find = reinterpret_cast<PopupOfMenu*>(lParam);
+    WCHAR name[16] = {};
+    ::GetClassNameW(hWnd, name, 16);
+    if (lstrcmpW(name, u"#32768") != 0 || !::IsWindowVisible(hWnd)) return TRUE;
+    if (reinterpret_cast<HMENU>(::SendMessageW(hWnd, MN_GETHMENU, 0, 0)) != find->menu) return TRUE;
+    find->window = hWnd;
+    return FALSE;
+}
+
 }  // namespace
+
+BOOL FxUnhighlightDisabledMenuItem(WPARAM wParam, LPARAM lParam)
+{
+    const UINT flags = HIWORD(wParam);
+    HMENU menu = reinterpret_cast<HMENU>(lParam);
+    // a closing menu (flags 0xFFFF) or an enabled item: nothing to do
+    if (!menu || flags == 0xFFFF || !(flags & (MF_GRAYED | MF_DISABLED))) return FALSE;
+    // only an open pop-up's items: a menu bar highlights its titles in its own way
+    PopupOfMenu find{menu, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindPopupOfMenu, reinterpret_cast<LPARAM>(&find));
+    if (!find.window) return FALSE;
+    const int count = ::GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof(item);
+        item.fMask = MIIM_STATE;
+        if (!::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item)) continue;
+        if (!(item.fState & MFS_HILITE) || !(item.fState & MFS_DISABLED)) continue;
+        item.fState &= ~MFS_HILITE;
+        ::SetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item);
+        ::RedrawWindow(find.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        return TRUE;
+    }
+    return FALSE;
+}
 
 CMenu::~CMenu()
 {

@@ -2,6 +2,7 @@
 // dispatch and reflection of notifications to controls.
 #include "fx/Wnd.h"
 #include "fx/Controls.h"
+#include "fx/MenuSelect.h"
 #include "fx/Resource.h"
 #include "fx/WaitCursor.h"
 #include "fx/WndThreadState.h"
@@ -345,6 +346,7 @@ LRESULT FxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM
             ::SetCursor(::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
             lResult = TRUE;
         } else {
+            if (message == WM_MENUSELECT) FxUnhighlightDisabledMenuItem(wParam, lParam);
             lResult = pWnd->WindowProc(message, wParam, lParam);
         }
     } catch (CException* e) {

@@ -191,16 +191,22 @@ struct GreyRamp {
     }
 };
 
+// The rectangle a gradient spans: the extent (exclusive right and bottom), else the whole
+// (lastX + 1) x (lastY + 1) bitmap.
+struct GradientSpan {
+    int x0, y0, width, height;
+};
+GradientSpan SpanOf(int lastX, int lastY, const RECT* extent)
+{
+    if (!extent) return GradientSpan{0, 0, lastX + 1, lastY + 1};
+    return GradientSpan{extent->left, extent->top, extent->right - extent->left, extent->bottom - extent->top};
+}
+
 // False for the radial and the angle gradients, which only the painted bitmap gives.
 bool MakeGreyRamp(int lastX, int lastY, int g1, int g2, int fillMode, const RECT* extent, GreyRamp& ramp)
 {
-    int x0 = 0, y0 = 0, width = lastX + 1, height = lastY + 1;
-    if (extent) {
-        x0 = extent->left;
-        y0 = extent->top;
-        width = extent->right - extent->left;
-        height = extent->bottom - extent->top;
-    }
+    const GradientSpan span = SpanOf(lastX, lastY, extent);
+    const int x0 = span.x0, y0 = span.y0, width = span.width, height = span.height;
     BOOL reflected = fillMode >= 10;
     int mode = fillMode % 10;
     if (mode == 4 && width == 1) {
@@ -594,13 +600,8 @@ HBITMAP BuildGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF colo
     if (!bitmap) return nullptr;
     SelectedBitmap target(bitmap);
     HDC dc = target.dc();
-    int x0 = 0, y0 = 0, width = lastX + 1, height = lastY + 1;
-    if (extent) {
-        x0 = extent->left;
-        y0 = extent->top;
-        width = extent->right - extent->left;
-        height = extent->bottom - extent->top;
-    }
+    const GradientSpan span = SpanOf(lastX, lastY, extent);
+    const int x0 = span.x0, y0 = span.y0, width = span.width, height = span.height;
     const BOOL reflected = fillMode >= 10;
     int mode = fillMode % 10;
     auto step = [&](int k, int n) { return Blend(color1, color2, ReflectStep(k, n, reflected), n - 1); };

@@ -133,6 +133,9 @@ int CQvPropertySheet::OnCreate(LPCREATESTRUCTW lpCreateStruct)
 BOOL CQvPropertySheet::OnInitDialog()
 {
     const BOOL result = CPropertySheet::OnInitDialog();
+    // the sheet takes the size of its largest page only now, after its creation centred it at
+    // the size of the bare template: centred again, so that it lies whole on a small screen
+    CenterWindowOnDesktop(m_hWnd);
     if (!m_skinned) {
         m_skinned = TRUE;
         SkinButtons();

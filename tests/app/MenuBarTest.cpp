@@ -6,8 +6,10 @@
 #include "tests/app/PlaceholderDocs.h"
 #include "globals/AppGlobals.h"
 #include "shell/frame/CoolBarMain.h"
+#include "common/DisplayScale.h"
 #include "resources/mainbar_ids.h"
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -339,4 +341,109 @@ TEST(MenuBar, TitlesStandApartOnTheScreen)
         bar.LoadMenu(frameMenu, CMDIFrameWnd::GetWindowMenuPopup(frameMenu));
         ::DestroyMenu(menu);
     }
+}
+
+namespace {
+
+int Luminance(DWORD p)
+{
+    return (299 * static_cast<int>((p >> 16) & 0xFF) + 587 * static_cast<int>((p >> 8) & 0xFF) + 114 * static_cast<int>(p & 0xFF)) / 1000;
+}
+
+// The colour most pixels of a row have (its background).
+DWORD MostCommon(const std::vector<DWORD>& px)
+{
+    std::map<DWORD, int> counts;
+    for (DWORD p : px) ++counts[p & 0xFFFFFF];
+    DWORD best = 0;
+    int most = -1;
+    for (const auto& c : counts)
+        if (c.second > most) best = c.first, most = c.second;
+    return best;
+}
+
+// How far the text of a row stands out of its background: the largest difference in brightness
+// between a pixel of the row's text part (right of the icon) and the background.
+int TextContrast(const std::vector<DWORD>& px, int width, int textLeft)
+{
+    const int back = Luminance(MostCommon(px));
+    int contrast = 0;
+    for (size_t i = 0; i < px.size(); ++i)
+        if (static_cast<int>(i % width) >= textLeft) contrast = (std::max)(contrast, abs(Luminance(px[i]) - back));
+    return contrast;
+}
+
+}  // namespace
+
+// A disabled item under the highlight of an open pop-up reads as well as anywhere else: it keeps
+// the look of a plain disabled item, while an enabled item is still highlighted.
+TEST(MenuBar, AHighlightedDisabledItemStaysReadable)
+{
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    CMenuBar& bar = Bar(w);
+    SetCursorPos(0, 0);
+    HMENU frameMenu = bar.m_hMenu;
+    HMENU menu = ::CreateMenu(), popup = ::CreatePopupMenu();
+    // a command nobody handles (disabled by the update of the items) and one the program handles
+    ::AppendMenuW(popup, MF_STRING | MF_GRAYED, 40001, u"Contents and Index of Everything\tF1");
+    ::AppendMenuW(popup, MF_STRING, ID_APP_ABOUT, u"About Everything of the Program...");
+    ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), u"&Help");
+    bar.LoadMenu(menu, nullptr);
+    w.frame->RecalcLayout();
+    PumpMessages(30);
+
+    struct Row {
+        std::vector<DWORD> px;
+        int width = 0;
+        UINT state = 0;
+    };
+    auto capture = [popup](int position) {
+        Row row;
+        RECT rc;
+        if (!::GetMenuItemRect(nullptr, popup, position, &rc)) return row;
+        row.width = rc.right - rc.left;
+        CaptureScreenPixels(rc, row.px);
+        row.state = ::GetMenuState(popup, position, MF_BYPOSITION);
+        return row;
+    };
+    Row disabledHighlighted, disabledPlain, enabledHighlighted;
+    {
+        // the pop-up opens with its first item, the disabled one, as the current item
+        PopupSteps steps({[&] { disabledHighlighted = capture(0); },
+                          [&] {
+                              RECT rc;
+                              HWND window = ::FindWindowW(u"#32768", nullptr);
+                              ::GetWindowRect(window, &rc);
+                              SaveScreenScreenshot(rc, "menu_highlighted_disabled_item");
+                              MenuKey(VK_DOWN);
+                          },
+                          [&] {
+                              disabledPlain = capture(0);
+                              enabledHighlighted = capture(1);
+                              MenuKey(VK_ESCAPE);
+                          }});
+        bar.TrackPopup(0);
+        EXPECT_EQ(steps.Done(), 3u);
+    }
+    bar.LoadMenu(frameMenu, CMDIFrameWnd::GetWindowMenuPopup(frameMenu));
+    ::DestroyMenu(menu);
+
+    ASSERT_FALSE(disabledHighlighted.px.empty());
+    ASSERT_EQ(disabledHighlighted.px.size(), disabledPlain.px.size());
+    ASSERT_FALSE(enabledHighlighted.px.empty());
+    EXPECT_TRUE(disabledHighlighted.state & MF_GRAYED);
+    EXPECT_FALSE(enabledHighlighted.state & MF_GRAYED);
+    // the text starts right of the icon's column
+    const int textLeft = (std::min)(disabledHighlighted.width / 3, ScaleByDpi(40));
+    // the highlighted disabled item: text clearly apart from its background, drawn as when the
+    // highlight is elsewhere
+    EXPECT_GE(TextContrast(disabledHighlighted.px, disabledHighlighted.width, textLeft), 80);
+    size_t differing = 0;
+    for (size_t i = 0; i < disabledPlain.px.size(); ++i)
+        differing += (disabledPlain.px[i] & 0xFFFFFF) != (disabledHighlighted.px[i] & 0xFFFFFF);
+    EXPECT_EQ(differing, 0u) << "the highlighted disabled item looks otherwise than the plain one";
+    // an enabled item keeps its highlight, and is readable on it
+    EXPECT_NE(MostCommon(enabledHighlighted.px), MostCommon(disabledPlain.px));
+    EXPECT_GE(TextContrast(enabledHighlighted.px, enabledHighlighted.width, textLeft), 80);
 }

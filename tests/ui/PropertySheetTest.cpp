@@ -5,6 +5,10 @@
 #include "common/DarkMode.h"
 #include "common/DisplayScale.h"
 #include "tests/ui/PropertySheetTestIds.h"
+#include "resources/filecmds_ids.h"
+#include "resources/icondialogs_ids.h"
+#include "resources/imageeditor_ids.h"
+#include "resources/prefs_ids.h"
 #include "ui/DialogPaint.h"
 #include "ui/QvButton.h"
 #include "ui/QvEdit.h"
@@ -429,6 +433,48 @@ TEST_F(PropertySheetTest, DarkModePaintsTheTabControl)
     EXPECT_EQ(px.At(second.right - 2, underline), Rgb(ThemeColors.clrAccent));
     EXPECT_EQ(px.At(first.left + 1, underline), Rgb(ThemeColors.clrDialogBack));
     SaveDialogScreenshot(qv.sheet, "propertysheet_dark");
+}
+
+// Every page of the program's sheets in the dark look: no label, whether it has an id or not,
+// paints a light box on the dark page.
+TEST_F(PropertySheetTest, DarkPagesPaintEveryLabelOnTheDarkBackground)
+{
+    g_darkMode = TRUE;
+    SetDarkThemeColors();
+    const UINT pages[] = {IDD_PREF_GENERAL,     IDD_PREF_EDITOR,          IDD_PREF_INTERFACE,      IDD_PREF_ASSOCIATIONS,
+                          IDD_PREF_LIBRARIAN,   IDD_PREF_IMAGES,          IDD_PREF_TEMPORARY,      IDD_PREF_INTERNET,
+                          IDD_ITEMPROP_IMAGE,   IDD_ITEMPROP_SELECTION,   IDD_ITEMPROP_IDENTITY,   IDD_ITEMPROP_DESCRIPTION,
+                          IDD_PROPPAGE_ICON,    IDD_PROPPAGE_ICON_IMAGE,  IDD_PROPPAGE_DIB};
+    for (UINT id : pages) {
+        CQvPropertyPage page(id);
+        CQvPropertySheet sheet(IDS_PSTEST_CAPTION);
+        sheet.AddPage(&page);
+        ASSERT_TRUE(sheet.Create()) << id;
+        sheet.SetWindowPos(&CWnd::wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        sheet.UpdateWindow();
+        PumpMessages(50);
+        HWND pageWindow = page.GetSafeHwnd();
+        ASSERT_NE(pageWindow, nullptr) << id;
+        for (HWND child = GetWindow(pageWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            WCHAR name[32] = {};
+            GetClassNameW(child, name, 32);
+            if (lstrcmpiW(name, u"Static") != 0 || !IsWindowVisible(child)) continue;
+            RECT r;
+            GetWindowRect(child, &r);
+            std::vector<DWORD> px;
+            ASSERT_TRUE(CaptureScreenPixels(r, px));
+            size_t light = 0;
+            for (DWORD p : px) light += ((p >> 16) & 0xFF) >= 0xF0 && ((p >> 8) & 0xFF) >= 0xF0 && (p & 0xFF) >= 0xF0;
+            EXPECT_LT(light * 2, px.size()) << "page " << id << ", label " << GetDlgCtrlID(child) << " \""
+                                            << Narrow(TextOf(child)) << "\" paints a light box";
+        }
+        if (id == IDD_PROPPAGE_DIB) SaveScreenScreenshot([&] {
+                RECT r;
+                sheet.GetWindowRect(&r);
+                return r;
+            }(), "propertypage_dark_dib");
+        sheet.DestroyWindow();
+    }
 }
 
 }  // namespace

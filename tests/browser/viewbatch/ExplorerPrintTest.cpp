@@ -5,6 +5,7 @@
 #include "tests/batch/BatchTestSupport.h"
 #include "tests/browser/view/BrowserViewSupport.h"
 #include "tests/support/FilePrinter.h"
+#include "tests/support/DialogFields.h"
 #include "browser/PrintItems.h"
 #include "fx/CommandIds.h"
 #include "fx/Preview.h"
@@ -250,4 +251,45 @@ TEST_F(ViewPrint, SeventyFilesAtFourCentimetresMakeAThreePageJob)
     EXPECT_EQ(steps.StepsDone(), 2u);
     EXPECT_EQ(view->m_nPrintSelection, 0);
     EXPECT_EQ(printtest::CountPages(out), 3);
+}
+
+// Every print option of the listing, changed and confirmed, is what the next print's options
+// show: the cell size kept by the view, the header and footer through the stored settings. The
+// selection choice is not among them: it is proposed from the list's selection each time.
+TEST_F(ViewPrint, EveryOptionConfirmedIsShownByTheNextPrintsOptions)
+{
+    MakeFolder(u"print_options_kept");
+    CExplorerView* view = OpenListed();
+    ASSERT_NE(view, nullptr);
+    CWinApp* app = AfxGetApp();
+    ASSERT_NE(app, nullptr);
+    const std::vector<DialogField> fields = {
+        {"cell size", FieldKind::Radio, IDC_PRINT_VERYSMALL},
+        {"header", FieldKind::Text, IDC_PRINT_HEADER, u"{filename} listed"},
+        {"footer", FieldKind::Text, IDC_PRINT_FOOTER, u"Page {page}"},
+        {"header and footer", FieldKind::Check, IDC_PRINT_HEADERFOOTER},
+    };
+    std::vector<std::string> before, confirmed, shown;
+    Boxes boxes;
+    {
+        DialogSteps steps({[&](HWND dialog) {
+                               ChangeEveryField(dialog, fields, before, confirmed);
+                               PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                           },
+                           ConfirmPrintDialog});
+        view->SendMessage(WM_COMMAND, ID_EXPLORER_PRINT);
+        EXPECT_EQ(steps.StepsDone(), 2u);
+    }
+    SaveSettingsTable(*app, AppSettings);
+    ResetSettingsToDefaults(AppSettings);
+    LoadSettingsTable(*app, AppSettings, FALSE);
+    {
+        DialogSteps steps({[&](HWND dialog) {
+            shown = FieldValues(dialog, fields);
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }});
+        view->SendMessage(WM_COMMAND, ID_EXPLORER_PRINT);
+    }
+    ExpectFieldsKept(fields, before, confirmed, shown);
+    for (const u16& text : boxes.Texts()) ADD_FAILURE() << Narrow(text);
 }
