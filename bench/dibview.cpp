@@ -58,6 +58,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
     frame->Create(nullptr, u"Bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1040, 800));
     app.m_pMainWnd = frame;
     CDibDoc doc;
+    doc.m_bAutoDelete = FALSE;   // on the stack: the view's end must not delete it
     CDIB image;
     image.SetDib(Picture(4000, 3000));
     doc.SetImage(image);
@@ -118,20 +119,50 @@ extern "C" int wmain(int argc, WCHAR** argv)
             }));
     }
 
-    // a full undo history of the large image
+    // a full undo history of the large image: 40 pushes of the unchanged image, then 40 pushes
+    // each after a change of a 500 x 500 area (a filter on a selection), beside 40 plain copies
+    // of the image (what a history of whole snapshots costs; 5 timed, the time of 40 taken from them)
     doc.SetImage(image);
-    const double before = PrivateMb();
-    const double start = NowMs();
-    int kept = 0;
-    for (int i = 0; i < 40; ++i)
-        if (view->PushUndo(FALSE)) ++kept;
-    const double elapsed = NowMs() - start;
-    int snapshots = 0;
-    for (CDIB* snapshot : view->m_undoImages)
-        if (snapshot) ++snapshots;
-    printf("undo history: 40 pushes of 4000x3000 32-bit in %.0f ms, %d snapshots kept, %.0f MB more private memory\n",
-           elapsed, snapshots, PrivateMb() - before);
-    fflush(stdout);
+    const double copies = 8 * MedianMs(1, [&]() {
+        for (int i = 0; i < 5; ++i) {
+            HGLOBAL copy = CopyDibBlock(doc.m_dib.m_hDib);
+            if (!copy) return false;
+            GlobalFree(copy);
+        }
+        return true;
+    });
+    const double imageMb = GlobalSize(doc.m_dib.m_hDib) / (1024.0 * 1024.0);
+    auto history = [&](bool change) {
+        const double before = PrivateMb();
+        const double start = NowMs();
+        for (int i = 0; i < 40; ++i) {
+            if (change) {
+                BYTE* header = static_cast<BYTE*>(GlobalLock(doc.m_dib.m_hDib));
+                for (int y = 0; y < 500; ++y) {
+                    BYTE* row = DibPixels(header) + (static_cast<size_t>(100 + i * 60 + y) * 4000 + 100 + i * 80) * 4;
+                    for (int x = 0; x < 500 * 4; ++x) row[x] = static_cast<BYTE>(~row[x]);
+                }
+                GlobalUnlock(doc.m_dib.m_hDib);
+            }
+            if (!view->PushUndo(FALSE)) return std::make_pair(-1.0, -1.0);
+        }
+        const double elapsed = NowMs() - start;
+        printf("undo history: 40 pushes of 4000x3000 32-bit%s in %.0f ms, %d snapshots kept, %.0f MB more private memory\n",
+               change ? ", each after a change of 500 x 500" : "", elapsed, view->m_undoImages.GetCount(),
+               PrivateMb() - before);
+        fflush(stdout);
+        return std::make_pair(elapsed, PrivateMb() - before);
+    };
+    const double historyBefore = PrivateMb();
+    const auto same = history(false);
+    const auto changed = history(true);
+    // the whole history at the end: the newest image and the 31 changed areas below it
+    const double historyMb = PrivateMb() - historyBefore;
+    printf("40 copies of the image (%.0f MB each): %.0f ms\n", imageMb, copies);
+    PrintRatioRow("undo history: 40 pushes of 4000 x 3000, 32 bits", same.first, "40 copies of the image", copies, 0.5);
+    PrintRatioRow("the same, each after a change of 500 x 500", changed.first, "40 copies of the image", copies, 0.5);
+    printf("the whole history at the end: %.0f MB more private memory than before the first push\n", historyMb);
+    PrintRatioRow("memory of that history (MB, not ms)", historyMb, "one copy of the image (MB)", imageMb, 2.0);
     frame->DestroyWindow();
-    return 0;
+    return same.first < 0 || changed.first < 0 ? 1 : 0;
 }

@@ -353,6 +353,9 @@ extern "C" int wmain(int argc, WCHAR** argv)
     Print(Format("  all cached:   first paint %.1f   end %.1f\n", median(warmFirst), median(warmEnd)));
     Print(Format("  1000 N lines applied: %.1f ms\n", median(changes)));
     Print(Format("  one LoadNextPreview step: near item 10 %.3f ms, near item %.0f %.3f ms\n", stepNear10, files - 1000, stepNear19000));
+    // a folder whose previews are all cached lists within the time it takes with none cached
+    PrintRatioRow(Format("listing %.0f files, every preview cached, to the end", files), median(warmEnd),
+                  "the same with an empty cache", median(coldEnd), 1.0);
     list.DestroyWindow();
     host.DestroyWindow();
 

@@ -197,8 +197,10 @@ extern "C" int wmain(int argc, WCHAR** argv)
     Print(Format("questions answered (more than 1,000 found):  %8.0f per round\n",
                  done.empty() ? 0.0 : static_cast<double>(g_questions) / done.size()));
     Print(Format("find over the same tree:                     %8.1f ms\n", peerMs));
-    PrintRatioRow("computer search of 20,000 files, OK to done", doneMs, "find", peerMs);
-    PrintRatioRow("computer search of 20,000 files, OK to the filled list", filledMs, "find", peerMs);
+    // the search within ten times find's time, the found-files list filled within 1 s more
+    PrintRatioRow("computer search of 20,000 files, OK to done", doneMs, "find", peerMs, 10.0);
+    PrintRatioRow("computer search of 20,000 files, OK to the filled list", filledMs, "find", peerMs,
+                  peerMs > 0 ? (10.0 * peerMs + 1000.0) / peerMs : 0);
 
     app.m_pMainWnd = nullptr;
     frame->DestroyWindow();

@@ -118,10 +118,6 @@ CDibView::~CDibView()
     if (m_hDrawDib) DrawDibClose(m_hDrawDib);
     for (HCURSOR cursor : {m_hCursorMove, m_hCursorSelect, m_hCursorTransparent})
         if (cursor) DestroyCursor(cursor);
-    for (CDIB*& snapshot : m_undoImages) {
-        delete snapshot;
-        snapshot = nullptr;
-    }
     if (m_marchingBrush) DeleteObject(m_marchingBrush);
     if (m_marchingBitmap) DeleteObject(m_marchingBitmap);
 }

@@ -12,6 +12,7 @@
 #include "fx/View.h"
 #include "image/Dib.h"
 #include "imageeditor/DibLayersBar.h"
+#include "imageeditor/DibUndoHistory.h"
 #include "shell/MainFrame.h"
 #include "shell/frame/PreviewBar.h"
 
@@ -113,6 +114,7 @@ public:
     // oldest snapshots were dropped.
     BOOL PushUndo(BOOL keepCurrent);
     void UndoStep();
+    void InstallSnapshot(int index);
     // The current layer (entry of the document's layers shown), null without layers.
     class CPsdLayer* GetCurrentLayer() const;
     // The steps after an image change: layer copy, size, title, views, status; marks the
@@ -146,7 +148,8 @@ public:
     UINT_PTR m_nTimerId = 0;
     CDIB m_dibEffectBase, m_dibEffectSource;
     static const int kUndoSlots = 32;
-    CDIB* m_undoImages[kUndoSlots] = {};
+    // the snapshots of slots 0 to m_undoImages.GetCount() - 1
+    CDibUndoHistory m_undoImages;
     int m_nUndoTop = 0, m_nUndoCurrent = 0;
     int m_nCurrentLayer = -1;
     // input state

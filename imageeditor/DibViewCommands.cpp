@@ -106,33 +106,22 @@ BOOL CDibView::PushUndo(BOOL keepCurrent)
 {
     CDibDoc* doc = GetDocument();
     if (!doc || doc->m_dib.IsEmpty()) return FALSE;
-    auto deleteSlot = [this](int i) {
-        delete m_undoImages[i];
-        m_undoImages[i] = nullptr;
-    };
-    auto dropOldest = [this, &deleteSlot]() {
-        deleteSlot(0);
-        for (int i = 0; i < kUndoSlots - 1; ++i) m_undoImages[i] = m_undoImages[i + 1];
-        m_undoImages[kUndoSlots - 1] = nullptr;
+    auto dropOldest = [this]() {
+        m_undoImages.DropOldest();
         m_nUndoCurrent = std::max(0, m_nUndoCurrent - 1);
         m_nUndoTop = std::max(0, m_nUndoTop - 1);
     };
-    if (m_nUndoTop == m_nUndoCurrent) {
-        deleteSlot(m_nUndoTop);
-    } else {
-        for (int i = m_nUndoCurrent; i <= m_nUndoTop; ++i) deleteSlot(i);
-        m_nUndoTop = m_nUndoCurrent;
+    // the slot of the current state and the redo steps above it go
+    if (m_nUndoTop != m_nUndoCurrent) m_nUndoTop = m_nUndoCurrent;
+    m_undoImages.TruncateTo(m_nUndoTop);
+    if (m_undoImages.GetCount() < m_nUndoTop) {
+        // the history could not go back to that slot (no memory): it starts again here
+        m_nUndoTop = m_nUndoCurrent = m_undoImages.GetCount();
     }
     // the last slot is free for the current state that Undo keeps; a new step needs room after it
     if (m_nUndoTop == kUndoSlots - 1 && !keepCurrent) dropOldest();
-    for (;;) {
-        auto* snapshot = new CDIB(doc->m_dib);
-        if (!snapshot->IsEmpty()) {
-            m_undoImages[m_nUndoTop] = snapshot;
-            break;
-        }
-        delete snapshot;
-        // no memory for the copy: older steps make room
+    while (!m_undoImages.Push(doc->m_dib)) {
+        // no memory for the step: older steps make room
         if (m_nUndoTop == 0) {
             AppMessageBoxText(u"Not enough memory|There is not enough memory to keep an undo step. The image was not changed.",
                               MB_ICONERROR);
@@ -147,16 +136,24 @@ BOOL CDibView::PushUndo(BOOL keepCurrent)
     return TRUE;
 }
 
+// Installs the snapshot of slot index as the document's image.
+void CDibView::InstallSnapshot(int index)
+{
+    CDibDoc* doc = GetDocument();
+    CDIB snapshot;
+    if (doc && m_undoImages.Restore(index, snapshot)) {
+        doc->SetImage(snapshot);
+        doc->m_bGifForm = snapshot.m_nColorTableBits > 0;
+    }
+}
+
 void CDibView::UndoStep()
 {
     CDibDoc* doc = GetDocument();
     if (!doc || m_nUndoCurrent <= 0) return;
     if (m_nUndoCurrent == m_nUndoTop && !PushUndo(TRUE)) return;
     --m_nUndoCurrent;
-    if (CDIB* snapshot = m_undoImages[m_nUndoCurrent]) {
-        doc->SetImage(*snapshot);
-        doc->m_bGifForm = snapshot->m_nColorTableBits > 0;
-    }
+    InstallSnapshot(m_nUndoCurrent);
     RefreshAfterImageChange(FALSE);
 }
 
@@ -178,10 +175,7 @@ void CDibView::OnEditRedo()
     CDibDoc* doc = GetDocument();
     if (!doc || m_nUndoCurrent >= m_nUndoTop) return;
     ++m_nUndoCurrent;
-    if (CDIB* snapshot = m_undoImages[m_nUndoCurrent]) {
-        doc->SetImage(*snapshot);
-        doc->m_bGifForm = snapshot->m_nColorTableBits > 0;
-    }
+    InstallSnapshot(m_nUndoCurrent);
     RefreshAfterImageChange(FALSE);
 }
 

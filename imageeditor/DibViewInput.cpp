@@ -527,10 +527,7 @@ void CDibView::OnLayerSelChange()
     const int selected = std::clamp(bar->m_list.GetCurSel(), 0, count - 1);
     if (selected == m_nCurrentLayer) return;
     ClearSelection();
-    for (CDIB*& snapshot : m_undoImages) {
-        delete snapshot;
-        snapshot = nullptr;
-    }
+    m_undoImages.Clear();
     m_nUndoTop = m_nUndoCurrent = 0;
     if (CPsdLayer* previous = GetCurrentLayer()) previous->m_image = doc->m_dib;
     m_nCurrentLayer = selected;

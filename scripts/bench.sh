@@ -27,6 +27,9 @@ fi
 run_all() {
   [ -f "$WINEPREFIX/system.reg" ] || { wineboot -i </dev/null >/dev/null 2>&1; wineserver -w; }
   wineserver -p   # one Wine server for the whole run, so that every process starts alike
+  # under the script's own Xvfb no window manager runs: unmanaged windows hide at once instead
+  # of waiting 2 s for one (as in scripts/test.sh)
+  [ "${ORV_BENCH_INNER:-0}" = 1 ] && wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
   wineboot </dev/null >/dev/null 2>&1
   echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
   rc=0

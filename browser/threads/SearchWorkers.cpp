@@ -74,6 +74,16 @@ CString Lowered(const CString& text)
     return lower;
 }
 
+// The name test of SearchNameMatches with the pattern already in lower case (a walk lowers it
+// once, not once per file).
+BOOL NameMatchesLowered(const CString& name, const CString& lowerPattern)
+{
+    if (lowerPattern.IsEmpty()) return TRUE;
+    const CString lowerName = Lowered(name);
+    if (lowerPattern.FindOneOf(u"?*") >= 0) return MatchFileSpec(lowerName, lowerPattern);
+    return lowerName.Find(lowerPattern) >= 0;
+}
+
 void Finish(SearchProgress* progress)
 {
     WriteSearchFlag(&progress->done, 1);
@@ -83,12 +93,7 @@ void Finish(SearchProgress* progress)
 
 BOOL SearchNameMatches(const CString& name, const CString& pattern)
 {
-    if (pattern.IsEmpty()) return TRUE;
-    CString lowerName = name, lowerPattern = pattern;
-    lowerName.MakeLower();
-    lowerPattern.MakeLower();
-    if (lowerPattern.FindOneOf(u"?*") >= 0) return MatchFileSpec(lowerName, lowerPattern);
-    return lowerName.Find(lowerPattern) >= 0;
+    return NameMatchesLowered(name, Lowered(pattern));
 }
 
 BOOL SearchDatePasses(const FILETIME& lastWrite, const ComputerSearchCriteria& criteria)
@@ -123,26 +128,39 @@ void CountSearchFolders(const CString& folder, int depth, LONG* counter, SearchP
 void SearchFolderTree(const CString& folder, SearchProgress* progress, int depth,
                       const ComputerSearchCriteria& criteria, const CString& librarianRoot)
 {
-    if (criteria.includeSubfolders && depth + 1 < kMaxSearchDepth) {
-        ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
+    // One listing gives both: the sub-folders are walked as they come, and the files, tested
+    // after them, wait in a list (a second listing of the folder costs as much as the first).
+    struct File {
+        CString name;
+        FILETIME lastWrite;
+        ULONGLONG size;
+    };
+    std::vector<File> files;
+    const bool descend = criteria.includeSubfolders && depth + 1 < kMaxSearchDepth;
+    ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (!descend) return;
             const CString path = JoinPath(folder, data.cFileName);
             if (ComputerWalkEnters(data, path, librarianRoot))
                 SearchFolderTree(path, progress, depth + 1, criteria, librarianRoot);
-        });
-    }
+            return;
+        }
+        files.push_back({data.cFileName, data.ftLastWriteTime,
+                         (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
+    });
     if (ReadSearchFlag(progress->stopFlag)) return;
     progress->SetCurrentFolder(folder);
-    ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;
-        const CString path = JoinPath(folder, data.cFileName);
-        if (!SearchTypePassesClass(criteria.fileType, GetFileKindClass(path))) return;
-        if (!SearchNameMatches(data.cFileName, criteria.pattern)) return;
-        if (criteria.useDate && !SearchDatePasses(data.ftLastWriteTime, criteria)) return;
-        const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        if (criteria.useSize && !SearchSizePasses(size, criteria)) return;
+    const CString lowerPattern = Lowered(criteria.pattern);
+    for (const File& file : files) {
+        if (progress->CheckStop()) break;
+        const CString path = JoinPath(folder, file.name);
+        if (!SearchTypePassesClass(criteria.fileType, GetFileKindClass(path))) continue;
+        if (!NameMatchesLowered(file.name, lowerPattern)) continue;
+        if (criteria.useDate && !SearchDatePasses(file.lastWrite, criteria)) continue;
+        if (criteria.useSize && !SearchSizePasses(file.size, criteria)) continue;
         g_searchResults.Add(path);
-        progress->SetCurrentFile(data.cFileName);
-    });
+        progress->SetCurrentFile(file.name);
+    }
     if (depth <= 2) InterlockedIncrement(&progress->position);
 }
 

@@ -306,6 +306,32 @@ TEST(ComputerSearch, DepthIsLimited)
     EXPECT_EQ(g_searchResults.GetCount(), kMaxSearchDepth - 1);
 }
 
+TEST(ComputerSearch, AFoldersFilesComeAfterEverythingFoundBelowIt)
+{
+    SearchStateScope scope;
+    const u16 base = NewFolder(u"order");
+    for (const char16_t* folder : {u"\\one", u"\\one\\deep", u"\\two", u"\\two\\deep", u"\\two\\deep\\deeper"})
+        ASSERT_TRUE(MakeFolder(base + folder));
+    for (const char16_t* file : {u"\\a.ico", u"\\b.ico", u"\\one\\c.ico", u"\\one\\deep\\d.ico", u"\\two\\e.ico",
+                                 u"\\two\\f.ico", u"\\two\\deep\\g.ico", u"\\two\\deep\\deeper\\h.ico"})
+        Touch(base + file);
+    g_computerSearch.lookIn = base.c_str();
+    SearchProgress progress;
+    RunComputerSearch(progress);
+    ASSERT_EQ(g_searchResults.GetCount(), 8);
+    // every file is found once, and a folder's files only after the files of its sub-folders
+    std::vector<u16> found;
+    for (INT_PTR i = 0; i < g_searchResults.GetCount(); ++i) found.push_back(g_searchResults.GetAt(i).Str());
+    auto folderOf = [](const u16& path) { return path.substr(0, path.rfind(u'\\') + 1); };
+    for (size_t i = 0; i < found.size(); ++i)
+        for (size_t j = i + 1; j < found.size(); ++j) {
+            EXPECT_NE(found[i], found[j]);
+            const u16 earlier = folderOf(found[i]), later = folderOf(found[j]);
+            EXPECT_FALSE(later.size() > earlier.size() && later.compare(0, earlier.size(), earlier) == 0)
+                << Narrow(found[j]) << " lies below " << Narrow(earlier) << " but came after " << Narrow(found[i]);
+        }
+}
+
 // ---- librarian
 
 namespace {

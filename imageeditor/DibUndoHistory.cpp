@@ -1,0 +1,358 @@
+#include "imageeditor/DibUndoHistory.h"
+#include "image/PackedDib.h"
+#include "native/NativeZlib.h"
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// Where the pixel rows of a packed bitmap lie: the bytes before them (header, masks, colour
+// table), the rows and their stride, and what follows them up to the end of the block. A block
+// whose rows cannot be told (a compressed or damaged one) has all its pixel bytes as one row.
+struct Layout {
+    SIZE_T size = 0, offset = 0, stride = 0, rows = 0;
+    LONG width = 0, height = 0;
+    WORD bits = 0;
+
+    SIZE_T TailOffset() const { return offset + stride * rows; }
+    bool SameAs(const Layout& o) const
+    {
+        return size == o.size && offset == o.offset && stride == o.stride && rows == o.rows && width == o.width &&
+               height == o.height && bits == o.bits;
+    }
+};
+
+Layout LayoutOf(const BYTE* block, SIZE_T size)
+{
+    Layout l;
+    l.size = size;
+    l.offset = size;
+    if (size < sizeof(DWORD)) return l;
+    const DWORD headerSize = *reinterpret_cast<const DWORD*>(block);
+    if (headerSize < sizeof(BITMAPCOREHEADER) || headerSize > size) return l;
+    const SIZE_T offset = static_cast<SIZE_T>(DibPixels(block) - block);
+    if (offset > size) return l;
+    l.offset = offset;
+    l.width = DibWidth(block);
+    l.height = DibHeight(block);
+    l.bits = DibBitCount(block);
+    const SIZE_T rows = static_cast<SIZE_T>(l.height < 0 ? -static_cast<long long>(l.height) : l.height);
+    const SIZE_T stride = l.width > 0 && l.width <= 0x7FFFFFF ? DibStride(l.width, l.bits) : 0;
+    if (stride > 0 && rows > 0 && rows <= (size - offset) / stride) {
+        l.stride = stride;
+        l.rows = rows;
+    } else if (size > offset) {
+        l.stride = size - offset;
+        l.rows = 1;
+    }
+    return l;
+}
+
+// Bytes kept compressed when that saves at least an eighth of them; small areas are kept as
+// they are.
+struct Packed {
+    std::vector<BYTE> bytes;
+    SIZE_T rawSize = 0;
+    bool compressed = false;
+
+    // Keeps the n bytes at raw (copied).
+    void Keep(const BYTE* raw, SIZE_T n)
+    {
+        rawSize = n;
+        compressed = false;
+        if (n >= 64 * 1024) {
+            std::vector<uint8_t> out;
+            if (native::ZlibCompress(raw, n, out, 1) && out.size() < n - n / 8) {
+                out.shrink_to_fit();
+                bytes.swap(out);
+                compressed = true;
+                return;
+            }
+        }
+        bytes.assign(raw, raw + n);
+    }
+    // The rawSize bytes written to to; false when the stream is damaged.
+    bool Expand(BYTE* to) const
+    {
+        if (!compressed) {
+            if (rawSize) memcpy(to, bytes.data(), rawSize);
+            return true;
+        }
+        return native::ZlibUncompress(bytes.data(), bytes.size(), to, rawSize) == static_cast<long long>(rawSize);
+    }
+};
+
+class BlockLock {
+public:
+    explicit BlockLock(HGLOBAL block) : m_block(block), m_bytes(block ? static_cast<BYTE*>(GlobalLock(block)) : nullptr)
+    {
+    }
+    ~BlockLock()
+    {
+        if (m_bytes) GlobalUnlock(m_block);
+    }
+    BlockLock(const BlockLock&) = delete;
+    BlockLock& operator=(const BlockLock&) = delete;
+    BYTE* Bytes() const { return m_bytes; }
+    SIZE_T Size() const { return m_bytes ? GlobalSize(m_block) : 0; }
+
+private:
+    HGLOBAL m_block;
+    BYTE* m_bytes;
+};
+
+// An older step's state against the step above it: the whole block when the layouts differ, else
+// the bytes before and after the pixel rows and the rectangle of rows top to top + rows - 1, byte
+// columns left to left + width - 1, that differs (no rows when none does).
+struct Delta {
+    bool whole = false;
+    SIZE_T blockSize = 0;
+    std::vector<BYTE> head, tail;
+    SIZE_T top = 0, rows = 0, left = 0, width = 0;
+    Packed pixels;
+
+    // The difference of older (this step's state) against newer, both locked blocks of one layout.
+    void Differ(const BYTE* older, const BYTE* newer, const Layout& l)
+    {
+        whole = false;
+        blockSize = l.size;
+        head.assign(older, older + l.offset);
+        tail.assign(older + l.TailOffset(), older + l.size);
+        auto row = [&](const BYTE* block, SIZE_T r) { return block + l.offset + r * l.stride; };
+        SIZE_T first = 0;
+        while (first < l.rows && memcmp(row(older, first), row(newer, first), l.stride) == 0) ++first;
+        if (first == l.rows) {
+            top = rows = left = width = 0;
+            pixels = Packed();
+            return;
+        }
+        SIZE_T last = l.rows - 1;
+        while (last > first && memcmp(row(older, last), row(newer, last), l.stride) == 0) --last;
+        SIZE_T from = l.stride, to = 0;   // byte columns [from, to) that differ
+        for (SIZE_T r = first; r <= last && (from > 0 || to < l.stride); ++r) {
+            const BYTE* a = row(older, r);
+            const BYTE* b = row(newer, r);
+            SIZE_T i = 0;
+            while (i < from && a[i] == b[i]) ++i;
+            if (i == l.stride) continue;   // an equal row between two that differ
+            from = std::min(from, i);
+            SIZE_T j = l.stride;
+            while (j > to && a[j - 1] == b[j - 1]) --j;
+            to = std::max(to, j);
+        }
+        top = first;
+        rows = last - first + 1;
+        left = from;
+        width = to - from;
+        if (left == 0 && width == l.stride) {
+            pixels.Keep(row(older, top), rows * width);   // whole rows lie in one run
+            return;
+        }
+        std::vector<BYTE> area(rows * width);
+        for (SIZE_T r = 0; r < rows; ++r) memcpy(area.data() + r * width, row(older, top + r) + left, width);
+        pixels.Keep(area.data(), area.size());
+    }
+
+    // The whole block.
+    void Whole(const BYTE* block, SIZE_T size)
+    {
+        whole = true;
+        blockSize = size;
+        head.clear();
+        tail.clear();
+        top = rows = left = width = 0;
+        pixels.Keep(block, size);
+    }
+
+    // Turns block, the state of the step above, into this state (a whole step gives a new
+    // block). False, and block unchanged, when memory runs out or the stored bytes do not fit.
+    bool ApplyTo(HGLOBAL& block) const
+    {
+        if (whole) {
+            HGLOBAL fresh = GlobalAlloc(GMEM_MOVEABLE, blockSize);
+            if (!fresh) return false;
+            bool ok = false;
+            {
+                BlockLock lock(fresh);
+                ok = lock.Bytes() && pixels.Expand(lock.Bytes());
+            }
+            if (!ok) {
+                GlobalFree(fresh);
+                return false;
+            }
+            GlobalFree(block);
+            block = fresh;
+            return true;
+        }
+        BlockLock lock(block);
+        BYTE* bytes = lock.Bytes();
+        if (!bytes || lock.Size() != blockSize) return false;
+        const Layout l = LayoutOf(bytes, blockSize);
+        if (head.size() != l.offset || tail.size() != l.size - l.TailOffset() || top + rows > l.rows ||
+            left + width > l.stride)
+            return false;
+        if (rows > 0) {
+            BYTE* first = bytes + l.offset + top * l.stride;
+            if (left == 0 && width == l.stride) {
+                if (!pixels.Expand(first)) return false;
+            } else {
+                std::vector<BYTE> area;
+                try {
+                    area.resize(rows * width);
+                } catch (const std::bad_alloc&) {
+                    return false;
+                }
+                if (!pixels.Expand(area.data())) return false;
+                for (SIZE_T r = 0; r < rows; ++r) memcpy(first + r * l.stride + left, area.data() + r * width, width);
+            }
+        }
+        memcpy(bytes, head.data(), head.size());
+        memcpy(bytes + l.TailOffset(), tail.data(), tail.size());
+        return true;
+    }
+};
+
+}  // namespace
+
+struct CDibUndoHistory::Step {
+    // what a copy of the image keeps besides the packed bitmap
+    int frameDelay = 0;
+    int transparentIndex = -1;
+    int colorTableBits = 0;
+    std::vector<BYTE> colorTable;
+    // empty for the newest step, whose state is the newest block
+    Delta delta;
+};
+
+CDibUndoHistory::CDibUndoHistory() = default;
+
+CDibUndoHistory::~CDibUndoHistory() { Clear(); }
+
+BOOL CDibUndoHistory::Push(const CDIB& image)
+{
+    if (image.IsEmpty()) return FALSE;
+    try {
+        m_steps.reserve(m_steps.size() + 1);
+        auto step = std::make_unique<Step>();
+        step->frameDelay = image.m_nFrameDelay;
+        step->transparentIndex = image.m_nTransparentIndex;
+        step->colorTableBits = image.m_nColorTableBits;
+        if (image.m_pColorTable && image.m_nColorTableBits > 0 && image.m_nColorTableBits <= 8)
+            step->colorTable.assign(image.m_pColorTable, image.m_pColorTable + (SIZE_T{1} << image.m_nColorTableBits) * 3);
+
+        BlockLock current(image.m_hDib);
+        if (!current.Bytes()) return FALSE;
+        const Layout now = LayoutOf(current.Bytes(), current.Size());
+        bool reuse = false;
+        if (m_newest) {
+            BlockLock newest(m_newest);
+            if (!newest.Bytes()) return FALSE;
+            const Layout was = LayoutOf(newest.Bytes(), newest.Size());
+            reuse = was.SameAs(now);
+            if (reuse) {
+                // the newest block becomes the image: only what differs is copied over it, and
+                // what it held there is kept by the step below
+                Delta kept;
+                kept.Differ(newest.Bytes(), current.Bytes(), was);
+                Delta& below = m_steps.back()->delta;
+                below = std::move(kept);
+                BYTE* to = newest.Bytes();
+                const BYTE* from = current.Bytes();
+                memcpy(to, from, was.offset);
+                memcpy(to + was.TailOffset(), from + was.TailOffset(), was.size - was.TailOffset());
+                for (SIZE_T r = 0; r < below.rows; ++r) {
+                    const SIZE_T at = was.offset + (below.top + r) * was.stride + below.left;
+                    memcpy(to + at, from + at, below.width);
+                }
+            }
+        }
+        if (!reuse) {
+            HGLOBAL copy = CopyDibBlock(image.m_hDib);
+            if (!copy) return FALSE;
+            if (m_newest) {
+                try {
+                    BlockLock newest(m_newest);
+                    if (!newest.Bytes()) throw std::bad_alloc();
+                    Delta kept;
+                    kept.Whole(newest.Bytes(), newest.Size());
+                    m_steps.back()->delta = std::move(kept);
+                } catch (const std::bad_alloc&) {
+                    GlobalFree(copy);
+                    return FALSE;
+                }
+                GlobalFree(m_newest);
+            }
+            m_newest = copy;
+        }
+        m_steps.push_back(std::move(step));
+        return TRUE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+}
+
+BOOL CDibUndoHistory::Restore(int index, CDIB& into) const
+{
+    if (index < 0 || index >= GetCount() || !m_newest) return FALSE;
+    HGLOBAL block = CopyDibBlock(m_newest);
+    if (!block) return FALSE;
+    for (int i = GetCount() - 2; i >= index; --i)
+        if (!m_steps[i]->delta.ApplyTo(block)) {
+            GlobalFree(block);
+            return FALSE;
+        }
+    const Step& step = *m_steps[index];
+    BYTE* table = nullptr;
+    if (!step.colorTable.empty()) {
+        table = new (std::nothrow) BYTE[step.colorTable.size()];
+        if (!table) {
+            GlobalFree(block);
+            return FALSE;
+        }
+        memcpy(table, step.colorTable.data(), step.colorTable.size());
+    }
+    into.SetDib(block);
+    into.m_nFrameDelay = step.frameDelay;
+    into.m_nTransparentIndex = step.transparentIndex;
+    into.m_nColorTableBits = step.colorTableBits;
+    delete[] into.m_pColorTable;
+    into.m_pColorTable = table;
+    into.m_image.Release();
+    return TRUE;
+}
+
+void CDibUndoHistory::TruncateTo(int index)
+{
+    if (index >= GetCount()) return;
+    if (index <= 0) {
+        Clear();
+        return;
+    }
+    // the newest block is walked back to the state of the step that becomes the newest
+    for (int i = GetCount() - 2; i >= index - 1; --i) {
+        if (!m_steps[i]->delta.ApplyTo(m_newest)) {
+            // no memory to go back: the history cannot keep the older steps
+            Clear();
+            return;
+        }
+        m_steps.pop_back();
+    }
+    m_steps.back()->delta = Delta();
+}
+
+void CDibUndoHistory::DropOldest()
+{
+    if (GetCount() <= 1) {
+        Clear();
+        return;
+    }
+    m_steps.erase(m_steps.begin());
+}
+
+void CDibUndoHistory::Clear()
+{
+    m_steps.clear();
+    if (m_newest) GlobalFree(m_newest);
+    m_newest = nullptr;
+}
