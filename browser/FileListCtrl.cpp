@@ -1,6 +1,7 @@
 // The file list's window: creation of its pictures, deletion of owned items, column clicks, the
 // text and image callbacks, the busy animation, the drag cursor and the owner's questions.
 #include "browser/FileListCtrl.h"
+#include "fx/CancelDrag.h"
 #include "browser/FileListPictures.h"
 #include "common/FileKinds.h"
 #include "fx/Resource.h"
@@ -38,6 +39,7 @@ BEGIN_MESSAGE_MAP(CExplorerListCtrl, CExplorerSortListCtrl)
     ON_WM_TIMER()
     ON_WM_LBUTTONUP()
     ON_WM_CAPTURECHANGED()
+    ON_MESSAGE(WM_CANCELDRAG, OnCancelDrag)
     ON_WM_DROPFILES()
     ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()

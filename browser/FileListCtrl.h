@@ -307,6 +307,7 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg LRESULT OnCancelDrag(WPARAM, LPARAM);
     afx_msg void OnDropFiles(HDROP hDropInfo);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
 

@@ -46,6 +46,14 @@ void CExplorerListCtrl::OnCaptureChanged(CWnd* pWnd)
     Default();
 }
 
+// Esc during a drag: it ends without a drop
+LRESULT CExplorerListCtrl::OnCancelDrag(WPARAM, LPARAM)
+{
+    if (!m_bDragging) return FALSE;
+    CancelFileListDrag(this);
+    return TRUE;
+}
+
 void CExplorerListCtrl::OnDropFiles(HDROP hDropInfo)
 {
     DropShellFilesOnList(this, hDropInfo);

@@ -1,6 +1,7 @@
 // The application's message loop: the thread's loop (fx/Thread.h) with the idle update pass of
 // the command user interface and the pre-translation of messages through the window tree.
 #include "fx/WinApp.h"
+#include "fx/CancelDrag.h"
 #include "fx/Wnd.h"
 #include "fx/WndThreadState.h"
 
@@ -29,6 +30,10 @@ BOOL CWinApp::OnIdle(LONG lCount)
 
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
 {
+    // Esc ends a drag of the window holding the mouse, whichever window has the keyboard focus
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
+        if (HWND capture = ::GetCapture())
+            if (CWnd::FromHandlePermanent(capture) && ::SendMessageW(capture, WM_CANCELDRAG, 0, 0)) return TRUE;
     CWnd* pMainWnd = AfxGetMainWnd();
     HWND hWndMain = pMainWnd ? pMainWnd->m_hWnd : nullptr;
     if (CWnd::WalkPreTranslateTree(hWndMain, pMsg)) return TRUE;

@@ -3,6 +3,7 @@
 // list scrolls while the pointer is held near its left or right edge, and the release hands the
 // result to the view (CIconView::DropOnStripList).
 #include "iconeditor/SidePanes.h"
+#include "fx/CancelDrag.h"
 #include "common/DisplayScale.h"
 #include "globals/AppGlobals.h"
 #include "iconeditor/IconView.h"
@@ -39,6 +40,7 @@ BEGIN_MESSAGE_MAP(CTbfImageListBox, CSidePaneListBox)
     ON_WM_TIMER()
     ON_WM_DESTROY()
     ON_WM_CAPTURECHANGED()
+    ON_MESSAGE(WM_CANCELDRAG, OnCancelDrag)
 END_MESSAGE_MAP()
 
 void CTbfImageListBox::OnLButtonDown(UINT, CPoint point)
@@ -207,6 +209,14 @@ void CTbfImageListBox::OnCaptureChanged(CWnd* pWnd)
     if (g_stripDrag.source == this && g_stripDrag.phase == 2 && (!pWnd || pWnd->m_hWnd != m_hWnd))
         EndDrag(FALSE, CPoint());
     CListBox::OnCaptureChanged(pWnd);
+}
+
+// Esc during a drag: it ends without a drop
+LRESULT CTbfImageListBox::OnCancelDrag(WPARAM, LPARAM)
+{
+    if (g_stripDrag.source != this || g_stripDrag.phase != 2) return FALSE;
+    EndDrag(FALSE, CPoint());
+    return TRUE;
 }
 
 void CTbfImageListBox::OnDestroy()

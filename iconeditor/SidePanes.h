@@ -118,6 +118,7 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnDestroy();
     afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg LRESULT OnCancelDrag(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:

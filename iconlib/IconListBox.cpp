@@ -1,4 +1,5 @@
 #include "iconlib/IconListBox.h"
+#include "fx/CancelDrag.h"
 #include "iconlib/IconLibHooks.h"
 #include "image/Composite.h"
 #include "common/SystemInfo.h"
@@ -31,6 +32,7 @@ BEGIN_MESSAGE_MAP(CIconListBox, CListBox)
     ON_WM_TIMER()
     ON_WM_KEYUP()
     ON_WM_CAPTURECHANGED()
+    ON_MESSAGE(WM_CANCELDRAG, OnCancelDrag)
 END_MESSAGE_MAP()
 
 namespace {

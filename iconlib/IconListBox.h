@@ -117,6 +117,7 @@ protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg LRESULT OnCancelDrag(WPARAM, LPARAM);
     // The Ctrl key while an icon drag runs: the cursor follows it; TRUE when handled.
     BOOL OnDragCtrlKey(UINT nChar, BOOL down);
     DECLARE_MESSAGE_MAP()

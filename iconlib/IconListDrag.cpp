@@ -487,6 +487,16 @@ void CIconListBox::OnCaptureChanged(CWnd* pWnd)
     Default();
 }
 
+// Esc during an icon drag: the mouse is let go, which ends the drag without a drop
+LRESULT CIconListBox::OnCancelDrag(WPARAM, LPARAM)
+{
+    const IconDragRecord& d = IconDragState;
+    if (d.sourceList != this || d.phase != 2) return FALSE;
+    ::ReleaseCapture();
+    ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));  // IDC_ARROW
+    return TRUE;
+}
+
 void CIconListBox::OnLButtonUp(UINT nFlags, CPoint point)
 {
     IconDragRecord& d = IconDragState;

@@ -1,6 +1,7 @@
 // The Librarian tree: building, filling, expansion, paths, selection, keys, context menu and
 // dropped files. Label edits and folder drags are in LibTreeEdit.cpp.
 #include "librarian/LibTreeCtrl.h"
+#include "fx/CancelDrag.h"
 #include <shellapi.h>
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
@@ -27,6 +28,7 @@ BEGIN_MESSAGE_MAP(CLibTreeCtrl, CTreeCtrl)
     ON_WM_RBUTTONDOWN()
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
+    ON_MESSAGE(WM_CANCELDRAG, OnCancelDrag)
     ON_WM_DROPFILES()
     ON_MESSAGE(WM_QV_QUERYTREEKIND, OnQueryTreeKind)
     ON_MESSAGE(WM_QV_REMOVESELECTEDITEM, OnRemoveSelectedItem)

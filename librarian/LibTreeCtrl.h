@@ -75,6 +75,8 @@ public:
     BOOL EndLabelEdit(HTREEITEM item, LPCWSTR typed);
     // The end of a folder drag of m_dragItem onto target (null: none).
     void DropDraggedFolder(HTREEITEM target);
+    // Ends the folder drag: the drag image, the mouse capture and the drop highlight go.
+    void EndFolderDrag();
     // Moves a node's subtree (labels, images) under a new parent, sorted; the copy.
     HTREEITEM CopySubtree(HTREEITEM item, HTREEITEM newParent);
     // Expands or collapses a node as the user does: the folder is read anew (an expansion that
@@ -101,6 +103,7 @@ protected:
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg LRESULT OnCancelDrag(WPARAM, LPARAM);
     afx_msg void OnDropFiles(HDROP hDropInfo);
     afx_msg LRESULT OnQueryTreeKind(WPARAM wParam, LPARAM lParam);
     // shared with the browser's folder tree

@@ -238,16 +238,31 @@ void CLibTreeCtrl::OnLButtonUp(UINT nFlags, CPoint point)
     }
     (void)nFlags;
     (void)point;
+    HTREEITEM target = m_dropTarget;
+    EndFolderDrag();
+    DropDraggedFolder(target);
+}
+
+// Esc during a folder drag: it ends without a drop
+LRESULT CLibTreeCtrl::OnCancelDrag(WPARAM, LPARAM)
+{
+    if (!m_dragging) return FALSE;
+    EndFolderDrag();
+    m_dragItem = nullptr;
+    m_dropTarget = nullptr;
+    return TRUE;
+}
+
+void CLibTreeCtrl::EndFolderDrag()
+{
     if (m_dragImage.GetSafeHandle()) {
         ImageList_DragLeave(m_hWnd);
         ImageList_EndDrag();
     }
     m_dragImage.DeleteImageList();
-    HTREEITEM target = m_dropTarget;
-    ::ReleaseCapture();
+    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
     m_dragging = false;
     SelectDropTarget(nullptr);
-    DropDraggedFolder(target);
 }
 
 void CLibTreeCtrl::DropDraggedFolder(HTREEITEM target)

@@ -6,6 +6,7 @@
 #include "shell/App.h"
 #include "shell/MainFrame.h"
 #include "resources/mainwin_ids.h"
+#include <functional>
 #include <vector>
 
 // The program's application object, not prepared, whose profile is a key of this test process.
@@ -25,8 +26,9 @@ public:
     CDocument* OpenDocumentFile(LPCWSTR path) override
     {
         m_opened.push_back(path ? path : u"");
-        return nullptr;
+        return m_open ? m_open(path) : nullptr;
     }
+    std::function<CDocument*(LPCWSTR)> m_open;   // opens the file when set
     void OpenStartupDocuments() override { ++m_startupDocuments; }
     std::vector<u16> m_opened;
     int m_startupDocuments = 0;

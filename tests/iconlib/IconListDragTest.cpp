@@ -1,5 +1,5 @@
 // The icon list's left button and icon drags: clicks on a multiple selection, Ctrl-clicks, the
-// start of a drag, the Librarian's caret item, move or copy by source and target, autoscroll,
+// start of a drag, the Librarian's caret item, move or copy by source and target, Esc, autoscroll,
 // and the export of dragged icons into a folder as icon files or one library.
 #include "tests/iconlib/LibraryViewSupport.h"
 #include "browser/DropTable.h"
@@ -14,6 +14,7 @@
 #include "resources/shelldialogs_ids.h"
 #include "tests/fx_windows/FxWinTestSupport.h"
 #include "tests/ui/DialogTestSupport.h"
+#include "tests/support/KeyInput.h"
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -269,17 +270,24 @@ public:
     CExplorerListCtrl m_list;
 };
 
+// A library window on a new file of the icons a, b and c; its view.
+CFileIclView* OpenAbcLibrary(LibraryFixture& f, const char16_t* name)
+{
+    const u16 path = TestTempDir() + u"\\" + name;
+    WriteLibrary(path, {u"a", u"b", u"c"});
+    CFileIclView* view = f.ViewOf(f.Open(&path));
+    PumpMessages();
+    return view;
+}
+
 TEST(IconListDrag, MoveOrCopyBySourceAndTarget)
 {
     DragScope scope;
     PromptAnswers answers;
     LibraryFixture f;
-    const u16 path = TestTempDir() + u"\\dragmove.icl";
-    WriteLibrary(path, {u"a", u"b", u"c"});
-    CFileIclView* view = f.ViewOf(f.Open(&path));
+    CFileIclView* view = OpenAbcLibrary(f, u"dragmove.icl");
     ASSERT_TRUE(view);
     CIconListBox& list = view->GetList();
-    PumpMessages();
     CDragOwner program(IIconListOwner::kProgramView, 700, 40);
     AddIcons(program.m_list, {u"p"});
     CBrowserHost browser(700, FreshTestFolder(u"browse"));
@@ -319,6 +327,34 @@ TEST(IconListDrag, MoveOrCopyBySourceAndTarget)
     Up(program.m_list, Center(program.m_list, 0));
     EXPECT_EQ(ListNames(list), (std::vector<u16>{u"b", u"p", u"a", u"c"}));
     EXPECT_EQ(program.m_list.GetCount(), 1);
+}
+
+// Esc pressed during a move inside a library view, wherever the keyboard focus is: the drag ends
+// at once without its drop, and the button's release then changes nothing.
+TEST(IconListDrag, EscEndsTheDragWithoutADrop)
+{
+    DragScope scope;
+    PromptAnswers answers;
+    LibraryFixture f;
+    CFileIclView* view = OpenAbcLibrary(f, u"dragesc.icl");
+    ASSERT_TRUE(view);
+    CIconListBox& list = view->GetList();
+    SelectOnly(list, {0});
+    Down(list, Center(list, 0));
+    MoveTo(list, Screen(list, Center(list, 2)));
+    ASSERT_EQ(IconDragState.phase, 2);
+    ASSERT_EQ(GetCapture(), list.m_hWnd);
+    ASSERT_EQ(IconDragState.highlightedViewList, &list);
+
+    // the key as the program's message loop sees it, typed while the main window has the focus
+    ::PostMessageW(f.pMain->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
+    keyinput::PumpThrough(f.app, 2);
+    EXPECT_EQ(IconDragState.phase, 0);
+    EXPECT_NE(GetCapture(), list.m_hWnd);
+    EXPECT_EQ(IconDragState.highlightedViewList, nullptr);
+    Up(list, Center(list, 2));
+    EXPECT_EQ(ListNames(list), (std::vector<u16>{u"a", u"b", u"c"}));
+    EXPECT_FALSE(view->GetDocument()->IsModified());
 }
 
 TEST(IconListDrag, AnIconListScrollsEverySecondTickAfterElevenTicksNearItsEdge)

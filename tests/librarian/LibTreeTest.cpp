@@ -1,10 +1,11 @@
 // The Librarian's folder tree on its own (no bar as parent): building, lazy reading, kinds and
-// paths, path selection, renames by label editing and folder drags.
+// paths, path selection, renames by label editing and folder drags (Esc ending one).
 #include "tests/librarian/LibrarianTestSupport.h"
 #include <memory>
 #include <set>
 #include "fx/FrameWnd.h"
 #include "librarian/LibTreeCtrl.h"
+#include "tests/support/KeyInput.h"
 
 using libtest::LibrarianRoot;
 using libtest::NameOnDisk;
@@ -313,6 +314,47 @@ TEST(LibTree, FolderDragsMoveOnlyIntoValidTargets)
     ASSERT_NE(moved, nullptr);
     EXPECT_NE(w.Child(moved, u"Inner"), nullptr);
     EXPECT_EQ(t.GetItemPath(w.Child(moved, u"Inner")), lib.Path(u"B\\A\\Inner"));
+}
+
+// Esc during a folder drag, as the program's message loop sees it: the drag ends without a drop
+// and the button's release then moves nothing.
+TEST(LibTree, EscEndsAFolderDragWithoutADrop)
+{
+    LibrarianRoot lib(u"dragesc");
+    lib.Folder(u"A");
+    lib.Folder(u"B");
+    TreeWindow w;
+    ASSERT_TRUE(w.Make());
+    CTestTree& t = *w.tree;
+    const HTREEITEM a = w.Child(t.m_rootItem, u"A"), b = w.Child(t.m_rootItem, u"B");
+    ASSERT_TRUE(a && b);
+    // the Librarian's tree always shows its current folder selected
+    t.SelectItem(t.m_rootItem);
+    // the tree's begin-drag notice, as the control sends it to its parent
+    NMTREEVIEWW nm = {};
+    nm.hdr.hwndFrom = t.m_hWnd;
+    nm.hdr.idFrom = 102;
+    nm.hdr.code = TVN_BEGINDRAGW;
+    nm.itemNew.hItem = a;
+    w.frame->SendMessage(WM_NOTIFY, 102, reinterpret_cast<LPARAM>(&nm));
+    ASSERT_TRUE(t.m_dragging);
+    ASSERT_EQ(::GetCapture(), t.m_hWnd);
+    CRect onB;
+    t.GetItemRect(b, &onB, TRUE);
+    const LPARAM at = MAKELPARAM(onB.CenterPoint().x, onB.CenterPoint().y);
+    t.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at);
+    EXPECT_EQ(t.m_dropTarget, b);
+
+    ::PostMessageW(w.frame->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
+    keyinput::PumpThrough(w.app.app, 2);
+    EXPECT_FALSE(t.m_dragging);
+    EXPECT_NE(::GetCapture(), t.m_hWnd);
+    EXPECT_EQ(t.SendMessage(TVM_GETNEXTITEM, TVGN_DROPHILITE, 0), 0);
+    t.SendMessage(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(w.Child(t.m_rootItem, u"A"), a);
+    EXPECT_TRUE(GetFileAttributesW(lib.Path(u"A")) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(GetFileAttributesW(lib.Path(u"B\\A")), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(t.beeps, 0);
 }
 
 TEST(LibTree, AnswersTheDropTargetQuestion)

@@ -5,9 +5,11 @@
 // its own display (scripts/testrun.py), so no other program takes them.
 #pragma once
 #include "fx/Thread.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/TestSupport.h"
 #include <commctrl.h>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace keyinput {
@@ -60,6 +62,28 @@ inline void TakeForeground(HWND frame)
         ::SetForegroundWindow(frame);
         PumpMessages(5);
     }
+}
+
+// Presses the key, after `focus` has put the keyboard focus where the key goes, until a dialog
+// comes up (a key that another test program's window took on the shared desktop is pressed
+// again, three times at most); `answer` acts on the dialog. Gives the dialog's caption, empty
+// when none came up.
+inline u16 PressForDialog(CWinThread& app, HWND frame, const std::function<void()>& focus, const KeyStroke& key,
+                          const std::function<void(HWND)>& answer)
+{
+    u16 caption;
+    for (int attempt = 0; attempt < 3 && caption.empty(); ++attempt) {
+        DialogScript script({[&](HWND d) {
+            caption = DialogScript::Caption(d);
+            answer(d);
+        }});
+        TakeForeground(frame);
+        focus();
+        PumpMessages(10);
+        Press(app, key);
+        for (int i = 0; i < 40 && script.StepsDone() == 0; ++i) PumpThrough(app, 5);
+    }
+    return caption;
 }
 
 // Records the commands (not the notifications of controls) that reach a window while the

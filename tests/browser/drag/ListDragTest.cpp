@@ -1,6 +1,6 @@
 // Drags of file-list items between two lists and folder trees in host windows: the cursor over
-// each kind of target, what a drop asks of the source's host, autoscroll of trees, shell drops
-// and the right-button menu.
+// each kind of target, what a drop asks of the source's host, Esc, autoscroll of trees, shell
+// drops and the right-button menu.
 #include "tests/browser/FileListTestSupport.h"
 #include "browser/DropTable.h"
 #include "browser/ListDrag.h"
@@ -10,6 +10,7 @@
 #include "common/UserMessages.h"
 #include "globals/IconDragState.h"
 #include "resources/dragdrop_ids.h"
+#include "tests/support/KeyInput.h"
 #include <shlobj.h>
 
 using namespace filelisttest;
@@ -256,6 +257,28 @@ TEST_F(DragTest, FileDraggedOntoASubFolderOfItsOwnListMovesThere)
     EXPECT_FALSE(browser.host.m_calls[0].rename);
     EXPECT_TRUE(FileExists((left + u"\\Sub\\a.ico").c_str()));
     EXPECT_FALSE(FileExists((left + u"\\a.ico").c_str()));
+}
+
+// Esc during a drag, as the program's message loop sees it wherever the keyboard focus is: the
+// drag ends without a drop, and the button's release then moves nothing.
+TEST_F(DragTest, EscEndsTheDragWithoutADrop)
+{
+    CWinApp app(u"OrvantaDragKeys");
+    DropHost browser(IFileListOwner::kBrowser, 20, left);
+    browser.host.m_perform = TRUE;
+    browser.Select({u"a.ico"});
+    browser.BeginDrag();
+    ASSERT_TRUE(browser.host.m_list.m_bDragging);
+    const int sub = browser.Find(u"Sub");
+    EXPECT_EQ(MoveTo(browser.host.m_list, browser.ItemCenter(sub)), Cursor(5195));
+    ::PostMessageW(browser.host.m_tree.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
+    keyinput::PumpThrough(app, 2);
+    EXPECT_FALSE(browser.host.m_list.m_bDragging);
+    EXPECT_NE(GetCapture(), browser.host.m_list.m_hWnd);
+    EXPECT_FALSE(browser.host.m_list.GetItemState(sub, LVIS_DROPHILITED) & LVIS_DROPHILITED);
+    Release(browser.host.m_list);
+    EXPECT_TRUE(browser.host.m_calls.empty());
+    EXPECT_TRUE(FileExists((left + u"\\a.ico").c_str()));
 }
 
 TEST_F(DragTest, CopyModeAndRenamingBySourceAndCtrl)

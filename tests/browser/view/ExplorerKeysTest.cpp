@@ -1,10 +1,13 @@
 // The main window's keys typed in a browser window through the program's message loop: Ctrl+C,
 // Ctrl+X and Ctrl+V reach the browser's file clipboard commands (Ctrl+C and Ctrl+X put the
-// selected file on the clipboard), Ctrl+F the Librarian search, and Esc nothing.
+// selected file on the clipboard), Ctrl+F the Librarian search, and Esc nothing; Ctrl+F, Ctrl+G
+// and Ctrl+H open the Librarian, computer and Internet search dialogs.
 #include "tests/browser/view/BrowserViewSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/KeyInput.h"
 #include "browser/FileClipboard.h"
+#include "search/SearchCommands.h"
+#include "shell/AppHooks.h"
 
 using namespace browserviewtest;
 
@@ -73,4 +76,34 @@ TEST_F(ExplorerKeys, ClipboardKeysReachTheFileCommandsAndCtrlFTheSearch)
         EXPECT_EQ(toMain.seen, c.reached);
         EXPECT_EQ(ClipboardFiles(), c.clipboard);
     }
+}
+
+// The find keys of the main window, typed in a browser window, open their search dialogs: the
+// program's own search commands are installed, and each dialog is cancelled.
+TEST_F(ExplorerKeys, FindKeysOpenTheSearchDialogs)
+{
+    const u16 root = MakeFolderTree(u"findkeys", {u"a.png"});
+    CExplorerView* view = Open(&root);
+    ASSERT_NE(view, nullptr);
+    ListNow(view);
+    const auto savedHook = g_shellHooks.runSearchCommand;
+    InstallSearchHooks();
+
+    const struct {
+        const char* name;
+        keyinput::KeyStroke key;
+        const char16_t* caption;   // a word of the dialog's caption
+    } cases[] = {
+        {"Ctrl+F", {{VK_CONTROL}, 'F'}, u"Librarian"},
+        {"Ctrl+G", {{VK_CONTROL}, 'G'}, u"Computer"},
+        {"Ctrl+H", {{VK_CONTROL}, 'H'}, u"Internet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const u16 caption = keyinput::PressForDialog(
+            w.app, w.frame->m_hWnd, [&] { view->m_list.SetFocus(); }, c.key,
+            [](HWND d) { ::PostMessageW(d, WM_COMMAND, IDCANCEL, 0); });
+        EXPECT_NE(caption.find(c.caption), u16::npos) << "dialog: " << Narrow(caption);
+    }
+    g_shellHooks.runSearchCommand = savedHook;
 }

@@ -1,6 +1,6 @@
 // The side panes of the icon editor's frames: the format list's context menu, the layer list's
 // drop-target answer and hand cursor, the strip bar's height, the strip list's drag (driven
-// with sent mouse and key messages) and the reordering it hands to the view.
+// with sent mouse and key messages, Esc ending it) and the reordering it hands to the view.
 #include "tests/iconeditor/view/IconViewTestSupport.h"
 #include "common/DisplayScale.h"
 #include "iconeditor/SidePanes.h"
@@ -8,6 +8,7 @@
 #include "resources/iconview_ids.h"
 #include "resources/sidepanes_ids.h"
 #include "resources/skin_ids.h"
+#include "tests/support/KeyInput.h"
 #include <algorithm>
 
 using namespace iconviewtest;
@@ -258,6 +259,19 @@ TEST(SidePanes, StripDragMovesDuplicatesAndLeavesAnImageOverItselfAlone)
     EXPECT_EQ(list.m_nDropMark, -1);
     Mouse(&list, WM_LBUTTONUP, CPoint(one.left + 2, one.top + 20));
     EXPECT_EQ(g_stripDrag.phase, 0);
+    EXPECT_EQ(StripOrder(doc), start);
+    EXPECT_FALSE(doc->IsModified());
+
+    // Esc during a drag, typed while the view has the focus: it ends without a drop
+    Mouse(&list, WM_LBUTTONDOWN, ItemCenter(&list, 0), MK_LBUTTON);
+    Mouse(&list, WM_MOUSEMOVE, ItemCenter(&list, 3), MK_LBUTTON);
+    ASSERT_EQ(g_stripDrag.phase, 2);
+    ::PostMessageW(view->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 1);
+    keyinput::PumpThrough(fx.app, 2);
+    EXPECT_EQ(g_stripDrag.phase, 0);
+    EXPECT_NE(::GetCapture(), list.m_hWnd);
+    EXPECT_EQ(list.m_nDropMark, -1);
+    Mouse(&list, WM_LBUTTONUP, ItemCenter(&list, 3));
     EXPECT_EQ(StripOrder(doc), start);
     EXPECT_FALSE(doc->IsModified());
 

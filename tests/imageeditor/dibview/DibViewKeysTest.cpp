@@ -1,6 +1,6 @@
 // Keys typed in a bitmap image window through the program's message loop: Ctrl+C copies the
 // selection and leaves the image whole (the view's own C crops), and Esc leaves the Librarian
-// alone.
+// alone; F11 shows the image full screen and Esc closes that window.
 #include "tests/imageeditor/dibview/DibViewTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/KeyInput.h"
@@ -55,4 +55,28 @@ TEST(DibViewKeys, CtrlCCopiesTheSelectionWithoutCroppingAndEscapeLeavesTheLibrar
 
     press({{}, VK_ESCAPE});
     EXPECT_EQ(std::count(toMain.seen.begin(), toMain.seen.end(), 33254u), 0);
+}
+
+TEST(DibViewKeys, F11ShowsTheImageFullScreenAndEscClosesIt)
+{
+    ViewFixture f;
+    CDibView* view = f.Open(WriteImage(u"fullkeys.bmp", 40, 30, 24));
+    ASSERT_TRUE(view);
+    // a key that another test program's window took on the shared desktop is pressed again
+    for (int attempt = 0; attempt < 3 && !g_pFullScreenWnd; ++attempt) {
+        keyinput::TakeForeground(f.main->m_hWnd);
+        view->SetFocus();
+        PumpMessages(5);
+        keyinput::Press(f.app, {{}, VK_F11});
+        PumpMessages(10);
+    }
+    ASSERT_NE(g_pFullScreenWnd, nullptr);
+    const HWND full = g_pFullScreenWnd->GetFullScreenHwnd();
+    for (int attempt = 0; attempt < 3 && g_pFullScreenWnd; ++attempt) {
+        keyinput::TakeForeground(full);
+        keyinput::Press(f.app, {{}, VK_ESCAPE});
+        PumpMessages(10);
+    }
+    EXPECT_EQ(g_pFullScreenWnd, nullptr);
+    EXPECT_FALSE(::IsWindow(full));
 }
