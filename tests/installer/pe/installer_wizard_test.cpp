@@ -444,6 +444,35 @@ PE_TEST(TargetFoldersAreMadeOrRefused)
     PE_CHECK(made.size() == 2 && made[0] == base + L"\\m1" && made[1] == base + L"\\m1\\m2");
 }
 
+// The text of the item selected in a window's first tree view (empty without one).
+WString SelectedTreeText(HWND window)
+{
+    HWND tree = nullptr;
+    EnumChildWindows(window, [](HWND h, LPARAM found) -> BOOL {
+        WCHAR name[32] = {};
+        GetClassNameW(h, name, 32);
+        if (lstrcmpiW(name, WC_TREEVIEWW) != 0) return TRUE;
+        *reinterpret_cast<HWND*>(found) = h;
+        return FALSE;
+    }, reinterpret_cast<LPARAM>(&tree));
+    HTREEITEM item = tree ? TreeView_GetSelection(tree) : nullptr;
+    if (!item) return WString();
+    WCHAR text[MAX_PATH] = {};
+    TVITEMW tv = {};
+    tv.mask = TVIF_TEXT;
+    tv.hItem = item;
+    tv.pszText = text;
+    tv.cchTextMax = MAX_PATH;
+    TreeView_GetItem(tree, &tv);
+    return text;
+}
+
+WString LeafName(const WString& path)
+{
+    const size_t slash = path.find_last_of(L'\\');
+    return slash == WString::npos ? path : path.substr(slash + 1);
+}
+
 // "Browse..." opens the folder browser on the folder typed so far; its choice replaces the text.
 // (Wine's browser does not take the starting selection the first time a process opens one, so
 // the browser is opened twice and the second answer is checked.)
@@ -453,6 +482,7 @@ PE_TEST(BrowseStartsAtTheTypedFolder)
     const WString typed = NewFolder(L"browsed");
     std::vector<WString> answers;
     int openedAt = -1;
+    bool okSent = false;
     WizardRun run = RunWizard(MakeBody(PackageTexts(), {Ico(L"one")}), {
         Next(IDM_PAGE_WELCOME),
         {IDM_PAGE_FOLDER, [&](HWND p, int phase) {
@@ -464,9 +494,16 @@ PE_TEST(BrowseStartsAtTheTypedFolder)
                  return false;
              }
              if (browser) {
-                 if (phase - openedAt == 60) PostMessageW(browser, WM_COMMAND, IDOK, 0);
+                 // OK once the browser shows the typed folder selected (it selects it after it
+                 // opens), or after a while on the first opening, which never selects it
+                 const bool atTyped = SelectedTreeText(browser) == LeafName(typed);
+                 if (!okSent && phase - openedAt >= 60 && (atTyped || phase - openedAt >= 400)) {
+                     PostMessageW(browser, WM_COMMAND, IDOK, 0);
+                     okSent = true;
+                 }
                  return phase - openedAt > 1000;   // a browser that never closes fails the script
              }
+             okSent = false;
              if (phase - openedAt < 5) return false;
              answers.push_back(ItemText(p, IDC_TARGET));
              openedAt = -1;
