@@ -292,9 +292,13 @@ TEST_F(ExplorerNavigation, FolderChangesApplyOnEveryTenthPassOutsideFileOperatio
     view->m_tree.Expand(rootItem, TVE_EXPAND);
     view->m_bFolderChanged = FALSE;
     ASSERT_TRUE(RunOtherProcess(u"mkdir \"" + root + u"\\made elsewhere\""));
-    ASSERT_TRUE(waitForChange());
-    view->m_nIdlePasses = 0;
-    Idle(view, 10);
+    // a late notice of the earlier write can come first and be applied before the new folder's:
+    // every tenth pass applies what has come so far, until the folder is listed
+    for (int round = 0; round < 20 && !listed(u"made elsewhere"); ++round) {
+        ASSERT_TRUE(view->m_bFolderChanged || waitForChange());
+        view->m_nIdlePasses = 0;
+        Idle(view, 10);
+    }
     EXPECT_TRUE(listed(u"made elsewhere"));
     EXPECT_TRUE(view->m_bRefreshRequested);
     Idle(view, 1);
