@@ -12,6 +12,7 @@
 #include <cstdint>
 #include "fx/FxString.h"
 #include "fx/MsgMap.h"
+#include "resources/mainwin_ids.h"   // ID_FILE_DOWNLOAD, ID_FILE_CLOSE_ALL, ID_FILE_SAVE_ALL
 
 class CDocTemplate;
 class CDocument;
@@ -47,9 +48,6 @@ enum : UINT {
     ID_NEW_ICON_LIBRARY = 32909,
     ID_NEW_FILE_BROWSER = 32908,
     ID_INTERNET_BROWSER = 32907,
-    ID_FILE_DOWNLOAD = 33390,
-    ID_FILE_CLOSE_ALL = 33393,
-    ID_FILE_SAVE_ALL = 32917,
 };
 
 // Template n of the application (1-based), or null.

@@ -10,8 +10,6 @@
 
 namespace {
 
-u16 Temp(const char16_t* name) { return TestTempDir() + u"\\" + name; }
-
 // Names of the icons a library file holds, as the program reads it.
 std::vector<u16> FileNames(const u16& path)
 {
