@@ -25,9 +25,17 @@ void DeleteItemsFrom(HMENU menu, int first)
     for (int i = ::GetMenuItemCount(menu) - 1; i >= first; --i) ::DeleteMenu(menu, i, MF_BYPOSITION);
 }
 
+// The data of the "(empty)" item of a refilled pop-up, which marks it among the items.
+char g_emptyItemTag;
+
 void AppendEmptyItem(HMENU menu, UINT id)
 {
     ::AppendMenuW(menu, MF_STRING | MF_GRAYED, id, u"(empty)");
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_DATA;
+    item.dwItemData = reinterpret_cast<ULONG_PTR>(&g_emptyItemTag);
+    ::SetMenuItemInfoW(menu, static_cast<UINT>(::GetMenuItemCount(menu) - 1), TRUE, &item);
 }
 
 // Index of the greyed, plain or hot variant of the grid for an item state.
@@ -120,17 +128,33 @@ void RefillOpenWithPopup(HMENU popup, UINT firstId)
     if (::GetMenuItemCount(popup) == 0) AppendEmptyItem(popup, firstId);
 }
 
-void PrepareMenuPopup(HMENU popup, BOOL sysMenu)
+BOOL RefillMenuPopup(HMENU popup)
+{
+    if (!popup) return FALSE;
+    switch (::GetMenuItemID(popup, 0)) {
+    case kAddToFavoritesCommand: RefillFavoritesPopup(popup); return TRUE;
+    case kFirstTemplateCommand: RefillTemplatesPopup(popup); return TRUE;
+    case kFirstOpenWithCommand: RefillOpenWithPopup(popup, kFirstOpenWithCommand); return TRUE;
+    case kFirstOpenWithCommand2: RefillOpenWithPopup(popup, kFirstOpenWithCommand2); return TRUE;
+    default: return FALSE;
+    }
+}
+
+void GreyEmptyMenuItems(HMENU popup)
+{
+    for (int i = 0; popup && i < ::GetMenuItemCount(popup); ++i) {
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof(item);
+        item.fMask = MIIM_DATA;
+        if (::GetMenuItemInfoW(popup, static_cast<UINT>(i), TRUE, &item) &&
+            item.dwItemData == reinterpret_cast<ULONG_PTR>(&g_emptyItemTag))
+            ::EnableMenuItem(popup, static_cast<UINT>(i), MF_BYPOSITION | MF_GRAYED);
+    }
+}
+
+void DecorateMenuPopup(HMENU popup)
 {
     if (!popup) return;
-    switch (::GetMenuItemID(popup, 0)) {
-    case kAddToFavoritesCommand: RefillFavoritesPopup(popup); break;
-    case kFirstTemplateCommand: RefillTemplatesPopup(popup); break;
-    case kFirstOpenWithCommand: RefillOpenWithPopup(popup, kFirstOpenWithCommand); break;
-    case kFirstOpenWithCommand2: RefillOpenWithPopup(popup, kFirstOpenWithCommand2); break;
-    default: break;
-    }
-    if (sysMenu) return;
     ApplyMenuIcons(popup);
     if (HWND window = ::FindWindowW(u"#32768", nullptr)) {
         if (g_darkMode) {
@@ -142,6 +166,14 @@ void PrepareMenuPopup(HMENU popup, BOOL sysMenu)
         ::InvalidateRect(window, nullptr, TRUE);
         ::UpdateWindow(window);
     }
+}
+
+void PrepareMenuPopup(HMENU popup, BOOL sysMenu)
+{
+    if (!popup) return;
+    RefillMenuPopup(popup);
+    if (sysMenu) return;
+    DecorateMenuPopup(popup);
 }
 
 // ------------------------------------------------------------------------------------ item icons

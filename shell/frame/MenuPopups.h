@@ -24,8 +24,14 @@ void RefillTemplatesPopup(HMENU popup);
 // One item per external editor ("name..."; the first with "\tCtrl+Enter") from firstId on, or
 // the disabled "(empty)".
 void RefillOpenWithPopup(HMENU popup, UINT firstId);
-// Refills the pop-up by the id of its first item, then (not for the system menu) gives its items
-// their icons and the open pop-up window the theme.
+// Refills the pop-up by the id of its first item; FALSE when it is none of the refilled ones.
+BOOL RefillMenuPopup(HMENU popup);
+// Greys the "(empty)" item of a refilled pop-up again (its command's update handler may have
+// enabled it: it shares the id of the list's first entry).
+void GreyEmptyMenuItems(HMENU popup);
+// Gives the pop-up's items their icons and the open pop-up window the theme.
+void DecorateMenuPopup(HMENU popup);
+// Refills the pop-up, then (not for the system menu) decorates it.
 void PrepareMenuPopup(HMENU popup, BOOL sysMenu);
 
 // Gives every item of the pop-up, and of its sub-menus, the picture of its image: the check mark
