@@ -36,20 +36,25 @@ inline void FinishPixel(const long long* quotient, const ConvolutionKernel& k, i
     }
 }
 
+// One non-zero weight of a kernel.
+struct Tap {
+    int row, column;
+    int32_t weight;
+};
+
+// Output rows [firstRow, endRow) of a convolution (see Convolve).
+void ConvolveRows(const BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend, std::vector<BYTE>& out,
+                  const std::vector<size_t>& columns, const std::vector<Tap>& taps, bool narrow, int firstRow, int endRow);
+
 void Convolve(BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend, std::vector<BYTE>& out)
 {
-    const int kw = k.width, kh = k.height, hx = kw / 2, hy = kh / 2;
-    const size_t stride = static_cast<size_t>(w) * 4;
+    const int kw = k.width, kh = k.height, hx = kw / 2;
     // Column offsets (in bytes) of every kernel column for every x, edge pixels repeated.
     std::vector<size_t> columns(static_cast<size_t>(w) * kw);
     for (int x = 0; x < w; ++x)
         for (int c = 0; c < kw; ++c) columns[static_cast<size_t>(x) * kw + c] = std::min(std::max(x + c - hx, 0), w - 1) * 4;
     // Only the non-zero weights take part; when no sum can leave 32 bits they add up in int,
     // which gives the same sums and quotients as 64 bits.
-    struct Tap {
-        int row, column;
-        int32_t weight;
-    };
     std::vector<Tap> taps;
     long long reach = 0;
     for (int r = 0; r < kh; ++r)
@@ -59,8 +64,22 @@ void Convolve(BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend,
                 reach += std::abs(static_cast<long long>(weight)) * 255;
             }
     const bool narrow = reach <= 0x7FFFFFFF;
+    // groups of rows spread over the processors: each output row depends on the input alone
+    constexpr int kGroup = 32;
+    ForEachInParallel(static_cast<size_t>((h + kGroup - 1) / kGroup), [&](size_t group) {
+        ConvolveRows(pixels, w, h, k, blend, out, columns, taps, narrow, static_cast<int>(group) * kGroup,
+                     std::min(h, static_cast<int>(group) * kGroup + kGroup));
+    });
+    memcpy(pixels, out.data(), out.size());
+}
+
+void ConvolveRows(const BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend, std::vector<BYTE>& out,
+                  const std::vector<size_t>& columns, const std::vector<Tap>& taps, bool narrow, int firstRow, int endRow)
+{
+    const int kw = k.width, kh = k.height, hy = kh / 2;
+    const size_t stride = static_cast<size_t>(w) * 4;
     std::vector<const BYTE*> rows(kh);
-    for (int y = 0; y < h; ++y) {
+    for (int y = firstRow; y < endRow; ++y) {
         for (int r = 0; r < kh; ++r) rows[r] = pixels + std::min(std::max(y + r - hy, 0), h - 1) * stride;
         BYTE* d = out.data() + y * stride;
         const BYTE* own = pixels + y * stride;
@@ -85,7 +104,6 @@ void Convolve(BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend,
             FinishPixel(quotient, k, blend, own + x * 4, d + x * 4);
         }
     }
-    memcpy(pixels, out.data(), out.size());
 }
 
 // Deriche's fourth-order recursive approximation of a Gaussian of deviation sigma: causal
