@@ -667,8 +667,13 @@ void CMainFrame::OnDestroy()
 
 void CMainFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
 {
+    // a refilled pop-up gets its items before the update handlers set their states
+    if (pPopupMenu && !bSysMenu) RefillMenuPopup(pPopupMenu->m_hMenu);
     CMDIFrameWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
-    if (pPopupMenu) PrepareMenuPopup(pPopupMenu->m_hMenu, bSysMenu);
+    if (pPopupMenu && !bSysMenu) {
+        GreyEmptyMenuItems(pPopupMenu->m_hMenu);
+        DecorateMenuPopup(pPopupMenu->m_hMenu);
+    }
 }
 
 void CMainFrame::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
