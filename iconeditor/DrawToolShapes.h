@@ -69,6 +69,10 @@ BOOL BuildShapeFillPart(HBITMAP shape, const RECT& part, HBITMAP* outColor, HBIT
 // A new screen-compatible bitmap of (lastX + 1) x (lastY + 1) filled with the gradient; null on
 // failure.
 HBITMAP BuildGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent);
+// The same painted with the platform's rectangles, ellipses and lines: what BuildGradientBitmap
+// gives on screens of fewer than 24 bits, and the pixels its computed radial and angle
+// gradients keep to.
+HBITMAP PaintGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent);
 // out: the fill where the shape's pixel is not black, else black (the shape's size). FALSE on
 // failure.
 BOOL MaskBitmapByShape(HBITMAP shape, HBITMAP fill, HBITMAP* out);
