@@ -121,17 +121,26 @@ void RefillOpenWithPopup(HMENU popup, UINT firstId)
     if (::GetMenuItemCount(popup) == 0) AppendEmptyItem(popup, firstId);
 }
 
-void PrepareMenuPopup(HMENU popup, BOOL sysMenu)
+BOOL RefillMenuPopup(HMENU popup, BOOL* leftEmpty)
+{
+    if (leftEmpty) *leftEmpty = FALSE;
+    if (!popup) return FALSE;
+    const UINT first = ::GetMenuItemID(popup, 0);
+    switch (first) {
+    case kAddToFavoritesCommand: RefillFavoritesPopup(popup); return TRUE;
+    case kFirstTemplateCommand: RefillTemplatesPopup(popup); break;
+    case kFirstOpenWithCommand:
+    case kFirstOpenWithCommand2: RefillOpenWithPopup(popup, first); break;
+    default: return FALSE;
+    }
+    // the list gave no item: the pop-up holds the greyed "(empty)" alone
+    if (leftEmpty) *leftEmpty = ::GetMenuItemCount(popup) == 1 && (::GetMenuState(popup, 0, MF_BYPOSITION) & MF_GRAYED);
+    return TRUE;
+}
+
+void DecorateMenuPopup(HMENU popup)
 {
     if (!popup) return;
-    switch (::GetMenuItemID(popup, 0)) {
-    case kAddToFavoritesCommand: RefillFavoritesPopup(popup); break;
-    case kFirstTemplateCommand: RefillTemplatesPopup(popup); break;
-    case kFirstOpenWithCommand: RefillOpenWithPopup(popup, kFirstOpenWithCommand); break;
-    case kFirstOpenWithCommand2: RefillOpenWithPopup(popup, kFirstOpenWithCommand2); break;
-    default: break;
-    }
-    if (sysMenu) return;
     ApplyMenuIcons(popup);
     if (HWND window = ::FindWindowW(u"#32768", nullptr)) {
         if (g_darkMode) {
@@ -143,6 +152,14 @@ void PrepareMenuPopup(HMENU popup, BOOL sysMenu)
         ::InvalidateRect(window, nullptr, TRUE);
         ::UpdateWindow(window);
     }
+}
+
+void PrepareMenuPopup(HMENU popup, BOOL sysMenu)
+{
+    if (!popup) return;
+    RefillMenuPopup(popup);
+    if (sysMenu) return;
+    DecorateMenuPopup(popup);
 }
 
 // ------------------------------------------------------------------------------------ item icons

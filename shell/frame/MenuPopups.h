@@ -25,8 +25,14 @@ void RefillTemplatesPopup(HMENU popup);
 // One item per external editor ("name..."; the first with "\tCtrl+Enter") from firstId on, or
 // the disabled "(empty)".
 void RefillOpenWithPopup(HMENU popup, UINT firstId);
-// Refills the pop-up by the id of its first item, then (not for the system menu) gives its items
-// their icons and the open pop-up window the theme.
+// Refills the pop-up by the id of its first item; FALSE when it is none of the refilled ones.
+// leftEmpty, when given, tells whether the list gave no item and the pop-up holds the greyed
+// "(empty)" alone (which shares the id of the list's first entry, so that an update handler of
+// that command may enable it again).
+BOOL RefillMenuPopup(HMENU popup, BOOL* leftEmpty = nullptr);
+// Gives the pop-up's items their icons and the open pop-up window the theme.
+void DecorateMenuPopup(HMENU popup);
+// Refills the pop-up, then (not for the system menu) decorates it.
 void PrepareMenuPopup(HMENU popup, BOOL sysMenu);
 
 // Gives every item of the pop-up, and of its sub-menus, the picture of its image: the check mark

@@ -426,6 +426,22 @@ TEST(MenuPopups, TheMainWindowRefillsAPopupAsItOpens)
     EXPECT_EQ(ItemTexts(favorites), (std::vector<u16>{u"&Add to Favorites...", u"&Modify Favorites...", u"-", u"Home"}));
     ::DestroyMenu(favorites);
     AppSettings.favoriteList = saved;
+
+    // with no external editor the Librarian's "Open Item With" holds the greyed "(empty)", which
+    // asks its owner for its picture as every item does
+    LoadToolbarButtonImages(FALSE);
+    CStringArray savedEditors;
+    savedEditors.Copy(g_externalEditorNames);
+    g_externalEditorNames.RemoveAll();
+    HMENU openWith = ::CreatePopupMenu();
+    ::AppendMenuW(openWith, MF_STRING, kFirstOpenWithCommand2, u"old");
+    w.frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(openWith), MAKELPARAM(0, FALSE));
+    EXPECT_EQ(ItemTexts(openWith), std::vector<u16>{u"(empty)"});
+    EXPECT_TRUE(::GetMenuState(openWith, 0, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_GE(MenuItemIconImage(openWith, 0), 0);
+    ::DestroyMenu(openWith);
+    g_externalEditorNames.Copy(savedEditors);
+    FreeMenuItemBitmaps();
 }
 
 TEST(MenuPopups, ItemIconsComeFromTheCommandImagesOncePerImage)
