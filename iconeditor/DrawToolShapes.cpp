@@ -245,40 +245,25 @@ bool MakeGreyRamp(int lastX, int lastY, int g1, int g2, int fillMode, const RECT
     return true;
 }
 
-// The mask of BuildShapeFill from a ramp: each image pixel the mean of its scale x scale block
-// of the shape's pixels, the ramp's grey where the shape is not black and black elsewhere
-// (what masking the painted gradient by the shape and averaging the blocks gives). insideRow(Y)
-// gives the shape's row Y (from the top) as W bytes, non-zero inside. Null on failure.
-template <typename InsideRow>
-HBITMAP MaskFromRamp(int W, int H, int scale, const GreyRamp& ramp, InsideRow insideRow)
+// The mask of BuildShapeFill: each image pixel the mean of its scale x scale block of the shape's
+// pixels, the gradient's grey where the shape is not black and black elsewhere (what masking the
+// painted gradient by the shape and averaging the blocks gives). insideRow(Y) gives the shape's
+// row Y (from the top) as W bytes, non-zero inside; greysRow(Y) the gradient's greys of that row
+// (W values). Null on failure.
+template <typename InsideRow, typename GreysRow>
+HBITMAP MaskFromGreys(int W, int H, int scale, InsideRow insideRow, GreysRow greysRow)
 {
     Surface32 out;
     const int w = W / scale, h = H / scale, area = scale * scale;
     if (w <= 0 || h <= 0 || !out.Allocate(w, h)) return nullptr;
     std::vector<int> sums(w);
-    // the grey of every column of a row: the ramp's value inside its painted part, else 0
-    std::vector<int> greys(static_cast<size_t>(w) * scale, 0);
-    auto greysOfRow = [&](int Y) {
-        if (ramp.byRow) {
-            const int v = std::max(ramp.value[Y], 0);
-            std::fill(greys.begin(), greys.end(), 0);
-            for (int X = std::max(ramp.from, 0); X < std::min<int>(ramp.to, w * scale); ++X) greys[X] = v;
-        } else {
-            const bool painted = Y >= ramp.from && Y < ramp.to;
-            for (int X = 0; X < w * scale; ++X) greys[X] = painted ? std::max(ramp.value[X], 0) : 0;
-        }
-    };
-    int greysRow = -1;
     for (int y = 0; y < h; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
         for (int dy = 0; dy < scale; ++dy) {
             const int Y = y * scale + dy;
             const BYTE* inside = insideRow(Y);
             if (!inside) return nullptr;
-            // rows of one grey (every row of a column ramp in its painted part) share it
-            if (greysRow < 0 || ramp.byRow || (Y >= ramp.from && Y < ramp.to) != (greysRow >= ramp.from && greysRow < ramp.to))
-                greysOfRow(Y);
-            greysRow = Y;
+            const auto* greys = greysRow(Y);
             for (int x = 0, X = 0; x < w; ++x)
                 for (int k = 0; k < scale; ++k, ++X) sums[x] += inside[X] ? greys[X] : 0;
         }
@@ -291,28 +276,266 @@ HBITMAP MaskFromRamp(int W, int H, int scale, const GreyRamp& ramp, InsideRow in
     return MakeScreenBitmapFromSurface(out);
 }
 
-// The same from a shape bitmap (white or any colour inside, black outside), copied a band of rows
-// at a time: a shape three times the image's size never needs a copy of its own.
-HBITMAP MaskFromRamp(HBITMAP shape, int scale, const GreyRamp& ramp)
+// The same from a ramp instead of a row of greys.
+template <typename InsideRow>
+HBITMAP MaskFromRamp(int W, int H, int scale, const GreyRamp& ramp, InsideRow insideRow)
 {
-    BITMAP bm = {};
-    if (!::GetObjectW(shape, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return nullptr;
-    const int W = bm.bmWidth, H = bm.bmHeight, band = std::min(32, H);
-    DibSection32 section;
-    if (!section.Create(W, band)) return nullptr;
-    std::vector<BYTE> row(W);
-    SelectedBitmap source(shape);
-    int bandTop = -1;
-    return MaskFromRamp(W, H, scale, ramp, [&](int Y) -> const BYTE* {
-        if (bandTop < 0 || Y < bandTop || Y >= bandTop + band) {
-            bandTop = std::min(Y, H - band);   // the last band ends at the bottom row
-            if (!section.CopyFrom(source.dc(), 0, bandTop)) return nullptr;
+    // the grey of every column of a row: the ramp's value inside its painted part, else 0
+    std::vector<int> greys(static_cast<size_t>(W), 0);
+    auto greysOfRow = [&](int Y) {
+        if (ramp.byRow) {
+            const int v = std::max(ramp.value[Y], 0);
+            std::fill(greys.begin(), greys.end(), 0);
+            for (int X = std::max(ramp.from, 0); X < std::min<int>(ramp.to, W); ++X) greys[X] = v;
+        } else {
+            const bool painted = Y >= ramp.from && Y < ramp.to;
+            for (int X = 0; X < W; ++X) greys[X] = painted ? std::max(ramp.value[X], 0) : 0;
+        }
+    };
+    int greysRow = -1;
+    return MaskFromGreys(W, H, scale, insideRow, [&](int Y) {
+        // rows of one grey (every row of a column ramp in its painted part) share it
+        if (greysRow < 0 || ramp.byRow || (Y >= ramp.from && Y < ramp.to) != (greysRow >= ramp.from && greysRow < ramp.to))
+            greysOfRow(Y);
+        greysRow = Y;
+        return greys.data();
+    });
+}
+
+// The rows of a shape bitmap (white or any colour inside, black outside) as bytes, non-zero
+// inside, copied a band of rows at a time: a shape three times the image's size never needs a
+// copy of its own.
+class ShapeRows {
+public:
+    explicit ShapeRows(HBITMAP shape) : m_source(shape)
+    {
+        BITMAP bm = {};
+        if (!::GetObjectW(shape, sizeof bm, &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return;
+        m_width = bm.bmWidth;
+        m_height = bm.bmHeight;
+        m_band = std::min(32, m_height);
+        if (!m_section.Create(m_width, m_band)) m_width = m_height = 0;
+        m_row.resize(m_width);
+    }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // Row Y from the top; null on failure.
+    const BYTE* Row(int Y)
+    {
+        if (m_bandTop < 0 || Y < m_bandTop || Y >= m_bandTop + m_band) {
+            m_bandTop = std::min(Y, m_height - m_band);   // the last band ends at the bottom row
+            if (!m_section.CopyFrom(m_source.dc(), 0, m_bandTop)) return nullptr;
         }
         // the section's rows are bottom-up: band row j is stored row band - 1 - j
-        const auto* p = reinterpret_cast<const uint32_t*>(section.At(0, band - 1 - (Y - bandTop)));
-        for (int X = 0; X < W; ++X) row[X] = (p[X] & 0xFFFFFF) ? 1 : 0;
-        return row.data();
+        const auto* p = reinterpret_cast<const uint32_t*>(m_section.At(0, m_band - 1 - (Y - m_bandTop)));
+        for (int X = 0; X < m_width; ++X) m_row[X] = (p[X] & 0xFFFFFF) ? 1 : 0;
+        return m_row.data();
+    }
+
+private:
+    SelectedBitmap m_source;
+    DibSection32 m_section;
+    std::vector<BYTE> m_row;
+    int m_width = 0, m_height = 0, m_band = 0, m_bandTop = -1;
+};
+
+HBITMAP MaskFromRamp(HBITMAP shape, int scale, const GreyRamp& ramp)
+{
+    ShapeRows rows(shape);
+    if (rows.Width() <= 0) return nullptr;
+    return MaskFromRamp(rows.Width(), rows.Height(), scale, ramp, [&](int Y) { return rows.Row(Y); });
+}
+
+// ----------------------------------------------------- radial and angle gradients, computed
+
+// A picture being computed: image row y (from the top) starts at base + y * stride.
+template <typename Pixel>
+struct PixelRows {
+    Pixel* base = nullptr;
+    ptrdiff_t stride = 0;
+    int columns = 0, rows = 0;
+    Pixel* Row(int y) const { return base + y * stride; }
+};
+
+// Paints spans from the last painted to the first: a pixel keeps the first value it gets, so
+// that what was painted on top stays on top. Each row keeps the columns it has painted as sorted
+// disjoint intervals (one for nested rings).
+template <typename Pixel>
+class UnderPainter {
+public:
+    explicit UnderPainter(const PixelRows<Pixel>& rows) : m_rows(rows), m_painted(std::max(rows.rows, 0)) {}
+    void Span(int y, int from, int to, Pixel value)
+    {
+        if (y < 0 || y >= m_rows.rows) return;
+        from = std::max(from, 0);
+        to = std::min(to, m_rows.columns);
+        if (from >= to) return;
+        Pixel* row = m_rows.Row(y);
+        std::vector<Interval>& painted = m_painted[y];
+        int x = from;
+        for (const Interval& i : painted) {
+            if (i.to <= x) continue;
+            if (i.from >= to) break;
+            if (i.from > x) std::fill(row + x, row + i.from, value);
+            x = std::max(x, i.to);
+            if (x >= to) break;
+        }
+        if (x < to) std::fill(row + x, row + to, value);
+        // join [from, to) to the painted intervals it overlaps or touches
+        Interval joined = {from, to};
+        size_t first = 0;
+        while (first < painted.size() && painted[first].to < from) ++first;
+        size_t last = first;
+        while (last < painted.size() && painted[last].from <= to) {
+            joined.from = std::min(joined.from, painted[last].from);
+            joined.to = std::max(joined.to, painted[last].to);
+            ++last;
+        }
+        if (first == last) {
+            painted.insert(painted.begin() + static_cast<ptrdiff_t>(first), joined);
+        } else {
+            painted[first] = joined;
+            painted.erase(painted.begin() + static_cast<ptrdiff_t>(first + 1), painted.begin() + static_cast<ptrdiff_t>(last));
+        }
+    }
+
+private:
+    struct Interval {
+        int from, to;
+    };
+    PixelRows<Pixel> m_rows;
+    std::vector<std::vector<Interval>> m_painted;
+};
+
+// The rows of what Ellipse(left, top, right, bottom) fills with a null pen, as span(y, from, to):
+// the platform's elliptic region of the rectangle one pixel larger, or the rectangle without its
+// last column and row when either side is 2 pixels or less.
+template <typename Span>
+void EllipseRows(const RECT& e, Span span)
+{
+    const int w = e.right - e.left, h = e.bottom - e.top;
+    if (w <= 0 || h <= 0) return;
+    if (w <= 2 || h <= 2) {
+        for (int y = e.top; y < e.bottom - 1; ++y) span(y, e.left, e.right - 1);
+        return;
+    }
+    HRGN region = ::CreateEllipticRgn(e.left, e.top, e.right + 1, e.bottom + 1);
+    if (!region) return;
+    const DWORD size = ::GetRegionData(region, 0, nullptr);
+    std::vector<BYTE> data(size);
+    auto* rd = reinterpret_cast<RGNDATA*>(data.data());
+    if (size >= sizeof(RGNDATAHEADER) && ::GetRegionData(region, size, rd) == size) {
+        const auto* r = reinterpret_cast<const RECT*>(rd->Buffer);
+        for (DWORD i = 0; i < rd->rdh.nCount; ++i)
+            for (int y = r[i].top; y < r[i].bottom; ++y) span(y, r[i].left, r[i].right);
+    }
+    ::DeleteObject(region);
+}
+
+// The pixels a one-pixel solid pen sets for LineTo from (x0, y0) to (x1, y1): every point of
+// the line but its end, ties between two rows or columns broken as the platform breaks them
+// in each octant.
+template <typename Pixel>
+void LineSteps(const PixelRows<Pixel>& out, int x0, int y0, int x1, int y1, Pixel value)
+{
+    const int dx = x1 - x0, dy = y1 - y0, adx = std::abs(dx), ady = std::abs(dy);
+    int octant;   // 1..8, counterclockwise from the positive x axis in device space (y down)
+    if (dy > 0)
+        octant = dx > 0 ? (dx > dy ? 1 : 2) : (-dx > dy ? 4 : 3);
+    else
+        octant = dx < 0 ? (-dx > -dy ? 5 : 6) : (dx > -dy ? 8 : 7);
+    const int bias = (0xB4 >> (octant - 1)) & 1;   // octants 3, 5, 6 and 8 step on a tie
+    const bool xMajor = adx > ady;
+    const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    const ptrdiff_t xStep = dx > 0 ? 1 : -1, yStep = dy > 0 ? out.stride : -out.stride;
+    const ptrdiff_t majorStep = xMajor ? xStep : yStep, minorStep = xMajor ? yStep : xStep;
+    const int addStep = 2 * minor - 2 * major, addStay = 2 * minor;
+    int err = 2 * minor - major;
+    const bool inside = x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < out.columns && x1 < out.columns &&
+                        y0 < out.rows && y1 < out.rows;
+    if (inside) {
+        Pixel* p = out.Row(y0) + x0;
+        for (int i = 0; i < major; ++i) {
+            *p = value;
+            if (err + bias > 0) {
+                p += minorStep;
+                err += addStep;
+            } else {
+                err += addStay;
+            }
+            p += majorStep;
+        }
+        return;
+    }
+    int x = x0, y = y0;
+    const int xi = dx > 0 ? 1 : -1, yi = dy > 0 ? 1 : -1;
+    for (int i = 0; i < major; ++i) {
+        if (x >= 0 && y >= 0 && x < out.columns && y < out.rows) out.Row(y)[x] = value;
+        const bool step = err + bias > 0;
+        err += step ? addStep : addStay;
+        if (xMajor) {
+            x += xi;
+            if (step) y += yi;
+        } else {
+            y += yi;
+            if (step) x += xi;
+        }
+    }
+}
+
+// The radial (mode 3) or angle (mode 4) gradient BuildGradientBitmap paints over the span, as
+// values into out (which may be smaller than the painted bitmap): value(k, n) is step k of n.
+// Pixels the gradient leaves unpainted are not touched.
+template <typename Pixel, typename Value>
+void ComputeRoundGradient(const PixelRows<Pixel>& out, int mode, const GradientSpan& span, Value value)
+{
+    const int x0 = span.x0, y0 = span.y0, width = span.width, height = span.height;
+    if (mode == 3) {
+        const int m = std::max(width, height) / 2;
+        // rings from the innermost, painted last, out to ring 0, the whole span
+        UnderPainter<Pixel> painter(out);
+        for (int r = m - 1; r >= 1; --r) {
+            const Pixel v = value(r, m);
+            EllipseRows(RadialRing(r, m, width, height, x0, y0), [&](int y, int from, int to) { painter.Span(y, from, to, v); });
+        }
+        const Pixel v0 = value(0, std::max(1, m));
+        for (int y = y0; y < y0 + height + 1; ++y) painter.Span(y, x0, x0 + width + 1, v0);
+        return;
+    }
+    // lines from the centre to every point of the border and back, in the order painted
+    const int n = 2 * (width + height);
+    const int cx = x0 + width / 2, cy = y0 + height / 2;
+    // a line sets the same pixels in both directions (ties are broken the other way in the
+    // opposite octant), so out and back is the line from the border point with the centre
+    WalkBorder(x0, y0, width, height, [&](int k, int px, int py) {
+        const Pixel v = value(k, n);
+        LineSteps(out, px, py, cx, cy, v);
+        if (cx >= 0 && cy >= 0 && cx < out.columns && cy < out.rows && (px != cx || py != cy)) out.Row(cy)[cx] = v;
     });
+}
+
+// The bit depth of the screen's bitmaps: computed gradients are used where they hold every
+// colour as painted.
+int ScreenBits()
+{
+    HDC screen = ::GetDC(nullptr);
+    const int bits = ::GetDeviceCaps(screen, BITSPIXEL) * ::GetDeviceCaps(screen, PLANES);
+    ::ReleaseDC(nullptr, screen);
+    return bits;
+}
+
+// The mode BuildGradientBitmap paints for fillMode over the span, and whether its steps are
+// reflected: an angle gradient over a span one pixel wide or high walks as a reflected vertical
+// or horizontal ramp.
+int PaintedMode(int fillMode, const GradientSpan& span, BOOL* reflected)
+{
+    int mode = fillMode % 10;
+    *reflected = fillMode >= 10;
+    if (mode == 4 && (span.width == 1 || span.height == 1)) {
+        mode = span.width == 1 ? 1 : 2;
+        *reflected = TRUE;
+    }
+    return mode;
 }
 
 }  // namespace
@@ -594,6 +817,29 @@ void PaintShapeMask(CIconView* view, CDC* shapeDc, CBitmap* target, CBrush* brus
 HBITMAP BuildGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent)
 {
     if (lastX < 0 || lastY < 0) return nullptr;
+    const GradientSpan span = SpanOf(lastX, lastY, extent);
+    BOOL reflected = FALSE;
+    const int mode = PaintedMode(fillMode, span, &reflected);
+    // the radial and angle gradients, whose painting covers most pixels many times over, are
+    // computed row by row to the same pixels wherever the screen's bitmaps hold every colour
+    if ((mode != 3 && mode != 4) || ScreenBits() < 24) return PaintGradientBitmap(lastX, lastY, color1, color2, fillMode, extent);
+    Surface32 out;
+    if (!out.Allocate(lastX + 1, lastY + 1)) return nullptr;
+    PixelRows<uint32_t> rows;
+    rows.columns = lastX + 1;
+    rows.rows = lastY + 1;
+    rows.base = reinterpret_cast<uint32_t*>(out.Row(lastY));   // the top row; rows are stored bottom-up
+    rows.stride = -static_cast<ptrdiff_t>(rows.columns);
+    ComputeRoundGradient(rows, mode, span, [&](int k, int n) {
+        const COLORREF c = Blend(color1, color2, ReflectStep(k, n, reflected), n - 1);
+        return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
+    });
+    return MakeScreenBitmapFromSurface(out);
+}
+
+HBITMAP PaintGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent)
+{
+    if (lastX < 0 || lastY < 0) return nullptr;
     HDC screen = ::GetDC(nullptr);
     HBITMAP bitmap = ::CreateCompatibleBitmap(screen, lastX + 1, lastY + 1);
     ::ReleaseDC(nullptr, screen);
@@ -758,8 +1004,30 @@ BOOL BuildShapeFill(HBITMAP shape, int scale, HBITMAP* outColor, HBITMAP* outMas
     // painting the supersampled gradient (screen formats of fewer bits would round its greys)
     GreyRamp ramp;
     HBITMAP mask = nullptr;
+    const GradientSpan span = SpanOf(W, H, extent ? &scaled : nullptr);
+    BOOL reflected = FALSE;
+    const int mode = PaintedMode(fillMode, span, &reflected);
     if (color && bm.bmBitsPixel >= 24 && MakeGreyRamp(W, H, g1, g2, fillMode, extent ? &scaled : nullptr, ramp)) {
         mask = MaskFromRamp(shape, s, ramp);
+    } else if (color && bm.bmBitsPixel >= 24 && (mode == 3 || mode == 4) && ScreenBits() >= 24) {
+        // the radial and angle greys computed over the shape's size (the painted gradient is one
+        // pixel wider and higher, its last column and row never read)
+        ShapeRows shapeRows(shape);
+        std::vector<BYTE> greys;
+        if (shapeRows.Width() == W && shapeRows.Height() == H) {
+            greys.assign(static_cast<size_t>(W) * H, 0);
+            PixelRows<BYTE> rows;
+            rows.base = greys.data();
+            rows.stride = W;
+            rows.columns = W;
+            rows.rows = H;
+            const COLORREF grey1 = RGB(g1, g1, g1), grey2 = RGB(g2, g2, g2);
+            ComputeRoundGradient(rows, mode, span, [&](int k, int n) {
+                return GetRValue(Blend(grey1, grey2, ReflectStep(k, n, reflected), n - 1));
+            });
+            mask = MaskFromGreys(W, H, s, [&](int Y) { return shapeRows.Row(Y); },
+                                 [&](int Y) { return greys.data() + static_cast<size_t>(Y) * W; });
+        }
     } else {
         HBITMAP alpha = BuildGradientBitmap(W, H, RGB(g1, g1, g1), RGB(g2, g2, g2), fillMode, extent ? &scaled : nullptr);
         HBITMAP coverage = nullptr;
@@ -804,8 +1072,13 @@ BOOL BuildCellsFill(const BYTE* cells, int W, int H, int scale, HBITMAP* outColo
     return TRUE;
 }
 
-BOOL BuildShapeFillPart(HBITMAP shape, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
-                        int alpha1, COLORREF color2, int alpha2, int fillMode)
+namespace {
+
+// The part (in image pixels) of a fill of a shape at scale s by a ramp over the whole image: the
+// mask from the part of the shape alone, the colour gradient painted over (lastX + 1) x
+// (lastY + 1) and its part cut out.
+BOOL ShapeFillPart(HBITMAP shape, int s, const RECT& part, int lastX, int lastY, HBITMAP* outColor, HBITMAP* outMask,
+                   COLORREF color1, int alpha1, COLORREF color2, int alpha2, int fillMode)
 {
     if (outColor) *outColor = nullptr;
     if (outMask) *outMask = nullptr;
@@ -813,30 +1086,35 @@ BOOL BuildShapeFillPart(HBITMAP shape, const RECT& part, HBITMAP* outColor, HBIT
     if (!shape || !outColor || !outMask || !::GetObjectW(shape, sizeof bm, &bm) || bm.bmBitsPixel < 24) return FALSE;
     const int W = bm.bmWidth, H = bm.bmHeight;
     const int pw = part.right - part.left, ph = part.bottom - part.top;
-    if (part.left < 0 || part.top < 0 || part.right > W || part.bottom > H || pw <= 0 || ph <= 0) return FALSE;
+    if (part.left < 0 || part.top < 0 || part.right > W / s || part.bottom > H / s || pw <= 0 || ph <= 0) return FALSE;
     const int g1 = std::clamp(alpha1, 0, 255), g2 = std::clamp(alpha2, 0, 255);
     GreyRamp ramp;
     if (!MakeGreyRamp(W, H, g1, g2, fillMode, nullptr, ramp)) return FALSE;
-    // the shape's part, and the mask: the ramp's grey inside the shape, black elsewhere
+    // the shape's part, and the mask: the ramp's grey inside the shape, black elsewhere, each
+    // image pixel the mean of its block
+    const int PW = pw * s, PH = ph * s, X0 = part.left * s, Y0 = part.top * s;
     DibSection32 in;
-    Surface32 out;
-    if (!in.Create(pw, ph) || !out.Allocate(pw, ph)) return FALSE;
+    if (!in.Create(PW, PH)) return FALSE;
     {
         SelectedBitmap source(shape);
-        if (!in.CopyFrom(source.dc(), part.left, part.top)) return FALSE;
+        if (!in.CopyFrom(source.dc(), X0, Y0)) return FALSE;
     }
-    for (int y = 0; y < ph; ++y) {
-        const auto* p = reinterpret_cast<const uint32_t*>(in.At(0, ph - 1 - y));
-        auto* d = reinterpret_cast<uint32_t*>(out.Row(ph - 1 - y));
-        for (int x = 0; x < pw; ++x) {
-            const uint32_t v = (p[x] & 0xFFFFFF) ? static_cast<uint32_t>(ramp.At(part.left + x, part.top + y)) : 0;
-            d[x] = v | v << 8 | v << 16;
-        }
-    }
-    HBITMAP mask = MakeScreenBitmapFromSurface(out);
+    std::vector<BYTE> inside(PW);
+    std::vector<int> greys(PW);
+    HBITMAP mask = MaskFromGreys(
+        PW, PH, s,
+        [&](int Y) {
+            const auto* p = reinterpret_cast<const uint32_t*>(in.At(0, PH - 1 - Y));
+            for (int X = 0; X < PW; ++X) inside[X] = (p[X] & 0xFFFFFF) ? 1 : 0;
+            return inside.data();
+        },
+        [&](int Y) {
+            for (int X = 0; X < PW; ++X) greys[X] = ramp.At(X0 + X, Y0 + Y);
+            return greys.data();
+        });
     if (!mask) return FALSE;
-    // the colour gradient over the whole image, its part cut out
-    HBITMAP whole = BuildGradientBitmap(W - 1, H - 1, color1 & 0xFFFFFF, color2 & 0xFFFFFF, fillMode, nullptr);
+    // the colour gradient, its part cut out
+    HBITMAP whole = BuildGradientBitmap(lastX, lastY, color1 & 0xFFFFFF, color2 & 0xFFFFFF, fillMode, nullptr);
     HBITMAP color = whole ? CopyBitmapRect(whole, &part, RGB(0, 0, 0)) : nullptr;
     if (whole) ::DeleteObject(whole);
     if (!color) {
@@ -846,6 +1124,36 @@ BOOL BuildShapeFillPart(HBITMAP shape, const RECT& part, HBITMAP* outColor, HBIT
     *outColor = color;
     *outMask = mask;
     return TRUE;
+}
+
+}  // namespace
+
+BOOL BuildShapeFillPart(HBITMAP shape, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
+                        int alpha1, COLORREF color2, int alpha2, int fillMode)
+{
+    BITMAP bm = {};
+    if (!shape || !::GetObjectW(shape, sizeof bm, &bm)) {
+        if (outColor) *outColor = nullptr;
+        if (outMask) *outMask = nullptr;
+        return FALSE;
+    }
+    return ShapeFillPart(shape, 1, part, bm.bmWidth - 1, bm.bmHeight - 1, outColor, outMask, color1, alpha1, color2, alpha2,
+                         fillMode);
+}
+
+BOOL BuildShapeFillPart(HBITMAP shape, int scale, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
+                        int alpha1, COLORREF color2, int alpha2, int fillMode)
+{
+    BITMAP bm = {};
+    if (!shape || !::GetObjectW(shape, sizeof bm, &bm)) {
+        if (outColor) *outColor = nullptr;
+        if (outMask) *outMask = nullptr;
+        return FALSE;
+    }
+    const int s = std::max(1, scale);
+    // the colour bitmap's size as BuildShapeFill makes it
+    return ShapeFillPart(shape, s, part, (bm.bmWidth - s + 1) / s, (bm.bmHeight - s + 1) / s, outColor, outMask, color1,
+                         alpha1, color2, alpha2, fillMode);
 }
 
 // ------------------------------------------------------------------------------------- text

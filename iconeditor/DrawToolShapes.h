@@ -66,9 +66,19 @@ BOOL BuildCellsFill(const BYTE* cells, int W, int H, int scale, HBITMAP* outColo
 // and angle gradients) and on failure.
 BOOL BuildShapeFillPart(HBITMAP shape, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
                         int alpha1, COLORREF color2, int alpha2, int fillMode);
+// The part (a rectangle of image pixels) of exactly BuildShapeFill's two bitmaps for a shape at
+// the scale with the gradient over the whole image, each the part's size: for a change that
+// touches only that part. FALSE, with nothing made, for the radial and angle gradients and on
+// failure.
+BOOL BuildShapeFillPart(HBITMAP shape, int scale, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
+                        int alpha1, COLORREF color2, int alpha2, int fillMode);
 // A new screen-compatible bitmap of (lastX + 1) x (lastY + 1) filled with the gradient; null on
 // failure.
 HBITMAP BuildGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent);
+// The same painted with the platform's rectangles, ellipses and lines: what BuildGradientBitmap
+// gives on screens of fewer than 24 bits, and the pixels its computed radial and angle
+// gradients keep to.
+HBITMAP PaintGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent);
 // out: the fill where the shape's pixel is not black, else black (the shape's size). FALSE on
 // failure.
 BOOL MaskBitmapByShape(HBITMAP shape, HBITMAP fill, HBITMAP* out);

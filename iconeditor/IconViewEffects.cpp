@@ -119,22 +119,23 @@ BOOL ApplyDropShadow(HBITMAP& color, HBITMAP& alpha, BOOL enlarge, COLORREF shad
     const int W = c.width, H = c.height;
     const int outW = W + left + right, outH = H + top + bottom;
 
-    // the silhouette on a black canvas with a border of two pixels, softened and faded
-    Surface32 blank;
-    if (!blank.Allocate(outW + 4, outH + 4)) return FALSE;
-    HBITMAP canvas = MakeScreenBitmapFromSurface(blank);
-    if (!canvas) return FALSE;
-    ApplyAlphaThresholdToBitmap(canvas, dx + left + 2, dy + top + 2, W, H, alpha);
+    // the silhouette on a black canvas with a border of two pixels, softened and faded; the
+    // canvas is a section whose pixels every step works on in place
+    DibSection32 canvas;
+    if (!canvas.Create(outW + 4, outH + 4)) return FALSE;
+    ::GdiFlush();
+    const int canvasW = canvas.Width(), canvasH = canvas.Height();
+    memset(canvas.Bits(), 0, static_cast<size_t>(canvasW) * canvasH * 4);
+    ApplyAlphaThreshold(canvas.Bits(), canvasW, canvasH, dx + left + 2, dy + top + 2, W, H, m);
     if (size == 1) {
-        if (const ConvolutionKernel* kernel = GetFilterKernel(kSmoothFilter)) ConvolveBitmap(canvas, *kernel, 0);
+        if (const ConvolutionKernel* kernel = GetFilterKernel(kSmoothFilter)) ConvolveBitmap(canvas.Bitmap(), *kernel, 0);
     } else if (size >= 2) {
-        GaussianBlurBitmap(canvas, size);
+        GaussianBlurBitmap(canvas.Bitmap(), size);
     }
-    AdjustBitmapOpacity(canvas, opacity - 100, TRUE);
-    Surface32 shadow;
-    const bool read = ReadBitmapPixels32(canvas, shadow);
-    ::DeleteObject(canvas);
-    if (!read) return FALSE;
+    AdjustBitmapOpacity(canvas.Bitmap(), opacity - 100, TRUE);
+    ::GdiFlush();
+    // the shadow's grey at (x, y) of the canvas, rows from the top
+    auto shadowAt = [&](int x, int y) { return canvas.At(x, canvasH - 1 - y)[0]; };
 
     // the picture composed over the shadow
     Surface32 outColor, outAlpha;
@@ -142,7 +143,7 @@ BOOL ApplyDropShadow(HBITMAP& color, HBITMAP& alpha, BOOL enlarge, COLORREF shad
     const int sr = GetRValue(shadowColor), sg = GetGValue(shadowColor), sb = GetBValue(shadowColor);
     for (int y = 0; y < outH; ++y)
         for (int x = 0; x < outW; ++x) {
-            const int sa = TopAt(shadow, x + 2, y + 2)[0];
+            const int sa = shadowAt(x + 2, y + 2);
             int ob = sb, og = sg, orr = sr, oa = sa;
             const int ix = x - left, iy = y - top;
             if (ix >= 0 && iy >= 0 && ix < W && iy < H) {

@@ -54,5 +54,10 @@ BOOL ClearPixelsUnderOpaqueMask(HBITMAP color, HBITMAP mask);
 // larger than what the canvas holds; parts outside the canvas are skipped. FALSE when either
 // bitmap cannot be read or written.
 BOOL ApplyAlphaThresholdToBitmap(HBITMAP canvas, int x, int y, int width, int height, HBITMAP alpha);
+// The same on 32-bit pixels in memory: the canvas's width x height pixels (rows bottom-up) and
+// the alpha picture's.
+struct Surface32;
+void ApplyAlphaThreshold(BYTE* canvas, int canvasWidth, int canvasHeight, int x, int y, int width, int height,
+                         const Surface32& alpha);
 BOOL CopyDibSectionRect(HBITMAP target, int x, int y, int width, int height, HBITMAP source);
 BOOL CopyBitmapColorsKeepAlpha(HBITMAP source, HBITMAP targetSection);

@@ -302,29 +302,16 @@ HBITMAP MergeColorWithAlphaBitmap(HBITMAP color, HBITMAP alpha)
     return section;
 }
 
-namespace {
-
-// The pixels of a 32-bit section in working order (bottom row first).
-bool ReadSection(HBITMAP section, Pixels32& out)
-{
-    int width, height;
-    const DWORD* bits = SectionBits(section, width, height);
-    if (!bits) return false;
-    out = Blank(width, height);
-    memcpy(out.Px(), bits, out.Count() * 4);
-    return true;
-}
-
-}  // namespace
-
 BOOL SplitBitmapColorAndAlpha(HBITMAP section, HBITMAP color, HBITMAP alpha)
 {
-    Pixels32 s;
-    if (!ReadSection(section, s)) return FALSE;
-    Pixels32 c = Blank(s.width, s.height), a = Blank(s.width, s.height);
-    for (size_t i = 0; i < s.Count(); ++i) {
-        c.Px()[i] = s.Px()[i] | 0xFF000000u;
-        a.Px()[i] = Grey(B3(s.Px()[i]), 255);
+    // straight from the section's pixels (bottom row first, as the working order)
+    int width, height;
+    const DWORD* bits = SectionBits(section, width, height);
+    if (!bits) return FALSE;
+    Pixels32 c = Blank(width, height), a = Blank(width, height);
+    for (size_t i = 0; i < c.Count(); ++i) {
+        c.Px()[i] = bits[i] | 0xFF000000u;
+        a.Px()[i] = Grey(B3(bits[i]), 255);
     }
     return WriteSameSize(color, c) && WriteSameSize(alpha, a);
 }

@@ -1,5 +1,8 @@
 #include "image/Convolve.h"
 #include "image/Adjust.h"
+#include "common/ParallelWork.h"
+#include <atomic>
+#include <emmintrin.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -33,20 +36,25 @@ inline void FinishPixel(const long long* quotient, const ConvolutionKernel& k, i
     }
 }
 
+// One non-zero weight of a kernel.
+struct Tap {
+    int row, column;
+    int32_t weight;
+};
+
+// Output rows [firstRow, endRow) of a convolution (see Convolve).
+void ConvolveRows(const BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend, std::vector<BYTE>& out,
+                  const std::vector<size_t>& columns, const std::vector<Tap>& taps, bool narrow, int firstRow, int endRow);
+
 void Convolve(BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend, std::vector<BYTE>& out)
 {
-    const int kw = k.width, kh = k.height, hx = kw / 2, hy = kh / 2;
-    const size_t stride = static_cast<size_t>(w) * 4;
+    const int kw = k.width, kh = k.height, hx = kw / 2;
     // Column offsets (in bytes) of every kernel column for every x, edge pixels repeated.
     std::vector<size_t> columns(static_cast<size_t>(w) * kw);
     for (int x = 0; x < w; ++x)
         for (int c = 0; c < kw; ++c) columns[static_cast<size_t>(x) * kw + c] = std::min(std::max(x + c - hx, 0), w - 1) * 4;
     // Only the non-zero weights take part; when no sum can leave 32 bits they add up in int,
     // which gives the same sums and quotients as 64 bits.
-    struct Tap {
-        int row, column;
-        int32_t weight;
-    };
     std::vector<Tap> taps;
     long long reach = 0;
     for (int r = 0; r < kh; ++r)
@@ -56,8 +64,22 @@ void Convolve(BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend,
                 reach += std::abs(static_cast<long long>(weight)) * 255;
             }
     const bool narrow = reach <= 0x7FFFFFFF;
+    // groups of rows spread over the processors: each output row depends on the input alone
+    constexpr int kGroup = 32;
+    ForEachInParallel(static_cast<size_t>((h + kGroup - 1) / kGroup), [&](size_t group) {
+        ConvolveRows(pixels, w, h, k, blend, out, columns, taps, narrow, static_cast<int>(group) * kGroup,
+                     std::min(h, static_cast<int>(group) * kGroup + kGroup));
+    });
+    memcpy(pixels, out.data(), out.size());
+}
+
+void ConvolveRows(const BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend, std::vector<BYTE>& out,
+                  const std::vector<size_t>& columns, const std::vector<Tap>& taps, bool narrow, int firstRow, int endRow)
+{
+    const int kw = k.width, kh = k.height, hy = kh / 2;
+    const size_t stride = static_cast<size_t>(w) * 4;
     std::vector<const BYTE*> rows(kh);
-    for (int y = 0; y < h; ++y) {
+    for (int y = firstRow; y < endRow; ++y) {
         for (int r = 0; r < kh; ++r) rows[r] = pixels + std::min(std::max(y + r - hy, 0), h - 1) * stride;
         BYTE* d = out.data() + y * stride;
         const BYTE* own = pixels + y * stride;
@@ -82,7 +104,6 @@ void Convolve(BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend,
             FinishPixel(quotient, k, blend, own + x * 4, d + x * 4);
         }
     }
-    memcpy(pixels, out.data(), out.size());
 }
 
 // Deriche's fourth-order recursive approximation of a Gaussian of deviation sigma: causal
@@ -118,46 +139,80 @@ struct DericheCoefficients {
 
 // Filters one line of count pixels (4 channels each) held in line; the result replaces it.
 // Before the line its first value continues, after it its last, and both passes start from the
-// steady state of such a constant line.
-void FilterLine(BYTE* line, int count, const DericheCoefficients& k, PCL_array& causal, PCL_array& antiCausal)
+// steady state of such a constant line. causal and antiCausal hold count * 4 values each.
+// The four channels run side by side as two pairs of doubles: each channel keeps its own
+// recursion, every term computed with the same operations in the same order as alone, so the
+// results are those of one channel at a time.
+void FilterLine(BYTE* line, int count, const DericheCoefficients& k, double* causal, double* antiCausal)
 {
-    // The four channels run side by side: each keeps its own recursion, computed term by term
-    // as alone, while the processor overlaps the four chains.
-    double x1[4], x2[4], x3[4], y1[4], y2[4], y3[4], y4[4];
-    for (int ch = 0; ch < 4; ++ch) {
-        const double first = line[ch];
-        x1[ch] = x2[ch] = x3[ch] = first;
-        y1[ch] = first * k.causalGain;
-        y2[ch] = y3[ch] = y4[ch] = y1[ch];
+    struct Pair {
+        __m128d lo, hi;   // channels 0 and 1, 2 and 3
+    };
+    auto load = [](const BYTE* p) {
+        return Pair{_mm_set_pd(p[1], p[0]), _mm_set_pd(p[3], p[2])};
+    };
+    auto splat = [](double v) { return _mm_set1_pd(v); };
+    auto mul = [](const __m128d& c, const Pair& v) { return Pair{_mm_mul_pd(c, v.lo), _mm_mul_pd(c, v.hi)}; };
+    auto add = [](const Pair& a, const Pair& b) { return Pair{_mm_add_pd(a.lo, b.lo), _mm_add_pd(a.hi, b.hi)}; };
+    auto sub = [](const Pair& a, const Pair& b) { return Pair{_mm_sub_pd(a.lo, b.lo), _mm_sub_pd(a.hi, b.hi)}; };
+    const __m128d n0 = splat(k.n[0]), n1 = splat(k.n[1]), n2 = splat(k.n[2]), n3 = splat(k.n[3]);
+    const __m128d d1 = splat(k.d[1]), d2 = splat(k.d[2]), d3 = splat(k.d[3]), d4 = splat(k.d[4]);
+    const __m128d m1 = splat(k.m[1]), m2 = splat(k.m[2]), m3 = splat(k.m[3]), m4 = splat(k.m[4]);
+
+    Pair x1 = load(line), x2 = x1, x3 = x1;
+    Pair y1 = mul(splat(k.causalGain), x1), y2 = y1, y3 = y1, y4 = y1;
+    for (int i = 0; i < count; ++i) {
+        const Pair x0 = load(line + i * 4);
+        // n0 x0 + n1 x1 + n2 x2 + n3 x3 - d1 y1 - d2 y2 - d3 y3 - d4 y4, left to right
+        Pair y = add(add(add(mul(n0, x0), mul(n1, x1)), mul(n2, x2)), mul(n3, x3));
+        y = sub(sub(sub(sub(y, mul(d1, y1)), mul(d2, y2)), mul(d3, y3)), mul(d4, y4));
+        _mm_storeu_pd(causal + i * 4, y.lo);
+        _mm_storeu_pd(causal + i * 4 + 2, y.hi);
+        x3 = x2, x2 = x1, x1 = x0;
+        y4 = y3, y3 = y2, y2 = y1, y1 = y;
     }
-    for (int i = 0; i < count; ++i)
-        for (int ch = 0; ch < 4; ++ch) {
-            const double x0 = line[i * 4 + ch];
-            const double y = k.n[0] * x0 + k.n[1] * x1[ch] + k.n[2] * x2[ch] + k.n[3] * x3[ch] - k.d[1] * y1[ch] -
-                             k.d[2] * y2[ch] - k.d[3] * y3[ch] - k.d[4] * y4[ch];
-            causal[i * 4 + ch] = y;
-            x3[ch] = x2[ch], x2[ch] = x1[ch], x1[ch] = x0;
-            y4[ch] = y3[ch], y3[ch] = y2[ch], y2[ch] = y1[ch], y1[ch] = y;
-        }
-    double xa1[4], xa2[4], xa3[4], xa4[4], ya1[4], ya2[4], ya3[4], ya4[4];
-    for (int ch = 0; ch < 4; ++ch) {
-        const double last = line[(count - 1) * 4 + ch];
-        xa1[ch] = xa2[ch] = xa3[ch] = xa4[ch] = last;
-        ya1[ch] = last * k.antiCausalGain;
-        ya2[ch] = ya3[ch] = ya4[ch] = ya1[ch];
+    Pair xa1 = load(line + (count - 1) * 4), xa2 = xa1, xa3 = xa1, xa4 = xa1;
+    Pair ya1 = mul(splat(k.antiCausalGain), xa1), ya2 = ya1, ya3 = ya1, ya4 = ya1;
+    for (int i = count - 1; i >= 0; --i) {
+        Pair y = add(add(add(mul(m1, xa1), mul(m2, xa2)), mul(m3, xa3)), mul(m4, xa4));
+        y = sub(sub(sub(sub(y, mul(d1, ya1)), mul(d2, ya2)), mul(d3, ya3)), mul(d4, ya4));
+        _mm_storeu_pd(antiCausal + i * 4, y.lo);
+        _mm_storeu_pd(antiCausal + i * 4 + 2, y.hi);
+        xa4 = xa3, xa3 = xa2, xa2 = xa1, xa1 = load(line + i * 4);
+        ya4 = ya3, ya3 = ya2, ya2 = ya1, ya1 = y;
     }
-    for (int i = count - 1; i >= 0; --i)
-        for (int ch = 0; ch < 4; ++ch) {
-            const double y = k.m[1] * xa1[ch] + k.m[2] * xa2[ch] + k.m[3] * xa3[ch] + k.m[4] * xa4[ch] - k.d[1] * ya1[ch] -
-                             k.d[2] * ya2[ch] - k.d[3] * ya3[ch] - k.d[4] * ya4[ch];
-            antiCausal[i * 4 + ch] = y;
-            xa4[ch] = xa3[ch], xa3[ch] = xa2[ch], xa2[ch] = xa1[ch], xa1[ch] = line[i * 4 + ch];
-            ya4[ch] = ya3[ch], ya3[ch] = ya2[ch], ya2[ch] = ya1[ch], ya1[ch] = y;
-        }
     for (int i = 0; i < count * 4; ++i) {
         const double v = std::trunc(causal[i] + antiCausal[i]);
         line[i] = static_cast<BYTE>(std::min(std::max(v, 0.0), 255.0));
     }
+}
+
+// The lines of one pass of the blur taken a group at a time, spread over the processors: each
+// group gets its own line and sums. read(index, line) copies line index in, write(index, line)
+// copies the filtered line back. False when memory ran out.
+template <typename Read, typename Write>
+bool FilterLines(int lines, int count, const DericheCoefficients& k, Read read, Write write)
+{
+    constexpr int kGroup = 16;
+    std::atomic<bool> ok{true};
+    ForEachInParallel(static_cast<size_t>((lines + kGroup - 1) / kGroup), [&](size_t group) {
+        std::vector<BYTE> line;
+        std::vector<double> sums;
+        try {
+            line.resize(static_cast<size_t>(count) * 4);
+            sums.resize(static_cast<size_t>(count) * 8);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+            return;
+        }
+        const int first = static_cast<int>(group) * kGroup, last = std::min(lines, first + kGroup);
+        for (int index = first; index < last; ++index) {
+            read(index, line.data());
+            FilterLine(line.data(), count, k, sums.data(), sums.data() + static_cast<size_t>(count) * 4);
+            write(index, line.data());
+        }
+    });
+    return ok;
 }
 
 }  // namespace
@@ -224,32 +279,18 @@ BOOL GaussianBlurBitmap(HBITMAP bitmap, int radius)
     bool ok = true;
     BOOL done = EditBitmapPixels(bitmap, [&](BYTE* pixels, int w, int h) {
         if (!w || !h) return;
-        const int longest = std::max(w, h);
-        PCL_array causal, antiCausal;
-        std::vector<BYTE> line;
-        try {
-            line.resize(static_cast<size_t>(longest) * 4);
-        } catch (const std::bad_alloc&) {
-            ok = false;
-            return;
-        }
-        if (!causal.Allocate(longest * 4) || !antiCausal.Allocate(longest * 4)) {
-            ok = false;
-            return;
-        }
         const size_t stride = static_cast<size_t>(w) * 4;
         // Every column, read from the top image row (the last stored row) down.
-        for (int x = 0; x < w; ++x) {
-            for (int i = 0; i < h; ++i) memcpy(&line[i * 4], pixels + (h - 1 - i) * stride + x * 4, 4);
-            FilterLine(line.data(), h, k, causal, antiCausal);
-            for (int i = 0; i < h; ++i) memcpy(pixels + (h - 1 - i) * stride + x * 4, &line[i * 4], 4);
-        }
+        ok = FilterLines(w, h, k,
+                         [&](int x, BYTE* line) {
+                             for (int i = 0; i < h; ++i) memcpy(&line[i * 4], pixels + (h - 1 - i) * stride + x * 4, 4);
+                         },
+                         [&](int x, const BYTE* line) {
+                             for (int i = 0; i < h; ++i) memcpy(pixels + (h - 1 - i) * stride + x * 4, &line[i * 4], 4);
+                         });
         // Then every stored row.
-        for (int r = 0; r < h; ++r) {
-            memcpy(line.data(), pixels + r * stride, stride);
-            FilterLine(line.data(), w, k, causal, antiCausal);
-            memcpy(pixels + r * stride, line.data(), stride);
-        }
+        ok = ok && FilterLines(h, w, k, [&](int r, BYTE* line) { memcpy(line, pixels + r * stride, stride); },
+                               [&](int r, const BYTE* line) { memcpy(pixels + r * stride, line, stride); });
     });
     return done && ok;
 }

@@ -16,6 +16,7 @@
 #include "ui/MessageBox.h"
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 int g_lastFilter = -1;
@@ -177,6 +178,22 @@ HBITMAP RotateThroughLibrary(HBITMAP bitmap, double degrees, uint32_t background
     native::FiUnload(turned);
     return result;
 }
+
+// A bitmap made on a thread of its own: work's bitmap, or null where it failed or threw.
+struct BitmapOnThread {
+    std::function<HBITMAP()> work;
+    HBITMAP result = nullptr;
+    static DWORD WINAPI Run(LPVOID parameter)
+    {
+        auto* self = static_cast<BitmapOnThread*>(parameter);
+        try {
+            self->result = self->work();
+        } catch (...) {
+            self->result = nullptr;
+        }
+        return 0;
+    }
+};
 
 // The centred source-sized part of a turned bitmap; the turned bitmap is freed.
 HBITMAP CentredPart(HBITMAP turned, int width, int height, COLORREF fill)
@@ -361,12 +378,23 @@ int RotateIconImage(CIconObject& format, int degrees)
         mask = RotateBitmap90Right(target.Mask());
     } else if (format.m_bAlpha) {
         // the alpha's uncovered corners are black, that is transparent
-        color = RotateThroughLibrary(target.Color(), angle, 0xFFFFFFFFu);
-        mask = RotateThroughLibrary(target.Mask(), angle, 0xFF000000u);
-        if (const ConvolutionKernel* details = GetFilterKernel(7)) {
-            if (color) ConvolveBitmap(color, *details, 0);
-            if (mask) ConvolveBitmap(mask, *details, 0);
+        // the colours and the alpha are turned and sharpened side by side, each on its own
+        const ConvolutionKernel* details = GetFilterKernel(7);
+        auto turn = [&](HBITMAP source, uint32_t background) {
+            HBITMAP turned = RotateThroughLibrary(source, angle, background);
+            if (turned && details) ConvolveBitmap(turned, *details, 0);
+            return turned;
+        };
+        HBITMAP sourceMask = target.Mask();
+        BitmapOnThread second{[&] { return turn(sourceMask, 0xFF000000u); }};
+        HANDLE thread = ::CreateThread(nullptr, 0, BitmapOnThread::Run, &second, 0, nullptr);
+        if (!thread) BitmapOnThread::Run(&second);
+        color = turn(target.Color(), 0xFFFFFFFFu);
+        if (thread) {
+            ::WaitForSingleObject(thread, INFINITE);
+            ::CloseHandle(thread);
         }
+        mask = second.result;
     } else {
         color = RotateBitmapByAngle(target.Color(), RGB(0, 0, 0), angle);
         mask = RotateBitmapByAngle(target.Mask(), RGB(255, 255, 255), angle);

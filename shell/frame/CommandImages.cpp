@@ -50,8 +50,9 @@ HGLOBAL g_barImageNormal = nullptr, g_barImageDisabled = nullptr, g_barImageHot 
 
 namespace {
 
-// The grid as drawn, for menus that keep the light look in dark mode (made on first use).
-HGLOBAL g_barImageLight = nullptr;
+// The grid as drawn, for menus that keep the light look in dark mode, with its greyed and
+// boosted copies (each made on first use).
+HGLOBAL g_barImageLight = nullptr, g_barImageLightGreyed = nullptr, g_barImageLightBoosted = nullptr;
 
 const int kGridColumns = 10;
 const int kGridRows = 23;
@@ -102,6 +103,8 @@ int FindCommandImageCell(UINT command)
 void FreeToolbarButtonImages()
 {
     FreeDib(g_barImageLight);
+    FreeDib(g_barImageLightGreyed);
+    FreeDib(g_barImageLightBoosted);
     FreeDib(g_barImageNormal);
     FreeDib(g_barImageDisabled);
     FreeDib(g_barImageHot);
@@ -129,13 +132,23 @@ void LoadToolbarButtonImages(BOOL reload)
     if (g_barImageHot) BoostDib32Levels(g_barImageHot);
 }
 
-HGLOBAL MenuItemImageGrid()
+HGLOBAL MenuItemImageGrid(int state)
 {
+    HGLOBAL barSet = state == kMenuImageGreyed ? g_barImageDisabled : state == kMenuImageBoosted ? g_barImageHot : g_barImageNormal;
     // menu pop-ups turn dark only through the system's dark-mode entry points; without them
     // they keep the light look, on which the pictures reprocessed for the dark bars would fade
-    if (!g_darkMode || g_darkModeSupported || !g_barImageNormal) return g_barImageNormal;
+    if (!g_darkMode || g_darkModeSupported || !g_barImageNormal) return barSet;
     if (!g_barImageLight) g_barImageLight = LoadPngResourceToDib(AddDpiSuffix(u"SMALL_TOOLBAR_FLAT"));
-    return g_barImageLight ? g_barImageLight : g_barImageNormal;
+    if (!g_barImageLight) return barSet;
+    if (state == kMenuImageGreyed) {
+        if (!g_barImageLightGreyed && (g_barImageLightGreyed = CopyDib(g_barImageLight))) GrayOutDib32(g_barImageLightGreyed);
+        return g_barImageLightGreyed ? g_barImageLightGreyed : barSet;
+    }
+    if (state == kMenuImageBoosted) {
+        if (!g_barImageLightBoosted && (g_barImageLightBoosted = CopyDib(g_barImageLight))) BoostDib32Levels(g_barImageLightBoosted);
+        return g_barImageLightBoosted ? g_barImageLightBoosted : barSet;
+    }
+    return g_barImageLight;
 }
 
 BOOL DrawCommandImageCell(HDC dc, HGLOBAL set, int cell, int x, int y, int opacity)

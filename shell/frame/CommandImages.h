@@ -23,9 +23,13 @@ extern HGLOBAL g_barImageNormal, g_barImageDisabled, g_barImageHot;
 void LoadToolbarButtonImages(BOOL reload);
 // Frees the three sets.
 void FreeToolbarButtonImages();
-// The set that the menus' item pictures come from: the normal set, or in dark mode the light
-// pictures while the pop-ups themselves cannot turn dark.
-HGLOBAL MenuItemImageGrid();
+// The states a menu item's picture is drawn in: plain, greyed (a disabled item, blended at half
+// opacity) and level-boosted (the highlighted item).
+enum MenuImageState { kMenuImagePlain = 0, kMenuImageGreyed = 1, kMenuImageBoosted = 2 };
+// The set that the menus' item pictures come from, in the state asked for: the normal, greyed
+// or hot set, or in dark mode the light pictures (and their greyed and boosted copies) while the
+// pop-ups themselves cannot turn dark.
+HGLOBAL MenuItemImageGrid(int state = kMenuImagePlain);
 // Blends cell `cell` of the set at (x, y) at the cell size, scaled by opacity (255 = the pixels'
 // own alpha); FALSE without the set or the cell.
 BOOL DrawCommandImageCell(HDC dc, HGLOBAL set, int cell, int x, int y, int opacity = 255);

@@ -30,7 +30,8 @@ void AppendEmptyItem(HMENU menu, UINT id)
     ::AppendMenuW(menu, MF_STRING | MF_GRAYED, id, u"(empty)");
 }
 
-// Index of the greyed, plain or hot variant of the grid for an item state.
+// The greyed, plain or hot set of the grid for an owner-drawn item's state (the owner-drawn
+// items paint their own background in the bars' theme, so they take the bars' sets).
 HGLOBAL GridForState(BOOL disabled, BOOL highlighted)
 {
     if (disabled) return g_barImageDisabled;
@@ -120,17 +121,26 @@ void RefillOpenWithPopup(HMENU popup, UINT firstId)
     if (::GetMenuItemCount(popup) == 0) AppendEmptyItem(popup, firstId);
 }
 
-void PrepareMenuPopup(HMENU popup, BOOL sysMenu)
+BOOL RefillMenuPopup(HMENU popup, BOOL* leftEmpty)
+{
+    if (leftEmpty) *leftEmpty = FALSE;
+    if (!popup) return FALSE;
+    const UINT first = ::GetMenuItemID(popup, 0);
+    switch (first) {
+    case kAddToFavoritesCommand: RefillFavoritesPopup(popup); return TRUE;
+    case kFirstTemplateCommand: RefillTemplatesPopup(popup); break;
+    case kFirstOpenWithCommand:
+    case kFirstOpenWithCommand2: RefillOpenWithPopup(popup, first); break;
+    default: return FALSE;
+    }
+    // the list gave no item: the pop-up holds the greyed "(empty)" alone
+    if (leftEmpty) *leftEmpty = ::GetMenuItemCount(popup) == 1 && (::GetMenuState(popup, 0, MF_BYPOSITION) & MF_GRAYED);
+    return TRUE;
+}
+
+void DecorateMenuPopup(HMENU popup)
 {
     if (!popup) return;
-    switch (::GetMenuItemID(popup, 0)) {
-    case kAddToFavoritesCommand: RefillFavoritesPopup(popup); break;
-    case kFirstTemplateCommand: RefillTemplatesPopup(popup); break;
-    case kFirstOpenWithCommand: RefillOpenWithPopup(popup, kFirstOpenWithCommand); break;
-    case kFirstOpenWithCommand2: RefillOpenWithPopup(popup, kFirstOpenWithCommand2); break;
-    default: break;
-    }
-    if (sysMenu) return;
     ApplyMenuIcons(popup);
     if (HWND window = ::FindWindowW(u"#32768", nullptr)) {
         if (g_darkMode) {
@@ -144,11 +154,21 @@ void PrepareMenuPopup(HMENU popup, BOOL sysMenu)
     }
 }
 
+void PrepareMenuPopup(HMENU popup, BOOL sysMenu)
+{
+    if (!popup) return;
+    RefillMenuPopup(popup);
+    if (sysMenu) return;
+    DecorateMenuPopup(popup);
+}
+
 // ------------------------------------------------------------------------------------ item icons
 
-HBITMAP GetMenuItemBitmap(int image)
+HBITMAP GetMenuItemBitmap(int image, int state)
 {
-    auto found = g_menuBitmaps.find(image);
+    if (state < kMenuImagePlain || state > kMenuImageBoosted) return nullptr;
+    const int key = state * kMenuImageCount + image;
+    auto found = g_menuBitmaps.find(key);
     if (found != g_menuBitmaps.end()) return found->second;
     if (!g_barImageNormal) return nullptr;
     const int m = ScaleByDpi(2);
@@ -166,11 +186,11 @@ HBITMAP GetMenuItemBitmap(int image)
     std::fill_n(static_cast<DWORD*>(bits), static_cast<size_t>(width) * height, 0u);
     // The cell's pixels, pre-multiplied by their alpha with the alpha kept, as a 32-bit menu
     // bitmap (or AlphaBlend with the source's alpha) wants them; the margin stays transparent.
-    if (!CopyCellPremultiplied(MenuItemImageGrid(), image, static_cast<BYTE*>(bits), width, m, m)) {
+    if (!CopyCellPremultiplied(MenuItemImageGrid(state), image, static_cast<BYTE*>(bits), width, m, m)) {
         ::DeleteObject(bitmap);
         return nullptr;
     }
-    g_menuBitmaps[image] = bitmap;
+    g_menuBitmaps[key] = bitmap;
     return bitmap;
 }
 
@@ -205,6 +225,9 @@ int MenuItemIconImage(HMENU menu, int position)
 void ApplyMenuIcons(HMENU menu)
 {
     if (!menu || !g_barImageNormal) return;
+    // A checked item shows the check picture in place of its icon; the menu's own tick beside
+    // it would be a second mark. Every checked item has its picture: the menu draws no ticks.
+    BOOL everyCheckPictured = TRUE;
     for (int i = ::GetMenuItemCount(menu) - 1; i >= 0; --i) {
         MENUITEMINFOW item{};
         item.cbSize = sizeof(item);
@@ -221,7 +244,10 @@ void ApplyMenuIcons(HMENU menu)
             if (cell >= 0 && cell < kMenuImageCount) image = cell;
         }
         HBITMAP bitmap = GetMenuItemBitmap(image);
-        if (!bitmap) continue;
+        if (!bitmap) {
+            if (item.fState & MFS_CHECKED) everyCheckPictured = FALSE;
+            continue;
+        }
         MENUITEMINFOW set{};
         set.cbSize = sizeof(set);
         set.fMask = MIIM_BITMAP;
@@ -236,6 +262,16 @@ void ApplyMenuIcons(HMENU menu)
             set.hbmpItem = bitmap;
         }
         ::SetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &set);
+    }
+    MENUINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIM_STYLE;
+    if (::GetMenuInfo(menu, &info)) {
+        const DWORD style = everyCheckPictured ? (info.dwStyle | MNS_NOCHECK) : (info.dwStyle & ~MNS_NOCHECK);
+        if (style != info.dwStyle) {
+            info.dwStyle = style;
+            ::SetMenuInfo(menu, &info);
+        }
     }
 }
 
@@ -260,7 +296,10 @@ BOOL DrawMenuItemIcon(const DRAWITEMSTRUCT* pDraw)
     if (!pDraw || pDraw->CtlType != ODT_MENU) return FALSE;
     const int image = MenuIconImageOfData(pDraw->itemData);
     if (image < 0) return FALSE;
-    HBITMAP bitmap = GetMenuItemBitmap(image);
+    // a disabled item's picture comes greyed and half transparent, the highlighted item's boosted
+    const BOOL disabled = (pDraw->itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
+    const int state = disabled ? kMenuImageGreyed : (pDraw->itemState & ODS_SELECTED) ? kMenuImageBoosted : kMenuImagePlain;
+    HBITMAP bitmap = GetMenuItemBitmap(image, state);
     BITMAP info{};
     if (!bitmap || !::GetObjectW(bitmap, sizeof(info), &info)) return TRUE;
     const RECT& rc = pDraw->rcItem;
@@ -271,7 +310,7 @@ BOOL DrawMenuItemIcon(const DRAWITEMSTRUCT* pDraw)
     if (!source) return TRUE;
     HGDIOBJ old = ::SelectObject(source, bitmap);
     // the bitmap is pre-multiplied: each pixel over the menu's background by its own alpha
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(disabled ? 128 : 255), AC_SRC_ALPHA};
     ::AlphaBlend(pDraw->hDC, x, y, info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight, blend);
     ::SelectObject(source, old);
     ::DeleteDC(source);

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include "fx/FxString.h"
+#include "shell/frame/CommandImages.h"
 
 constexpr UINT kFirstFavoriteCommand = 50000;      // favourite k is 50000 + k
 constexpr UINT kFirstTemplateCommand = 50200;      // project template k is 50200 + k
@@ -24,12 +25,19 @@ void RefillTemplatesPopup(HMENU popup);
 // One item per external editor ("name..."; the first with "\tCtrl+Enter") from firstId on, or
 // the disabled "(empty)".
 void RefillOpenWithPopup(HMENU popup, UINT firstId);
-// Refills the pop-up by the id of its first item, then (not for the system menu) gives its items
-// their icons and the open pop-up window the theme.
+// Refills the pop-up by the id of its first item; FALSE when it is none of the refilled ones.
+// leftEmpty, when given, tells whether the list gave no item and the pop-up holds the greyed
+// "(empty)" alone (which shares the id of the list's first entry, so that an update handler of
+// that command may enable it again).
+BOOL RefillMenuPopup(HMENU popup, BOOL* leftEmpty = nullptr);
+// Gives the pop-up's items their icons and the open pop-up window the theme.
+void DecorateMenuPopup(HMENU popup);
+// Refills the pop-up, then (not for the system menu) decorates it.
 void PrepareMenuPopup(HMENU popup, BOOL sysMenu);
 
 // Gives every item of the pop-up, and of its sub-menus, the picture of its image: the check mark
 // for a checked item, the command's image, else the plain one. Nothing without the image grid.
+// A pop-up whose checked items all have the check picture draws no tick of its own beside it.
 // The menu asks its owner window for the picture (WM_MEASUREITEM and WM_DRAWITEM, answered by
 // MeasureMenuItemIcon and DrawMenuItemIcon), which blends the image's bitmap over the menu; an
 // item whose data another part uses gets the bitmap itself. Owner-drawn items are left alone.
@@ -40,9 +48,10 @@ int MenuItemIconImage(HMENU menu, int position);
 // the picture blended into the item's rectangle); FALSE leaves it to the owner-drawn items.
 BOOL MeasureMenuItemIcon(MEASUREITEMSTRUCT* pMeasure);
 BOOL DrawMenuItemIcon(const DRAWITEMSTRUCT* pDraw);
-// The menu bitmap of a grid cell: a pre-multiplied 32-bit bitmap of the menu-icon size plus a
-// margin, made on first use and kept until FreeMenuItemBitmaps; null without the image grid.
-HBITMAP GetMenuItemBitmap(int image);
+// The menu bitmap of a grid cell in a picture state (MenuImageState): a pre-multiplied 32-bit
+// bitmap of the menu-icon size plus a margin, made on first use and kept until
+// FreeMenuItemBitmaps; null without the image grid.
+HBITMAP GetMenuItemBitmap(int image, int state = kMenuImagePlain);
 // Bitmaps made so far.
 int MenuItemBitmapCount();
 void FreeMenuItemBitmaps();

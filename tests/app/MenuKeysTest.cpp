@@ -64,6 +64,8 @@ const Settled kSettled[] = {
     {kLibrarian, "F6", 33125, 0, "the Librarian bar's own key"},
     {kLibrarian, "Alt+Enter", 32980, 33111, "the Librarian bar's own key, taken before the accelerators"},
     {kLibrarian, "Ctrl+A", 33151, 0, "the Librarian bar's own key"},
+    {kLibrarian, "Ctrl Num +", 33151, 0, "the Librarian bar's own key"},
+    {kLibrarian, "Ctrl Num -", 33242, 0, "the Librarian bar's own key"},
     {kColorBar, "Ctrl+W", 33019, 33322, "the main menu's New Windows Icon Project keeps Ctrl+W"},
 };
 
@@ -86,7 +88,8 @@ struct Key {
 
 bool ParseKey(std::string text, Key& key)
 {
-    const std::pair<const char*, BYTE> kMods[] = {{"Ctrl+", FCONTROL}, {"Shift+", FSHIFT}, {"Alt+", FALT}};
+    // ("Ctrl Num +" is Ctrl with the keypad's +)
+    const std::pair<const char*, BYTE> kMods[] = {{"Ctrl+", FCONTROL}, {"Ctrl ", FCONTROL}, {"Shift+", FSHIFT}, {"Alt+", FALT}};
     for (bool found = true; found;) {
         found = false;
         for (const auto& m : kMods)
@@ -98,7 +101,7 @@ bool ParseKey(std::string text, Key& key)
     }
     const std::pair<const char*, WORD> kNames[] = {
         {"Enter", VK_RETURN}, {"Del", VK_DELETE}, {"Ins", VK_INSERT}, {"Insert", VK_INSERT}, {"Backspace", VK_BACK},
-        {"Esc", VK_ESCAPE}, {"+", VK_ADD},
+        {"Esc", VK_ESCAPE}, {"+", VK_ADD},     {"Left Arrow", VK_LEFT}, {"Right Arrow", VK_RIGHT},
         {"-", VK_SUBTRACT},   {"*", VK_MULTIPLY}, {"Num +", VK_ADD},  {"Num -", VK_SUBTRACT}, {"Num *", VK_MULTIPLY},
     };
     for (const auto& n : kNames)
@@ -152,7 +155,8 @@ void CollectKeys(HMENU menu, UINT window, const std::string& where, std::vector<
         if (!::GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
         const std::string item = Narrow(text);
         if (info.hSubMenu) {
-            CollectKeys(info.hSubMenu, window, where + " > " + item, out);
+            // the Librarian menu's keys are those of the Librarian bar, wherever the menu shows
+            CollectKeys(info.hSubMenu, item == "&Librarian" ? kLibrarian : window, where + " > " + item, out);
             continue;
         }
         const size_t tab = item.rfind('\t');

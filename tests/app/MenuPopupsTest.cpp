@@ -107,9 +107,10 @@ std::vector<DWORD> ScreenPixels(const RECT& rc)
     return pixels;
 }
 
-// The command image's cell drawn over a plain background by the toolbars' own blending (straight
-// alpha), as an open menu should show the item's icon.
-std::vector<DWORD> CellOver(int cell, COLORREF background, int& width, int& height)
+// The command image's cell of the set drawn over a plain background by the toolbars' own
+// blending (straight alpha) at the opacity, as an open menu should show the item's icon.
+std::vector<DWORD> CellOver(int cell, COLORREF background, int& width, int& height, HGLOBAL set = MenuItemImageGrid(),
+                            int opacity = 255)
 {
     width = g_frameBarButtonSize;
     height = g_frameBarImageSize;
@@ -127,7 +128,7 @@ std::vector<DWORD> CellOver(int cell, COLORREF background, int& width, int& heig
     RECT all{0, 0, width, height};
     ::FillRect(dc, &all, brush);
     ::DeleteObject(brush);
-    DrawCommandImageCell(dc, MenuItemImageGrid(), cell, 0, 0);
+    DrawCommandImageCell(dc, set, cell, 0, 0, opacity);
     ::GdiFlush();
     std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + width * height);
     for (DWORD& p : pixels) p &= 0xFFFFFF;
@@ -144,6 +145,33 @@ bool Near(DWORD a, DWORD b)
     return true;
 }
 
+// Where the picture `expected` (cw x ch) lies in the left half of an item's pixels: its left
+// column, or -1 when it is not there.
+int FindPicture(const std::vector<DWORD>& item, int itemWidth, int itemHeight, const std::vector<DWORD>& expected, int cw, int ch)
+{
+    for (int ox = 0; ox + cw <= itemWidth / 2; ++ox)
+        for (int oy = 0; oy + ch <= itemHeight; ++oy) {
+            bool same = true;
+            for (int y = 0; y < ch && same; ++y)
+                for (int x = 0; x < cw && same; ++x)
+                    same = Near(item[static_cast<size_t>(oy + y) * itemWidth + ox + x], expected[static_cast<size_t>(y) * cw + x]);
+            if (same) return ox;
+        }
+    return -1;
+}
+
+// The light or dark look with the toolbar pictures made for it and no menu bitmaps yet.
+void UseLook(bool dark)
+{
+    g_darkMode = dark;
+    if (dark)
+        SetDarkThemeColors();
+    else
+        SetLightThemeColors();
+    LoadToolbarButtonImages(TRUE);
+    FreeMenuItemBitmaps();
+}
+
 // What an open pop-up showed, read from the screen while it was open.
 struct OpenMenuProbe {
     HMENU menu = nullptr;
@@ -151,7 +179,23 @@ struct OpenMenuProbe {
     RECT frame{};
     RECT item{};                   // the first item, screen coordinates
     std::vector<DWORD> itemPixels;
+    std::vector<RECT> itemRects;   // every item, screen coordinates
+    std::vector<std::vector<DWORD>> allItemPixels;
+    BOOL highlightFirst = FALSE;   // the Down key highlights the first item before the reading
     BOOL seen = FALSE;
+    int ticks = 0;
+
+    // Opens the pop-up near the frame's corner, owned by the frame, and reads it while it is open.
+    void Track(HWND owner)
+    {
+        ::GetWindowRect(owner, &frame);
+        s_current = this;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 150, Tick);
+        ::SetForegroundWindow(owner);
+        ::TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN, frame.left + 60, frame.top + 80, owner, nullptr);
+        ::KillTimer(nullptr, timer);
+        s_current = nullptr;
+    }
 
     static inline OpenMenuProbe* s_current = nullptr;
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
@@ -159,11 +203,21 @@ struct OpenMenuProbe {
         OpenMenuProbe* self = s_current;
         HWND window = ::FindWindowW(u"#32768", nullptr);
         if (!self || !window || !::IsWindowVisible(window)) return;
+        if (self->highlightFirst && self->ticks++ == 0) {
+            ::PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
+            return;
+        }
         if (!self->seen) {
             self->seen = TRUE;
             ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-            ::GetMenuItemRect(nullptr, self->menu, 0, &self->item);
-            self->itemPixels = ScreenPixels(self->item);
+            for (int i = 0; i < ::GetMenuItemCount(self->menu); ++i) {
+                RECT rc{};
+                ::GetMenuItemRect(nullptr, self->menu, static_cast<UINT>(i), &rc);
+                self->itemRects.push_back(rc);
+                self->allItemPixels.push_back(ScreenPixels(rc));
+            }
+            self->item = self->itemRects[0];
+            self->itemPixels = self->allItemPixels[0];
             RECT shot;
             ::GetWindowRect(window, &shot);
             ::UnionRect(&shot, &shot, &self->frame);
@@ -179,13 +233,7 @@ TEST(MenuPopups, AnOpenMenuBlendsItsIconsOverTheMenuBackground)
 {
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        g_darkMode = dark;
-        if (dark)
-            SetDarkThemeColors();
-        else
-            SetLightThemeColors();
-        LoadToolbarButtonImages(TRUE);
-        FreeMenuItemBitmaps();
+        UseLook(dark);
         {
             MainWindowFixture w;
             ASSERT_TRUE(w.Make());
@@ -201,14 +249,7 @@ TEST(MenuPopups, AnOpenMenuBlendsItsIconsOverTheMenuBackground)
             OpenMenuProbe probe;
             probe.menu = popup;
             probe.screenshot = dark ? "menu_icons_open_dark" : "menu_icons_open_light";
-            w.frame->GetWindowRect(&probe.frame);
-            OpenMenuProbe::s_current = &probe;
-            const UINT_PTR timer = ::SetTimer(nullptr, 0, 150, OpenMenuProbe::Tick);
-            ::SetForegroundWindow(w.frame->m_hWnd);
-            ::TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_TOPALIGN, probe.frame.left + 60, probe.frame.top + 80,
-                               w.frame->m_hWnd, nullptr);
-            ::KillTimer(nullptr, timer);
-            OpenMenuProbe::s_current = nullptr;
+            probe.Track(w.frame->m_hWnd);
             ASSERT_TRUE(probe.seen);
             EXPECT_EQ(MenuItemIconImage(popup, 0), FindCommandImageCell(57601));
             ::DestroyMenu(popup);
@@ -227,23 +268,89 @@ TEST(MenuPopups, AnOpenMenuBlendsItsIconsOverTheMenuBackground)
             const std::vector<DWORD> expected = CellOver(FindCommandImageCell(57601), back, cellWidth, cellHeight);
             const int ink = static_cast<int>(expected.size()) - static_cast<int>(std::count(expected.begin(), expected.end(), background));
             EXPECT_GT(ink, 20);
-            bool found = false;
-            for (int oy = 0; oy + cellHeight <= itemHeight && !found; ++oy)
-                for (int ox = 0; ox + cellWidth <= itemWidth / 2 && !found; ++ox) {
-                    bool same = true;
-                    for (int y = 0; y < cellHeight && same; ++y)
-                        for (int x = 0; x < cellWidth && same; ++x)
-                            same = Near(probe.itemPixels[static_cast<size_t>(oy + y) * itemWidth + ox + x],
-                                        expected[static_cast<size_t>(y) * cellWidth + x]);
-                    found = same;
-                }
-            EXPECT_TRUE(found) << "the icon is not shown as blended over the menu's background";
+            EXPECT_GE(FindPicture(probe.itemPixels, itemWidth, itemHeight, expected, cellWidth, cellHeight), 0)
+                << "the icon is not shown as blended over the menu's background";
         }
         FreeMenuItemBitmaps();
     }
-    g_darkMode = FALSE;
-    SetLightThemeColors();
-    LoadToolbarButtonImages(TRUE);
+    UseLook(false);
+}
+
+// An open pop-up with its first item highlighted, a checked item and a disabled one: the
+// highlighted item's picture comes from the boosted set, the disabled one's from the greyed set at
+// half opacity (no saturated colour left), and the checked item shows the check picture as its
+// only mark, with nothing of the menu's own tick beside it.
+TEST(MenuPopups, PicturesFollowTheItemStateAndACheckedItemShowsOneMark)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        UseLook(dark);
+        {
+            MainWindowFixture w;
+            ASSERT_TRUE(w.Make());
+            HMENU popup = ::CreatePopupMenu();
+            ::AppendMenuW(popup, MF_STRING, 57601, u"&Open...\tCtrl+O");
+            // the frame's command update keeps the bar's item checked while the bar is shown
+            ::AppendMenuW(popup, MF_STRING | MF_CHECKED, ID_VIEW_DRAW_TOOLS, u"&Draw Tools");
+            ::AppendMenuW(popup, MF_STRING | MF_GRAYED, 32913, u"&Print...\tCtrl+P");
+            ::AppendMenuW(popup, MF_STRING | MF_GRAYED, 57644, u"&Redo\tCtrl+Y");
+            OpenMenuProbe probe;
+            probe.menu = popup;
+            probe.highlightFirst = TRUE;
+            probe.screenshot = dark ? "menu_item_states_dark" : "menu_item_states_light";
+            probe.Track(w.frame->m_hWnd);
+            ASSERT_TRUE(probe.seen);
+            ASSERT_EQ(probe.allItemPixels.size(), 4u);
+            EXPECT_EQ(MenuItemIconImage(popup, 1), kMenuCheckImage);
+            ::DestroyMenu(popup);
+
+            struct Case {
+                int item;
+                int cell;
+                int state;
+                int opacity;
+            };
+            const Case cases[] = {
+                {0, FindCommandImageCell(57601), kMenuImageBoosted, 255},
+                {1, kMenuCheckImage, kMenuImagePlain, 255},
+                {2, FindCommandImageCell(32913), kMenuImageGreyed, 128},
+                {3, FindCommandImageCell(57644), kMenuImageGreyed, 128},
+            };
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.item);
+                const RECT& rc = probe.itemRects[static_cast<size_t>(c.item)];
+                const std::vector<DWORD>& pixels = probe.allItemPixels[static_cast<size_t>(c.item)];
+                const int itemWidth = rc.right - rc.left, itemHeight = rc.bottom - rc.top;
+                ASSERT_EQ(pixels.size(), static_cast<size_t>(itemWidth) * itemHeight);
+                ASSERT_GE(c.cell, 0);
+                const DWORD background = pixels[static_cast<size_t>(itemHeight / 2) * itemWidth + itemWidth - 3];
+                const COLORREF back = RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF);
+                int cw = 0, ch = 0;
+                const std::vector<DWORD> expected = CellOver(c.cell, back, cw, ch, MenuItemImageGrid(c.state), c.opacity);
+                const int at = FindPicture(pixels, itemWidth, itemHeight, expected, cw, ch);
+                EXPECT_GE(at, 0) << "the picture is not the one of the item's state";
+                if (at < 0) continue;
+                if (c.state == kMenuImageGreyed) {
+                    int saturated = 0;
+                    for (int y = 0; y < itemHeight; ++y)
+                        for (int x = at; x < at + cw; ++x) {
+                            const DWORD p = pixels[static_cast<size_t>(y) * itemWidth + x];
+                            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                            if ((std::max)({r, g, b}) - (std::min)({r, g, b}) > 24) ++saturated;
+                        }
+                    EXPECT_EQ(saturated, 0) << "a disabled item's picture keeps its colours";
+                }
+                // nothing but the background left of the picture: no second mark
+                int ink = 0;
+                for (int y = 0; y < itemHeight; ++y)
+                    for (int x = 0; x < at; ++x)
+                        if (!Near(pixels[static_cast<size_t>(y) * itemWidth + x], background)) ++ink;
+                EXPECT_EQ(ink, 0) << "something is drawn left of the item's picture";
+            }
+        }
+        FreeMenuItemBitmaps();
+    }
+    UseLook(false);
 }
 
 TEST(MenuPopups, FavoritesTemplatesAndOpenWithAreRefilledOnEveryOpening)
@@ -313,6 +420,22 @@ TEST(MenuPopups, TheMainWindowRefillsAPopupAsItOpens)
     EXPECT_EQ(ItemTexts(favorites), (std::vector<u16>{u"&Add to Favorites...", u"&Modify Favorites...", u"-", u"Home"}));
     ::DestroyMenu(favorites);
     AppSettings.favoriteList = saved;
+
+    // with no external editor the Librarian's "Open Item With" holds the greyed "(empty)", which
+    // asks its owner for its picture as every item does
+    LoadToolbarButtonImages(FALSE);
+    CStringArray savedEditors;
+    savedEditors.Copy(g_externalEditorNames);
+    g_externalEditorNames.RemoveAll();
+    HMENU openWith = ::CreatePopupMenu();
+    ::AppendMenuW(openWith, MF_STRING, kFirstOpenWithCommand2, u"old");
+    w.frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(openWith), MAKELPARAM(0, FALSE));
+    EXPECT_EQ(ItemTexts(openWith), std::vector<u16>{u"(empty)"});
+    EXPECT_TRUE(::GetMenuState(openWith, 0, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_GE(MenuItemIconImage(openWith, 0), 0);
+    ::DestroyMenu(openWith);
+    g_externalEditorNames.Copy(savedEditors);
+    FreeMenuItemBitmaps();
 }
 
 TEST(MenuPopups, ItemIconsComeFromTheCommandImagesOncePerImage)

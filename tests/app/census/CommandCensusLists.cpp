@@ -1,7 +1,8 @@
 // The command census of the windows that list files and icons: the file browser (its File
 // Browser menu, the list's context menu with its View sub-menu, the file-selection and
 // folder-tree menus and its local toolbar), the icon-library and program-file windows, the
-// found-files window of both kinds, and the Librarian bar in folder and in library mode.
+// found-files window of both kinds, and the Librarian bar in folder and in library mode with the
+// main window's Librarian menu.
 #include "tests/app/census/CommandCensus.h"
 #include "tests/support/TestSupport.h"
 #include "globals/AppGlobals.h"
@@ -135,9 +136,14 @@ const CensusWindowTable kListWindows{
          {16, R::kMainFrame}},
         {{1015, R::kMainFrame}, {1016, R::kMainFrame}},
         // new folder and library, rename, delete, paste, snapshot, Change Icon, refresh, trash,
-        // open, copy, export, properties
+        // open, copy, export, properties; and on the main window's Librarian menu: the view
+        // modes, sorting, the display switches, previews, selection, history, Find, opening a
+        // library or an icon, the new projects and Add Image, import, export, printing, the
+        // library's saves and the external editors
         {33022, 33023, 33123, 32839, 33066, 33307, 33345, 32819, 32993, 33114, 33248, 33247, 33038, 33037, 33309, 33306,
-         32837, 32834, 33380, 32842, 33125, 32980},
+         32837, 32834, 33380, 32842, 33125, 32980, 33265, 33269, 33267, 33263, 33200, 33198, 33202, 33196, 33206, 33204,
+         33181, 33183, 33187, 33097, 32808, 32806, 33148, 33151, 33156, 33239, 33242, 32812, 32926, 32924, 33292, 33012,
+         33338, 33341, 33340, 32975, 32889, 32912, 32920, 32887, 33137, 33334, 32825, 50550},
         {},
         {},
         CensusOpen::kOpenRoutine,
@@ -151,8 +157,8 @@ const CensusWindowTable kListWindows{
         // the icon list's menu and display drop-down, the tree's folder menu
         {{26, R::kMainFrame}, {27, R::kMainFrame}, {11, R::kMainFrame}},
         {{1015, R::kMainFrame}, {1017, R::kMainFrame}},
-        // the library's commands: the package, Change Icon, the snapshot
-        {32825, 32819, 33306},
+        // the library's commands: the package, Change Icon, the snapshot, the icon display
+        {32825, 32819, 33306, 33164, 33170, 33172, 33166, 33174, 33176, 33168, 33177},
         {},
         {},
         CensusOpen::kOpenRoutine,

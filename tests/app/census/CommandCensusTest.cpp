@@ -20,10 +20,12 @@
 #include "librarian/LibraryBar.h"
 #include "shell/App.h"
 #include "shell/MainFrame.h"
+#include "shell/MainFrameLinks.h"
 #include "shell/frame/MainToolBar.h"
 #include "resources/mainwin_ids.h"
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -143,12 +145,26 @@ std::vector<UINT> ToolbarResourceCommands(UINT resourceId)
     return ids;
 }
 
+// The "&Librarian" pop-up of a menu, or null.
+HMENU LibrarianPopup(HMENU menu)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+        if (GetSubMenu(menu, i) && MenuText(menu, i) == "Librarian") return GetSubMenu(menu, i);
+    return nullptr;
+}
+
 std::vector<CensusCase> CasesOf(const CensusWindow& window)
 {
     std::vector<CensusCase> cases;
     const UINT menuId = window.templateId ? window.templateId : IDR_MAINFRAME_MENU;
     if (window.librarian) {
-        // the bar's menus are its context menus and drop-down menus
+        // the bar's menus are its context menus and drop-down menus, and the main window's
+        // Librarian menu
+        if (HMENU menu = LoadMenuW(AfxFindResourceHandle(MAKEINTRESOURCEW(menuId), RT_MENU), MAKEINTRESOURCEW(menuId))) {
+            if (HMENU popup = LibrarianPopup(menu)) AddMenuCases(popup, "menu " + std::to_string(menuId) + " > Librarian", CensusRoute::kMainFrame, cases);
+            else ADD_FAILURE() << "menu " << menuId << " has no Librarian menu";
+            DestroyMenu(menu);
+        }
     } else if (HMENU menu = LoadMenuW(AfxFindResourceHandle(MAKEINTRESOURCEW(menuId), RT_MENU), MAKEINTRESOURCEW(menuId))) {
         AddMenuCases(menu, "menu " + std::to_string(menuId), CensusRoute::kMainFrame, cases);
         DestroyMenu(menu);
@@ -287,6 +303,44 @@ ShownLibrarian ShowLibrarian(CensusProgram& program, const CensusWindow& window)
     return shown;
 }
 
+// The Librarian bar's link as the main window sees it: it notes the commands the window hands
+// to the bar (to run them, or for their state), so that the census can ask the bar for them.
+class CensusLibrarianSpy : public ILibrarianLink {
+public:
+    explicit CensusLibrarianSpy(ILibrarianLink* link) : m_link(link) { g_librarianLink = this; }
+    ~CensusLibrarianSpy() { g_librarianLink = m_link; }
+    std::set<UINT> handed;
+
+    BOOL IsBarVisible() const override { return m_link->IsBarVisible(); }
+    void ShowBar(BOOL show) override { m_link->ShowBar(show); }
+    BOOL IsIconListMode() const override { return m_link->IsIconListMode(); }
+    BOOL IsIconListUsable() const override { return m_link->IsIconListUsable(); }
+    HWND GetTreeWindow() const override { return m_link->GetTreeWindow(); }
+    HWND GetFileListWindow() const override { return m_link->GetFileListWindow(); }
+    HWND GetIconListWindow() const override { return m_link->GetIconListWindow(); }
+    int GetFileListCount() const override { return m_link->GetFileListCount(); }
+    int GetViewMode() const override { return m_link->GetViewMode(); }
+    void ApplyViewMode(int mode) override { m_link->ApplyViewMode(mode); }
+    int GetDisplayColors() const override { return m_link->GetDisplayColors(); }
+    int GetDisplaySize() const override { return m_link->GetDisplaySize(); }
+    void SetIconDisplay(int colors, int size) override { m_link->SetIconDisplay(colors, size); }
+    int GetHistoryPosition() const override { return m_link->GetHistoryPosition(); }
+    int GetHistoryLength() const override { return m_link->GetHistoryLength(); }
+    void RunCommand(UINT id) override
+    {
+        handed.insert(id);
+        m_link->RunCommand(id);
+    }
+    void UpdateCommand(UINT id, CCmdUI* pCmdUI) override
+    {
+        handed.insert(id);
+        m_link->UpdateCommand(id, pCmdUI);
+    }
+
+private:
+    ILibrarianLink* m_link;
+};
+
 class CommandCensus : public testing::TestWithParam<std::string> {};
 
 const CensusWindow* FindWindowTable(const std::string& name)
@@ -318,6 +372,10 @@ TEST_P(CommandCensus, EveryCommandReachesItsHandler)
         EXPECT_TRUE(r.reason && *r.reason) << window->name << ": the row of command " << r.id << " gives no reason";
     }
 
+    // the commands the main window hands to the shown Librarian bar must be the bar's own
+    std::unique_ptr<CensusLibrarianSpy> spy;
+    if (window->librarian && g_librarianLink) spy = std::make_unique<CensusLibrarianSpy>(g_librarianLink);
+
     const std::vector<CensusCase> cases = CasesOf(*window);
     std::set<UINT> offered;
     std::set<std::pair<UINT, int>> asked;
@@ -331,7 +389,15 @@ TEST_P(CommandCensus, EveryCommandReachesItsHandler)
         const CensusExpect expect = row == rows.end() ? CensusExpect::kHandled : row->second->expect;
         if (row != rows.end()) rowsUsed.insert(c.id);
         if (expect == CensusExpect::kException) continue;
+        if (spy) spy->handed.clear();
         const CensusAnswer answer = Ask(target, c.id);
+        for (UINT handed : spy ? spy->handed : std::set<UINT>{}) {
+            CTestCmdUI probe;
+            probe.m_nID = handed;
+            EXPECT_TRUE(g_libraryBar && g_libraryBar->RunOwnCommand(handed, &probe))
+                << window->name << ": " << c.where << " (" << c.id << ") is handed to the Librarian bar as " << handed
+                << ", which has no handler for it";
+        }
         if (expect == CensusExpect::kDisabled) {
             EXPECT_FALSE(answer.enabled) << window->name << ": " << c.where << " (" << c.id << ") is enabled, but its row says "
                                          << row->second->reason;
@@ -349,6 +415,7 @@ TEST_P(CommandCensus, EveryCommandReachesItsHandler)
         EXPECT_TRUE(offered.count(id) || keys.count(id))
             << window->name << ": command " << id << " is on none of the window's menus, context menus, toolbars or keys";
 
+    spy.reset();
     program.CloseDocuments();
     if (!librarian.library.IsEmpty()) {
         LibrarianGoToFolder(CString());

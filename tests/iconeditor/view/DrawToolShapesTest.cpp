@@ -286,6 +286,61 @@ TEST(ShapeFills, SupersampledCoverageAndDownsampling)
     DeleteObject(b);
 }
 
+TEST(ShapeFills, ComputedRadialAndAngleGradientsKeepThePaintedPixels)
+{
+    // the radial and angle gradients are computed row by row instead of painted ring by ring and
+    // line by line: every pixel as the platform paints it, over the whole bitmap, over extents
+    // inside it, reaching past its edges, one pixel wide and flat or tall, reflected or not
+    struct Case {
+        int lastX, lastY;
+        RECT extent;
+        bool whole;
+    } const cases[] = {
+        {47, 47, {}, true},           {60, 33, {}, true},          {32, 57, {}, true},
+        {49, 49, {3, 5, 40, 30}, false}, {49, 49, {-10, -6, 30, 52}, false}, {69, 29, {10, 2, 65, 22}, false},
+        {49, 59, {4, 0, 30, 58}, false}, {29, 29, {5, 5, 6, 25}, false}, {29, 29, {2, 9, 27, 10}, false},
+        {29, 29, {0, 0, 1, 1}, false},   {29, 29, {7, 7, 9, 10}, false},
+    };
+    for (const Case& c : cases)
+        for (int mode : {3, 4, 13, 14}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " last " << c.lastX << " x " << c.lastY
+                                            << " extent " << c.extent.left << "," << c.extent.top << ","
+                                            << c.extent.right << "," << c.extent.bottom);
+            const RECT* extent = c.whole ? nullptr : &c.extent;
+            HBITMAP computed = BuildGradientBitmap(c.lastX, c.lastY, RGB(250, 20, 90), RGB(10, 200, 40), mode, extent);
+            HBITMAP painted = PaintGradientBitmap(c.lastX, c.lastY, RGB(250, 20, 90), RGB(10, 200, 40), mode, extent);
+            ASSERT_TRUE(computed && painted);
+            EXPECT_EQ(PixelsOf(computed).pixels, PixelsOf(painted).pixels);
+            DeleteObject(computed);
+            DeleteObject(painted);
+        }
+
+    // the supersampled mask of a shape: the painted greys masked by the shape and averaged
+    HBITMAP shape = ScreenBitmap(90, 72, BLACKNESS);
+    {
+        SelectedBitmap s(shape);
+        SelectObject(s.dc(), GetStockObject(WHITE_BRUSH));
+        Ellipse(s.dc(), 7, 4, 80, 70);
+    }
+    const RECT extent = {2, 1, 27, 22};
+    const RECT scaled = {6, 3, 81, 66};
+    for (int mode : {3, 4, 13, 14})
+        for (const RECT* e : {static_cast<const RECT*>(nullptr), &extent}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << (e ? " with extent" : " whole"));
+            HBITMAP color = nullptr, mask = nullptr;
+            ASSERT_TRUE(BuildShapeFill(shape, 3, &color, &mask, RGB(200, 30, 30), 250, RGB(30, 30, 200), 20, mode, e));
+            HBITMAP greys = PaintGradientBitmap(90, 72, RGB(250, 250, 250), RGB(20, 20, 20), mode, e ? &scaled : nullptr);
+            HBITMAP coverage = nullptr;
+            ASSERT_TRUE(MaskBitmapByShape(shape, greys, &coverage));
+            HBITMAP expected = DownsampleBitmap(coverage, 3);
+            EXPECT_EQ(PixelsOf(mask).pixels, PixelsOf(expected).pixels);
+            HBITMAP expectedColor = PaintGradientBitmap(29, 23, RGB(200, 30, 30), RGB(30, 30, 200), mode, e);
+            EXPECT_EQ(PixelsOf(color).pixels, PixelsOf(expectedColor).pixels);
+            for (HBITMAP b : {color, mask, greys, coverage, expected, expectedColor}) DeleteObject(b);
+        }
+    DeleteObject(shape);
+}
+
 TEST(ShapeFills, TextColourAndMask)
 {
     HBITMAP text = ScreenBitmap(4, 1, BLACKNESS), color = ScreenBitmap(4, 1, WHITENESS), mask = CreateBitmap(4, 1, 1, 1, nullptr);
