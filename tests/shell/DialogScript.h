@@ -2,7 +2,6 @@
 // screenshots of dialogs.
 #pragma once
 #include "tests/support/DialogScript.h"
-#include "tests/ui/DialogTestSupport.h"   // SaveDialogScreenshot
 
 // Steps for the system's file dialogs.
 inline DialogScript::Step TypeFileName(const u16& name)
@@ -24,4 +23,17 @@ inline DialogScript::Step PickFilter(int n)
         ::SendMessageW(combo, CB_SETCURSEL, n - 1, 0);
         ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
     };
+}
+
+// Saves the dialog as the screen shows it (children included) under screenshots\<name>.png,
+// without letting messages run: a script's next step must not start inside a step.
+inline bool SaveShownDialog(HWND dialog, const char* name)
+{
+    ::SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT rc;
+    ::GetWindowRect(dialog, &rc);
+    const bool saved = SaveScreenScreenshot(rc, name);
+    ::SetWindowPos(dialog, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return saved;
 }

@@ -255,7 +255,7 @@ TEST(OpenDocument, AMissingIconFileCanBeCreatedUnderItsName)
     const CString path = Folder(u"missing") + u"\\new icon.ico";
     CDocument* doc;
     {
-        DialogScript script({[](HWND d) { SaveDialogScreenshot(d, "dialog_ask_create_doc"); }, PressButton(IDOK)});
+        DialogScript script({[](HWND d) { SaveShownDialog(d, "dialog_ask_create_doc"); }, PressButton(IDOK)});
         doc = OpenDocumentRoutine(path);
     }
     ASSERT_TRUE(doc);

@@ -243,7 +243,7 @@ TEST_F(ItemSheetTest, OnlyOkAndCancelShowAtTheLowerRight)
                                      GetClientRect(d, &client);
                                      const std::string name = std::string("dialog_item_sheet_") + (mode ? "several" : "one") +
                                                               (dark ? "_dark" : "_light");
-                                     SaveDialogScreenshot(d, name.c_str());
+                                     SaveShownDialog(d, name.c_str());
                                      PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
                                  }});
             sheet.DoModal();

@@ -310,7 +310,7 @@ TEST(ShapeFills, ComputedRadialAndAngleGradientsKeepThePaintedPixels)
             HBITMAP computed = BuildGradientBitmap(c.lastX, c.lastY, RGB(250, 20, 90), RGB(10, 200, 40), mode, extent);
             HBITMAP painted = PaintGradientBitmap(c.lastX, c.lastY, RGB(250, 20, 90), RGB(10, 200, 40), mode, extent);
             ASSERT_TRUE(computed && painted);
-            EXPECT_EQ(PixelsOf(computed).pixels, PixelsOf(painted).pixels);
+            EXPECT_EQ(ClientPixelsOf(computed).pixels, ClientPixelsOf(painted).pixels);
             DeleteObject(computed);
             DeleteObject(painted);
         }
@@ -333,9 +333,9 @@ TEST(ShapeFills, ComputedRadialAndAngleGradientsKeepThePaintedPixels)
             HBITMAP coverage = nullptr;
             ASSERT_TRUE(MaskBitmapByShape(shape, greys, &coverage));
             HBITMAP expected = DownsampleBitmap(coverage, 3);
-            EXPECT_EQ(PixelsOf(mask).pixels, PixelsOf(expected).pixels);
+            EXPECT_EQ(ClientPixelsOf(mask).pixels, ClientPixelsOf(expected).pixels);
             HBITMAP expectedColor = PaintGradientBitmap(29, 23, RGB(200, 30, 30), RGB(30, 30, 200), mode, e);
-            EXPECT_EQ(PixelsOf(color).pixels, PixelsOf(expectedColor).pixels);
+            EXPECT_EQ(ClientPixelsOf(color).pixels, ClientPixelsOf(expectedColor).pixels);
             for (HBITMAP b : {color, mask, greys, coverage, expected, expectedColor}) DeleteObject(b);
         }
     DeleteObject(shape);
