@@ -663,11 +663,13 @@ void CMainFrame::OnDestroy()
 
 void CMainFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
 {
-    // a refilled pop-up gets its items before the update handlers set their states
-    if (pPopupMenu && !bSysMenu) RefillMenuPopup(pPopupMenu->m_hMenu);
+    // a refilled pop-up gets its items before the update handlers set their states; its
+    // "(empty)" stays greyed whatever the handler of its id says
+    BOOL leftEmpty = FALSE;
+    if (pPopupMenu && !bSysMenu) RefillMenuPopup(pPopupMenu->m_hMenu, &leftEmpty);
     CMDIFrameWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
     if (pPopupMenu && !bSysMenu) {
-        GreyEmptyMenuItems(pPopupMenu->m_hMenu);
+        if (leftEmpty) ::EnableMenuItem(pPopupMenu->m_hMenu, 0, MF_BYPOSITION | MF_GRAYED);
         DecorateMenuPopup(pPopupMenu->m_hMenu);
     }
 }

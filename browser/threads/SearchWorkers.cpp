@@ -21,9 +21,9 @@ CString JoinPath(const CString& folder, LPCWSTR name)
     return path;
 }
 
-bool IsEnterableFolder(const WIN32_FIND_DATAW& data)
+bool IsEnterableFolder(DWORD attributes)
 {
-    return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
 // Lists folder with "*.*" (or pattern), calling visit(entry) for each proper entry after the
@@ -44,10 +44,10 @@ void ListFolder(const CString& folder, LPCWSTR pattern, SearchProgress* progress
 
 // The computer walks leave out "WinSxS" (any case) and every folder below the librarian root
 // (the root itself, met as a sub-folder, lacks the trailing backslash and is entered).
-bool ComputerWalkEnters(const WIN32_FIND_DATAW& data, const CString& path, const CString& librarianRoot)
+bool ComputerWalkEnters(DWORD attributes, LPCWSTR name, const CString& path, const CString& librarianRoot)
 {
-    if (!IsEnterableFolder(data)) return false;
-    if (lstrcmpiW(data.cFileName, u"winsxs") == 0) return false;
+    if (!IsEnterableFolder(attributes)) return false;
+    if (lstrcmpiW(name, u"winsxs") == 0) return false;
     const int rootLength = librarianRoot.GetLength();
     if (rootLength > 0 && path.GetLength() >= rootLength && path.Left(rootLength).CompareNoCase(librarianRoot) == 0)
         return false;
@@ -56,7 +56,7 @@ bool ComputerWalkEnters(const WIN32_FIND_DATAW& data, const CString& path, const
 
 bool LibrarianWalkEnters(const WIN32_FIND_DATAW& data)
 {
-    return IsEnterableFolder(data) && lstrcmpiW(data.cFileName, u"Deleted Items") != 0;
+    return IsEnterableFolder(data.dwFileAttributes) && lstrcmpiW(data.cFileName, u"Deleted Items") != 0;
 }
 
 bool ContainsLower(const CString& field, const CString& lowerText)
@@ -114,44 +114,55 @@ BOOL SearchSizePasses(ULONGLONG size, const ComputerSearchCriteria& criteria)
 }
 
 void CountSearchFolders(const CString& folder, int depth, LONG* counter, SearchProgress* progress,
-                        const CString& librarianRoot)
+                        const CString& librarianRoot, SearchListings* keep)
 {
     if (depth > 2) return;
-    ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
-        const CString path = JoinPath(folder, data.cFileName);
-        if (ComputerWalkEnters(data, path, librarianRoot))
-            CountSearchFolders(path, depth + 1, counter, progress, librarianRoot);
-    });
+    // A folder of the last counted level counts without being listed: its sub-folders are not.
+    if (depth < 2) {
+        std::vector<SearchListingEntry>* kept = keep ? &(*keep)[folder] : nullptr;
+        ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
+            if (kept) kept->push_back(SearchListingEntry(data));
+            const CString path = JoinPath(folder, data.cFileName);
+            if (ComputerWalkEnters(data.dwFileAttributes, data.cFileName, path, librarianRoot))
+                CountSearchFolders(path, depth + 1, counter, progress, librarianRoot, keep);
+        });
+    }
     InterlockedIncrement(counter);
 }
 
 void SearchFolderTree(const CString& folder, SearchProgress* progress, int depth,
-                      const ComputerSearchCriteria& criteria, const CString& librarianRoot)
+                      const ComputerSearchCriteria& criteria, const CString& librarianRoot, SearchListings* kept)
 {
     // One listing gives both: the sub-folders are walked as they come, and the files, tested
     // after them, wait in a list (a second listing of the folder costs as much as the first).
-    struct File {
-        CString name;
-        FILETIME lastWrite;
-        ULONGLONG size;
-    };
-    std::vector<File> files;
+    // A listing the count walk kept is used instead of listing the folder again.
+    std::vector<SearchListingEntry> files;
     const bool descend = criteria.includeSubfolders && depth + 1 < kMaxSearchDepth;
-    ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    auto visit = [&](const SearchListingEntry& entry) {
+        if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (!descend) return;
-            const CString path = JoinPath(folder, data.cFileName);
-            if (ComputerWalkEnters(data, path, librarianRoot))
-                SearchFolderTree(path, progress, depth + 1, criteria, librarianRoot);
+            const CString path = JoinPath(folder, entry.name);
+            if (ComputerWalkEnters(entry.attributes, entry.name, path, librarianRoot))
+                SearchFolderTree(path, progress, depth + 1, criteria, librarianRoot, kept);
             return;
         }
-        files.push_back({data.cFileName, data.ftLastWriteTime,
-                         (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow});
-    });
+        files.push_back(entry);
+    };
+    const auto listing = kept ? kept->find(folder) : SearchListings::iterator();
+    if (kept && listing != kept->end()) {
+        const std::vector<SearchListingEntry> entries = std::move(listing->second);
+        kept->erase(listing);
+        for (const SearchListingEntry& entry : entries) {
+            if (progress->CheckStop()) break;
+            visit(entry);
+        }
+    } else {
+        ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) { visit(SearchListingEntry(data)); });
+    }
     if (ReadSearchFlag(progress->stopFlag)) return;
     progress->SetCurrentFolder(folder);
     const CString lowerPattern = Lowered(criteria.pattern);
-    for (const File& file : files) {
+    for (const SearchListingEntry& file : files) {
         if (progress->CheckStop()) break;
         const CString path = JoinPath(folder, file.name);
         if (!SearchTypePassesClass(criteria.fileType, GetFileKindClass(path))) continue;
@@ -233,9 +244,11 @@ DWORD WINAPI ComputerSearchThreadProc(LPVOID param)
         // "C:\" is searched as "C:" followed by "\" and each name
         if (!folder.IsEmpty() && folder[folder.GetLength() - 1] == u'\\') folder = folder.Left(folder.GetLength() - 1);
         LONG counter = 0;
-        CountSearchFolders(folder, 0, &counter, progress, librarianRoot);
+        // the listings of the counted folders serve the search as well
+        SearchListings listings;
+        CountSearchFolders(folder, 0, &counter, progress, librarianRoot, criteria.includeSubfolders ? &listings : nullptr);
         WriteSearchFlag(&progress->total, counter);
-        if (!ReadSearchFlag(progress->stopFlag)) SearchFolderTree(folder, progress, 0, criteria, librarianRoot);
+        if (!ReadSearchFlag(progress->stopFlag)) SearchFolderTree(folder, progress, 0, criteria, librarianRoot, &listings);
     } catch (...) {
         // a failure (memory) ends the search with what was found so far
     }

@@ -13,6 +13,8 @@
 #pragma once
 #include <windows.h>
 #include "fx/FxString.h"
+#include <map>
+#include <vector>
 
 struct SearchProgress;
 struct ComputerSearchCriteria;
@@ -28,18 +30,36 @@ const int kMaxSearchDepth = 64;
 DWORD WINAPI ComputerSearchThreadProc(LPVOID progress);
 DWORD WINAPI LibrarianSearchThreadProc(LPVOID progress);
 
+// One entry of a folder listing, as the computer search uses it.
+struct SearchListingEntry {
+    SearchListingEntry() = default;
+    explicit SearchListingEntry(const WIN32_FIND_DATAW& data)
+        : name(data.cFileName), attributes(data.dwFileAttributes), lastWrite(data.ftLastWriteTime),
+          size((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) {}
+    CString name;
+    DWORD attributes = 0;
+    FILETIME lastWrite = {};
+    ULONGLONG size = 0;
+};
+// Listings the count walk made, by folder path as the walk spells it: the search walk takes
+// each one instead of listing the folder again.
+using SearchListings = std::map<CString, std::vector<SearchListingEntry>>;
+
 // The walks, with the criteria and librarian root they use passed in (the thread entries pass
 // copies of g_computerSearch, g_librarianSearch and g_librarianFolder).
 //
 // Counts the folders of the first three levels below folder (depth 0: folder itself), leaving
 // out "WinSxS" and folders below the librarian root; every folder visited counts once, also
-// when it cannot be listed.
+// when it cannot be listed. The folders of the first two levels are listed (those of the third
+// count without a listing); with keep, each of those listings is kept there.
 void CountSearchFolders(const CString& folder, int depth, LONG* counter, SearchProgress* progress,
-                        const CString& librarianRoot);
+                        const CString& librarianRoot, SearchListings* keep = nullptr);
 // Searches folder (and its sub-folders first, when the criteria include them) for files that
-// pass the criteria; position advances by one for every finished folder of depth 0 to 2.
+// pass the criteria; position advances by one for every finished folder of depth 0 to 2. A
+// folder whose listing is in kept is searched from it (and the listing dropped).
 void SearchFolderTree(const CString& folder, SearchProgress* progress, int depth,
-                      const ComputerSearchCriteria& criteria, const CString& librarianRoot);
+                      const ComputerSearchCriteria& criteria, const CString& librarianRoot,
+                      SearchListings* kept = nullptr);
 // Counts the item-information files (".ii") of the tree outside "Deleted Items" folders.
 void CountLibrarianItemFiles(const CString& folder, LONG* counter, SearchProgress* progress, int depth = 0);
 // Searches folder (and its sub-folders but "Deleted Items" first, when the criteria include

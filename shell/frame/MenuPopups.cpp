@@ -25,17 +25,9 @@ void DeleteItemsFrom(HMENU menu, int first)
     for (int i = ::GetMenuItemCount(menu) - 1; i >= first; --i) ::DeleteMenu(menu, i, MF_BYPOSITION);
 }
 
-// The data of the "(empty)" item of a refilled pop-up, which marks it among the items.
-char g_emptyItemTag;
-
 void AppendEmptyItem(HMENU menu, UINT id)
 {
     ::AppendMenuW(menu, MF_STRING | MF_GRAYED, id, u"(empty)");
-    MENUITEMINFOW item{};
-    item.cbSize = sizeof(item);
-    item.fMask = MIIM_DATA;
-    item.dwItemData = reinterpret_cast<ULONG_PTR>(&g_emptyItemTag);
-    ::SetMenuItemInfoW(menu, static_cast<UINT>(::GetMenuItemCount(menu) - 1), TRUE, &item);
 }
 
 // The greyed, plain or hot set of the grid for an owner-drawn item's state (the owner-drawn
@@ -129,28 +121,21 @@ void RefillOpenWithPopup(HMENU popup, UINT firstId)
     if (::GetMenuItemCount(popup) == 0) AppendEmptyItem(popup, firstId);
 }
 
-BOOL RefillMenuPopup(HMENU popup)
+BOOL RefillMenuPopup(HMENU popup, BOOL* leftEmpty)
 {
+    if (leftEmpty) *leftEmpty = FALSE;
     if (!popup) return FALSE;
-    switch (::GetMenuItemID(popup, 0)) {
+    const UINT first = ::GetMenuItemID(popup, 0);
+    switch (first) {
     case kAddToFavoritesCommand: RefillFavoritesPopup(popup); return TRUE;
-    case kFirstTemplateCommand: RefillTemplatesPopup(popup); return TRUE;
-    case kFirstOpenWithCommand: RefillOpenWithPopup(popup, kFirstOpenWithCommand); return TRUE;
-    case kFirstOpenWithCommand2: RefillOpenWithPopup(popup, kFirstOpenWithCommand2); return TRUE;
+    case kFirstTemplateCommand: RefillTemplatesPopup(popup); break;
+    case kFirstOpenWithCommand:
+    case kFirstOpenWithCommand2: RefillOpenWithPopup(popup, first); break;
     default: return FALSE;
     }
-}
-
-void GreyEmptyMenuItems(HMENU popup)
-{
-    for (int i = 0; popup && i < ::GetMenuItemCount(popup); ++i) {
-        MENUITEMINFOW item{};
-        item.cbSize = sizeof(item);
-        item.fMask = MIIM_DATA;
-        if (::GetMenuItemInfoW(popup, static_cast<UINT>(i), TRUE, &item) &&
-            item.dwItemData == reinterpret_cast<ULONG_PTR>(&g_emptyItemTag))
-            ::EnableMenuItem(popup, static_cast<UINT>(i), MF_BYPOSITION | MF_GRAYED);
-    }
+    // the list gave no item: the pop-up holds the greyed "(empty)" alone
+    if (leftEmpty) *leftEmpty = ::GetMenuItemCount(popup) == 1 && (::GetMenuState(popup, 0, MF_BYPOSITION) & MF_GRAYED);
+    return TRUE;
 }
 
 void DecorateMenuPopup(HMENU popup)

@@ -26,10 +26,10 @@ void RefillTemplatesPopup(HMENU popup);
 // the disabled "(empty)".
 void RefillOpenWithPopup(HMENU popup, UINT firstId);
 // Refills the pop-up by the id of its first item; FALSE when it is none of the refilled ones.
-BOOL RefillMenuPopup(HMENU popup);
-// Greys the "(empty)" item of a refilled pop-up again (its command's update handler may have
-// enabled it: it shares the id of the list's first entry).
-void GreyEmptyMenuItems(HMENU popup);
+// leftEmpty, when given, tells whether the list gave no item and the pop-up holds the greyed
+// "(empty)" alone (which shares the id of the list's first entry, so that an update handler of
+// that command may enable it again).
+BOOL RefillMenuPopup(HMENU popup, BOOL* leftEmpty = nullptr);
 // Gives the pop-up's items their icons and the open pop-up window the theme.
 void DecorateMenuPopup(HMENU popup);
 // Refills the pop-up, then (not for the system menu) decorates it.
