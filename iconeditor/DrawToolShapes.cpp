@@ -1074,17 +1074,19 @@ BOOL BuildCellsFill(const BYTE* cells, int W, int H, int scale, HBITMAP* outColo
 
 namespace {
 
-// The part (in image pixels) of a fill of a shape at scale s by a ramp over the whole image: the
-// mask from the part of the shape alone, the colour gradient painted over (lastX + 1) x
-// (lastY + 1) and its part cut out.
-BOOL ShapeFillPart(HBITMAP shape, int s, const RECT& part, int lastX, int lastY, HBITMAP* outColor, HBITMAP* outMask,
-                   COLORREF color1, int alpha1, COLORREF color2, int alpha2, int fillMode)
+// The part (in image pixels) of a fill of a shape at a scale by a ramp over the whole image: the
+// mask from the part of the shape alone, the colour gradient painted over the image and its part
+// cut out. Scale 0: a shape at image size whose colour gradient spans the image's own size;
+// otherwise the colour gradient BuildShapeFill paints at that scale.
+BOOL ShapeFillPart(HBITMAP shape, int scale, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
+                   int alpha1, COLORREF color2, int alpha2, int fillMode)
 {
     if (outColor) *outColor = nullptr;
     if (outMask) *outMask = nullptr;
     BITMAP bm = {};
     if (!shape || !outColor || !outMask || !::GetObjectW(shape, sizeof bm, &bm) || bm.bmBitsPixel < 24) return FALSE;
-    const int W = bm.bmWidth, H = bm.bmHeight;
+    const int W = bm.bmWidth, H = bm.bmHeight, s = std::max(1, scale);
+    const int lastX = scale > 0 ? (W - s + 1) / s : W - 1, lastY = scale > 0 ? (H - s + 1) / s : H - 1;
     const int pw = part.right - part.left, ph = part.bottom - part.top;
     if (part.left < 0 || part.top < 0 || part.right > W / s || part.bottom > H / s || pw <= 0 || ph <= 0) return FALSE;
     const int g1 = std::clamp(alpha1, 0, 255), g2 = std::clamp(alpha2, 0, 255);
@@ -1131,29 +1133,13 @@ BOOL ShapeFillPart(HBITMAP shape, int s, const RECT& part, int lastX, int lastY,
 BOOL BuildShapeFillPart(HBITMAP shape, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
                         int alpha1, COLORREF color2, int alpha2, int fillMode)
 {
-    BITMAP bm = {};
-    if (!shape || !::GetObjectW(shape, sizeof bm, &bm)) {
-        if (outColor) *outColor = nullptr;
-        if (outMask) *outMask = nullptr;
-        return FALSE;
-    }
-    return ShapeFillPart(shape, 1, part, bm.bmWidth - 1, bm.bmHeight - 1, outColor, outMask, color1, alpha1, color2, alpha2,
-                         fillMode);
+    return ShapeFillPart(shape, 0, part, outColor, outMask, color1, alpha1, color2, alpha2, fillMode);
 }
 
 BOOL BuildShapeFillPart(HBITMAP shape, int scale, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
                         int alpha1, COLORREF color2, int alpha2, int fillMode)
 {
-    BITMAP bm = {};
-    if (!shape || !::GetObjectW(shape, sizeof bm, &bm)) {
-        if (outColor) *outColor = nullptr;
-        if (outMask) *outMask = nullptr;
-        return FALSE;
-    }
-    const int s = std::max(1, scale);
-    // the colour bitmap's size as BuildShapeFill makes it
-    return ShapeFillPart(shape, s, part, (bm.bmWidth - s + 1) / s, (bm.bmHeight - s + 1) / s, outColor, outMask, color1,
-                         alpha1, color2, alpha2, fillMode);
+    return ShapeFillPart(shape, std::max(1, scale), part, outColor, outMask, color1, alpha1, color2, alpha2, fillMode);
 }
 
 // ------------------------------------------------------------------------------------- text

@@ -9,6 +9,7 @@
 // commands to CNewDocumentCommands (its message map holds them all).
 #pragma once
 #include <windows.h>
+#include "resources/mainwin_ids.h"
 #include <cstdint>
 #include "fx/FxString.h"
 #include "fx/MsgMap.h"
@@ -33,7 +34,7 @@ enum DocumentTemplateNumber : int {
     kTemplateVector = 10,
 };
 
-// Command ids of the File commands.
+// Command ids of the File commands (Download, Close All and Save All are in mainwin_ids.h).
 enum : UINT {
     ID_NEW_WINDOWS_ICON_PROJECT = 33322,
     ID_NEW_MAC_ICON_PROJECT = 33323,
@@ -100,6 +101,8 @@ struct ShellDocumentHooks {
     void (*clearWindowCycleReturn)() = nullptr;
 };
 extern ShellDocumentHooks g_shellDocumentHooks;
+// Hides the welcome window through its hook; nothing when none is installed.
+void CallHideWelcomeWindowHook();
 
 // Documents linked to an item of a library, program or librarian implement this, so that
 // OpenIconItem finds an item that is already open.

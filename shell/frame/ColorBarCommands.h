@@ -7,9 +7,9 @@
 #include <windows.h>
 #include "fx/CmdUI.h"
 #include "fx/MsgMap.h"
-#include "iconmodel/IconObject.h"   // DRAWCOLOR_TRANSPARENT, DRAWCOLOR_INVERSE
+#include "iconmodel/DrawColors.h"
 
-// Special item indexes of the bar's two sides.
+// Special item indexes of the bar's two sides (their draw colours are in iconmodel/DrawColors.h).
 #define COLORBAR_ITEM_TRANSPARENT 0xFFFF
 #define COLORBAR_ITEM_INVERSE 0xFFFE
 
