@@ -270,6 +270,11 @@ TEST(LibrarySave, MovingIconsOutOfALibraryCommitsItsLinkedEditorsFirst)
     editor->SetModifiedFlag(TRUE);
     static int s_indexes[3];
     s_indexes[0] = 0;
+    // the drag record points at this test's array: it must not outlive the test, or the next
+    // drag frees it
+    struct DragReset {
+        ~DragReset() { IconDragState = IconDragRecord(); }
+    } dragReset;
     auto drag = [&] {
         IconDragState = IconDragRecord();
         IconDragState.kind = kDragLibraryView;
