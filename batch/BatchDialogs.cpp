@@ -1,6 +1,7 @@
 #include "batch/BatchDialogs.h"
 #include "resources/batch_ids.h"
 #include "resources/shelldialogs_ids.h"
+#include "ui/WholeCaption.h"
 
 CBatchConvertDialog::CBatchConvertDialog(UINT templateId, CWnd* parent) : CQvDialog(templateId, parent) {}
 
@@ -73,6 +74,15 @@ void CDialBatchNormalizeIcons::DoDataExchange(CDataExchange* pDX)
 }
 
 CDialBatchHotDisable::CDialBatchHotDisable(CWnd* parent) : CQvDialog(IDD_BATCH_HOT_DISABLED, parent) {}
+
+BOOL CDialBatchHotDisable::OnInitDialog()
+{
+    // "Batch Make Hot/Disabled Images...": the "/" belongs to the title
+    const CWholeCaption caption(m_hWnd);
+    const BOOL result = CQvDialog::OnInitDialog();
+    caption.Restore();
+    return result;
+}
 
 void CDialBatchHotDisable::DoDataExchange(CDataExchange* pDX)
 {

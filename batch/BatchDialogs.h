@@ -69,6 +69,7 @@ class CDialBatchHotDisable : public CQvDialog {
 public:
     explicit CDialBatchHotDisable(CWnd* parent = nullptr);
     int m_option = 0;
+    BOOL OnInitDialog() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

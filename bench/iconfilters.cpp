@@ -4,6 +4,7 @@
 // Usage: bench_iconfilters [rounds]   (default 7); prints the median time of each in ms and a
 // digest of the pixels it made; the rotation joins the table with its goal.
 #include "bench/BenchTiming.h"
+#include "fx/LargeBlocks.h"
 #include "iconeditor/dialogs/IconImageCommands.h"
 #include "iconmodel/IconObject.h"
 #include "iconmodel/IconObjectGdi.h"
@@ -42,6 +43,8 @@ std::unique_ptr<CIconObject> MakeFormat()
 extern "C" int wmain(int argc, WCHAR** argv)
 {
     const int rounds = BenchRounds(argc, argv, 7);
+    // the allocator set up as the program's start-up sets it (this benchmark makes no application object)
+    KeepLargeBlocksForReuse();
     printf("icon editor commands on a %d x %d 32-bit format, median of %d rounds\n", kSide, kSide, rounds);
     struct Step {
         const char* name;

@@ -3,6 +3,7 @@
 // mode, and one hover-preview step of the icon view (DrawToolPreview) at 256 x 256, zoom 4.
 // Usage: bench_shapefill [rounds]   (default 5)
 #include "bench/BenchTiming.h"
+#include "fx/LargeBlocks.h"
 #include "fx/fx.h"
 #include "iconeditor/DrawTool.h"
 #include "iconeditor/DrawToolShapes.h"
@@ -29,6 +30,8 @@ public:
 extern "C" int wmain(int argc, WCHAR** argv)
 {
     const int rounds = BenchRounds(argc, argv, 5);
+    // the allocator set up as the program's start-up sets it (the application object comes later)
+    KeepLargeBlocksForReuse();
     static const char* const kModes[5] = {"solid", "vertical", "horizontal", "radial", "angle"};
     for (int size : {256, 1024}) {
         const int W = size * 3;

@@ -1,5 +1,6 @@
 // CWinApp: the application's identity and its profile in the registry.
 #include "fx/WinApp.h"
+#include "fx/LargeBlocks.h"
 #include "fx/Resource.h"
 #include "fx/DocTemplate.h"
 #include "fx/RecentFileList.h"
@@ -28,6 +29,7 @@ HKEY CreateUserKey(LPCWSTR path)
 
 CWinApp::CWinApp(LPCWSTR lpszAppName)
 {
+    KeepLargeBlocksForReuse();
     fxinternal::theApp = this;
     m_hInstance = AfxGetInstanceHandle();
     m_hThread = nullptr;   // the main thread's object does not own a thread handle

@@ -8,6 +8,7 @@
 #include "iconmodel/IconObject.h"
 #include "common/DrawPrimitives.h"
 #include "iconeditor/DrawToolShapes.h"
+#include "image/Composite.h"
 #include "iconmodel/IconObjectOps.h"
 #include "image/DisplayBrush.h"
 #include "image/PackedDib.h"
@@ -200,18 +201,33 @@ BOOL CDrawTool::ComposeCells(CBitmap* color, CBitmap* mask, const BYTE* cells, i
     return done;
 }
 
-BOOL CDrawTool::ComposeShapePart(CBitmap* color, CBitmap* mask, HBITMAP shape, const RECT& part)
+BOOL CDrawTool::ComposeShapePart(CBitmap* color, CBitmap* mask, HBITMAP shape, const RECT& part, int scale)
 {
     CIconObject* format = GetFormat();
     if (!format || !color || !mask) return FALSE;
     const AlphaColors pair = GetAlphaColors();
     HBITMAP fillColor = nullptr, fillMask = nullptr;
-    if (!BuildShapeFillPart(shape, part, &fillColor, &fillMask, pair.color1, pair.alpha1, pair.color2, pair.alpha2,
-                            pair.fillMode))
-        return FALSE;
+    const BOOL made = scale > 0 ? BuildShapeFillPart(shape, scale, part, &fillColor, &fillMask, pair.color1, pair.alpha1,
+                                                     pair.color2, pair.alpha2, pair.fillMode)
+                                : BuildShapeFillPart(shape, part, &fillColor, &fillMask, pair.color1, pair.alpha1,
+                                                     pair.color2, pair.alpha2, pair.fillMode);
+    if (!made) return FALSE;
     CBitmap fc, fm;
     fc.Attach(fillColor);
     fm.Attach(fillMask);
+    if (scale > 0 && format->m_bAlpha) {
+        // around the part the whole-image merge meets a fully transparent fill: what that does
+        // (again, should a fall-back to the whole image follow, gives the same)
+        SelectedBitmap c(static_cast<HBITMAP>(color->GetSafeHandle())), m(static_cast<HBITMAP>(mask->GetSafeHandle()));
+        const int W = format->m_nWidth, H = format->m_nHeight;
+        const RECT bands[4] = {{0, 0, W, part.top},
+                               {0, part.bottom, W, H},
+                               {0, part.top, part.left, part.bottom},
+                               {part.right, part.top, W, part.bottom}};
+        for (const RECT& b : bands)
+            if (!ComposeTransparentOver(c.dc(), m.dc(), b.left, b.top, b.right - b.left, b.bottom - b.top, pair.erase))
+                return FALSE;
+    }
     format->MergeImage(color, mask, &fc, &fm, 1, GetFormatDropKey(), pair.erase, 0, nullptr, part.left, part.top,
                        part.right - 1, part.bottom - 1);
     return TRUE;

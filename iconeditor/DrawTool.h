@@ -116,8 +116,10 @@ public:
     // shape bitmap made from them.
     BOOL ComposeCells(CBitmap* color, CBitmap* mask, const BYTE* cells, int W, int H, int scale, const RECT* extent);
     // ComposeShape for a shape at scale 1 inside part only (the pair outside it as it was); FALSE
-    // when the fill mode needs the whole shape or the fill could not be made.
-    BOOL ComposeShapePart(CBitmap* color, CBitmap* mask, HBITMAP shape, const RECT& part);
+    // when the fill mode needs the whole shape or the fill could not be made. With a scale (1 or
+    // 3) the pair ends exactly as ComposeShape at that scale without an extent leaves it, for a
+    // shape that is black outside the part, with the fill computed over the part alone.
+    BOOL ComposeShapePart(CBitmap* color, CBitmap* mask, HBITMAP shape, const RECT& part, int scale = 0);
     // Composes a fill pair (the tool takes it over) into the colour and mask pair over the whole
     // image; erase as in AlphaColors.
     void MergeFill(CBitmap* color, CBitmap* mask, HBITMAP fillColor, HBITMAP fillMask, int erase);

@@ -1072,39 +1072,51 @@ BOOL BuildCellsFill(const BYTE* cells, int W, int H, int scale, HBITMAP* outColo
     return TRUE;
 }
 
-BOOL BuildShapeFillPart(HBITMAP shape, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
-                        int alpha1, COLORREF color2, int alpha2, int fillMode)
+namespace {
+
+// The part (in image pixels) of a fill of a shape at a scale by a ramp over the whole image: the
+// mask from the part of the shape alone, the colour gradient painted over the image and its part
+// cut out. Scale 0: a shape at image size whose colour gradient spans the image's own size;
+// otherwise the colour gradient BuildShapeFill paints at that scale.
+BOOL ShapeFillPart(HBITMAP shape, int scale, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
+                   int alpha1, COLORREF color2, int alpha2, int fillMode)
 {
     if (outColor) *outColor = nullptr;
     if (outMask) *outMask = nullptr;
     BITMAP bm = {};
     if (!shape || !outColor || !outMask || !::GetObjectW(shape, sizeof bm, &bm) || bm.bmBitsPixel < 24) return FALSE;
-    const int W = bm.bmWidth, H = bm.bmHeight;
+    const int W = bm.bmWidth, H = bm.bmHeight, s = std::max(1, scale);
+    const int lastX = scale > 0 ? (W - s + 1) / s : W - 1, lastY = scale > 0 ? (H - s + 1) / s : H - 1;
     const int pw = part.right - part.left, ph = part.bottom - part.top;
-    if (part.left < 0 || part.top < 0 || part.right > W || part.bottom > H || pw <= 0 || ph <= 0) return FALSE;
+    if (part.left < 0 || part.top < 0 || part.right > W / s || part.bottom > H / s || pw <= 0 || ph <= 0) return FALSE;
     const int g1 = std::clamp(alpha1, 0, 255), g2 = std::clamp(alpha2, 0, 255);
     GreyRamp ramp;
     if (!MakeGreyRamp(W, H, g1, g2, fillMode, nullptr, ramp)) return FALSE;
-    // the shape's part, and the mask: the ramp's grey inside the shape, black elsewhere
+    // the shape's part, and the mask: the ramp's grey inside the shape, black elsewhere, each
+    // image pixel the mean of its block
+    const int PW = pw * s, PH = ph * s, X0 = part.left * s, Y0 = part.top * s;
     DibSection32 in;
-    Surface32 out;
-    if (!in.Create(pw, ph) || !out.Allocate(pw, ph)) return FALSE;
+    if (!in.Create(PW, PH)) return FALSE;
     {
         SelectedBitmap source(shape);
-        if (!in.CopyFrom(source.dc(), part.left, part.top)) return FALSE;
+        if (!in.CopyFrom(source.dc(), X0, Y0)) return FALSE;
     }
-    for (int y = 0; y < ph; ++y) {
-        const auto* p = reinterpret_cast<const uint32_t*>(in.At(0, ph - 1 - y));
-        auto* d = reinterpret_cast<uint32_t*>(out.Row(ph - 1 - y));
-        for (int x = 0; x < pw; ++x) {
-            const uint32_t v = (p[x] & 0xFFFFFF) ? static_cast<uint32_t>(ramp.At(part.left + x, part.top + y)) : 0;
-            d[x] = v | v << 8 | v << 16;
-        }
-    }
-    HBITMAP mask = MakeScreenBitmapFromSurface(out);
+    std::vector<BYTE> inside(PW);
+    std::vector<int> greys(PW);
+    HBITMAP mask = MaskFromGreys(
+        PW, PH, s,
+        [&](int Y) {
+            const auto* p = reinterpret_cast<const uint32_t*>(in.At(0, PH - 1 - Y));
+            for (int X = 0; X < PW; ++X) inside[X] = (p[X] & 0xFFFFFF) ? 1 : 0;
+            return inside.data();
+        },
+        [&](int Y) {
+            for (int X = 0; X < PW; ++X) greys[X] = ramp.At(X0 + X, Y0 + Y);
+            return greys.data();
+        });
     if (!mask) return FALSE;
-    // the colour gradient over the whole image, its part cut out
-    HBITMAP whole = BuildGradientBitmap(W - 1, H - 1, color1 & 0xFFFFFF, color2 & 0xFFFFFF, fillMode, nullptr);
+    // the colour gradient, its part cut out
+    HBITMAP whole = BuildGradientBitmap(lastX, lastY, color1 & 0xFFFFFF, color2 & 0xFFFFFF, fillMode, nullptr);
     HBITMAP color = whole ? CopyBitmapRect(whole, &part, RGB(0, 0, 0)) : nullptr;
     if (whole) ::DeleteObject(whole);
     if (!color) {
@@ -1114,6 +1126,20 @@ BOOL BuildShapeFillPart(HBITMAP shape, const RECT& part, HBITMAP* outColor, HBIT
     *outColor = color;
     *outMask = mask;
     return TRUE;
+}
+
+}  // namespace
+
+BOOL BuildShapeFillPart(HBITMAP shape, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
+                        int alpha1, COLORREF color2, int alpha2, int fillMode)
+{
+    return ShapeFillPart(shape, 0, part, outColor, outMask, color1, alpha1, color2, alpha2, fillMode);
+}
+
+BOOL BuildShapeFillPart(HBITMAP shape, int scale, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
+                        int alpha1, COLORREF color2, int alpha2, int fillMode)
+{
+    return ShapeFillPart(shape, std::max(1, scale), part, outColor, outMask, color1, alpha1, color2, alpha2, fillMode);
 }
 
 // ------------------------------------------------------------------------------------- text

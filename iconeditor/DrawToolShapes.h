@@ -66,6 +66,12 @@ BOOL BuildCellsFill(const BYTE* cells, int W, int H, int scale, HBITMAP* outColo
 // and angle gradients) and on failure.
 BOOL BuildShapeFillPart(HBITMAP shape, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
                         int alpha1, COLORREF color2, int alpha2, int fillMode);
+// The part (a rectangle of image pixels) of exactly BuildShapeFill's two bitmaps for a shape at
+// the scale with the gradient over the whole image, each the part's size: for a change that
+// touches only that part. FALSE, with nothing made, for the radial and angle gradients and on
+// failure.
+BOOL BuildShapeFillPart(HBITMAP shape, int scale, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
+                        int alpha1, COLORREF color2, int alpha2, int fillMode);
 // A new screen-compatible bitmap of (lastX + 1) x (lastY + 1) filled with the gradient; null on
 // failure.
 HBITMAP BuildGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent);

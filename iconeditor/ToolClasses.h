@@ -72,6 +72,7 @@ public:
     void DrawShape(CDC* dc, RECT* out, int brushShape, int scale) override;
 
     CBitmap m_bmStroke;   // white stroke on black, image size (formats with alpha only)
+    RECT m_rcStroke = {0, 0, 0, 0};   // the image pixels the stroke so far may cover
 };
 
 // Tool 4: strokes of the brush shape; Smooth Edges composes a supersampled stroke.
@@ -87,6 +88,7 @@ public:
 
     CBitmap m_bmSmoothStroke;   // three times the image size (Smooth Edges on)
     CBitmap m_bmStroke;         // image size
+    RECT m_rcStroke = {0, 0, 0, 0};   // the image pixels the stroke so far may cover
 };
 
 // Tool 5: fills the connected area of the clicked pixel's colour.

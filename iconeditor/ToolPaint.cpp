@@ -63,16 +63,35 @@ void ShowStrokePreview(CDrawTool& tool, CBitmap& stroke, const RECT& segment)
     tool.ShowFeedbackCopies(&color, &mask, segment);
 }
 
-// The stroke composed into the format itself and the whole image redrawn.
-void CommitStroke(CDrawTool& tool, CBitmap& stroke, int scale)
+// The stroke composed into the format itself and redrawn. touched: the image pixels the stroke
+// may cover; where the fill allows only they are composed (the stroke is black elsewhere, and
+// composing nothing leaves a pixel as it is) and shown again, else the whole image.
+void CommitStroke(CDrawTool& tool, CBitmap& stroke, int scale, const RECT& touched)
 {
     CIconObject* format = tool.GetFormat();
     if (!format || !stroke.GetSafeHandle()) return;
+    const RECT image = WholeImage(format);
+    RECT part = touched;
+    ::InflateRect(&part, 1, 1);   // a pixel to spare around the footprints' rectangles
+    ::IntersectRect(&part, &part, &image);
+    HBITMAP shape = static_cast<HBITMAP>(stroke.GetSafeHandle());
     {
         WaitCursorScope wait;
-        tool.ComposeShape(&format->m_bmColor, &format->m_bmMask, static_cast<HBITMAP>(stroke.GetSafeHandle()), scale, nullptr);
+        if (::IsRectEmpty(&touched) || !tool.ComposeShapePart(&format->m_bmColor, &format->m_bmMask, shape, part, scale)) {
+            tool.ComposeShape(&format->m_bmColor, &format->m_bmMask, shape, scale, nullptr);
+            part = image;
+        }
     }
-    if (tool.m_pView) tool.m_pView->RedrawImageArea(&format->m_bmColor, &format->m_bmMask, WholeImage(format));
+    if (tool.m_pView) tool.m_pView->RedrawImageArea(&format->m_bmColor, &format->m_bmMask, part);
+}
+
+// Joins a segment's rectangle to a stroke's.
+void JoinStroke(RECT& stroke, const RECT& segment)
+{
+    if (::IsRectEmpty(&stroke))
+        stroke = segment;
+    else if (!::IsRectEmpty(&segment))
+        ::UnionRect(&stroke, &stroke, &segment);
 }
 
 BOOL IsTinted(COLORREF c)
@@ -116,6 +135,7 @@ void CPenTool::OnButtonDown(int x, int y)
 {
     CIconObject* format = GetFormat();
     if (format && format->m_bAlpha) MakeBlackBitmap(m_bmStroke, format->m_nWidth, format->m_nHeight);
+    ::SetRectEmpty(&m_rcStroke);
     m_bGradientFromShape = 0;
     m_ptStart = POINT{x, y};
     OnMouseMove(x, y);
@@ -128,6 +148,7 @@ void CPenTool::OnMouseMove(int x, int y)
     if (format && format->m_bAlpha) {
         if (m_bmStroke.GetSafeHandle()) {
             const RECT segment = AddSegment(*this, m_bmStroke, 1);
+            JoinStroke(m_rcStroke, segment);
             ShowStrokePreview(*this, m_bmStroke, segment);
         }
     } else if (format) {
@@ -140,7 +161,7 @@ void CPenTool::OnButtonUp()
 {
     CIconObject* format = GetFormat();
     if (format && format->m_bAlpha)
-        CommitStroke(*this, m_bmStroke, 1);
+        CommitStroke(*this, m_bmStroke, 1, m_rcStroke);
     else if (format)
         Apply();
     m_bmStroke.DeleteObject();
@@ -175,6 +196,7 @@ void CBrushTool::OnButtonDown(int x, int y)
         // the supersampled stroke is only worth drawing with Smooth Edges on
         if (SmoothScale() == 3) MakeBlackBitmap(m_bmSmoothStroke, format->m_nWidth * 3, format->m_nHeight * 3);
     }
+    ::SetRectEmpty(&m_rcStroke);
     m_bGradientFromShape = 0;
     m_ptStart = POINT{x, y};
     OnMouseMove(x, y);
@@ -185,10 +207,11 @@ void CBrushTool::OnMouseMove(int x, int y)
     m_ptEnd = POINT{x, y};
     CIconObject* format = GetFormat();
     if (format && format->m_bAlpha) {
-        if (m_bmSmoothStroke.GetSafeHandle()) AddSegment(*this, m_bmSmoothStroke, 3);
+        if (m_bmSmoothStroke.GetSafeHandle()) JoinStroke(m_rcStroke, AddSegment(*this, m_bmSmoothStroke, 3));
         if (m_bmStroke.GetSafeHandle()) {
             // the preview shows the hard-edged stroke
             const RECT segment = AddSegment(*this, m_bmStroke, 1);
+            JoinStroke(m_rcStroke, segment);
             ShowStrokePreview(*this, m_bmStroke, segment);
         }
     } else if (format) {
@@ -202,9 +225,9 @@ void CBrushTool::OnButtonUp()
     CIconObject* format = GetFormat();
     if (format && format->m_bAlpha) {
         if (m_bmSmoothStroke.GetSafeHandle())
-            CommitStroke(*this, m_bmSmoothStroke, 3);
+            CommitStroke(*this, m_bmSmoothStroke, 3, m_rcStroke);
         else
-            CommitStroke(*this, m_bmStroke, 1);
+            CommitStroke(*this, m_bmStroke, 1, m_rcStroke);
     } else if (format) {
         Apply();
     }

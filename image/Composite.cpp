@@ -202,6 +202,33 @@ BOOL DrawIconImageCompositeBytes(HDC destColor, HDC destAlpha, int x, int y, int
     return srcC.CopyTo(destColor, x, y) && srcA.CopyTo(destAlpha, x, y);
 }
 
+BOOL ComposeTransparentOver(HDC destColor, HDC destAlpha, int x, int y, int width, int height, BOOL erase)
+{
+    if (width <= 0 || height <= 0) return TRUE;
+    DibSection32 dstC, dstA;
+    if (!dstC.Create(width, height) || !dstA.Create(width, height) || !dstC.CopyFrom(destColor, x, y) ||
+        !dstA.CopyFrom(destAlpha, x, y))
+        return FALSE;
+    // a front alpha of 0 in DrawIconImageCompositeBytes: the back pixel stays, a fully
+    // transparent one turns white when not erasing
+    bool colorChanged = false, alphaChanged = false;
+    for (int r = 0; r < height; ++r) {
+        auto* c = reinterpret_cast<uint32_t*>(dstC.At(0, r));
+        auto* a = reinterpret_cast<uint32_t*>(dstA.At(0, r));
+        for (int i = 0; i < width; ++i) {
+            const uint32_t ba = a[i] & 0xFF;
+            const uint32_t color = !erase && !ba ? 0xFFFFFFu : c[i] & 0xFFFFFFu;
+            const uint32_t alpha = ba | ba << 8 | ba << 16;
+            colorChanged = colorChanged || color != c[i];
+            alphaChanged = alphaChanged || alpha != a[i];
+            c[i] = color;
+            a[i] = alpha;
+        }
+    }
+    // an area the merges have already been over stays as it is
+    return (!colorChanged || dstC.CopyTo(destColor, x, y)) && (!alphaChanged || dstA.CopyTo(destAlpha, x, y));
+}
+
 BOOL DrawIconImageComposite(HDC destColor, HDC destAlpha, int x, int y, int width, int height, HDC sourceColor,
                             HDC sourceAlpha, BOOL alphaMode, BOOL erase, BOOL behind, const CMask* selection)
 {

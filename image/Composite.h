@@ -33,6 +33,11 @@ BOOL DrawIconImageComposite(HDC destColor, HDC destAlpha, int x, int y, int widt
 BOOL DrawIconImageCompositeBytes(HDC destColor, HDC destAlpha, int x, int y, int width, int height,
                                  HDC sourceColor, HDC sourceAlpha, BOOL alphaMode, BOOL erase, BOOL behind,
                                  const BYTE* mask, int maskWidth, int maskHeight);
+// What DrawIconImageComposite in alpha mode (neither behind nor masked) does where the floating
+// image is fully transparent, without one: the area's pixels keep their colour and alpha, fully
+// transparent ones take white (unless erasing), and the fourth bytes and the alpha's channels
+// are written as the merge writes them. For the parts of an image a merge does not cover.
+BOOL ComposeTransparentOver(HDC destColor, HDC destAlpha, int x, int y, int width, int height, BOOL erase);
 
 // Copies the bottom-left width × height pixels of a 32-bit image to (x, y), unblended. Zero sizes
 // take the defaults, and zero defaults the image's size; sizes are limited to the image.

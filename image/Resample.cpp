@@ -246,11 +246,78 @@ void AreaAverageWith(int sw, int sh, int tw, int th, const std::vector<Span>& co
     while (row < th) flush();
 }
 
+// Adds the bytes of a stored source row to 16-bit sums of a target row, or with first sets them.
+void AddRowTo16(const BYTE* row, size_t count, uint16_t* to, bool first)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        __m128i low = _mm_unpacklo_epi8(v, zero), high = _mm_unpackhi_epi8(v, zero);
+        __m128i* at = reinterpret_cast<__m128i*>(to + i);
+        if (!first) {
+            low = _mm_add_epi16(low, _mm_loadu_si128(at));
+            high = _mm_add_epi16(high, _mm_loadu_si128(at + 1));
+        }
+        _mm_storeu_si128(at, low);
+        _mm_storeu_si128(at + 1, high);
+    }
+#endif
+    for (; i < count; ++i) to[i] = static_cast<uint16_t>(first ? row[i] : to[i] + row[i]);
+}
+
+// Shrinking by whole factors (kx x ky source pixels to a target pixel): every share is whole, so
+// a target pixel is the sum of its block divided by the block's size, truncated, which is what
+// the general way below gives for such sizes. Each target row sums its ky source rows down in
+// 16-bit lanes, then each block across; the quotient comes from a reciprocal that is exact for
+// sums up to 255 x the block's size. False, without work, for any other sizes.
+template <int sourceBytes, int targetBytes, class ReadRow, class TargetRow>
+bool AverageWholeBlocks(int sw, int sh, int tw, int th, ReadRow readRow, TargetRow targetRow)
+{
+    if (tw <= 0 || th <= 0 || sw % tw || sh % th) return false;
+    const int kx = sw / tw, ky = sh / th;
+    const unsigned long long count = static_cast<unsigned long long>(kx) * ky;
+    // 16-bit sums hold 257 rows of 255; the reciprocal needs 255 x count^2 below 2^48
+    if (ky > 257 || count >= (1ull << 20)) return false;
+    constexpr int channels = sourceBytes == 4 && targetBytes == 4 ? 4 : 3;
+    constexpr int shift = 48;
+    const unsigned long long reciprocal = ((1ull << shift) + count - 1) / count;
+    const size_t rowBytes = static_cast<size_t>(sw) * sourceBytes;
+    std::vector<uint16_t> down(rowBytes);
+    for (int row = 0, r = 0; row < th; ++row) {
+        for (int i = 0; i < ky; ++i, ++r) AddRowTo16(readRow(r), rowBytes, down.data(), i == 0);
+        BYTE* d = targetRow(row);
+        const uint16_t* s = down.data();
+        for (int c = 0; c < tw; ++c, d += targetBytes) {
+            uint32_t sum[4] = {0, 0, 0, 0};
+#if defined(__SSE2__)
+            if (sourceBytes == 4) {
+                // a pixel's four sums widened to 32-bit lanes
+                const __m128i zero = _mm_setzero_si128();
+                __m128i v = zero;
+                for (int x = 0; x < kx; ++x, s += 4)
+                    v = _mm_add_epi32(v, _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(sum), v);
+            } else
+#endif
+            {
+                for (int x = 0; x < kx; ++x, s += sourceBytes)
+                    for (int ch = 0; ch < channels; ++ch) sum[ch] += s[ch];
+            }
+            for (int ch = 0; ch < channels; ++ch) d[ch] = static_cast<BYTE>((sum[ch] * reciprocal) >> shift);
+            if (targetBytes == 4 && channels == 3) d[3] = 255;
+        }
+    }
+    return true;
+}
+
 // The box filter with 32-bit accumulators wherever the sums cannot exceed them (every usual
 // size), else 64-bit ones.
 template <int sourceBytes, int targetBytes, class ReadRow, class TargetRow>
 void AreaAverage(int sw, int sh, int tw, int th, double sx, double sy, ReadRow readRow, TargetRow targetRow)
 {
+    if (AverageWholeBlocks<sourceBytes, targetBytes>(sw, sh, tw, th, readRow, targetRow)) return;
     const std::vector<Span> columns = AreaSpans(sw, sx);
     const std::vector<Span> rows = AreaSpans(sh, sy);
     const ColumnPlan plan(columns, tw);

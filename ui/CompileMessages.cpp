@@ -2,7 +2,7 @@
 #include "common/CompileLog.h"
 #include "resources/messages_ids.h"
 #include "ui/MessageBox.h"
-#include <vector>
+#include "ui/WholeCaption.h"
 
 void OfferCompileMessages(UINT questionId)
 {
@@ -18,12 +18,9 @@ CDialViewMessages::CDialViewMessages() : CQvDialog(IDD_VIEW_MESSAGES) {}
 
 BOOL CDialViewMessages::OnInitDialog()
 {
-    // the caption is shown whole: its "/" separates words here, not the framework's options
-    const int captionLength = ::GetWindowTextLengthW(m_hWnd);
-    std::vector<WCHAR> caption(static_cast<size_t>(captionLength) + 1, 0);
-    ::GetWindowTextW(m_hWnd, caption.data(), captionLength + 1);
+    const CWholeCaption caption(m_hWnd);
     const BOOL result = CQvDialog::OnInitDialog();
-    SetWindowText(caption.data());
+    caption.Restore();
     HWND edit = ::GetDlgItem(m_hWnd, IDC_VIEWMESSAGES_TEXT);
     if (!edit) return result;
 

@@ -380,6 +380,23 @@ POINT CMDIMenuMgr::GetPopupPosition(const RECT& button, TPMPARAMS& params) const
     return POINT{button.left, button.bottom};
 }
 
+void FitPopupBesideTitle(HMENU popup, const RECT& title)
+{
+    if (!popup) return;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (!::GetMonitorInfoW(::MonitorFromRect(&title, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    // A pop-up taller than the screen would be pushed up over its own title, where the release
+    // of the click that opened it would choose an item: it scrolls within the larger room below
+    // or above the title instead.
+    const LONG below = monitor.rcWork.bottom - title.bottom, above = title.top - monitor.rcWork.top;
+    MENUINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_MAXHEIGHT;
+    info.cyMax = static_cast<UINT>((std::max)(LONG{0}, (std::max)(below, above)));
+    ::SetMenuInfo(popup, &info);
+}
+
 // ------------------------------------------------------------------------------------------- hooks
 
 LRESULT CMenuBarFrameHook::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -753,6 +770,7 @@ void CMenuBar::TrackPopup(int button)
         TPMPARAMS params = {};
         const POINT at = m_mdiMenuMgr.GetPopupPosition(rc, params);
         m_hPopup = ::GetSubMenu(m_hMenu, static_cast<int>(id));
+        FitPopupBesideTitle(m_hPopup, rc);
         if (m_hPopup) ::TrackPopupMenuEx(m_hPopup, TPM_VERTICAL, at.x, at.y, frame, &params);
         if (g_menuFilterHook) ::UnhookWindowsHookEx(g_menuFilterHook);
         g_menuFilterHook = nullptr;

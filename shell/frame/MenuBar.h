@@ -80,6 +80,10 @@ private:
     HWND ActiveChild(BOOL* maximized = nullptr) const;
 };
 
+// Keeps a title's pop-up within the larger room below or above the title on its monitor (a
+// taller pop-up scrolls).
+void FitPopupBesideTitle(HMENU popup, const RECT& title);
+
 // The bar's hook on its frame and on the frame's MDI client.
 class CMenuBarFrameHook : public CSubclassWnd {
 public:

@@ -167,8 +167,18 @@ void CStatusBarEx::DrawItem(LPDRAWITEMSTRUCT lpDis)
     if (textFrom < length) {
         CRect clip = rc;
         clip.bottom -= 1;
-        ::ExtTextOutW(dc, textX, clip.bottom, ETO_CLIPPED, &clip, chars + textFrom,
-                      static_cast<UINT>(length - textFrom), nullptr);
+        const LPCWSTR shown = chars + textFrom;
+        const int count = length - textFrom;
+        SIZE extent = {};
+        ::GetTextExtentPoint32W(dc, shown, count, &extent);
+        if (textX + extent.cx <= clip.right) {
+            ::ExtTextOutW(dc, textX, clip.bottom, ETO_CLIPPED, &clip, shown, static_cast<UINT>(count), nullptr);
+        } else {
+            // a text longer than its pane ends in an ellipsis, not in a letter cut in half
+            ::SetTextAlign(dc, TA_TOP | TA_LEFT);
+            RECT room = {textX, clip.top, clip.right, clip.bottom};
+            ::DrawTextW(dc, shown, count, &room, DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX | DT_END_ELLIPSIS);
+        }
     }
     ::RestoreDC(dc, saved);
 }

@@ -447,3 +447,44 @@ TEST(MenuBar, AHighlightedDisabledItemStaysReadable)
     EXPECT_NE(MostCommon(enabledHighlighted.px), MostCommon(disabledPlain.px));
     EXPECT_GE(TextContrast(enabledHighlighted.px, enabledHighlighted.width, textLeft), 80);
 }
+
+// A pop-up taller than the screen opens below its title and scrolls there: pushed up over the
+// bar, the release of the click that opened it would land on one of its items.
+TEST(MenuBar, ATallPopupOpensBelowItsTitleAndScrolls)
+{
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    CMenuBar& bar = Bar(w);
+    SetCursorPos(0, 0);
+    HMENU frameMenu = bar.m_hMenu;
+    HMENU menu = ::CreateMenu(), popup = ::CreatePopupMenu();
+    for (UINT i = 0; i < 90; ++i) ::AppendMenuW(popup, MF_STRING, 40100 + i, u"An item of a long menu");
+    ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), u"&Image");
+    bar.LoadMenu(menu, nullptr);
+    w.frame->RecalcLayout();
+    PumpMessages(30);
+    RECT title = {};
+    ::SendMessageW(bar.m_hWnd, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&title));
+    ::MapWindowPoints(bar.m_hWnd, nullptr, reinterpret_cast<POINT*>(&title), 2);
+    RECT shown = {};
+    {
+        PopupSteps steps({[&] {
+            HWND window = ::FindWindowW(u"#32768", nullptr);
+            if (window) ::GetWindowRect(window, &shown);
+            SaveScreenScreenshot(shown, "menu_tall_popup");
+            MenuKey(VK_ESCAPE);
+        }});
+        bar.TrackPopup(0);
+        EXPECT_EQ(steps.Done(), 1u);
+    }
+    bar.LoadMenu(frameMenu, CMDIFrameWnd::GetWindowMenuPopup(frameMenu));
+    ::DestroyMenu(menu);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromRect(&title, MONITOR_DEFAULTTONEAREST), &monitor));
+    ASSERT_GT(shown.bottom, shown.top);
+    EXPECT_GE(shown.top, title.bottom) << "the pop-up covers its title";
+    EXPECT_LE(shown.bottom, monitor.rcWork.bottom);
+    // it uses the room there rather than a short window
+    EXPECT_GT(shown.bottom - shown.top, (monitor.rcWork.bottom - title.bottom) / 2);
+}

@@ -160,6 +160,18 @@ int FindPicture(const std::vector<DWORD>& item, int itemWidth, int itemHeight, c
     return -1;
 }
 
+// The light or dark look with the toolbar pictures made for it and no menu bitmaps yet.
+void UseLook(bool dark)
+{
+    g_darkMode = dark;
+    if (dark)
+        SetDarkThemeColors();
+    else
+        SetLightThemeColors();
+    LoadToolbarButtonImages(TRUE);
+    FreeMenuItemBitmaps();
+}
+
 // What an open pop-up showed, read from the screen while it was open.
 struct OpenMenuProbe {
     HMENU menu = nullptr;
@@ -172,6 +184,18 @@ struct OpenMenuProbe {
     BOOL highlightFirst = FALSE;   // the Down key highlights the first item before the reading
     BOOL seen = FALSE;
     int ticks = 0;
+
+    // Opens the pop-up near the frame's corner, owned by the frame, and reads it while it is open.
+    void Track(HWND owner)
+    {
+        ::GetWindowRect(owner, &frame);
+        s_current = this;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 150, Tick);
+        ::SetForegroundWindow(owner);
+        ::TrackPopupMenuEx(menu, TPM_LEFTALIGN | TPM_TOPALIGN, frame.left + 60, frame.top + 80, owner, nullptr);
+        ::KillTimer(nullptr, timer);
+        s_current = nullptr;
+    }
 
     static inline OpenMenuProbe* s_current = nullptr;
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
@@ -209,13 +233,7 @@ TEST(MenuPopups, AnOpenMenuBlendsItsIconsOverTheMenuBackground)
 {
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        g_darkMode = dark;
-        if (dark)
-            SetDarkThemeColors();
-        else
-            SetLightThemeColors();
-        LoadToolbarButtonImages(TRUE);
-        FreeMenuItemBitmaps();
+        UseLook(dark);
         {
             MainWindowFixture w;
             ASSERT_TRUE(w.Make());
@@ -231,14 +249,7 @@ TEST(MenuPopups, AnOpenMenuBlendsItsIconsOverTheMenuBackground)
             OpenMenuProbe probe;
             probe.menu = popup;
             probe.screenshot = dark ? "menu_icons_open_dark" : "menu_icons_open_light";
-            w.frame->GetWindowRect(&probe.frame);
-            OpenMenuProbe::s_current = &probe;
-            const UINT_PTR timer = ::SetTimer(nullptr, 0, 150, OpenMenuProbe::Tick);
-            ::SetForegroundWindow(w.frame->m_hWnd);
-            ::TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_TOPALIGN, probe.frame.left + 60, probe.frame.top + 80,
-                               w.frame->m_hWnd, nullptr);
-            ::KillTimer(nullptr, timer);
-            OpenMenuProbe::s_current = nullptr;
+            probe.Track(w.frame->m_hWnd);
             ASSERT_TRUE(probe.seen);
             EXPECT_EQ(MenuItemIconImage(popup, 0), FindCommandImageCell(57601));
             ::DestroyMenu(popup);
@@ -262,9 +273,7 @@ TEST(MenuPopups, AnOpenMenuBlendsItsIconsOverTheMenuBackground)
         }
         FreeMenuItemBitmaps();
     }
-    g_darkMode = FALSE;
-    SetLightThemeColors();
-    LoadToolbarButtonImages(TRUE);
+    UseLook(false);
 }
 
 // An open pop-up with its first item highlighted, a checked item and a disabled one: the
@@ -275,13 +284,7 @@ TEST(MenuPopups, PicturesFollowTheItemStateAndACheckedItemShowsOneMark)
 {
     for (const bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        g_darkMode = dark;
-        if (dark)
-            SetDarkThemeColors();
-        else
-            SetLightThemeColors();
-        LoadToolbarButtonImages(TRUE);
-        FreeMenuItemBitmaps();
+        UseLook(dark);
         {
             MainWindowFixture w;
             ASSERT_TRUE(w.Make());
@@ -295,14 +298,7 @@ TEST(MenuPopups, PicturesFollowTheItemStateAndACheckedItemShowsOneMark)
             probe.menu = popup;
             probe.highlightFirst = TRUE;
             probe.screenshot = dark ? "menu_item_states_dark" : "menu_item_states_light";
-            w.frame->GetWindowRect(&probe.frame);
-            OpenMenuProbe::s_current = &probe;
-            const UINT_PTR timer = ::SetTimer(nullptr, 0, 150, OpenMenuProbe::Tick);
-            ::SetForegroundWindow(w.frame->m_hWnd);
-            ::TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_TOPALIGN, probe.frame.left + 60, probe.frame.top + 80,
-                               w.frame->m_hWnd, nullptr);
-            ::KillTimer(nullptr, timer);
-            OpenMenuProbe::s_current = nullptr;
+            probe.Track(w.frame->m_hWnd);
             ASSERT_TRUE(probe.seen);
             ASSERT_EQ(probe.allItemPixels.size(), 4u);
             EXPECT_EQ(MenuItemIconImage(popup, 1), kMenuCheckImage);
@@ -354,9 +350,7 @@ TEST(MenuPopups, PicturesFollowTheItemStateAndACheckedItemShowsOneMark)
         }
         FreeMenuItemBitmaps();
     }
-    g_darkMode = FALSE;
-    SetLightThemeColors();
-    LoadToolbarButtonImages(TRUE);
+    UseLook(false);
 }
 
 TEST(MenuPopups, FavoritesTemplatesAndOpenWithAreRefilledOnEveryOpening)

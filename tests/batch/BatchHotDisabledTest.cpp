@@ -251,7 +251,9 @@ TEST(BatchHotDisabled, DialogStoresTheOption)
     DefaultSettings settings;
     TestProfileApp profile(u"BatchHotDisabledDialog");
     PrepareDialogLook();
-    DialogSteps steps({[](HWND d) {
+    WCHAR caption[80] = {};
+    DialogSteps steps({[&caption](HWND d) {
+        ::GetWindowTextW(d, caption, 80);
         SaveDialogScreenshot(d, "batch_hot_disabled_1583");
         SendDlgItemMessageW(d, IDC_HOTDIS_SUBFOLDERS, BM_CLICK, 0, 0);
         PostMessageW(d, WM_COMMAND, IDOK, 0);
@@ -260,4 +262,6 @@ TEST(BatchHotDisabled, DialogStoresTheOption)
     EXPECT_TRUE(AskHotDisabledOption(nullptr, option));
     EXPECT_EQ(option, 1);
     EXPECT_EQ(AfxGetApp()->GetProfileInt(u"specs", u"BatchHotDisabledTargetFilenameOption", 0), 1u);
+    // the caption is shown whole: its "/" is part of the title
+    EXPECT_EQ(u16(caption), u"Batch Make Hot/Disabled Images...");
 }

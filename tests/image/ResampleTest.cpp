@@ -85,6 +85,42 @@ TEST(ResampleDibTest, ShrinkingByTwoAveragesEachBlockOfFour)
         for (int x = 0; x < 2; ++x) EXPECT_EQ(DibPixelAt(out.get(), x, y), Argb(225, 0, 0, 25));
 }
 
+TEST(ResampleDibTest, ShrinkingByWholeFactorsGivesEachBlocksTruncatedMean)
+{
+    // Noisy pixels (no alpha low enough to take a spread colour): each target pixel is the
+    // mean of its kx x ky block, per channel, truncated.
+    struct Case {
+        int sw, sh, tw, th, bits;
+    } cases[] = {{64, 64, 16, 16, 32}, {60, 40, 20, 10, 32}, {60, 40, 20, 10, 24}, {99, 66, 33, 22, 24},
+                 {81, 27, 27, 9, 32}, {17, 17, 1, 1, 32}, {520, 3, 2, 1, 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " to " << c.tw << "x" << c.th << ", " << c.bits << " bits");
+        auto pixel = [](int x, int y) {
+            const unsigned h = (static_cast<unsigned>(x) * 2654435761u) ^ (static_cast<unsigned>(y) * 40503u + 977u);
+            const unsigned m = h * 2246822519u ^ (h >> 13);
+            return Argb(8 + (m >> 24) % 248, (m >> 16) & 0xFF, (m >> 8) & 0xFF, m & 0xFF);
+        };
+        DibPtr src(MakeDib(c.sw, c.sh, c.bits, pixel));
+        DibPtr out(ResampleDib(src.get(), c.tw, c.th));
+        ASSERT_TRUE(out);
+        const int kx = c.sw / c.tw, ky = c.sh / c.th;
+        for (int y = 0; y < c.th; ++y)
+            for (int x = 0; x < c.tw; ++x) {
+                unsigned sum[4] = {0, 0, 0, 0};
+                for (int j = 0; j < ky; ++j)
+                    for (int i = 0; i < kx; ++i) {
+                        const DWORD p = pixel(x * kx + i, y * ky + j);
+                        for (int ch = 0; ch < 4; ++ch) sum[ch] += (p >> (8 * ch)) & 0xFF;
+                    }
+                DWORD mean = 0;
+                for (int ch = 0; ch < 4; ++ch) mean |= static_cast<DWORD>(sum[ch] / (kx * ky)) << (8 * ch);
+                const DWORD got = DibPixelAt(out.get(), x, y);
+                if (c.bits == 24) ASSERT_EQ(Rgb24(got), Rgb24(mean)) << x << "," << y;
+                else ASSERT_EQ(got, mean) << x << "," << y;
+            }
+    }
+}
+
 TEST(ResampleDibTest, ShrinkingAnIconWithBlackTransparentPixelsLeavesNoDarkFringe)
 {
     // 256 × 256: columns 0..129 opaque red, the rest transparent with black colour. Output

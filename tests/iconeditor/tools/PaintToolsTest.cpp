@@ -2,6 +2,8 @@
 // only in the result of a Smooth Edges stroke, and the replacer's colour rules.
 #include "tests/iconeditor/tools/DrawToolsTestSupport.h"
 #include "common/ColorConv.h"
+#include "common/DrawPrimitives.h"
+#include "image/Surface32.h"
 #include <cstdlib>
 
 using namespace drawtooltest;
@@ -160,4 +162,64 @@ TEST(ColorReplacer, WithAlphaByHueAndGreysOnlyWhenClose)
         }
         EXPECT_EQ(p.Rgb(5, 0), c.pixel) << "outside the footprint";
     }
+}
+
+TEST(BrushTool, AStrokeComposedOverItsPartGivesTheWholeImageComposeExactly)
+{
+    // the release composes only the pixels the stroke covers; over a picture with every kind of
+    // pixel (opaque, partial, transparent with a hidden colour) the result, hidden colours and
+    // fourth bytes included, is what composing the whole image gives
+    ToolFixture fx;
+    ASSERT_TRUE(fx.frame && fx.Bar());
+    CIconObject* f = MakeSolidFormat(32, 30, 0x00000000);
+    CIconView* view = fx.OpenWith(f, kToolBrush);
+    ASSERT_TRUE(view);
+    CDrawTool* tool = g_drawTools[kToolBrush];
+    tool->m_pView = view;
+    Surface32 colors, alphas;
+    ASSERT_TRUE(colors.Allocate(30, 30) && alphas.Allocate(30, 30));
+    for (int i = 0; i < 30 * 30; ++i) {
+        auto* c = reinterpret_cast<uint32_t*>(colors.pixels.data()) + i;
+        auto* a = reinterpret_cast<uint32_t*>(alphas.pixels.data()) + i;
+        const uint32_t level = i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : static_cast<uint32_t>(i * 37 % 254 + 1);
+        *c = static_cast<uint32_t>(i) * 2654435761u & 0xFFFFFFu;
+        *a = level | level << 8 | level << 16;
+    }
+    HBITMAP shape = nullptr;
+    {
+        HDC screen = GetDC(nullptr);
+        shape = CreateCompatibleBitmap(screen, 90, 90);
+        ReleaseDC(nullptr, screen);
+        SelectedBitmap s(shape);
+        PatBlt(s.dc(), 0, 0, 90, 90, BLACKNESS);
+        SelectObject(s.dc(), GetStockObject(WHITE_BRUSH));
+        Ellipse(s.dc(), 25, 31, 62, 55);   // image pixels 8..20 x 10..18
+    }
+    const RECT part = {8, 10, 21, 19};
+    struct Case {
+        int mode;
+        DWORD fg;
+        int fgAlpha;
+    } const cases[] = {{0, RGB(200, 40, 10), 180}, {1, RGB(10, 40, 200), 255}, {12, RGB(90, 240, 10), 60}, {0, RGB(0, 0, 0), 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " alpha " << c.fgAlpha);
+        fx.SetColors(c.fg, c.fgAlpha, RGB(250, 250, 0), 120);
+        view->m_nGradientMode = c.mode % 10;
+        view->m_bReflected = c.mode >= 10;
+        CBitmap wholeColor, wholeMask, partColor, partMask;
+        ASSERT_TRUE(tool->CopyFormatBitmaps(wholeColor, wholeMask) && tool->CopyFormatBitmaps(partColor, partMask));
+        for (CBitmap* b : {&wholeColor, &partColor}) WriteBitmapPixels32(static_cast<HBITMAP>(b->GetSafeHandle()), colors);
+        for (CBitmap* b : {&wholeMask, &partMask}) WriteBitmapPixels32(static_cast<HBITMAP>(b->GetSafeHandle()), alphas);
+        ASSERT_TRUE(tool->ComposeShape(&wholeColor, &wholeMask, shape, 3, nullptr));
+        ASSERT_TRUE(tool->ComposeShapePart(&partColor, &partMask, shape, part, 3));
+        Surface32 a, b;
+        ASSERT_TRUE(ReadBitmapPixels32(static_cast<HBITMAP>(wholeColor.GetSafeHandle()), a));
+        ASSERT_TRUE(ReadBitmapPixels32(static_cast<HBITMAP>(partColor.GetSafeHandle()), b));
+        EXPECT_EQ(a.pixels, b.pixels) << "colours";
+        ASSERT_TRUE(ReadBitmapPixels32(static_cast<HBITMAP>(wholeMask.GetSafeHandle()), a));
+        ASSERT_TRUE(ReadBitmapPixels32(static_cast<HBITMAP>(partMask.GetSafeHandle()), b));
+        EXPECT_EQ(a.pixels, b.pixels) << "alpha";
+    }
+    tool->m_pView = nullptr;
+    DeleteObject(shape);
 }

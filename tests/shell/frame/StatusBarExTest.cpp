@@ -147,6 +147,43 @@ TEST(StatusBarEx, PaneKindsByTheirPrefix)
     for (int i = 1; i < kPanes; ++i) EXPECT_EQ(CountInk(bar, w.Pane(i)), 0) << i;
 }
 
+// A text longer than its pane ends in an ellipsis inside the pane: the last few inked columns
+// hold dots on the baseline, not the upper part of a letter cut by the pane's edge.
+TEST(StatusBarEx, ATextLongerThanItsPaneEndsInAnEllipsis)
+{
+    StatusWindow w;
+    ASSERT_TRUE(w.Make());
+    w.SetTexts({u"320x240 - RGB/A - 32 BPP - 72 PPI", u"@1  320x240 - RGB/A - 32 BPP - 72 PPI", u"Ready"});
+    const HWND bar = w.bar.m_hWnd;
+    SaveWindowScreenshot(bar, "statusbar_long_texts");
+    for (int pane : {0, 1}) {
+        SCOPED_TRACE(pane);
+        const CRect p = w.Pane(pane);
+        HDC dc = GetDC(bar);
+        int lastInk = -1;
+        for (int x = p.right - 1; x >= p.left && lastInk < 0; --x)
+            for (int y = p.top; y < p.bottom; ++y)
+                if (GetPixel(dc, x, y) != ThemeColors.clrBarBack) {
+                    lastInk = x;
+                    break;
+                }
+        ASSERT_GT(lastInk, p.left + p.Width() / 2);
+        int inkRows = 0;
+        for (int y = p.top; y < p.bottom; ++y)
+            for (int x = lastInk - 6; x <= lastInk; ++x)
+                if (GetPixel(dc, x, y) != ThemeColors.clrBarBack) {
+                    ++inkRows;
+                    break;
+                }
+        ReleaseDC(bar, dc);
+        EXPECT_LE(inkRows, 2) << "the text is cut at the pane's edge";
+        EXPECT_GE(inkRows, 1);
+    }
+    // a text that fits is drawn whole, as before
+    const CRect p2 = w.Pane(2);
+    EXPECT_GT(CountInk(bar, CRect(p2.left + 2, p2.top, p2.left + 14, p2.bottom)), 5);
+}
+
 TEST(StatusBarEx, FallbackImagesWhenTheStripIsMissing)
 {
     StatusWindow w;
