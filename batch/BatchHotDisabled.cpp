@@ -302,12 +302,6 @@ void BatchMakeHotDisabled(const CStringArray& selectedFiles, CWnd* owner)
     if (AskHotDisabledOption(owner, option)) RunBatchHotDisabled(files, option);
 }
 
-namespace {
-
-BOOL IsIconClassFile(LPCWSTR path) { return GetFileKindClass(path) == FILECLASS_ICON; }
-
-}  // namespace
-
 void BatchWriteSizeFolderBitmaps(const CStringArray& selectedFiles)
 {
     CStringArray files;

@@ -4,6 +4,8 @@
 #include "iconmodel/formats/IcnsRead.h"
 #include "iconmodel/formats/IcoFile.h"
 
+BOOL IsIconClassFile(LPCWSTR path) { return GetFileKindClass(path) == FILECLASS_ICON; }
+
 void FreeIcons(CObArray& icons)
 {
     for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));

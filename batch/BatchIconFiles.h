@@ -7,6 +7,8 @@
 
 class CIconGroup;
 
+// An icon file of either platform (by its kind).
+BOOL IsIconClassFile(LPCWSTR path);
 // Deletes the icons (CIconGroup) of the array and empties it.
 void FreeIcons(CObArray& icons);
 

@@ -56,7 +56,6 @@ void RenderImage(const CQvIcon& image, BOOL mac, CDIB& picture)
     format.ExportToDib(picture, TRUE);
 }
 
-BOOL IsIconClassFile(LPCWSTR path) { return GetFileKindClass(path) == FILECLASS_ICON; }
 BOOL IsRasterImageFile(LPCWSTR path) { return GetFileKindClass(path) == FILECLASS_IMAGE; }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/FileKinds.h"
 #include "common/StringTools.h"
 #include "common/TextFormats.h"
+#include "fx/Resource.h"
 #include "globals/AppGlobals.h"
 #include "image/Dib.h"
 #include "image/codecs/ResourceImages.h"
@@ -15,13 +16,6 @@
 #include <new>
 
 namespace {
-
-CString LoadText(UINT id, LPCWSTR fallback)
-{
-    CString text;
-    if (!text.LoadString(id) || text.IsEmpty()) text = fallback;
-    return text;
-}
 
 bool IsReloadedClass(int drawClass)
 {
@@ -111,7 +105,7 @@ CString ContactSheetThirdLine(const CExplorerElement& item, int drawClass)
 {
     CString line;
     if (drawClass != FILECLASS_IMAGE && drawClass != FILECLASS_CURSOR) return line;
-    if (item.m_bPreviewFailed) return LoadText(IDS_PRINT_LOAD_ERROR, u"(load error)");
+    if (item.m_bPreviewFailed) return AfxLoadText(IDS_PRINT_LOAD_ERROR, u"(load error)");
     if (drawClass == FILECLASS_IMAGE) {
         line.Format(u"(%dx%d - %s)", item.m_nImageWidth, item.m_nImageHeight, GetColorDepthName(item.m_nImageBpp, FALSE));
         return line;

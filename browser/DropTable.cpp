@@ -1,6 +1,7 @@
 // The drag of file-list items: identification of the target, the drop table and the drop, shell
 // drops and the list's context menu.
 #include "browser/DropTable.h"
+#include "browser/ExplorerElement.h"
 #include "browser/FileListCtrl.h"
 #include "browser/ListDrag.h"
 #include "common/FileKinds.h"
@@ -29,11 +30,6 @@ int OwnerKindOf(const CExplorerListCtrl* list)
 {
     const IFileListOwner* owner = list ? list->GetOwnerInterface() : nullptr;
     return owner ? owner->GetFileListOwnerKind() : -1;
-}
-
-BOOL IsFolderItem(const CExplorerElement* e)
-{
-    return e && (e->m_nFlags & (ELEMENT_FOLDER | ELEMENT_PARENT)) != 0;
 }
 
 // The selected items that are not the parent entry.

@@ -110,3 +110,6 @@ private:
     void SetIconGroup(CIconGroup* icon);
     void ReadCountsAndFlag(CArchive& ar, bool withIconCount);
 };
+
+// A folder or the parent entry (false for null).
+inline bool IsFolderItem(const CExplorerElement* e) { return e && (e->m_nFlags & (ELEMENT_FOLDER | ELEMENT_PARENT)) != 0; }

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 #include "common/DarkMode.h"
+#include "common/DisplayScale.h"
 #include "common/PathUtils.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
@@ -36,11 +37,6 @@ void ShowInFullScreenWindow(HWND list, int index)
 void TrackMenu(HMENU popup, UINT flags, POINT screen, HWND owner)
 {
     ::TrackPopupMenu(popup, flags, screen.x, screen.y, 0, owner, nullptr);
-}
-
-int ScaledLength(int length)
-{
-    return g_dpiScale > 1.0 ? static_cast<int>(length * g_dpiScale + 0.5) : length;
 }
 
 const int kListId = 101;
@@ -255,7 +251,7 @@ int CExplorerView::OnCreate(LPCREATESTRUCTW lpCreateStruct)
         auto images = reinterpret_cast<HIMAGELIST>(
             ::SHGetFileInfoW(u"C:\\", 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
         if (images) m_tree.SendMessage(TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
-        m_tree.SetItemHeight(static_cast<SHORT>(ScaledLength(22)));
+        m_tree.SetItemHeight(static_cast<SHORT>(ScaleByDpiRounded(22)));
     }
 
     // the list, in the style of its display mode
@@ -285,12 +281,12 @@ int CExplorerView::OnCreate(LPCREATESTRUCTW lpCreateStruct)
     if (mode == 0) {
         m_list.SetImageList(&m_list.m_imlThumbs, LVSIL_NORMAL);
         m_list.m_bThumbImageList = 1;
-        m_list.SetIconSpacing(ScaledLength(88), ScaledLength(126));
+        m_list.SetIconSpacing(ScaleByDpiRounded(88), ScaleByDpiRounded(126));
         m_list.Arrange(LVA_ALIGNTOP);
     } else if (mode == 1) {
         m_list.SetImageList(&m_list.m_imlLarge, LVSIL_NORMAL);
         m_list.m_bThumbImageList = 0;
-        m_list.SetIconSpacing(ScaledLength(76), ScaledLength(74));
+        m_list.SetIconSpacing(ScaleByDpiRounded(76), ScaleByDpiRounded(74));
         m_list.Arrange(LVA_ALIGNTOP);
     }
 
@@ -307,7 +303,7 @@ int CExplorerView::OnCreate(LPCREATESTRUCTW lpCreateStruct)
     for (int c = 0; c < 6; ++c) {
         CString heading;
         heading.LoadString(columns[c].text);
-        m_list.InsertColumn(c, heading, columns[c].format, ScaledLength(columns[c].width));
+        m_list.InsertColumn(c, heading, columns[c].format, ScaleByDpiRounded(columns[c].width));
     }
 
     FillFolderTree();

@@ -332,3 +332,5 @@ int CALLBACK CompareShellItems(LPARAM item1, LPARAM item2, LPARAM sortParam);
 LPITEMIDLIST ConcatItemIdLists(LPCITEMIDLIST parent, LPCITEMIDLIST child);
 // The text of a STRRET (frees its buffer); empty on failure.
 CString StrRetToText(STRRET& str, LPCITEMIDLIST idList);
+// A folder key or path without its trailing backslash (a lone backslash stays).
+CString WithoutTrailingBackslash(const CString& folder);

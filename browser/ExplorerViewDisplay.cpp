@@ -2,6 +2,7 @@
 // item commands, the colours of both panes, the list's information tips and the status bar.
 #include "browser/ExplorerView.h"
 #include <commctrl.h>
+#include "common/DisplayScale.h"
 #include "common/FileKinds.h"
 #include "common/SystemInfo.h"
 #include "globals/SearchState.h"
@@ -10,15 +11,6 @@
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "resources/browserview_ids.h"
-
-namespace {
-
-int ScaledLength(int length)
-{
-    return g_dpiScale > 1.0 ? static_cast<int>(length * g_dpiScale + 0.5) : length;
-}
-
-}  // namespace
 
 // ------------------------------------------------------------------------------ display modes
 
@@ -35,7 +27,7 @@ void CExplorerView::SetDisplayMode(int mode)
     if (mode == 0) {
         m_list.SetImageList(&m_list.m_imlThumbs, LVSIL_NORMAL);
         m_list.m_bThumbImageList = 1;
-        m_list.SetIconSpacing(ScaledLength(88), ScaledLength(122));
+        m_list.SetIconSpacing(ScaleByDpiRounded(88), ScaleByDpiRounded(122));
         m_list.Arrange(LVA_DEFAULT);
     } else if (mode == 1) {
         m_list.SetImageList(&m_list.m_imlLarge, LVSIL_NORMAL);

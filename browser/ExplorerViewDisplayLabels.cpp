@@ -26,13 +26,6 @@ CString JoinToFolder(const CString& folder, const CString& name)
     return folder + u"\\" + name;
 }
 
-// The text without a trailing backslash when it is longer than one character.
-CString WithoutTrailingBackslash(CString text)
-{
-    if (text.GetLength() > 1 && text[text.GetLength() - 1] == u'\\') text = text.Left(text.GetLength() - 1);
-    return text;
-}
-
 // The key with its last part replaced by the name.
 CString ReplaceLastKeyPart(const CString& key, const CString& name)
 {

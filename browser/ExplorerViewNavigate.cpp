@@ -12,15 +12,15 @@
 #include "shell/frame/DocumentFrames.h"
 #include "resources/browserview_ids.h"
 
-namespace {
-
-const DWORD kSelectionRestMs = 300;
-
 CString WithoutTrailingBackslash(const CString& folder)
 {
     if (folder.GetLength() > 1 && folder[folder.GetLength() - 1] == u'\\') return folder.Left(folder.GetLength() - 1);
     return folder;
 }
+
+namespace {
+
+const DWORD kSelectionRestMs = 300;
 
 CString LastKeyPart(const CString& key)
 {

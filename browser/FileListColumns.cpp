@@ -1,8 +1,10 @@
 // The detail columns and the sort order of the three file-list kinds: the Librarian's (with its
 // trash), the found files' and the browser's.
 #include "browser/FileListCtrl.h"
+#include "browser/ExplorerElement.h"
 #include "common/FileKinds.h"
 #include "common/TextFormats.h"
+#include "fx/Resource.h"
 #include "globals/AppGlobals.h"
 #include "resources/docframes_ids.h"
 #include "resources/filelist_ids.h"
@@ -27,14 +29,9 @@ uint32_t DateKey(uint32_t date, uint32_t time)
     return date * 65536u + time;
 }
 
-bool IsFolderItem(const CExplorerElement* e)
-{
-    return (e->m_nFlags & (ELEMENT_FOLDER | ELEMENT_PARENT)) != 0;
-}
-
 // The folder part of a path (with its backslash), without the librarian root when it begins
 // with it.
-CString LocationOf(const CString& path)
+CString FolderPartBelowLibrarianRoot(const CString& path)
 {
     const int slash = path.ReverseFind(u'\\');
     CString folder = slash >= 0 ? path.Left(slash + 1) : CString();
@@ -43,13 +40,6 @@ CString LocationOf(const CString& path)
         folder.Left(root.GetLength()).CompareNoCase(root) == 0)
         folder = folder.Mid(root.GetLength());
     return folder;
-}
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
 }
 
 CString DateText(const CExplorerElement* e)
@@ -72,9 +62,9 @@ CString InformationText(const CExplorerElement* e)
         return CString();
     }
     case FILECLASS_IMAGE: {
-        if (e->m_bPreviewFailed) return LoadText(IDS_FILELIST_LOAD_ERROR);
+        if (e->m_bPreviewFailed) return AfxLoadText(IDS_FILELIST_LOAD_ERROR);
         CString text;
-        text.Format(LoadText(IDS_TITLE_IMAGE_SIZE), e->m_nImageWidth, e->m_nImageHeight, e->m_nImageBpp,
+        text.Format(AfxLoadText(IDS_TITLE_IMAGE_SIZE), e->m_nImageWidth, e->m_nImageHeight, e->m_nImageBpp,
                     GetColorDepthName(e->m_nImageBpp, FALSE));
         return text;
     }
@@ -89,7 +79,7 @@ CString InformationText(const CExplorerElement* e)
 
 CString FolderText(const CExplorerElement* e)
 {
-    return LoadText((e->m_nFlags & ELEMENT_PARENT) ? IDS_FILELIST_PARENT_TYPE : IDS_FILELIST_FOLDER);
+    return AfxLoadText((e->m_nFlags & ELEMENT_PARENT) ? IDS_FILELIST_PARENT_TYPE : IDS_FILELIST_FOLDER);
 }
 
 }  // namespace
@@ -139,7 +129,7 @@ void CExplorerListCtrl::GetColumnText(CString& text, const CExplorerElement* e, 
         break;
     case 5: text = folder ? FolderText(e) : e->m_strType; break;
     case 6:
-        if (search && !folder) text = LocationOf(e->m_strPath);
+        if (search && !folder) text = FolderPartBelowLibrarianRoot(e->m_strPath);
         break;
     default: break;
     }
@@ -181,7 +171,7 @@ int CExplorerListCtrl::CompareItems(const CExplorerElement* e1, const CExplorerE
     case 3: return Compare(DateKey(e1->m_dwDosDate, e1->m_dwDosTime), DateKey(e2->m_dwDosDate, e2->m_dwDosTime));
     case 4:
     case 5: return CompareText(e1->m_strType, e2->m_strType);
-    case 6: return kind == kSearchKind ? CompareText(LocationOf(e1->m_strPath), LocationOf(e2->m_strPath)) : 0;
+    case 6: return kind == kSearchKind ? CompareText(FolderPartBelowLibrarianRoot(e1->m_strPath), FolderPartBelowLibrarianRoot(e2->m_strPath)) : 0;
     default: return 0;
     }
 }

@@ -49,17 +49,6 @@ END_MESSAGE_MAP()
 #define LVCDI_GROUP 0x00000001
 #endif
 
-namespace {
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
-}  // namespace
-
 // ------------------------------------------------------------------------------------ life
 
 CExplorerSortListCtrl::CExplorerSortListCtrl() : m_alive(std::make_shared<bool>(true))
@@ -76,7 +65,7 @@ CExplorerSortListCtrl::CExplorerSortListCtrl() : m_alive(std::make_shared<bool>(
     m_bShowImageFiles = s.explorerShowImageFiles;
     m_bShowProgramFiles = s.explorerShowProgramFiles;
     m_bRemoveNoIconFiles = s.explorerRemoveNoIconFiles;
-    m_parentEntry.m_strName = LoadText(IDS_FILELIST_PARENT_NAME);
+    m_parentEntry.m_strName = AfxLoadText(IDS_FILELIST_PARENT_NAME);
     m_parentEntry.m_nFlags = ELEMENT_PARENT;
     m_parentEntry.m_dwSize = 0;
 }
@@ -306,11 +295,11 @@ int CExplorerSortListCtrl::ItemImage(CExplorerElement* e)
 {
     const bool thumbMode = m_nViewMode == 0;
     if (e->m_nFlags & ELEMENT_PARENT) {
-        e->m_strType = LoadText(IDS_FILELIST_PARENT_TYPE);
+        e->m_strType = AfxLoadText(IDS_FILELIST_PARENT_TYPE);
         return thumbMode ? kThumbParent : kKindImageParent;
     }
     if (e->m_nFlags & ELEMENT_FOLDER) {
-        e->m_strType = LoadText(IDS_FILELIST_FOLDER);
+        e->m_strType = AfxLoadText(IDS_FILELIST_FOLDER);
         return thumbMode ? kThumbFolder : kKindImageFolder;
     }
     if (thumbMode) {

@@ -21,7 +21,7 @@ bool NeedsPreview(const CExplorerElement* e)
     return (e->m_nFlags & ELEMENT_FILE) && !e->m_bPreviewLoaded;
 }
 
-bool IsDotName(const WCHAR* name)
+bool IsEmptyOrDotName(const WCHAR* name)
 {
     return name[0] == 0 || (name[0] == u'.' && (name[1] == 0 || (name[1] == u'.' && name[2] == 0)));
 }
@@ -295,7 +295,7 @@ void CExplorerListCtrl::FillFolder(const CString& folder, BOOL addParent, const 
             if (kind == 0 || kind == FILEKIND_TRASHED) continue;
         }
         if (m_bLibrarianList && isFolder && CString(entry.cFileName) == u"Deleted Items") continue;
-        if (IsDotName(entry.cFileName)) continue;
+        if (IsEmptyOrDotName(entry.cFileName)) continue;
 
         CExplorerElement* element = CreateElementFromFindData(entry, folder);
         if (!element) continue;

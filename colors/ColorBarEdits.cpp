@@ -15,9 +15,6 @@
 
 namespace {
 
-bool IsMarkerItem(int item) { return item == kColorItemTransparent || item == kColorItemInverse; }
-bool IsMarkerColor(DWORD c) { return c == DRAWCOLOR_TRANSPARENT || c == DRAWCOLOR_INVERSE; }
-
 // The swatch-gradient dialog's values for the run of the program.
 struct GradientMemory {
     int count = 16;

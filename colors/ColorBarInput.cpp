@@ -19,9 +19,6 @@ namespace {
 
 ColorBarInputHooks g_hooks;
 
-bool IsMarkerItem(int item) { return item == kColorItemTransparent || item == kColorItemInverse; }
-bool IsMarkerRgb(COLORREF rgb) { return rgb == DRAWCOLOR_TRANSPARENT || rgb == DRAWCOLOR_INVERSE; }
-
 BOOL LeftButtonDown()
 {
     if (g_hooks.isLeftButtonDown) return g_hooks.isLeftButtonDown();
@@ -240,7 +237,7 @@ BOOL CToolBarColors::HandleControlClick(BOOL testOnly, BOOL doubleClick, int x, 
         bool post;
     } kHtml[] = {{kToolHtmlValue, 33215, true}, {kToolCopyHtml, 32832, false}, {kToolPasteHtml, 33318, false}};
     for (const auto& h : kHtml) {
-        if (!in(h.tool) || IsMarkerRgb(editedRgb)) continue;
+        if (!in(h.tool) || IsMarkerColor(editedRgb)) continue;
         if (testOnly) return TRUE;
         if (h.post)
             PostMessage(WM_COMMAND, h.command, 0);

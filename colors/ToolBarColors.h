@@ -22,7 +22,7 @@
 #include "fx/ControlBar.h"
 #include "fx/Controls.h"
 #include "fx/Gdi.h"
-#include "iconmodel/IconObject.h"   // before the command ids, which name its draw colours too
+#include "iconmodel/IconObject.h"
 #include "shell/frame/ColorBarCommands.h"
 #include "shell/frame/DlgToolBar.h"
 
@@ -35,6 +35,9 @@ class CIconObject;
 
 constexpr int kColorItemTransparent = 0xFFFF;
 constexpr int kColorItemInverse = 0xFFFE;
+// The transparent and inverse markers, as bar items and as draw colours.
+inline bool IsMarkerItem(int item) { return item == kColorItemTransparent || item == kColorItemInverse; }
+inline bool IsMarkerColor(DWORD c) { return c == DRAWCOLOR_TRANSPARENT || c == DRAWCOLOR_INVERSE; }
 
 // The icon-editor view whose current image format the bar follows.
 class IColorBarIconView {

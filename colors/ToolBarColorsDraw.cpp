@@ -19,8 +19,6 @@ namespace {
 
 const int kMaxTipChars = 159;
 
-bool IsMarkerColor(DWORD c) { return c == DRAWCOLOR_TRANSPARENT || c == DRAWCOLOR_INVERSE; }
-
 COLORREF Lighten(COLORREF c)
 {
     return RGB((GetRValue(c) * 2 + 255) / 3, (GetGValue(c) * 2 + 255) / 3, (GetBValue(c) * 2 + 255) / 3);

@@ -7,6 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 
+// Little-endian stores into a block the caller has sized.
+inline void PutLe16(BYTE* p, WORD v)
+{
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+}
+inline void PutLe32(BYTE* p, DWORD v)
+{
+    PutLe16(p, static_cast<WORD>(v));
+    PutLe16(p + 2, static_cast<WORD>(v >> 16));
+}
+
 class CByteCursor {
 public:
     CByteCursor() = default;

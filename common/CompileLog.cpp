@@ -1,18 +1,8 @@
 #include "common/CompileLog.h"
+#include "fx/Resource.h"
 #include "resources/compilelog_ids.h"
 
 CStringArray g_compileLog;
-
-namespace {
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
-}  // namespace
 
 CString FormatCompileMessage(LPCWSTR format, LPCWSTR a, LPCWSTR b, LPCWSTR c, LPCWSTR d)
 {
@@ -45,14 +35,14 @@ void AddCompileMessageFormat(LPCWSTR format, LPCWSTR a, LPCWSTR b, LPCWSTR c, LP
 
 void AddCompilingMessage(LPCWSTR name, LPCWSTR b, LPCWSTR c, LPCWSTR d)
 {
-    AddCompileMessageFormat(LoadText(IDS_COMPILE_COMPILING), name, b, c, d);
+    AddCompileMessageFormat(AfxLoadText(IDS_COMPILE_COMPILING), name, b, c, d);
 }
 
-void AddCompileError(LPCWSTR text) { AddCompileMessage(LoadText(IDS_COMPILE_ERROR_PREFIX) + (text ? text : u"")); }
+void AddCompileError(LPCWSTR text) { AddCompileMessage(AfxLoadText(IDS_COMPILE_ERROR_PREFIX) + (text ? text : u"")); }
 
 void AddCompileErrorFormat(LPCWSTR format, LPCWSTR a, LPCWSTR b, LPCWSTR c, LPCWSTR d)
 {
-    AddCompileMessageFormat(LoadText(IDS_COMPILE_ERROR_PREFIX) + (format ? format : u""), a, b, c, d);
+    AddCompileMessageFormat(AfxLoadText(IDS_COMPILE_ERROR_PREFIX) + (format ? format : u""), a, b, c, d);
 }
 
 void ClearCompileMessages() { g_compileLog.RemoveAll(); }

@@ -13,6 +13,11 @@ int ScaleByDpi(int length)
     return static_cast<int>(length * g_dpiScale);   // the cast truncates toward zero
 }
 
+int ScaleByDpiRounded(int length)
+{
+    return g_dpiScale > 1.0 ? static_cast<int>(length * g_dpiScale + 0.5) : length;
+}
+
 CString AddDpiSuffix(LPCWSTR name)
 {
     CString result(name ? name : u"");

@@ -7,6 +7,8 @@
 
 // length x g_dpiScale truncated toward zero when the scale is above 1.0; else length unchanged.
 int ScaleByDpi(int length);
+// length x g_dpiScale rounded to the nearest pixel when the scale is above 1.0; else unchanged.
+int ScaleByDpiRounded(int length);
 // The resource name with "_125" (scale from 1.25), "_150" (from 1.5) or "_200" (from 2.0)
 // appended; unchanged below 1.25.
 CString AddDpiSuffix(LPCWSTR name);

@@ -1,5 +1,6 @@
 #include "common/PathUtils.h"
 #include "fx/Collections.h"
+#include "fx/Resource.h"
 #include "resources/common_ids.h"
 #include <cstdlib>
 #include <string>
@@ -19,13 +20,6 @@ int LastIndexOf(LPCWSTR text, WCHAR ch)
 }
 
 CString Safe(LPCWSTR text) { return CString(text ? text : u""); }
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 bool IsUpperForm(const CString& s)
 {
@@ -272,7 +266,7 @@ BOOL IsRemovableDrive(LPCWSTR path)
 CString MakeUniqueFileName(LPCWSTR folder, LPCWSTR name, LPCWSTR extension, const NameTaken& taken)
 {
     CString base = Safe(name);
-    if (base.IsEmpty()) base = LoadText(IDS_UNTITLED_FILE);
+    if (base.IsEmpty()) base = AfxLoadText(IDS_UNTITLED_FILE);
     CString dir = Safe(folder);
     if (dir.IsEmpty() || dir[dir.GetLength() - 1] != u'\\') dir += u'\\';
     const bool withExt = extension && *extension;
@@ -312,7 +306,7 @@ void MakeUniqueCopyName(CString& path, LPCWSTR newExtension, const NameTaken& ta
 
 CString MakeUniqueFolderName(LPCWSTR parent)
 {
-    const CString name = LoadText(IDS_NEW_FOLDER);
+    const CString name = AfxLoadText(IDS_NEW_FOLDER);
     CString dir = Safe(parent);
     if (dir.IsEmpty() || dir[dir.GetLength() - 1] != u'\\') dir += u'\\';
     CString candidate = dir + name;

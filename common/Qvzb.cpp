@@ -9,7 +9,7 @@
 namespace {
 
 const char kMagic[4] = {'Q', 'V', 'Z', 'B'};
-const DWORD kWriteBlock = 32767;
+const DWORD kExtractWriteBlock = 32767;
 // A deflate stream cannot expand more than about 1032:1; a stored size beyond what the stream
 // could ever produce only reserves memory, so the output room is capped by it.
 const size_t kMaxInflateRatio = 1040;
@@ -40,7 +40,7 @@ bool WriteWholeFile(LPCWSTR path, const BYTE* data, DWORD size)
     CAtomicFileWriter out;
     if (!out.Begin(path)) return false;
     for (DWORD done = 0; done < size;) {
-        const DWORD n = size - done < kWriteBlock ? size - done : kWriteBlock;
+        const DWORD n = size - done < kExtractWriteBlock ? size - done : kExtractWriteBlock;
         if (!out.Write(data + done, n)) return false;   // the writer's destructor drops the temporary
         done += n;
     }

@@ -11,7 +11,7 @@ CString g_tempSubFolder;
 
 namespace {
 
-const DWORD kWriteBlock = 32767;
+const DWORD kTempWriteBlock = 32767;
 const WCHAR kPrefix[] = u"qvzv";
 
 CString WithBackslash(CString folder)
@@ -36,7 +36,7 @@ CString UserFolder(int csidl, LPCWSTR shellFoldersValue)
 bool WriteBlocks(HANDLE file, const BYTE* data, DWORD size)
 {
     for (DWORD done = 0; done < size;) {
-        const DWORD n = size - done < kWriteBlock ? size - done : kWriteBlock;
+        const DWORD n = size - done < kTempWriteBlock ? size - done : kTempWriteBlock;
         DWORD put = 0;
         if (!WriteFile(file, data + done, n, &put, nullptr) || put != n) return false;
         done += n;
@@ -148,7 +148,7 @@ CString CopyStreamToTempFile(CFile* file, DWORD count)
     bool ok = buffer != nullptr;
     try {
         for (DWORD done = 0; ok && done < count;) {
-            const DWORD n = count - done < kWriteBlock ? count - done : kWriteBlock;
+            const DWORD n = count - done < kTempWriteBlock ? count - done : kTempWriteBlock;
             ok = file->Read(buffer, n) == n && WriteBlocks(out, buffer, n);   // a short read is failure
             done += n;
         }

@@ -1,17 +1,11 @@
 #include "common/TextFormats.h"
+#include "fx/Resource.h"
 #include "resources/common_ids.h"
 #include "globals/AppGlobals.h"
 
 namespace {
 
 const int kFrenchLanguage = 2;
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 // Copies text into a function's static buffer and returns it.
 template <size_t N>
@@ -75,7 +69,7 @@ namespace {
 struct ZeroOneManyTexts {
     CString none, one, many;
     ZeroOneManyTexts(UINT noneId, UINT oneId, UINT manyId)
-        : none(LoadText(noneId)), one(LoadText(oneId)), many(LoadText(manyId)) {}
+        : none(AfxLoadText(noneId)), one(AfxLoadText(oneId)), many(AfxLoadText(manyId)) {}
     CString Format(int count) const
     {
         if (count == 0) return none;
@@ -90,7 +84,7 @@ struct ZeroOneManyTexts {
 // once.
 struct OneManyTexts {
     CString one, many;
-    OneManyTexts(UINT oneId, UINT manyId) : one(LoadText(oneId)), many(LoadText(manyId)) {}
+    OneManyTexts(UINT oneId, UINT manyId) : one(AfxLoadText(oneId)), many(AfxLoadText(manyId)) {}
     CString Format(int count) const
     {
         CString text;
@@ -130,11 +124,11 @@ LPCWSTR FormatColorDepth(int bits)
     static WCHAR buffer[64];
     CString text;
     if ((bits >= 1 && bits <= 8) || bits == 15 || bits == 16)
-        text.Format(LoadText(IDS_DEPTH_COLORS), 1 << bits);
+        text.Format(AfxLoadText(IDS_DEPTH_COLORS), 1 << bits);
     else if (bits == 24)
-        text = LoadText(IDS_DEPTH_RGB);
+        text = AfxLoadText(IDS_DEPTH_RGB);
     else if (bits == 32)
-        text = LoadText(IDS_DEPTH_RGBA_LONG);
+        text = AfxLoadText(IDS_DEPTH_RGBA_LONG);
     return KeepInBuffer(buffer, text);
 }
 
@@ -163,21 +157,21 @@ LPCWSTR GetColorDepthName(int bits, BOOL flag)
 {
     static WCHAR buffer[128];
     const UINT id = DepthNameId(bits, flag, false);
-    return KeepInBuffer(buffer, id ? LoadText(id) : CString());
+    return KeepInBuffer(buffer, id ? AfxLoadText(id) : CString());
 }
 
 LPCWSTR GetColorDepthShortName(int bits, BOOL flag)
 {
     static WCHAR buffer[128];
     const UINT id = DepthNameId(bits, flag, true);
-    return KeepInBuffer(buffer, id ? LoadText(id) : CString());
+    return KeepInBuffer(buffer, id ? AfxLoadText(id) : CString());
 }
 
 CString FormatByteSizeDetailed(DWORD size)
 {
-    static const CString bytesText = LoadText(IDS_SIZE_BYTES);
-    static const CString kbText = LoadText(IDS_SIZE_KB_BYTES);
-    static const CString mbText = LoadText(IDS_SIZE_MB_BYTES);
+    static const CString bytesText = AfxLoadText(IDS_SIZE_BYTES);
+    static const CString kbText = AfxLoadText(IDS_SIZE_KB_BYTES);
+    static const CString mbText = AfxLoadText(IDS_SIZE_MB_BYTES);
     CString text;
     if (size < 1024) {
         CString number;
@@ -201,9 +195,9 @@ CString FormatByteSizeDetailed(DWORD size)
 
 CString FormatByteCount(DWORD size)
 {
-    static const CString one = LoadText(IDS_BYTECOUNT_1);
-    static const CString two = LoadText(IDS_BYTECOUNT_2);
-    static const CString three = LoadText(IDS_BYTECOUNT_3);
+    static const CString one = AfxLoadText(IDS_BYTECOUNT_1);
+    static const CString two = AfxLoadText(IDS_BYTECOUNT_2);
+    static const CString three = AfxLoadText(IDS_BYTECOUNT_3);
     CString text;
     if (size < 1000)
         text.Format(one, size);
@@ -216,8 +210,8 @@ CString FormatByteCount(DWORD size)
 
 CString FormatKilobytes(DWORD size)
 {
-    static const CString plain = LoadText(IDS_KILOBYTES);
-    static const CString thousands = LoadText(IDS_KILOBYTES_THOUSANDS);
+    static const CString plain = AfxLoadText(IDS_KILOBYTES);
+    static const CString thousands = AfxLoadText(IDS_KILOBYTES_THOUSANDS);
     const DWORD k = size < 1024 ? 1 : size / 1024;
     CString text;
     if (size <= 1023999) {
@@ -236,9 +230,9 @@ CString FormatKilobytes(DWORD size)
 
 CString FormatByteSizeShort(DWORD size)
 {
-    static const CString bText = LoadText(IDS_SIZE_SHORT_B);
-    static const CString kbText = LoadText(IDS_SIZE_SHORT_KB);
-    static const CString mbText = LoadText(IDS_SIZE_SHORT_MB);
+    static const CString bText = AfxLoadText(IDS_SIZE_SHORT_B);
+    static const CString kbText = AfxLoadText(IDS_SIZE_SHORT_KB);
+    static const CString mbText = AfxLoadText(IDS_SIZE_SHORT_MB);
     CString number, text;
     if (size < 1024) {
         number.Format(u"%u", size);

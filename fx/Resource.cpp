@@ -74,6 +74,20 @@ BOOL AfxLoadString(UINT nID, CString& rString)
     return len > 0;
 }
 
+CString AfxLoadText(UINT nID)
+{
+    CString text;
+    AfxLoadString(nID, text);
+    return text;
+}
+
+CString AfxLoadText(UINT nID, LPCWSTR fallback)
+{
+    CString text;
+    if (!AfxLoadString(nID, text) || text.IsEmpty()) text = fallback;
+    return text;
+}
+
 BOOL AfxLoadResourceBytes(LPCWSTR lpszType, LPCWSTR lpszName, FxResourceBytes& out)
 {
     out = FxResourceBytes();

@@ -30,6 +30,10 @@ HINSTANCE AfxFindResourceHandle(LPCWSTR lpszName, LPCWSTR lpszType);
 int AfxLoadStringRef(UINT nID, LPCWSTR* ppText);
 // The text as a string; FALSE when it is missing.
 BOOL AfxLoadString(UINT nID, CString& rString);
+// The text itself; empty when it is missing.
+CString AfxLoadText(UINT nID);
+// The text itself; the fallback when it is missing or empty.
+CString AfxLoadText(UINT nID, LPCWSTR fallback);
 
 // The bytes of a resource found through the chain; they stay valid while the module is loaded.
 struct FxResourceBytes {

@@ -29,22 +29,11 @@ void CDialAskOverwriteIconProject::OnYes() { EndDialog(IDYES); }
 
 void CDialAskOverwriteIconProject::OnNo() { EndDialog(IDNO); }
 
-namespace {
-
-CString TextOr(UINT id, LPCWSTR fallback)
-{
-    CString text;
-    if (!AfxLoadString(id, text) || text.IsEmpty()) text = fallback;
-    return text;
-}
-
-}  // namespace
-
 void FillOverwriteTexts(LPCWSTR path, CString& pathText, CString& sizeText, CString& dateText)
 {
     CString size, date;
     GetFileSizeAndDateText(path, size, date);
     pathText = path;
-    sizeText = TextOr(IDS_SIZE_LABEL, u"Size:") + u" " + size;
-    dateText = TextOr(IDS_DATE_MODIFIED_LABEL, u"Date Modified:") + u" " + date;
+    sizeText = AfxLoadText(IDS_SIZE_LABEL, u"Size:") + u" " + size;
+    dateText = AfxLoadText(IDS_DATE_MODIFIED_LABEL, u"Date Modified:") + u" " + date;
 }

@@ -98,6 +98,6 @@ void CIconDoc::GetSourceName(CString& name)
     name.Empty();
     if (IIconSourceView* view = SourceView(m_sourceWindow)) {
         name = view->GetSourceName();
-        if (name.IsEmpty()) name = TextOr(IDS_ICON_UNTITLED, u"Untitled");
+        if (name.IsEmpty()) name = AfxLoadText(IDS_ICON_UNTITLED, u"Untitled");
     }
 }

@@ -10,5 +10,3 @@ BOOL IsKeyColor(COLORREF color);
 BOOL IsMacFileKind(int kind);
 // A copy of the palette into target (emptied first); FALSE without a palette.
 BOOL CopyPaletteInto(CPalette& target, HPALETTE source);
-// A string of the table, or the fallback when the table lacks it.
-CString TextOr(UINT id, LPCWSTR fallback);

@@ -2,6 +2,7 @@
 // project, or an icon project (from the view an icon was taken from, a project template, an
 // image, image files, or blank).
 #include "iconeditor/IconDoc.h"
+#include "fx/Resource.h"
 #include "iconeditor/IconDocInternal.h"
 #include "shell/NewDocumentRequest.h"
 #include "shell/OpenOptions.h"
@@ -233,7 +234,7 @@ BOOL CIconDoc::NewIconProject()
         CString name = NewDocumentRequest.sourcePath;
         if (IIconSourceView* view = SourceViewOf(NewDocumentRequest.sourceObject))
             view->LoadGroupIntoDoc(NewDocumentRequest.itemIndex, m_formats, name);
-        SetTitle(name.IsEmpty() ? TextOr(IDS_ICON_UNTITLED, u"Untitled") : name);
+        SetTitle(name.IsEmpty() ? AfxLoadText(IDS_ICON_UNTITLED, u"Untitled") : name);
         SortFormats();
         SetModifiedFlag(TRUE);
         m_macIcon = NewDocumentRequest.kind != 0;

@@ -40,13 +40,6 @@ CString ShortNameOf(const CString& path)
 
 }  // namespace
 
-CString TextOr(UINT id, LPCWSTR fallback)
-{
-    CString text;
-    if (!AfxLoadString(id, text) || text.IsEmpty()) text = fallback;
-    return text;
-}
-
 CIconObject* CIconDoc::MakeFormat(int width, int height, int depth, BOOL mac)
 {
     CIconObject* format = new (std::nothrow) CIconObject(depth, width, height, 0, depth == 32, mac);

@@ -2,6 +2,7 @@
 // the icon files (Serialize), strips and images (the image writers), the icon stored back into
 // the view it was taken from, and the icon written to a given or a temporary file.
 #include "iconeditor/IconDoc.h"
+#include "fx/Resource.h"
 #include "iconeditor/AskOverwriteIcon.h"
 #include "iconeditor/IconDocInternal.h"
 #include "iconeditor/IconView.h"
@@ -25,6 +26,7 @@
 #include "image/codecs/ImageLibrary.h"
 #include "image/codecs/PsdFile.h"
 #include "imagedialogs/ExportDialogs.h"
+#include "imageeditor/DibDoc.h"
 #include "imageeditor/DocumentSave.h"
 #include "shell/FileDialogs.h"
 #include "shell/dialogs/AskSaveChangesDialog.h"
@@ -41,11 +43,6 @@
 void (*g_pfnNoteSavedProject)(LPCWSTR path) = nullptr;
 
 namespace {
-
-// The image kinds offered for strips and images, by filter position 1 to 13.
-constexpr int kImageSaveKinds[] = {FILEKIND_BMP,  FILEKIND_GIF, FILEKIND_HDR, FILEKIND_JPEG2000, FILEKIND_JPEG,
-                                   FILEKIND_PFM,  FILEKIND_PNG, FILEKIND_PNM, FILEKIND_PSD,      FILEKIND_TGA,
-                                   FILEKIND_TIFF, FILEKIND_WBMP, FILEKIND_XPM};
 
 int ImageKindPosition(int kind)
 {
@@ -150,7 +147,7 @@ BOOL CIconDoc::SaveModified()
     if (!pos || !IsModified()) return TRUE;
     CString name = GetPathName();
     if (name.IsEmpty()) name = GetTitle();
-    if (name.IsEmpty()) name = TextOr(IDS_ICON_UNTITLED, u"Untitled");
+    if (name.IsEmpty()) name = AfxLoadText(IDS_ICON_UNTITLED, u"Untitled");
     MessageBeep(MB_ICONWARNING);
     switch (AskSaveChanges(name)) {
     case IDYES: {
@@ -345,7 +342,7 @@ BOOL CIconDoc::ConfirmMacCompatibility()
     }
     if (list.IsEmpty()) return TRUE;
     CString text;
-    text.Format(TextOr(IDS_MAC_COMPATIBILITY, u"Mac Icon Compatibility|%s").GetString(), list.GetString());
+    text.Format(AfxLoadText(IDS_MAC_COMPATIBILITY, u"Mac Icon Compatibility|%s").GetString(), list.GetString());
     return ReportUserMessageText(text, MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 

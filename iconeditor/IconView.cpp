@@ -6,6 +6,7 @@
 #include "fx/CommandIds.h"
 #include "fx/Controls.h"
 #include "fx/DocTemplate.h"
+#include "fx/Resource.h"
 #include "fx/WinApp.h"
 #include "image/PackedDib.h"
 #include "resources/imageeditor_ids.h"
@@ -206,13 +207,6 @@ BEGIN_MESSAGE_MAP(CIconView, CScrollView)
 END_MESSAGE_MAP()
 
 namespace {
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 // The first list box among the bar's descendants, as a temporary wrapper; null without one.
 CListBox* FindListBoxIn(CControlBar* bar)
@@ -504,7 +498,7 @@ void CIconView::UpdateStatusBar()
         for (int i = 0; i < doc->GetFormatCount(); ++i)
             if (CIconObject* f = doc->GetFormat(i)) total += static_cast<DWORD>(std::max(0, f->GetImageDataSize()));
         CString count;
-        count.Format(LoadText(IsStrip() ? IDS_STATUS_IMAGE_COUNT : IDS_STATUS_FORMAT_COUNT), doc->GetFormatCount());
+        count.Format(AfxLoadText(IsStrip() ? IDS_STATUS_IMAGE_COUNT : IDS_STATUS_FORMAT_COUNT), doc->GetFormatCount());
         text.Format(u"%s %s", static_cast<LPCWSTR>(count), static_cast<LPCWSTR>(FormatKilobytes(total)));
     }
     SetStatusPane(2, text);
@@ -540,7 +534,7 @@ void CIconView::UpdateStatusBar()
     }
 
     // 6: the zoom
-    text.Format(LoadText(IDS_STATUS_ZOOM), m_nZoom * 100);
+    text.Format(AfxLoadText(IDS_STATUS_ZOOM), m_nZoom * 100);
     SetStatusPane(6, text);
 
     UpdateModifiedIndicator();
@@ -753,7 +747,7 @@ void CIconView::FillFormatList()
     CListBox* list = IsStrip() ? GetStripListBox() : GetFormatListBox();
     if (combo) combo->ResetContent();
     if (list) list->ResetContent();
-    const CString imageText = LoadText(IDS_LAYER_IMAGE);
+    const CString imageText = AfxLoadText(IDS_LAYER_IMAGE);
     for (int i = 0; i < doc->GetFormatCount(); ++i) {
         CIconObject* format = doc->GetFormat(i);
         if (!format) continue;

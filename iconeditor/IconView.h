@@ -71,6 +71,10 @@ int IconGridStep(int zoom);
 // (top-left, top-middle, top-right, middle-right, bottom-right, bottom-middle, bottom-left,
 // middle-left), 0 inside the rectangle, -1 elsewhere.
 int HitTestSelectionHandles(const RECT& rect, POINT point);
+// Whether the format has a selection rectangle: its left and right edges are not both -1.
+BOOL IsSelectionRectSet(const CIconObject* format);
+// Whether the key is held down now.
+inline bool IsKeyDown(int key) { return ::GetKeyState(key) < 0; }
 
 // The program-wide drag of a floating selection's handle (one drag at a time).
 struct HandleDragState {

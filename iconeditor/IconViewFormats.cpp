@@ -6,6 +6,7 @@
 #include "common/SystemInfo.h"
 #include "fx/CmdUI.h"
 #include "fx/FrameWnd.h"
+#include "fx/Resource.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "iconeditor/IconDoc.h"
@@ -40,17 +41,10 @@ struct NewFormatChoices {
 };
 NewFormatChoices g_newFormatChoices;
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 void ShowFormatExists(const CIconObject* format)
 {
     CString text;
-    text.Format(LoadText(IDS_FORMAT_ALREADY_EXISTS), static_cast<LPCWSTR>(format->m_strCaption));
+    text.Format(AfxLoadText(IDS_FORMAT_ALREADY_EXISTS), static_cast<LPCWSTR>(format->m_strCaption));
     ShowMessageDialog(text, kMessageKindInformation);
 }
 

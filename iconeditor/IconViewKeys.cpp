@@ -55,11 +55,6 @@ const EditorKey kEditorKeys[] = {
     {VK_SUBTRACT, 0, ID_ZOOM_OUT, false, false},
 };
 
-bool KeyDown(int key)
-{
-    return ::GetKeyState(key) < 0;
-}
-
 }  // namespace
 
 BOOL CIconView::StripListHasFocus()
@@ -110,7 +105,7 @@ void CIconView::OnKeyUp(UINT nChar, UINT, UINT)
 
 void CIconView::OnEditorKeyDown(UINT key)
 {
-    const BOOL ctrl = KeyDown(VK_CONTROL), shift = KeyDown(VK_SHIFT);
+    const BOOL ctrl = IsKeyDown(VK_CONTROL), shift = IsKeyDown(VK_SHIFT);
     const BOOL stripFocus = StripListHasFocus();
     const int step = shift ? 10 : 1;
     switch (key) {
@@ -162,7 +157,7 @@ void CIconView::OnEditorKeyDown(UINT key)
 BOOL CIconView::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_SYSKEYDOWN && pMsg->hwnd == m_hWnd) {
-        const int step = KeyDown(VK_SHIFT) ? 10 : 1;
+        const int step = IsKeyDown(VK_SHIFT) ? 10 : 1;
         switch (pMsg->wParam) {
         case VK_BACK:
             PostMessage(WM_COMMAND, ID_EDIT_UNDO_ICON);

@@ -34,11 +34,6 @@ int HitTestSelectionHandles(const RECT& rect, POINT point)
 
 namespace {
 
-BOOL HasSelectionRect(const CIconObject* format)
-{
-    return !(format->m_rcSelection.left == -1 && format->m_rcSelection.right == -1);
-}
-
 HBITMAP CopyOf(CBitmap* bitmap)
 {
     return bitmap && bitmap->GetSafeHandle() ? CopyBitmap(static_cast<HBITMAP>(bitmap->GetSafeHandle())) : nullptr;
@@ -124,7 +119,7 @@ void CIconView::OnLButtonDown(UINT nFlags, CPoint point)
     FreeHandleDragCopies();
 
     CIconObject* format = GetCurrentFormat();
-    if (format && format->m_bSelection && HasSelectionRect(format)) {
+    if (format && format->m_bSelection && IsSelectionRectSet(format)) {
         BOOL lifting = FALSE;
         if (!format->m_pFloatColor || !format->m_pFloatMask) {
             const RECT r = format->m_rcSelection;
@@ -340,7 +335,7 @@ BOOL CIconView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     if (nHitTest != HTCLIENT) return CScrollView::OnSetCursor(pWnd, nHitTest, message);
     CIconObject* format = GetCurrentFormat();
-    if (m_bActive && format && format->m_bSelection && HasSelectionRect(format)) {
+    if (m_bActive && format && format->m_bSelection && IsSelectionRectSet(format)) {
         POINT screen;
         ::GetCursorPos(&screen);
         ScreenToClient(&screen);

@@ -38,12 +38,6 @@ constexpr COLORREF kDefaultLowDepthKey = RGB(0, 255, 0);
 // The size dialogs' proportion switch, kept for the run.
 BOOL g_constrainProportions = TRUE;
 
-template <class Dialog>
-INT_PTR RunProjectDialog(Dialog& dialog)
-{
-    return g_pfnIconProjectDialog ? g_pfnIconProjectDialog(dialog) : dialog.DoModal();
-}
-
 // Asks the canvas or image size dialog for a new size of the format: false when cancelled, when
 // a side is outside 1..1024 or when the size stays the same.
 bool AskProjectSize(CDialResizeImage& dialog, const CIconObject& format, int& width, int& height)

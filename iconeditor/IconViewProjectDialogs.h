@@ -24,6 +24,12 @@ int GuessStripImageCount(int width, int height);
 // The project commands show every dialog and sheet through this (dialog: a CDialog or a
 // property sheet; the answer as DoModal's). Null: DoModal.
 extern INT_PTR (*g_pfnIconProjectDialog)(CWnd& dialog);
+// Shows a project dialog or sheet through g_pfnIconProjectDialog, or modally without it.
+template <class Dialog>
+INT_PTR RunProjectDialog(Dialog& dialog)
+{
+    return g_pfnIconProjectDialog ? g_pfnIconProjectDialog(dialog) : dialog.DoModal();
+}
 
 // The screen grab of the capture command (the packed bitmap of a screen rectangle, or null);
 // tests replace it. Null: CaptureScreenRectToDib.

@@ -11,6 +11,7 @@
 #include "iconeditor/dialogs/AdjustDialogs.h"
 #include "iconeditor/dialogs/IconOptionDialogs.h"
 #include "iconmodel/IconObject.h"
+#include "iconmodel/IconObjectGdi.h"
 #include "image/PackedDib.h"
 #include "image/Resample.h"
 #include "imageeditor/DibPropertySheet.h"
@@ -27,13 +28,7 @@ namespace {
 // The scale dialog's proportion switch, kept for the run.
 BOOL g_scaleKeepRatio = TRUE;
 
-template <class Dialog>
-INT_PTR RunProjectDialog(Dialog& dialog)
-{
-    return g_pfnIconProjectDialog ? g_pfnIconProjectDialog(dialog) : dialog.DoModal();
-}
-
-BOOL HasSelectionRect(const CIconObject* format)
+BOOL HasActiveSelectionRect(const CIconObject* format)
 {
     const RECT& r = format->m_rcSelection;
     return format->m_bSelection && !(r.left == -1 && r.top == -1 && r.right == -1 && r.bottom == -1);
@@ -47,12 +42,6 @@ HBITMAP CenterCut(HBITMAP bitmap, int width, int height)
     const int left = (bm.bmWidth - width) / 2, top = (bm.bmHeight - height) / 2;
     const RECT rect = {left, top, left + width, top + height};
     return CopyBitmapRect(bitmap, &rect, RGB(0, 0, 0));
-}
-
-void ReplaceBitmap(CBitmap& target, HBITMAP bitmap)
-{
-    target.DeleteObject();
-    target.Attach(bitmap);
 }
 
 CString FileTypeDescription(const CString& path)
@@ -134,7 +123,7 @@ void CIconView::OnScaleImage()
     CIconObject* format = GetCurrentFormat();
     if (!doc || !format || !format->m_bmColor.GetSafeHandle()) return;
     const BOOL floating = format->m_bSelection && format->m_pFloatColor && format->m_pFloatMask;
-    const BOOL selection = HasSelectionRect(format);
+    const BOOL selection = HasActiveSelectionRect(format);
     const RECT sel = format->m_rcSelection;
     const int oldWidth = selection ? sel.right - sel.left + 1 : format->m_nWidth;
     const int oldHeight = selection ? sel.bottom - sel.top + 1 : format->m_nHeight;
@@ -177,8 +166,8 @@ void CIconView::OnScaleImage()
         return;
     }
     if (floating) {
-        ReplaceBitmap(*format->m_pFloatColor, color);
-        ReplaceBitmap(*format->m_pFloatMask, mask);
+        iconfmt::ReplaceBitmap(*format->m_pFloatColor, color);
+        iconfmt::ReplaceBitmap(*format->m_pFloatMask, mask);
         if (format->m_pFloatShape) {
             // the old shape no longer fits the floating pixels: the whole rectangle floats
             delete format->m_pFloatShape;
@@ -211,8 +200,8 @@ void CIconView::OnScaleImage()
             ::DeleteObject(color);
             ::DeleteObject(mask);
         } else {
-            ReplaceBitmap(format->m_bmColor, color);
-            ReplaceBitmap(format->m_bmMask, mask);
+            iconfmt::ReplaceBitmap(format->m_bmColor, color);
+            iconfmt::ReplaceBitmap(format->m_bmMask, mask);
         }
     }
     RefreshAfterProjectChange();

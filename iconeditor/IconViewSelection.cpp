@@ -6,12 +6,12 @@
 #include "iconmodel/IconObject.h"
 #include "iconmodel/IconObjectOps.h"
 
-namespace {
-
-BOOL HasSelectionRect(const CIconObject* format)
+BOOL IsSelectionRectSet(const CIconObject* format)
 {
     return !(format->m_rcSelection.left == -1 && format->m_rcSelection.right == -1);
 }
+
+namespace {
 
 // Merges a copy of the floating selection into the format's picture at the selection.
 void MergeFloating(CIconObject* format, DWORD key)
@@ -27,10 +27,10 @@ void MergeFloating(CIconObject* format, DWORD key)
 BOOL DropFormatSelection(CIconObject* format, DWORD key)
 {
     const BOOL floating = format->m_pFloatColor && format->m_pFloatMask;
-    if (floating && HasSelectionRect(format)) format->PushUndo(0);
+    if (floating && IsSelectionRectSet(format)) format->PushUndo(0);
     format->m_bSelection = 0;
     format->m_bEditFlag = 1;
-    if (floating && HasSelectionRect(format)) MergeFloating(format, key);
+    if (floating && IsSelectionRectSet(format)) MergeFloating(format, key);
     delete format->m_pFloatColor;
     delete format->m_pFloatMask;
     delete format->m_pFloatShape;
@@ -73,7 +73,7 @@ void CIconView::DropAllFloatingSelections()
 void CIconView::StampFloatingSelection()
 {
     CIconObject* format = GetCurrentFormat();
-    if (!format || !format->m_bSelection || !format->m_pFloatColor || !format->m_pFloatMask || !HasSelectionRect(format))
+    if (!format || !format->m_bSelection || !format->m_pFloatColor || !format->m_pFloatMask || !IsSelectionRectSet(format))
         return;
     format->PushUndo(0);
     MergeFloating(format, GetFormatDropKey());
@@ -84,7 +84,7 @@ void CIconView::StampFloatingSelection()
 void CIconView::MoveSelection(int dx, int dy, BOOL stamp)
 {
     CIconObject* format = GetCurrentFormat();
-    if (!format || !format->m_bSelection || !HasSelectionRect(format)) return;
+    if (!format || !format->m_bSelection || !IsSelectionRectSet(format)) return;
     if (!format->m_pFloatColor || !format->m_pFloatMask) {
         const RECT r = format->m_rcSelection;
         format->LiftSelection(&format->m_pFloatColor, &format->m_pFloatMask, 0, r.left, r.top, r.right, r.bottom);
@@ -99,7 +99,7 @@ void CIconView::MoveSelection(int dx, int dy, BOOL stamp)
 void CIconView::PutFloatingSelectionBehind()
 {
     CIconObject* format = GetCurrentFormat();
-    if (!format || !format->m_bSelection || !format->m_pFloatColor || !HasSelectionRect(format) || format->m_bPasteBehind)
+    if (!format || !format->m_bSelection || !format->m_pFloatColor || !IsSelectionRectSet(format) || format->m_bPasteBehind)
         return;
     format->m_bPasteBehind = 1;
     RefreshSidePreviews();
@@ -109,7 +109,7 @@ void CIconView::PutFloatingSelectionBehind()
 void CIconView::PutFloatingSelectionInFront()
 {
     CIconObject* format = GetCurrentFormat();
-    if (!format || !format->m_bSelection || !format->m_pFloatColor || !HasSelectionRect(format) || !format->m_bPasteBehind)
+    if (!format || !format->m_bSelection || !format->m_pFloatColor || !IsSelectionRectSet(format) || !format->m_bPasteBehind)
         return;
     format->m_bPasteBehind = 0;
     RefreshSidePreviews();

@@ -17,11 +17,6 @@ BOOL InsideInclusive(const RECT& r, POINT p)
     return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
 }
 
-BOOL KeyDown(int key)
-{
-    return ::GetKeyState(key) < 0;
-}
-
 CToolBarColors* ColorBar()
 {
     return g_mainFrame ? dynamic_cast<CToolBarColors*>(g_mainFrame->m_pColorBar) : nullptr;
@@ -79,7 +74,7 @@ void CSelectTool::OnMouseMove(int x, int y)
         return;
     }
     m_ptEnd = POINT{x, y};
-    if (KeyDown(VK_SHIFT)) MakeSquareEnd(m_ptStart, &m_ptEnd, format->m_nWidth, format->m_nHeight);
+    if (IsKeyDown(VK_SHIFT)) MakeSquareEnd(m_ptStart, &m_ptEnd, format->m_nWidth, format->m_nHeight);
     const RECT band = {std::min(m_ptStart.x, m_ptEnd.x), std::min(m_ptStart.y, m_ptEnd.y), std::max(m_ptStart.x, m_ptEnd.x),
                        std::max(m_ptStart.y, m_ptEnd.y)};
     if (::EqualRect(&band, &m_rcRubberBand)) return;
@@ -144,7 +139,7 @@ void CPickTool::OnButtonDown(int x, int y)
     DWORD drawColor = color;
     if (format->m_bAlpha) {
         // the mask holds the alpha as grey; Shift or Ctrl keeps the colour bar's alpha
-        if (!KeyDown(VK_SHIFT) && !KeyDown(VK_CONTROL)) alpha = GetRValue(mask);
+        if (!IsKeyDown(VK_SHIFT) && !IsKeyDown(VK_CONTROL)) alpha = GetRValue(mask);
     } else if (mask == 0xFFFFFF) {
         drawColor = color == 0xFFFFFF ? DRAWCOLOR_INVERSE : DRAWCOLOR_TRANSPARENT;
     }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr DWORD kNewHeaderOffsetAt = 60;
 constexpr DWORD kLastImageId = 65534;
 
 // "NE", "PE" or nothing: the signature at the new-header offset (its low 16 bits, as written

@@ -55,8 +55,8 @@ BOOL RealPromptReplaceFile(CString& path)
 ProgramFilePrompts g_programFilePrompts;
 
 namespace {
-struct PromptsInit {
-    PromptsInit() { ResetProgramFilePrompts(); }
+struct ProgramPromptsInit {
+    ProgramPromptsInit() { ResetProgramFilePrompts(); }
 } g_programPromptsInit;
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "common/StatusProgress.h"
 #include "common/UserMessages.h"
 #include "fx/Document.h"
+#include "fx/Resource.h"
 #include "fx/WaitCursor.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
@@ -33,13 +34,6 @@
 IIconListExportPrompts* g_iconListExportPrompts = nullptr;
 
 namespace {
-
-CString LoadText(UINT id, LPCWSTR fallback)
-{
-    CString text;
-    if (!text.LoadString(id) || text.IsEmpty()) text = fallback;
-    return text;
-}
 
 // The folder browser starts at the folder its data names.
 int CALLBACK StartInFolder(HWND window, UINT message, LPARAM, LPARAM data)
@@ -74,7 +68,7 @@ public:
     }
     BOOL BrowseFolder(CWnd* owner, CString& folder) override
     {
-        const CString text = LoadText(IDS_EXPORT_ICONS_FOLDER, u"Please select the destination folder:");
+        const CString text = AfxLoadText(IDS_EXPORT_ICONS_FOLDER, u"Please select the destination folder:");
         BROWSEINFOW bi = {};
         bi.hwndOwner = owner ? owner->GetSafeHwnd() : nullptr;
         bi.lpszTitle = text;
@@ -147,7 +141,7 @@ void ExportOne(CIconListBox& list, int index, BOOL mac, const std::function<CStr
         return;
     }
     CString text;
-    text.Format(LoadText(IDS_UNABLE_TO_SAVE_FILE, u"Unable to save changes to file \"%s\"."), path.GetString());
+    text.Format(AfxLoadText(IDS_UNABLE_TO_SAVE_FILE, u"Unable to save changes to file \"%s\"."), path.GetString());
     AppMessageBoxText(text, MB_OK | MB_ICONERROR);
 }
 
@@ -215,10 +209,10 @@ CString IconExportName(CIconListView* view, int index)
     if (view && view->GetIconListOwnerKind() == IIconListOwner::kProgramView) {
         CDocument* doc = view->GetDocument();
         CString base = doc ? StripExtension(doc->GetTitle()) : CString();
-        if (base.IsEmpty()) base = LoadText(IDS_UNTITLED_FILE, u"Untitled");
+        if (base.IsEmpty()) base = AfxLoadText(IDS_UNTITLED_FILE, u"Untitled");
         name.Format(u"%s %03d", base.GetString(), index + 1);
     } else {
-        name = icon && !icon->m_strName.IsEmpty() ? icon->m_strName : LoadText(IDS_UNTITLED_FILE, u"Untitled");
+        name = icon && !icon->m_strName.IsEmpty() ? icon->m_strName : AfxLoadText(IDS_UNTITLED_FILE, u"Untitled");
     }
     return MakeSafeFileName(name);
 }

@@ -128,8 +128,8 @@ void ResetIconLibPrompts()
 }
 
 namespace {
-struct PromptsInit {
-    PromptsInit() { ResetIconLibPrompts(); }
+struct IconLibPromptsInit {
+    IconLibPromptsInit() { ResetIconLibPrompts(); }
 } g_promptsInit;
 
 CString FormatWithText(UINT id, const CString& text)

@@ -1,4 +1,5 @@
 #include "iconlib/IconListBox.h"
+#include "common/DisplayScale.h"
 #include "fx/CancelDrag.h"
 #include "iconlib/IconLibHooks.h"
 #include "image/Composite.h"
@@ -37,12 +38,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// A 96-dpi length in pixels of the display: multiplied by the scale only when it is above 1.
-int Scaled(int length)
-{
-    return g_dpiScale > 1.0 ? static_cast<int>(length * g_dpiScale) : length;
-}
-
 // One pane of the command table of the keys: the key, whether Shift selects it, the command
 // per owner kind (0 none) and whether it is posted instead of sent.
 struct KeyCommand {
@@ -79,7 +74,7 @@ void RoundFrame(HDC dc, const RECT& r, COLORREF fill, COLORREF border)
     HBRUSH brush = CreateSolidBrush(fill);
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, brush);
-    const int corner = Scaled(7);
+    const int corner = ScaleByDpi(7);
     RoundRect(dc, r.left, r.top, r.right, r.bottom, corner, corner);
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
@@ -312,11 +307,11 @@ SIZE CIconListBox::ItemSize(const CIconGroup* icon, int displaySize, BOOL showIn
     SIZE size = current;
     if (displaySize >= 0 && displaySize <= 2) {
         static const int kTiles[3][2] = {{28, 24}, {44, 40}, {56, 56}};
-        size.cx = Scaled(kTiles[displaySize][0]);
-        size.cy = Scaled(kTiles[displaySize][1]);
+        size.cx = ScaleByDpi(kTiles[displaySize][0]);
+        size.cy = ScaleByDpi(kTiles[displaySize][1]);
         if (showInfo) {
-            size.cx = Scaled(66);
-            size.cy += Scaled(22);
+            size.cx = ScaleByDpi(66);
+            size.cy += ScaleByDpi(22);
         }
         return size;
     }
@@ -328,10 +323,10 @@ SIZE CIconListBox::ItemSize(const CIconGroup* icon, int displaySize, BOOL showIn
             width += image->m_nWidth + 8;
             height = std::max<int>(height, image->m_nHeight);
         }
-        size.cx = width + Scaled(16);
-        size.cy = height + Scaled(16);
+        size.cx = width + ScaleByDpi(16);
+        size.cy = height + ScaleByDpi(16);
     }
-    if (showInfo) size.cy += Scaled(40);
+    if (showInfo) size.cy += ScaleByDpi(40);
     size.cy = std::min<LONG>(size.cy, 255);
     return size;
 }
@@ -445,11 +440,11 @@ void CIconListBox::DrawItemDetailed(LPDRAWITEMSTRUCT dis)
     if (!m_showInfo) return;
     HGDIOBJ oldFont = SelectObject(dc, m_font.m_hObject);
     SetBkMode(dc, TRANSPARENT);
-    RECT line = {r.left + 3, r.bottom - Scaled(26), r.right - 5, r.bottom - Scaled(26) + Scaled(15)};
+    RECT line = {r.left + 3, r.bottom - ScaleByDpi(26), r.right - 5, r.bottom - ScaleByDpi(26) + ScaleByDpi(15)};
     const COLORREF text = ThemeColors.clrText;
     SetTextColor(dc, look == 2 ? RGB(0x80, 0x80, 0x80) : text);
     DrawTextLine(dc, CaptionText(static_cast<int>(dis->itemID), icon), line, DT_CENTER);
-    OffsetRect(&line, 0, Scaled(10));
+    OffsetRect(&line, 0, ScaleByDpi(10));
     SetTextColor(dc, look == 2 ? RGB(0x80, 0x80, 0x80) : (g_darkMode ? Mix(text, 8, 0, 9) : Mix(text, 8, 255, 9)));
     DrawTextLine(dc, FormatsLineText(icon), line, DT_CENTER);
     SelectObject(dc, oldFont);

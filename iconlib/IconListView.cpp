@@ -4,6 +4,7 @@
 #include "fx/FrameWnd.h"
 #include "fx/Gdi.h"
 #include "fx/MDIFrameWnd.h"
+#include "fx/Resource.h"
 #include "fx/WinApp.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
@@ -36,13 +37,6 @@ const DisplayCommand* FindDisplayCommand(UINT id)
     for (const DisplayCommand& c : kDisplayCommands)
         if (c.id == id) return &c;
     return nullptr;
-}
-
-CString LoadText(UINT id, LPCWSTR fallback)
-{
-    CString text;
-    if (!text.LoadString(id) || text.IsEmpty()) text = fallback;
-    return text;
 }
 
 // The main window when it shows the status layout.
@@ -196,20 +190,20 @@ void CIconListView::UpdateStatusBar()
     const int count = m_list.m_hWnd ? m_list.GetCount() : 0;
     CString total;
     if (count == 0)
-        total = LoadText(IDS_NO_ICON, u"No Icon");
+        total = AfxLoadText(IDS_NO_ICON, u"No Icon");
     else
-        total.Format(LoadText(IDS_TOTAL_ICONS, u"Total: %d Icons"), count);
+        total.Format(AfxLoadText(IDS_TOTAL_ICONS, u"Total: %d Icons"), count);
     const std::vector<int> selected = m_list.GetSelectedIndexes();
     CString selection;
     if (static_cast<INT_PTR>(selected.size()) == 0) {
-        selection = LoadText(IDS_NO_ICON_SELECTED, u"No Icon Selected");
+        selection = AfxLoadText(IDS_NO_ICON_SELECTED, u"No Icon Selected");
     } else if (static_cast<INT_PTR>(selected.size()) == 1) {
         const int index = static_cast<int>(selected[0]);
         const CIconGroup* icon = m_list.GetGroup(index);
-        selection.Format(LoadText(IDS_SELECTION_ONE, u"Selection: %s %s"), SelectionCaption(index, icon).GetString(),
+        selection.Format(AfxLoadText(IDS_SELECTION_ONE, u"Selection: %s %s"), SelectionCaption(index, icon).GetString(),
                          icon ? icon->GetFormatCountText(0) : u"");
     } else {
-        selection.Format(LoadText(IDS_SELECTION_MANY, u"Selection: %d Icons"), static_cast<int>(static_cast<INT_PTR>(selected.size())));
+        selection.Format(AfxLoadText(IDS_SELECTION_MANY, u"Selection: %d Icons"), static_cast<int>(static_cast<INT_PTR>(selected.size())));
     }
     main->m_wndStatusBar.SetPaneText(1, total, TRUE);
     main->m_wndStatusBar.SetPaneText(2, selection, TRUE);

@@ -8,6 +8,7 @@
 #include "fx/CommandIds.h"
 #include "fx/FrameWnd.h"
 #include "fx/Gdi.h"
+#include "fx/Resource.h"
 #include "fx/View.h"
 #include "globals/AppSettings.h"
 #include "globals/IconDragState.h"
@@ -26,13 +27,6 @@
 #include <new>
 
 namespace {
-
-CString LoadText(UINT id, LPCWSTR fallback)
-{
-    CString text;
-    if (!text.LoadString(id) || text.IsEmpty()) text = fallback;
-    return text;
-}
 
 // "Arial" of the size in points: as the cell height (header, count line and footer, with
 // FF_MODERN) or as the character height (captions).
@@ -142,8 +136,8 @@ CString IconPrintCountLine(int n, BOOL selection)
 {
     CString line;
     if (n <= 0) return line;
-    if (n == 1) return selection ? LoadText(IDS_PRINT_SELECTION_ONE, u"Selection - 1 icon") : LoadText(IDS_PRINT_ONE_ICON, u"1 icon");
-    line.Format(selection ? LoadText(IDS_PRINT_SELECTION_N, u"Selection - %d icons") : LoadText(IDS_PRINT_N_ICONS, u"%d icons"), n);
+    if (n == 1) return selection ? AfxLoadText(IDS_PRINT_SELECTION_ONE, u"Selection - 1 icon") : AfxLoadText(IDS_PRINT_ONE_ICON, u"1 icon");
+    line.Format(selection ? AfxLoadText(IDS_PRINT_SELECTION_N, u"Selection - %d icons") : AfxLoadText(IDS_PRINT_N_ICONS, u"%d icons"), n);
     return CString(u"(") + line + u")";
 }
 

@@ -1,10 +1,10 @@
 #include "iconlib/ProgramFileIcons.h"
 #include "common/ByteCursor.h"
 #include "fx/File.h"
+#include "iconmodel/formats/PeIcons.h"
 
 namespace {
 
-constexpr DWORD kNewHeaderOffsetAt = 60;
 constexpr DWORD kFileHeaderSize = 20;
 constexpr DWORD kSectionHeaderSize = 40;
 constexpr DWORD kSizeOfHeadersAt = 60;   // in the optional header, for both PE32 and PE32+

@@ -4,6 +4,7 @@
 #include "image/DibAccess.h"
 #include "image/Palette.h"
 #include "image/Quantize.h"
+#include "common/ByteCursor.h"
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -71,9 +72,6 @@ bool CollectPictureColors(const BYTE* pixels, DWORD stride, int width, int heigh
     return true;
 }
 
-inline void PutU32(BYTE* p, DWORD v) { memcpy(p, &v, 4); }
-inline void PutU16(BYTE* p, WORD v) { memcpy(p, &v, 2); }
-
 }  // namespace
 
 namespace {
@@ -104,13 +102,13 @@ BOOL FillIconRecord(BYTE* record, const BYTE* pixels, DWORD srcStride, int width
     } else {
         memset(record, 0, size);
     }
-    PutU32(record, kIconHeaderSize);
-    PutU32(record + 4, static_cast<DWORD>(width));
-    PutU32(record + 8, static_cast<DWORD>(height * 2));
-    PutU16(record + 12, 1);
-    PutU16(record + 14, static_cast<WORD>(depth));
-    PutU32(record + 20, xorBytes + andBytes + 4 * colors + kIconHeaderSize);
-    PutU32(record + 32, static_cast<DWORD>(colors));
+    PutLe32(record, kIconHeaderSize);
+    PutLe32(record + 4, static_cast<DWORD>(width));
+    PutLe32(record + 8, static_cast<DWORD>(height * 2));
+    PutLe16(record + 12, 1);
+    PutLe16(record + 14, static_cast<WORD>(depth));
+    PutLe32(record + 20, xorBytes + andBytes + 4 * colors + kIconHeaderSize);
+    PutLe32(record + 32, static_cast<DWORD>(colors));
     RGBQUAD* table = reinterpret_cast<RGBQUAD*>(record + kIconHeaderSize);
     BYTE* xorRows = record + kIconHeaderSize + 4 * colors;
     BYTE* andRows = xorRows + xorBytes;

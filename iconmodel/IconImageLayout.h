@@ -10,9 +10,17 @@
 // Rows are padded to 4 bytes.
 #pragma once
 #include <windows.h>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 constexpr DWORD kIconHeaderSize = 40;
+// An image record that begins with the PNG signature holds a whole PNG stream instead.
+inline bool IsPngRecord(const BYTE* data, size_t size)
+{
+    static const BYTE signature[4] = {0x89, 'P', 'N', 'G'};
+    return size >= 4 && memcmp(data, signature, 4) == 0;
+}
 // Largest side of an icon image the program holds (the biggest Apple icon images are 1024
 // pixels); larger records are refused before anything is allocated for them.
 constexpr int kMaxIconSide = 1024;

@@ -12,16 +12,12 @@
 #include <windows.h>
 #include "fx/Gdi.h"
 #include "fx/Object.h"
+#include "iconmodel/DrawColors.h"
 #include "iconmodel/QvIcon.h"
 #include "iconmodel/QveLayers.h"
 #include "image/Mask.h"
 
 class CDIB;
-
-// The draw colours of the editors: 0x00BBGGRR for a colour, 0x01000000 + index for a palette
-// entry, and the two special colours of formats without alpha.
-constexpr DWORD DRAWCOLOR_TRANSPARENT = 0xF1000000;
-constexpr DWORD DRAWCOLOR_INVERSE = 0xF2000000;
 
 // Number of undo slots of one format.
 constexpr int kIconUndoSlots = 32;

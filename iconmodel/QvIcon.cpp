@@ -3,6 +3,7 @@
 #include "common/ReadBudget.h"
 #include "iconmodel/BigEndian.h"
 #include "fx/File.h"
+#include "iconmodel/IconImageLayout.h"
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -10,16 +11,6 @@
 IMPLEMENT_SERIAL(CQvIcon, CObject, 1)
 
 namespace {
-
-const BYTE kPngSignature[4] = {0x89, 'P', 'N', 'G'};
-
-inline void PutU32(BYTE* p, DWORD v)
-{
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
-    p[2] = static_cast<BYTE>(v >> 16);
-    p[3] = static_cast<BYTE>(v >> 24);
-}
 
 // The bytes of one image record, from its first byte to the end of what the file (or memory
 // block) holds; reads past that end deliver fewer bytes.
@@ -127,7 +118,7 @@ HGLOBAL BuildRecord(RecordSource& src, const BYTE* header, const RecordLayout& l
     }
     memcpy(record, header, kIconHeaderSize);
     const DWORD heldTableBytes = static_cast<DWORD>(layout.colors) * 4;
-    if (layout.sourceTableBytes != heldTableBytes) PutU32(record + 32, static_cast<DWORD>(layout.colors));
+    if (layout.sourceTableBytes != heldTableBytes) PutLe32(record + 32, static_cast<DWORD>(layout.colors));
     const DWORD tableCopy =
         layout.sourceTableBytes < heldTableBytes ? static_cast<DWORD>(layout.sourceTableBytes) : heldTableBytes;
     if (tableCopy) src.ReadAt(kIconHeaderSize, record + kIconHeaderSize, tableCopy);
@@ -362,7 +353,7 @@ BOOL ReadRecord(CQvIcon& icon, RecordSource& src, DWORD length, WORD depth, cons
 {
     BYTE head[kIconHeaderSize];
     const DWORD got = src.ReadAt(0, head, 4);
-    if (got == 4 && memcmp(head, kPngSignature, 4) == 0) {
+    if (got == 4 && IsPngRecord(head, got)) {
         // PNG data: the length comes from the directory and must lie inside the data
         if (length == 0 || length > src.Available()) return FALSE;
         // charged before decoding at the size its header declares (the record is never larger)

@@ -1,6 +1,7 @@
 #include "image/Adjust.h"
 #include "common/ColorConv.h"
 #include "image/DibAccess.h"
+#include "image/PixelMath.h"
 #include "image/Surface32.h"
 #include <algorithm>
 #include <cmath>
@@ -13,8 +14,6 @@ struct Table {
     int entry[256];
 };
 
-inline int Clamp255(long long v) { return static_cast<int>(std::min<long long>(std::max<long long>(v, 0), 255)); }
-inline double Clamp01(double v) { return std::min(std::max(v, 0.0), 1.0); }
 inline long long RoundHalfAway(double v) { return static_cast<long long>(v < 0 ? v - 0.5 : v + 0.5); }
 
 // Applies the table to blue, green and red of every pixel.

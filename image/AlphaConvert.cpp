@@ -2,6 +2,7 @@
 #include "image/AlphaMask.h"
 #include "image/PackedDib.h"
 #include "image/DibAccess.h"
+#include "image/PixelMath.h"
 #include "image/Surface32.h"
 #include "common/ColorConv.h"
 #include <cmath>
@@ -9,7 +10,6 @@
 
 namespace {
 
-inline DWORD Bgra(BYTE b, BYTE g, BYTE r, BYTE a) { return b | (g << 8) | (r << 16) | (static_cast<DWORD>(a) << 24); }
 
 // A new 32-bit packed bitmap with B, G, R of every source pixel and its starting alpha: the
 // pixel's own at 32 bits, 255 below. Null for depths other than 1, 4, 8 and 24 (and 32 when
@@ -53,8 +53,6 @@ HGLOBAL ToBgra(HGLOBAL dib, bool accept32)
     }
     return result;
 }
-
-inline double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 struct Hsl {
     double h = 0, s = 0, l = 0;

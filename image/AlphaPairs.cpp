@@ -2,6 +2,7 @@
 // operations on bitmap handles.
 #include "image/AlphaMask.h"
 #include "image/PackedDib.h"
+#include "image/PixelMath.h"
 #include "image/Surface32.h"
 #include <cstring>
 
@@ -11,7 +12,6 @@ inline BYTE B0(DWORD p) { return static_cast<BYTE>(p); }
 inline BYTE B1(DWORD p) { return static_cast<BYTE>(p >> 8); }
 inline BYTE B2(DWORD p) { return static_cast<BYTE>(p >> 16); }
 inline BYTE B3(DWORD p) { return static_cast<BYTE>(p >> 24); }
-inline DWORD Bgra(BYTE b, BYTE g, BYTE r, BYTE a) { return b | (g << 8) | (r << 16) | (static_cast<DWORD>(a) << 24); }
 inline DWORD Grey(BYTE v, BYTE fourth) { return Bgra(v, v, v, fourth); }
 
 // A locked packed bitmap given by its header: a plain header of the wanted depth and sides the

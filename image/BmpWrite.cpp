@@ -3,6 +3,7 @@
 #include "image/PackedDib.h"
 #include "image/DibAccess.h"
 #include "common/AtomicFile.h"
+#include "common/ByteCursor.h"
 #include "common/StatusProgress.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
@@ -14,17 +15,6 @@ namespace {
 
 constexpr DWORD kProgressPiece = 32767;
 constexpr DWORD kV4HeaderSize = 108;
-
-void PutLe16(std::vector<BYTE>& out, size_t at, WORD v)
-{
-    out[at] = static_cast<BYTE>(v);
-    out[at + 1] = static_cast<BYTE>(v >> 8);
-}
-
-void PutLe32(std::vector<BYTE>& out, size_t at, DWORD v)
-{
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<BYTE>(v >> (8 * i));
-}
 
 // Pels per metre of a resolution in dpi; 0 takes the setting "DefaultSaveBitmapPPI".
 LONG PelsPerMeter(int dpi)
@@ -108,19 +98,19 @@ int WriteBmpFile(LPCWSTR path, HGLOBAL dib, int dpi, BOOL v4Header)
         // V4 form: 32-bit bit fields with an alpha mask, followed by the rows as stored.
         const BITMAPINFOHEADER* info = lock.Info();
         head.assign(14 + kV4HeaderSize, 0);
-        PutLe32(head, 14, kV4HeaderSize);
-        PutLe32(head, 18, static_cast<DWORD>(info->biWidth));
-        PutLe32(head, 22, static_cast<DWORD>(info->biHeight));
-        PutLe16(head, 26, 1);
-        PutLe16(head, 28, 32);
-        PutLe32(head, 30, BI_BITFIELDS);
-        PutLe32(head, 34, imageBytes);
-        PutLe32(head, 38, static_cast<DWORD>(pels));
-        PutLe32(head, 42, static_cast<DWORD>(pels));
-        PutLe32(head, 54, 0x00FF0000);
-        PutLe32(head, 58, 0x0000FF00);
-        PutLe32(head, 62, 0x000000FF);
-        PutLe32(head, 66, 0xFF000000);
+        PutLe32(&head[14], kV4HeaderSize);
+        PutLe32(&head[18], static_cast<DWORD>(info->biWidth));
+        PutLe32(&head[22], static_cast<DWORD>(info->biHeight));
+        PutLe16(&head[26], 1);
+        PutLe16(&head[28], 32);
+        PutLe32(&head[30], BI_BITFIELDS);
+        PutLe32(&head[34], imageBytes);
+        PutLe32(&head[38], static_cast<DWORD>(pels));
+        PutLe32(&head[42], static_cast<DWORD>(pels));
+        PutLe32(&head[54], 0x00FF0000);
+        PutLe32(&head[58], 0x0000FF00);
+        PutLe32(&head[62], 0x000000FF);
+        PutLe32(&head[66], 0xFF000000);
         body = DibPixels(header);
         bodyBytes = imageBytes;
     } else {
@@ -137,8 +127,8 @@ int WriteBmpFile(LPCWSTR path, HGLOBAL dib, int dpi, BOOL v4Header)
     head[0] = 'B';
     head[1] = 'M';
     const DWORD offBits = static_cast<DWORD>(head.size()) + (body == header ? headAndTable : 0);
-    PutLe32(head, 2, static_cast<DWORD>(head.size()) + bodyBytes);
-    PutLe32(head, 10, offBits);
+    PutLe32(&head[2], static_cast<DWORD>(head.size()) + bodyBytes);
+    PutLe32(&head[10], offBits);
 
     CAtomicFileWriter out;
     if (!path || !out.Begin(path)) return 4;

@@ -1,5 +1,6 @@
 #include "image/Composite.h"
 #include "image/DibAccess.h"
+#include "image/NewDib.h"
 #include "image/Mask.h"
 #include "image/Surface32.h"
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "image/FloodFill.h"
 #include "image/Convolve.h"
 #include "image/DibAccess.h"
+#include "image/NewDib.h"
 #include "image/Surface32.h"
 #include <algorithm>
 #include <cstdlib>

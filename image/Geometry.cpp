@@ -1,5 +1,6 @@
 #include "image/Geometry.h"
 #include "image/DibAccess.h"
+#include "image/NewDib.h"
 #include "image/Surface32.h"
 #include <algorithm>
 #include <cmath>

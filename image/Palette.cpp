@@ -3,6 +3,7 @@
 #include "image/Palette.h"
 #include "common/ColorConv.h"
 #include "fx/Gdi.h"
+#include "image/PixelMath.h"
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -219,8 +220,6 @@ short* s_nearestCache = nullptr;
 // Static initialisers run on the thread that loads the program, which is the thread that runs
 // its message loop.
 const DWORD s_uiThreadId = GetCurrentThreadId();
-
-int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 int DistanceSquared(const PaletteSearchEntry& e, int red, int green, int blue)
 {

@@ -9,7 +9,7 @@
 namespace {
 
 // Output sizes are limited like every packed bitmap the toolkit makes.
-bool AcceptableSize(int width, int height)
+bool AcceptableOutputSize(int width, int height)
 {
     return width > 0 && height > 0 && width <= kMaxDibSide && height <= kMaxDibSide;
 }
@@ -67,7 +67,7 @@ public:
     explicit ScaleSource(HGLOBAL dib) : m_lock(dib) {}
     bool Open(const WORD* depths, int depthCount, int width, int height, bool roundedStart)
     {
-        if (!IsDibOfDepth(m_lock, depths, depthCount) || !AcceptableSize(width, height)) return false;
+        if (!IsDibOfDepth(m_lock, depths, depthCount) || !AcceptableOutputSize(width, height)) return false;
         m_width = m_lock.Info()->biWidth;
         m_height = m_lock.Info()->biHeight;
         if (m_width <= 0 || m_height <= 0) return false;

@@ -1,5 +1,6 @@
 #include "image/Surface32.h"
 #include "image/DibAccess.h"
+#include "image/NewDib.h"
 #include "fx/WaitCursor.h"
 #include <cstring>
 #include <new>
@@ -45,31 +46,6 @@ bool Dib32Rows::Attach(const DibLock& lock)
     width = lock.Info()->biWidth;
     height = lock.Info()->biHeight;
     return true;
-}
-
-NewDib::NewDib(int width, int height, int bits)
-{
-    m_dib = CreateDib(width, height, bits);
-    if (!m_dib) return;
-    m_lock.reset(new (std::nothrow) DibLock(m_dib));
-    if (m_lock && !m_lock->IsValidInfo()) m_lock.reset();
-}
-
-NewDib::~NewDib()
-{
-    m_lock.reset();
-    if (m_dib) GlobalFree(m_dib);
-}
-
-BYTE* NewDib::Pixels() const { return m_lock ? m_lock->Pixels() : nullptr; }
-
-HGLOBAL NewDib::Release()
-{
-    if (!m_lock) return nullptr;
-    m_lock.reset();
-    HGLOBAL dib = m_dib;
-    m_dib = nullptr;
-    return dib;
 }
 
 bool ReadDibPixels32(HGLOBAL dib, Surface32& surface, int* bits)

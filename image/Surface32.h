@@ -4,7 +4,6 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // A 32-bit picture in memory. Stored row 0 is the bottom row, as in a packed bitmap.
@@ -33,27 +32,6 @@ struct Dib32Rows {
     BYTE* At(int x, int storedRow) const { return pixels + (static_cast<size_t>(storedRow) * width + x) * 4; }
     // Image row y (from the top).
     BYTE* Top(int x, int y) const { return At(x, height - 1 - y); }
-};
-
-// A new packed bitmap from CreateDib, locked while it is being filled; freed on destruction
-// unless Release hands it to the caller.
-class NewDib {
-public:
-    NewDib(int width, int height, int bits);
-    ~NewDib();
-    NewDib(const NewDib&) = delete;
-    NewDib& operator=(const NewDib&) = delete;
-
-    // False when the block could not be made or locked.
-    explicit operator bool() const { return m_lock != nullptr; }
-    const DibLock& Lock() const { return *m_lock; }
-    BYTE* Pixels() const;
-    // Unlocks the block and gives up its ownership.
-    HGLOBAL Release();
-
-private:
-    HGLOBAL m_dib = nullptr;
-    std::unique_ptr<DibLock> m_lock;
 };
 
 // A packed bitmap's pixels at 24 or 32 bits: 24-bit pixels get alpha 255. bits receives the

@@ -1,6 +1,7 @@
 // The Librarian tree: building, filling, expansion, paths, selection, keys, context menu and
 // dropped files. Label edits and folder drags are in LibTreeEdit.cpp.
 #include "librarian/LibTreeCtrl.h"
+#include "librarian/LibrarianItemShared.h"
 #include "fx/CancelDrag.h"
 #include <shellapi.h>
 #include "common/FileKinds.h"
@@ -42,16 +43,12 @@ BEGIN_MESSAGE_MAP(CLibTreeCtrl, CTreeCtrl)
     ON_NOTIFY_REFLECT(TVN_BEGINDRAGW, OnBeginDrag)
 END_MESSAGE_MAP()
 
+BOOL EndsWithIcl(const CString& text) { return text.GetLength() >= 4 && text.Right(4).CompareNoCase(u".icl") == 0; }
+
 namespace {
 
 const WCHAR kTrashName[] = u"Deleted Items";
 
-BOOL EndsWithIcl(const CString& text) { return text.GetLength() >= 4 && text.Right(4).CompareNoCase(u".icl") == 0; }
-
-CString WithBackslash(const CString& folder)
-{
-    return folder.IsEmpty() || folder.Right(1) == u"\\" ? folder : folder + u"\\";
-}
 
 // Default folders made when the Librarian is set up anew, with their icon index in the
 // program's folder icon file.

@@ -122,6 +122,8 @@ protected:
 // Builds the whole tree into an empty tree: the default folders when "RebuildNewLibrarianFolders"
 // is set (and clears it), the library icon, the top node, the root with its contents, the trash.
 void BuildDefaultLibrarianTree(CLibTreeCtrl& tree);
+// A name or path ending in ".icl" (any case): an icon library rather than a folder.
+BOOL EndsWithIcl(const CString& text);
 
 // Writes (or, with an empty file, removes) a folder's own icon through its desktop.ini.
 void WriteLibrarianFolderIcon(const CString& folder, const CString& iconFile, int index);

@@ -7,8 +7,6 @@
 
 namespace {
 
-BOOL EndsWithIcl(const CString& text) { return text.GetLength() >= 4 && text.Right(4).CompareNoCase(u".icl") == 0; }
-
 // The name with ".icl" added when missing and its first character upper-cased.
 CString LibraryFileName(const CString& name)
 {

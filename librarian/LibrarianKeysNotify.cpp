@@ -8,6 +8,7 @@
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
 #include "common/TextFormats.h"
+#include "fx/Resource.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "resources/filecmds_ids.h"
@@ -52,13 +53,6 @@ void RemoveFromSnapshot(FolderSnapshot& snapshot, const CString& name)
         }
         link = &entry->next;
     }
-}
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
 }
 
 }  // namespace
@@ -192,7 +186,7 @@ void CLibraryBar::OnListEndLabelEdit(NMLVDISPINFOW* info)
     const CString oldPath = e->m_strPath;
     if (!MoveLibrarianEntry(oldPath, path, FALSE)) {
         CString message;
-        message.Format(LoadText(IDS_RENAME_FAILED_ABORTING), text.GetString());
+        message.Format(AfxLoadText(IDS_RENAME_FAILED_ABORTING), text.GetString());
         AppMessageBoxText(message, MB_ICONERROR);
         return;
     }
@@ -220,14 +214,14 @@ CString CLibraryBar::BuildInfoTip(const CExplorerElement& e, BOOL trash, const C
         if (e.m_nFlags & ELEMENT_FILE) {
             const CString size = FormatByteCount(e.m_dwSize);
             if (e.m_nImageWidth != 0)
-                tip.Format(LoadText(IDS_LIBVIEW_TRASH_TIP_IMAGE), e.m_strOrigName.GetString(), e.m_strType.GetString(), e.m_nImageWidth,
+                tip.Format(AfxLoadText(IDS_LIBVIEW_TRASH_TIP_IMAGE), e.m_strOrigName.GetString(), e.m_strType.GetString(), e.m_nImageWidth,
                            e.m_nImageHeight, GetColorDepthName(e.m_nImageBpp, FALSE), deleted.GetString(), from.GetString(),
                            size.GetString());
             else
-                tip.Format(LoadText(IDS_LIBVIEW_TRASH_TIP_FILE), e.m_strOrigName.GetString(), e.m_strType.GetString(),
+                tip.Format(AfxLoadText(IDS_LIBVIEW_TRASH_TIP_FILE), e.m_strOrigName.GetString(), e.m_strType.GetString(),
                            deleted.GetString(), from.GetString(), size.GetString());
         } else if (e.m_nFlags & ELEMENT_FOLDER) {
-            tip.Format(LoadText(IDS_LIBVIEW_TRASH_TIP_FOLDER), e.m_strName.GetString(), deleted.GetString(), from.GetString());
+            tip.Format(AfxLoadText(IDS_LIBVIEW_TRASH_TIP_FOLDER), e.m_strName.GetString(), deleted.GetString(), from.GetString());
         } else {
             tip = e.m_strOrigName;
         }

@@ -5,6 +5,7 @@
 // snapshot and the installable package of the shown library.
 // the icon model's colour constants come before the shell's fallbacks of them
 #include "iconmodel/IconObject.h"
+#include "fx/Resource.h"
 #include "librarian/LibraryBar.h"
 #include "librarian/LibrarianAdd.h"
 #include <algorithm>
@@ -125,18 +126,11 @@ CString CurrentDirectory()
 
 // ------------------------------------------------------------------------------ ICO and Mac exports
 
-CString LoadText(UINT id, LPCWSTR fallback)
-{
-    CString text;
-    if (!text.LoadString(id) || text.IsEmpty()) text = fallback;
-    return text;
-}
-
 // The file name of an exported icon: its name, "Untitled" when it has none.
 CString ExportName(CIconListBox& list, int index)
 {
     const CIconGroup* icon = list.GetGroup(index);
-    return MakeSafeFileName(icon && !icon->m_strName.IsEmpty() ? icon->m_strName : LoadText(IDS_UNTITLED_FILE, u"Untitled"));
+    return MakeSafeFileName(icon && !icon->m_strName.IsEmpty() ? icon->m_strName : AfxLoadText(IDS_UNTITLED_FILE, u"Untitled"));
 }
 
 // The library views' ICO or Mac export, on the selection of the Librarian's icon list.
@@ -292,7 +286,7 @@ void CLibraryBar::OnSaveAsIclOrDll()
     const CString remembered = CurrentDirectory();
     if (!AppSettings.currentExportDirectory.IsEmpty()) ::SetCurrentDirectoryW(AppSettings.currentExportDirectory);
     if (!g_iconLibPrompts.promptExportName) ResetIconLibPrompts();
-    CString path = LoadText(IDS_UNTITLED_FILE, u"Untitled");
+    CString path = AfxLoadText(IDS_UNTITLED_FILE, u"Untitled");
     const BOOL chosen = g_iconLibPrompts.promptExportName && g_iconLibPrompts.promptExportName(path, n);
     // the folder the user ended in is the next export folder, even after Cancel
     const CString now = chosen ? GetFolderPart(path) : CurrentDirectory();

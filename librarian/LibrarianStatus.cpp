@@ -3,43 +3,33 @@
 #include "librarian/LibraryBar.h"
 #include <vector>
 #include "common/TextFormats.h"
+#include "fx/Resource.h"
 #include "iconmodel/IconGroup.h"
 #include "resources/browserview_ids.h"
 #include "resources/iconlib_ids.h"
 #include "resources/librarian_ids.h"
 
-namespace {
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
-}  // namespace
-
 std::vector<CString> CLibraryBar::StatusPaneTexts(int layout) const
 {
     // panes 1, 2, 3 and, in layout 3, 4
     std::vector<CString> panes;
-    panes.push_back(CString(u" ") + LoadText(IDS_LIBRARIAN_ROOT_LABEL));
+    panes.push_back(CString(u" ") + AfxLoadText(IDS_LIBRARIAN_ROOT_LABEL));
     CString text;
     if (m_libraryMode == 1) {
         const int count = m_iconList.m_hWnd ? m_iconList.GetCount() : 0;
-        if (count == 0) text = LoadText(IDS_NO_ICON);
-        else text.Format(LoadText(IDS_TOTAL_ICONS), count);
+        if (count == 0) text = AfxLoadText(IDS_NO_ICON);
+        else text.Format(AfxLoadText(IDS_TOTAL_ICONS), count);
         panes.push_back(text);
         const std::vector<int> selected = m_iconList.m_hWnd ? m_iconList.GetSelectedIndexes() : std::vector<int>();
         if (selected.empty()) {
-            text = LoadText(IDS_NO_ICON_SELECTED);
+            text = AfxLoadText(IDS_NO_ICON_SELECTED);
         } else if (selected.size() == 1) {
             const CIconGroup* icon = m_iconList.GetGroup(selected[0]);
             const CString name = icon ? icon->GetName() : u"";
             const CString formats = icon ? icon->GetFormatCountText(0) : u"";
-            text.Format(LoadText(IDS_SELECTION_ONE), name.GetString(), formats.GetString());
+            text.Format(AfxLoadText(IDS_SELECTION_ONE), name.GetString(), formats.GetString());
         } else {
-            text.Format(LoadText(IDS_SELECTION_MANY), static_cast<int>(selected.size()));
+            text.Format(AfxLoadText(IDS_SELECTION_MANY), static_cast<int>(selected.size()));
         }
         panes.push_back(text);
         return panes;
@@ -58,9 +48,9 @@ std::vector<CString> CLibraryBar::StatusPaneTexts(int layout) const
         if (selected) selectedSize += e->m_dwSize;
         if (e->m_bPreviewLoaded) ++loaded;
     }
-    text.Format(LoadText(IDS_STATUS_TOTAL_ITEMS), count, FormatByteSizeShort(total).GetString());
+    text.Format(AfxLoadText(IDS_STATUS_TOTAL_ITEMS), count, FormatByteSizeShort(total).GetString());
     panes.push_back(text);
-    text.Format(LoadText(IDS_STATUS_SELECTED_ITEMS), selectedItems, FormatByteSizeShort(selectedSize).GetString());
+    text.Format(AfxLoadText(IDS_STATUS_SELECTED_ITEMS), selectedItems, FormatByteSizeShort(selectedSize).GetString());
     panes.push_back(text);
     if (layout == 3) {
         text.Format(u"%%%d", files ? loaded * 100 / files : 0);

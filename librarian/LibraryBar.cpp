@@ -41,18 +41,16 @@ CLibraryBar* g_libraryBar = nullptr;
 
 namespace {
 
-int S(int length) { return ScaleByDpi(length); }
-
 void MakeCaptionFont(CFont& font, int height, int escapement)
 {
     LOGFONTW lf = {};
-    lf.lfHeight = -S(height);
+    lf.lfHeight = -ScaleByDpi(height);
     lf.lfWeight = FW_NORMAL;
     lf.lfEscapement = lf.lfOrientation = escapement;
     lf.lfCharSet = DEFAULT_CHARSET;
     lstrcpynW(lf.lfFaceName, u"Segoe UI", LF_FACESIZE);
     if (font.CreateFontIndirect(&lf)) return;
-    lf.lfHeight = S(height);
+    lf.lfHeight = ScaleByDpi(height);
     lstrcpynW(lf.lfFaceName, u"Arial", LF_FACESIZE);
     font.CreateFontIndirect(&lf);
 }
@@ -120,7 +118,7 @@ BOOL CLibraryBar::CreateToolbar(CWnd& host, CDlgToolBar& bar, UINT resource)
         return FALSE;
     bar.SetBarStyle(bar.GetBarStyle() & ~CBRS_BORDER_ANY);
     if (!bar.LoadToolBar(resource)) return FALSE;
-    bar.SetWindowPos(nullptr, S(6), S(3), S(250), S(23), SWP_NOZORDER | SWP_NOACTIVATE);
+    bar.SetWindowPos(nullptr, ScaleByDpi(6), ScaleByDpi(3), ScaleByDpi(250), ScaleByDpi(23), SWP_NOZORDER | SWP_NOACTIVATE);
     SizeToolbar(bar);
     return TRUE;
 }
@@ -128,7 +126,7 @@ BOOL CLibraryBar::CreateToolbar(CWnd& host, CDlgToolBar& bar, UINT resource)
 void CLibraryBar::SizeToolbar(CDlgToolBar& bar)
 {
     const int w = g_frameBarButtonSize, h = g_frameBarImageSize;
-    bar.SetSizes(CSize(w + S(5), h + S(5)), CSize(w - 2, h - 2));
+    bar.SetSizes(CSize(w + ScaleByDpi(5), h + ScaleByDpi(5)), CSize(w - 2, h - 2));
 }
 
 int CLibraryBar::OnCreate(LPCREATESTRUCTW lpcs)
@@ -158,11 +156,11 @@ int CLibraryBar::OnCreate(LPCREATESTRUCTW lpcs)
     m_fileList.SetExtendedStyle(m_fileList.GetExtendedStyle() | ex);
     if (m_fileList.m_nViewMode == 0) {
         m_fileList.SetImageList(&m_fileList.m_imlThumbs, LVSIL_NORMAL);
-        m_fileList.SetIconSpacing(S(82), S(124));
+        m_fileList.SetIconSpacing(ScaleByDpi(82), ScaleByDpi(124));
         m_fileList.Arrange(LVA_DEFAULT);
     } else if (m_fileList.m_nViewMode == 1) {
         m_fileList.SetImageList(&m_fileList.m_imlLarge, LVSIL_NORMAL);
-        m_fileList.SetIconSpacing(S(68), S(70));
+        m_fileList.SetIconSpacing(ScaleByDpi(68), ScaleByDpi(70));
         m_fileList.Arrange(LVA_ALIGNTOP);
     }
     struct Column {
@@ -176,7 +174,7 @@ int CLibraryBar::OnCreate(LPCREATESTRUCTW lpcs)
     for (int i = 0; i < 4; ++i) {
         CString text;
         text.LoadString(kColumns[i].text);
-        m_fileList.InsertColumn(i, text, kColumns[i].format, S(kColumns[i].width));
+        m_fileList.InsertColumn(i, text, kColumns[i].format, ScaleByDpi(kColumns[i].width));
     }
 
     // 3. the tree, then the icon list
@@ -210,7 +208,7 @@ int CLibraryBar::OnCreate(LPCREATESTRUCTW lpcs)
     // 5. and 6. the start path, selected in the tree
     const CString root = m_tree.m_rootPath;
     const CString start = LibrarianStartPath(root, AppSettings.librarianLastPath, g_librarianModeFolder);
-    m_tree.SetItemHeight(static_cast<SHORT>(S(22)));
+    m_tree.SetItemHeight(static_cast<SHORT>(ScaleByDpi(22)));
     ApplyDarkThemeToWindow(&m_fileList);
     if (HWND header = reinterpret_cast<HWND>(m_fileList.SendMessage(LVM_GETHEADER))) {
         CWnd headerWnd;

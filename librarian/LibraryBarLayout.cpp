@@ -5,13 +5,11 @@
 
 namespace {
 
-int S(int length) { return ScaleByDpi(length); }
-
 // A host window at (x, y) of the width and height, its toolbar at (4, 1) inside it.
 void PlaceToolbar(CRect& host, CRect& toolbar, int x, int y, int hostWidth, int hostHeight, int toolbarWidth)
 {
     host.SetRect(x, y, x + hostWidth, y + hostHeight);
-    toolbar.SetRect(4, 1, 4 + toolbarWidth, 1 + S(25));
+    toolbar.SetRect(4, 1, 4 + toolbarWidth, 1 + ScaleByDpi(25));
 }
 
 }  // namespace
@@ -44,8 +42,8 @@ LibBarFrame ComputeLibBarFrame(const CRect& c, int dock, BOOL sideBySide)
         break;   // floating: no edge
     }
     // the caption band
-    if (sideBySide) f.inner.left += S(18);
-    else f.inner.top += S(18);
+    if (sideBySide) f.inner.left += ScaleByDpi(18);
+    else f.inner.top += ScaleByDpi(18);
     f.inner.DeflateRect(2, 2);
     return f;
 }
@@ -55,40 +53,40 @@ LibBarPanes ComputeLibBarPanes(const CRect& inner, BOOL sideBySide, int separato
     LibBarPanes p;
     int sep = separator;
     if (sideBySide) {
-        if (sep > inner.right - S(50)) sep = inner.right - S(50);
-        if (sep < S(50)) sep = S(50);
+        if (sep > inner.right - ScaleByDpi(50)) sep = inner.right - ScaleByDpi(50);
+        if (sep < ScaleByDpi(50)) sep = ScaleByDpi(50);
         p.separator = sep;
         CRect left = inner, right = inner;
-        left.right = sep - S(3);
-        right.left = sep + S(2);
+        left.right = sep - ScaleByDpi(3);
+        right.left = sep + ScaleByDpi(2);
         left.DeflateRect(2, 2);
         right.DeflateRect(2, 2);
         p.tree = left;
-        p.tree.DeflateRect(S(10), S(35), S(4), S(12));
+        p.tree.DeflateRect(ScaleByDpi(10), ScaleByDpi(35), ScaleByDpi(4), ScaleByDpi(12));
         p.tree.InflateRect(4, 4);
-        PlaceToolbar(p.host1, p.toolbar1, p.tree.left + 2, p.tree.top - S(29), p.tree.Width() - 3, S(28),
+        PlaceToolbar(p.host1, p.toolbar1, p.tree.left + 2, p.tree.top - ScaleByDpi(29), p.tree.Width() - 3, ScaleByDpi(28),
                      p.tree.Width() - 1);
         p.list = right;
-        p.list.DeflateRect(S(4), S(35), S(10), S(12));
+        p.list.DeflateRect(ScaleByDpi(4), ScaleByDpi(35), ScaleByDpi(10), ScaleByDpi(12));
         p.list.InflateRect(4, 4);
-        PlaceToolbar(p.host2, p.toolbar2, p.list.left + 1, p.list.top - S(29), p.list.Width() - 2, S(28),
+        PlaceToolbar(p.host2, p.toolbar2, p.list.left + 1, p.list.top - ScaleByDpi(29), p.list.Width() - 2, ScaleByDpi(28),
                      p.list.Width() - 1);
     } else {
-        if (sep > inner.bottom - S(50)) sep = inner.bottom - S(50);
-        if (sep < S(50)) sep = S(50);
+        if (sep > inner.bottom - ScaleByDpi(50)) sep = inner.bottom - ScaleByDpi(50);
+        if (sep < ScaleByDpi(50)) sep = ScaleByDpi(50);
         p.separator = sep;
         CRect upper = inner, lower = inner;
-        upper.bottom = sep - S(3);
-        lower.top = sep + S(2);
+        upper.bottom = sep - ScaleByDpi(3);
+        lower.top = sep + ScaleByDpi(2);
         upper.DeflateRect(2, 2);
         lower.DeflateRect(2, 2);
         p.tree = upper;
-        p.tree.DeflateRect(S(7), S(36), S(5), S(5));
-        PlaceToolbar(p.host1, p.toolbar1, p.tree.left + 1, p.tree.top - S(30), p.tree.Width() - 2, S(29),
+        p.tree.DeflateRect(ScaleByDpi(7), ScaleByDpi(36), ScaleByDpi(5), ScaleByDpi(5));
+        PlaceToolbar(p.host1, p.toolbar1, p.tree.left + 1, p.tree.top - ScaleByDpi(30), p.tree.Width() - 2, ScaleByDpi(29),
                      p.tree.Width() - 1);
         p.list = lower;
-        p.list.DeflateRect(S(7), S(26), S(5), S(10));
-        PlaceToolbar(p.host2, p.toolbar2, p.list.left + 1, p.list.top - S(30), p.list.Width() - 2, S(28),
+        p.list.DeflateRect(ScaleByDpi(7), ScaleByDpi(26), ScaleByDpi(5), ScaleByDpi(10));
+        PlaceToolbar(p.host2, p.toolbar2, p.list.left + 1, p.list.top - ScaleByDpi(30), p.list.Width() - 2, ScaleByDpi(28),
                      p.list.Width() - 1);
     }
     return p;
@@ -106,18 +104,18 @@ CRect LibBarSplitterPressZone(const CRect& t, BOOL sideBySide, int separator)
     return LibBarSplitterCursorZone(t, FALSE);
 }
 
-int LibBarCloseButtonSize() { return S(16); }
+int LibBarCloseButtonSize() { return ScaleByDpi(16); }
 
 CRect LibBarCloseButtonRect(const CRect& t, BOOL sideBySide)
 {
-    const CPoint at = sideBySide ? CPoint(S(6), t.top - S(29)) : CPoint(t.right - S(18), S(6));
+    const CPoint at = sideBySide ? CPoint(ScaleByDpi(6), t.top - ScaleByDpi(29)) : CPoint(t.right - ScaleByDpi(18), ScaleByDpi(6));
     const int size = LibBarCloseButtonSize();
     return CRect(at.x, at.y, at.x + size, at.y + size);
 }
 
 CPoint LibBarCloseButtonDrawPoint(const CRect& t, BOOL sideBySide)
 {
-    return sideBySide ? CPoint(S(6), t.top - S(27)) : CPoint(t.right - S(18), S(10));
+    return sideBySide ? CPoint(ScaleByDpi(6), t.top - ScaleByDpi(27)) : CPoint(t.right - ScaleByDpi(18), ScaleByDpi(10));
 }
 
 int LibBarSplitterDragPos(int separator, int movement, BOOL sideBySide, int clientWidth, int clientHeight)

@@ -11,8 +11,6 @@
 
 namespace {
 
-int S(int length) { return ScaleByDpi(length); }
-
 // Two nested focus rectangles: drawn a second time they erase themselves.
 void DrawBand(HDC dc, const CRect& band)
 {
@@ -34,7 +32,7 @@ void Line(HDC dc, int x1, int y1, int x2, int y2)
 
 void CLibraryBar::DrawCloseButton(HDC dc, int x, int y, int state)
 {
-    const int size = S(15);
+    const int size = ScaleByDpi(15);
     const RECT square = {x, y, x + size, y + size};
     HBRUSH back = ::CreateSolidBrush(ThemeColors.clrControlBack);
     ::FillRect(dc, &square, back);
@@ -42,8 +40,8 @@ void CLibraryBar::DrawCloseButton(HDC dc, int x, int y, int state)
     const BOOL pressed = state == 1 || state == 4, hot = state == 2 || state == 5;
     const COLORREF color = pressed || hot ? ThemeColors.clrTitleText : ThemeColors.clrText;
     const int shift = pressed ? 1 : 0;
-    const int d = S(9);
-    const int left = x + S(2) + shift, top = y + S(1) + shift;
+    const int d = ScaleByDpi(9);
+    const int left = x + ScaleByDpi(2) + shift, top = y + ScaleByDpi(1) + shift;
     HPEN pen = ::CreatePen(PS_SOLID, 1, color);
     HGDIOBJ old = ::SelectObject(dc, pen);
     // two diagonals, each two pixels wide
@@ -340,12 +338,12 @@ void CLibraryBar::PaintBar(HDC hdc)
     const int sep = panes.separator;
     if (m_sideBySide) {
         const int mid = (panes.tree.top + panes.tree.bottom) / 2;
-        Line(hdc, sep - 1, mid - S(10), sep - 1, mid + S(10));
-        Line(hdc, sep + 1, mid - S(10), sep + 1, mid + S(10));
+        Line(hdc, sep - 1, mid - ScaleByDpi(10), sep - 1, mid + ScaleByDpi(10));
+        Line(hdc, sep + 1, mid - ScaleByDpi(10), sep + 1, mid + ScaleByDpi(10));
     } else {
         const int mid = (panes.tree.left + panes.tree.right) / 2;
-        Line(hdc, mid - S(10), sep - 1, mid + S(10), sep - 1);
-        Line(hdc, mid - S(10), sep + 1, mid + S(10), sep + 1);
+        Line(hdc, mid - ScaleByDpi(10), sep - 1, mid + ScaleByDpi(10), sep - 1);
+        Line(hdc, mid - ScaleByDpi(10), sep + 1, mid + ScaleByDpi(10), sep + 1);
     }
     ::SelectObject(hdc, oldPen);
     ::DeleteObject(pen);
@@ -360,10 +358,10 @@ void CLibraryBar::PaintBar(HDC hdc)
         if (m_sideBySide) {
             // upwards along the left band, below the close button
             oldFont = ::SelectObject(hdc, m_captionFontVertical.GetSafeHandle());
-            ::TextOutW(hdc, inner.left - S(18), panes.tree.bottom, caption, caption.GetLength());
+            ::TextOutW(hdc, inner.left - ScaleByDpi(18), panes.tree.bottom, caption, caption.GetLength());
         } else {
             oldFont = ::SelectObject(hdc, m_captionFont.GetSafeHandle());
-            ::TextOutW(hdc, inner.left + S(3), inner.top - S(18), caption, caption.GetLength());
+            ::TextOutW(hdc, inner.left + ScaleByDpi(3), inner.top - ScaleByDpi(18), caption, caption.GetLength());
         }
         ::SelectObject(hdc, oldFont);
         const CPoint at = LibBarCloseButtonDrawPoint(TreeRect(), m_sideBySide);

@@ -11,7 +11,7 @@ struct WriteCtx { ByteWriteFn fn; void* ctx; bool ok; };
 struct ReadCtx { ByteReadFn fn; void* ctx; };
 struct MemReader { const uint8_t* p; size_t n; size_t pos; };
 
-void WriteData(png_structp png, png_bytep data, png_size_t n)
+void WriteCallbackData(png_structp png, png_bytep data, png_size_t n)
 {
     auto* w = static_cast<WriteCtx*>(png_get_io_ptr(png));
     if (!w->ok || !w->fn(w->ctx, data, n)) {
@@ -19,9 +19,9 @@ void WriteData(png_structp png, png_bytep data, png_size_t n)
         png_error(png, "write failed");
     }
 }
-void FlushData(png_structp) {}
+void FlushCallbackData(png_structp) {}
 
-void ReadData(png_structp png, png_bytep data, png_size_t n)
+void ReadCallbackData(png_structp png, png_bytep data, png_size_t n)
 {
     auto* r = static_cast<ReadCtx*>(png_get_io_ptr(png));
     if (r->fn(r->ctx, data, n) != n) png_error(png, "short read");
@@ -63,7 +63,7 @@ bool PngEncodeRgba(const RgbaImage& img, unsigned ppm, ByteWriteFn write, void* 
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &w, WriteData, FlushData);
+    png_set_write_fn(png, &w, WriteCallbackData, FlushCallbackData);
     png_set_IHDR(png, info, img.width, img.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (ppm) png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
@@ -98,7 +98,7 @@ bool PngDecodeRgba(ByteReadFn read, void* ctx, RgbaImage& out, int maxSide)
         out = RgbaImage();
         return false;
     }
-    png_set_read_fn(png, &r, ReadData);
+    png_set_read_fn(png, &r, ReadCallbackData);
     png_set_user_limits(png, maxSide, maxSide);
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);

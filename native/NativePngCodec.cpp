@@ -13,13 +13,13 @@ struct IoCtx {
     bool failed = false;
 };
 
-void ReadData(png_structp png, png_bytep data, png_size_t n)
+void ReadIoData(png_structp png, png_bytep data, png_size_t n)
 {
     auto* c = static_cast<IoCtx*>(png_get_io_ptr(png));
     if (c->io.read(c->io.ctx, data, n) != n) png_error(png, "short read");
 }
 
-void WriteData(png_structp png, png_bytep data, png_size_t n)
+void WriteIoData(png_structp png, png_bytep data, png_size_t n)
 {
     auto* c = static_cast<IoCtx*>(png_get_io_ptr(png));
     if (!c->io.write || c->io.write(c->io.ctx, data, n) != n) {
@@ -28,7 +28,7 @@ void WriteData(png_structp png, png_bytep data, png_size_t n)
     }
 }
 
-void FlushData(png_structp) {}
+void FlushIoData(png_structp) {}
 
 }  // namespace
 
@@ -55,7 +55,7 @@ bool PngFileReader::Begin(const NativeIo& io, PngReadInfo& out, int maxSide)
     auto* ctx = new IoCtx{io};
     m_reader = ctx;
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_read_fn(png, ctx, ReadData);
+    png_set_read_fn(png, ctx, ReadIoData);
     png_set_user_limits(png, maxSide, maxSide);
     png_read_info(png, info);
     png_uint_32 width, height;
@@ -143,7 +143,7 @@ bool PngWritePacked(const NativeIo& io, const PngWriteParams& spec, PngConstRowF
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_set_write_fn(png, &c, WriteData, FlushData);
+    png_set_write_fn(png, &c, WriteIoData, FlushIoData);
     int colorType = bits == 24 ? PNG_COLOR_TYPE_RGB : bits == 32 ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_PALETTE;
     int depth = bits >= 24 ? 8 : bits;
     png_set_IHDR(png, info, spec.width, spec.height, depth, colorType, PNG_INTERLACE_NONE,

@@ -1,6 +1,7 @@
 #include "search/SearchDialogs.h"
 #include "common/PathUtils.h"
 #include "common/SystemInfo.h"
+#include "fx/Resource.h"
 #include "globals/AppGlobals.h"
 #include "resources/searches_ids.h"
 #include <commctrl.h>
@@ -57,13 +58,6 @@ void DDX_LimitedText(CDataExchange* pDX, int id, CString& value)
     DDV_MaxChars(pDX, value, kMaxTextChars);
 }
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 CString LastComponent(const CString& path)
 {
     CString folder, name;
@@ -71,7 +65,7 @@ CString LastComponent(const CString& path)
     return name;
 }
 
-CString WithoutTrailingBackslash(CString path)
+CString WithoutTrailingBackslashes(CString path)
 {
     while (path.GetLength() > 1 && path[path.GetLength() - 1] == u'\\') path = path.Left(path.GetLength() - 1);
     return path;
@@ -183,7 +177,7 @@ void CDialSearchComputer::OnBrowse()
 {
     if (!UpdateData(TRUE)) return;
     CString folder;
-    if (!BrowseForSearchFolder(m_hWnd, CString(), LoadText(IDS_SEARCH_PICK_FOLDER), CString(), FALSE, folder)) return;
+    if (!BrowseForSearchFolder(m_hWnd, CString(), AfxLoadText(IDS_SEARCH_PICK_FOLDER), CString(), FALSE, folder)) return;
     m_lookIn = folder;
     HWND edit = ::GetDlgItem(m_hWnd, IDC_SEARCH_LOOK_IN);
     if (!edit) return;
@@ -205,7 +199,7 @@ BOOL CDialSearchLibrarian::OnInitDialog()
 
 void CDialSearchLibrarian::SetLookIn(const CString& folder)
 {
-    m_lookIn = WithoutTrailingBackslash(folder);
+    m_lookIn = WithoutTrailingBackslashes(folder);
     m_lookInName = LastComponent(m_lookIn);
 }
 
@@ -236,7 +230,7 @@ void CDialSearchLibrarian::OnBrowse()
     if (!UpdateData(TRUE)) return;
     CString folder;
     // rooted at the Librarian: no folder outside it can be chosen
-    if (!BrowseForSearchFolder(m_hWnd, g_librarianFolder, LoadText(IDS_SEARCH_PICK_FOLDER), m_lookIn, TRUE, folder))
+    if (!BrowseForSearchFolder(m_hWnd, g_librarianFolder, AfxLoadText(IDS_SEARCH_PICK_FOLDER), m_lookIn, TRUE, folder))
         return;
     SetLookIn(folder);
     if (HWND edit = ::GetDlgItem(m_hWnd, IDC_SEARCH_LOOK_IN)) ::SetWindowTextW(edit, m_lookInName.GetString());

@@ -20,7 +20,7 @@ CString LoadFormat(UINT id, LPCWSTR fallback)
 }
 
 // The folder of a path without its backslash, relative to the Librarian root inside it.
-CString LocationOf(const CString& path)
+CString FolderBelowLibrarian(const CString& path)
 {
     const int slash = path.ReverseFind(u'\\');
     CString folder = slash >= 0 ? path.Left(slash + 1) : CString();
@@ -61,7 +61,7 @@ BOOL CSearchView::EditSelectedItemInformation()
         CExplorerElement* e = files.front();
         CItemPropImage& page = sheet.m_pageImage;
         page.m_strFileName = e->m_strName;
-        page.m_strLocation = LocationOf(e->m_strPath);
+        page.m_strLocation = FolderBelowLibrarian(e->m_strPath);
         GetFileSizeAndDateText(e->m_strPath.GetString(), page.m_strFileSize, page.m_strModified);
         if (e->m_nImageBpp == 0) e->LoadPreview(FALSE);
         if (GetFileKindClass(e->m_strName.GetString()) == FILECLASS_IMAGE) {

@@ -1,9 +1,11 @@
 #include "search/SearchView.h"
 #include "browser/FileCommands.h"
+#include "common/DisplayScale.h"
 #include "common/DrawPrimitives.h"
 #include "common/ShellFiles.h"
 #include "common/TextFormats.h"
 #include "fx/CmdUI.h"
+#include "fx/Resource.h"
 #include "fx/WinApp.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
@@ -19,15 +21,6 @@ FoundFilesShellVerbs g_foundFilesShellVerbs = {ShellDeletePaths, ShellProperties
 INT_PTR (*g_pfnRunFoundItemSheet)(CItemPropertySheet& sheet) = nullptr;
 
 namespace {
-
-CString LoadText(UINT id, LPCWSTR fallback)
-{
-    CString text;
-    if (!text.LoadString(id) || text.IsEmpty()) text = fallback;
-    return text;
-}
-
-int Scaled(int pixels) { return g_dpiScale > 1.0 ? static_cast<int>(pixels * g_dpiScale) : pixels; }
 
 // The main window when it shows status layout 1 or 2.
 CMainFrame* StatusFrame()
@@ -151,8 +144,8 @@ int CSearchView::OnCreate(LPCREATESTRUCTW lpcs)
     m_list.SetExtendedStyle(ex);
     ApplyDisplayModeLook();
     for (int i = 0; i < static_cast<int>(sizeof kColumns / sizeof kColumns[0]); ++i) {
-        const CString title = LoadText(kColumns[i].title, kColumns[i].fallback);
-        m_list.InsertColumn(i, title, kColumns[i].format, Scaled(kColumns[i].width), i);
+        const CString title = AfxLoadText(kColumns[i].title, kColumns[i].fallback);
+        m_list.InsertColumn(i, title, kColumns[i].format, ScaleByDpi(kColumns[i].width), i);
     }
     return 0;
 }
@@ -162,12 +155,12 @@ void CSearchView::ApplyDisplayModeLook()
     if (m_list.m_nViewMode == 0) {
         m_list.SetImageList(&m_list.m_imlThumbs, LVSIL_NORMAL);
         m_list.m_bThumbImageList = 1;
-        m_list.SetIconSpacing(Scaled(82), Scaled(124));
+        m_list.SetIconSpacing(ScaleByDpi(82), ScaleByDpi(124));
         m_list.Arrange(LVA_DEFAULT);
     } else if (m_list.m_nViewMode == 1) {
         m_list.SetImageList(&m_list.m_imlLarge, LVSIL_NORMAL);
         m_list.m_bThumbImageList = 0;
-        m_list.SetIconSpacing(Scaled(68), Scaled(70));
+        m_list.SetIconSpacing(ScaleByDpi(68), ScaleByDpi(70));
         m_list.Arrange(LVA_ALIGNTOP);
     } else {
         m_list.SetImageList(&m_list.m_imlLarge, LVSIL_NORMAL);
@@ -315,8 +308,8 @@ void CSearchView::UpdateStatusBar()
     };
     CString title = CString(u" ") + (GetDocument() ? GetDocument()->GetTitle() : CString());
     CString total, selection;
-    total.Format(LoadText(IDS_FOUND_TOTAL, u"Total: %d Items (%s)"), count, sizeText(totalSize).GetString());
-    selection.Format(LoadText(IDS_FOUND_SELECTION, u"Selection: %d Items (%s)"), selected,
+    total.Format(AfxLoadText(IDS_FOUND_TOTAL, u"Total: %d Items (%s)"), count, sizeText(totalSize).GetString());
+    selection.Format(AfxLoadText(IDS_FOUND_SELECTION, u"Selection: %d Items (%s)"), selected,
                      sizeText(selectedSize).GetString());
     main->m_wndStatusBar.SetPaneText(1, title, TRUE);
     main->m_wndStatusBar.SetPaneText(2, total, TRUE);

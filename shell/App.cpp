@@ -70,7 +70,7 @@ int MeasureComctl32Version()
     return version;
 }
 
-CString SpecialFolder(int csidl)
+CString SpecialFolderWithBackslash(int csidl)
 {
     WCHAR path[MAX_PATH] = {};
     LPITEMIDLIST list = nullptr;
@@ -243,7 +243,7 @@ BOOL CQvApp::InitInstance()
     m_bClassRegistered = TRUE;
     m_bComInitialized = SUCCEEDED(CoInitialize(nullptr));
 
-    g_appDataFolder = SpecialFolder(CSIDL_APPDATA) + u"Quelvar\\Orvanta\\";
+    g_appDataFolder = SpecialFolderWithBackslash(CSIDL_APPDATA) + u"Quelvar\\Orvanta\\";
     // the profile: HKEY_CURRENT_USER\Software\Quelvar\Orvanta (the application's name)
     SetRegistryKey(u"Quelvar");
 

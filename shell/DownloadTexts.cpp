@@ -13,6 +13,13 @@ CString FromNumber(LPCWSTR format, double value)
 
 }  // namespace
 
+CString FormatDownloadNumber(int n)
+{
+    CString text;
+    text.Format(u"%d", n);
+    return text;
+}
+
 CString FormatDownloadAmount(DWORD bytes)
 {
     CString number, text;

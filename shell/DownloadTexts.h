@@ -4,6 +4,8 @@
 #include <windows.h>
 #include "fx/FxString.h"
 
+// A number in decimal: the percentages and error codes of the download messages.
+CString FormatDownloadNumber(int n);
 // An amount of bytes: up to 1023 "n Bytes", up to 1,048,575 "x.x KB", above "x.xx MB".
 CString FormatDownloadAmount(DWORD bytes);
 // "n sec" below a minute, else "m min" or "m min s sec".

@@ -5,6 +5,7 @@
 #include "common/PathUtils.h"
 #include "common/StringTools.h"
 #include "fx/FileDialog.h"
+#include "fx/Resource.h"
 #include "fx/Wnd.h"
 #include "fx/WinApp.h"
 #include "globals/AppSettings.h"
@@ -23,17 +24,10 @@ namespace {
 const DWORD kSeveralFilesBuffer = 2610001;
 const DWORD kOpenCommandBuffer = 66817;
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 CString Concatenate(std::initializer_list<UINT> ids)
 {
     CString filter;
-    for (UINT id : ids) filter += LoadText(id);
+    for (UINT id : ids) filter += AfxLoadText(id);
     return filter;
 }
 
@@ -106,8 +100,8 @@ CString BuildFileFilter(int type)
     default:
         break;
     }
-    if (type >= 3 && type <= 100000) return LoadText(static_cast<UINT>(type));
-    if (type > 100000) return LoadText(static_cast<UINT>(type - 100000)) + LoadText(IDS_FILTER_ALL_FILES_END);
+    if (type >= 3 && type <= 100000) return AfxLoadText(static_cast<UINT>(type));
+    if (type > 100000) return AfxLoadText(static_cast<UINT>(type - 100000)) + AfxLoadText(IDS_FILTER_ALL_FILES_END);
     return CString();
 }
 
@@ -124,7 +118,7 @@ static void CompleteDefaultExtension(CString& path, LPCWSTR defaultExt)
 static CString OfferedSaveName(const CString& path, LPCWSTR filter, int index)
 {
     CString offered = RemoveKnownExtension(path);
-    if (offered.IsEmpty()) offered = LoadText(IDS_ICON_UNTITLED);
+    if (offered.IsEmpty()) offered = AfxLoadText(IDS_ICON_UNTITLED);
     return offered + FilterExtension(filter, index);
 }
 
@@ -140,7 +134,7 @@ static BOOL CompleteChosenSaveName(CString& path, LPCWSTR filter, int index)
 BOOL PromptOpenFileName(CString& path, CString& folder, UINT titleId, int filterType, LPCWSTR defaultExt, CWnd* owner)
 {
     const CString filter = BuildFileFilter(filterType);
-    const CString title = LoadText(titleId);
+    const CString title = AfxLoadText(titleId);
     const CString start = StartFolder(path, folder);
     CFileDialog dialog(TRUE, defaultExt && *defaultExt ? defaultExt : nullptr, path,
                        OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING, filter, owner);
@@ -158,7 +152,7 @@ BOOL PromptOpenFileNames(CStringArray& files, CString& /*folder*/, UINT titleId,
                          CWnd* owner)
 {
     const CString filter = BuildFileFilter(filterType);
-    const CString title = LoadText(titleId);
+    const CString title = AfxLoadText(titleId);
     const CString start = AppSettings.currentImportDirectory;
     CFileDialog dialog(TRUE, defaultExt && *defaultExt ? defaultExt : nullptr, nullptr,
                        OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_ENABLESIZING,
@@ -183,7 +177,7 @@ BOOL PromptOpenFileNames(CStringArray& files, CString& /*folder*/, UINT titleId,
 BOOL PromptFileNameWithPreview(CString& path, UINT titleId, int filterType, LPCWSTR defaultExt, int32_t* filterIndex)
 {
     const CString filter = BuildFileFilter(filterType);
-    const CString title = LoadText(titleId);
+    const CString title = AfxLoadText(titleId);
     const CString start = StartFolder(path, CString());
     int index = filterIndex ? *filterIndex : 1;
     if (index < 1) index = 1;
@@ -210,7 +204,7 @@ BOOL PromptFileNameWithPreview(CString& path, UINT titleId, int filterType, LPCW
 void RunFileOpenCommand()
 {
     const CString filter = BuildFileFilter(0);
-    const CString title = LoadText(IDS_OPEN_FILES_TITLE);
+    const CString title = AfxLoadText(IDS_OPEN_FILES_TITLE);
     const CString start = AppSettings.currentOpenDirectory;
     CFileDialog dialog(TRUE, u"ICO", nullptr,
                        OFN_ALLOWMULTISELECT | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLESIZING, filter, nullptr);

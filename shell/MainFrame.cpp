@@ -2,6 +2,7 @@
 // views place their frames by, the second instance's command line, closing and destruction.
 // before the resource ids, whose names its command enumeration also uses
 #include "shell/NewDocumentCommands.h"
+#include "common/DisplayScale.h"
 #include "shell/MainFrame.h"
 #include "shell/frame/MenuPopups.h"
 #include "shell/frame/ToolBarEx.h"
@@ -41,11 +42,6 @@ time_t g_startTime = 0;
 namespace {
 
 WNDPROC g_savedMdiClientProc = nullptr;
-
-int Scaled(int n)
-{
-    return g_dpiScale <= 1.0 ? n : static_cast<int>(g_dpiScale * n);
-}
 
 void FrameWindowEdge(HWND hWnd)
 {
@@ -282,7 +278,7 @@ BOOL CMainFrame::CreateBars()
     const DWORD toolStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_BORDER_BOTTOM | CBRS_FLYBY | CBRS_TOOLTIPS | CBRS_SIZE_FIXED;
     if (!m_wndDrawTools.CreateBar(this, toolStyle)) return FALSE;
     const int w = g_frameBarButtonSize, h = g_frameBarImageSize;
-    m_wndDrawTools.SetSizes(CSize(w + Scaled(6), h + Scaled(5)), CSize(w - Scaled(2), h - Scaled(2)));
+    m_wndDrawTools.SetSizes(CSize(w + ScaleByDpi(6), h + ScaleByDpi(5)), CSize(w - ScaleByDpi(2), h - ScaleByDpi(2)));
     CString title;
     title.LoadString(IDS_BAR_DRAW_TITLE);
     m_wndDrawTools.SetWindowText(title);

@@ -1,6 +1,7 @@
 // CMainFrame: the 50 ms timer's jobs, the update-check thread and the idle update of the
 // interface with the status-bar pane layouts of the active view kind.
 #include "shell/MainFrame.h"
+#include "common/DisplayScale.h"
 #include "fx/Sync.h"
 #include "fx/View.h"
 #include "fx/WinApp.h"
@@ -24,11 +25,6 @@ CRITICAL_SECTION* VersionLock()
     static std::once_flag once;
     std::call_once(once, [] { InitializeCriticalSection(&s_lock); });
     return &s_lock;
-}
-
-int Scaled(int n)
-{
-    return g_dpiScale <= 1.0 ? n : static_cast<int>(g_dpiScale * n);
 }
 
 }  // namespace
@@ -245,7 +241,7 @@ BOOL CMainFrame::InstallStatusLayout(int layout, const int* widths, int count)
     m_wndStatusBar.GetPaneInfo(0, nID, nStyle, cx);
     m_wndStatusBar.SetPaneInfo(0, 0, nStyle | SBPS_OWNERDRAW, cx);
     for (int i = 0; i < count; ++i) {
-        m_wndStatusBar.SetPaneInfo(i + 1, ID_STATUS_PANE, SBPS_NORMAL | SBPS_OWNERDRAW, Scaled(widths[i]));
+        m_wndStatusBar.SetPaneInfo(i + 1, ID_STATUS_PANE, SBPS_NORMAL | SBPS_OWNERDRAW, ScaleByDpi(widths[i]));
         m_wndStatusBar.SetPaneText(i + 1, u"", FALSE);
     }
     m_wndStatusBar.Invalidate();

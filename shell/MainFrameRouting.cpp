@@ -150,11 +150,11 @@ const WebLink kWebLinks[] = {
 };
 
 // One-time notes: command, dialog template and setting.
-struct Note {
+struct OneTimeNote {
     UINT id;
     int AppSettingsValues::*setting;
 };
-const Note kNotes[] = {
+const OneTimeNote kOneTimeNotes[] = {
     {ID_NOTE_NEW_FROM_IMAGE, &AppSettingsValues::showNewFromImageInfo},
     {ID_NOTE_IMPORT_IMAGE, &AppSettingsValues::showImportImageInfo},
     {ID_NOTE_CAPTURE_ICON, &AppSettingsValues::showCaptureIconInfo},
@@ -348,7 +348,7 @@ void CMainFrame::ToggleLibrarian()
 
 void CMainFrame::ShowNote(UINT id)
 {
-    for (const Note& note : kNotes) {
+    for (const OneTimeNote& note : kOneTimeNotes) {
         if (note.id != id) continue;
         int& setting = AppSettings.*(note.setting);
         if (setting != 1) return;

@@ -28,12 +28,12 @@ ShellDocumentHooks g_shellDocumentHooks;
 CString g_internetBrowserAddress = u"https://www.quelvar.com";
 CString (*g_photoshopTemplateForCommand)(UINT id) = nullptr;
 
-namespace {
-
-void HideWelcomeWindow()
+void CallHideWelcomeWindowHook()
 {
     if (g_shellDocumentHooks.hideWelcomeWindow) g_shellDocumentHooks.hideWelcomeWindow();
 }
+
+namespace {
 
 void PostToMainWindow(UINT command)
 {
@@ -106,7 +106,7 @@ BOOL PickImageFiles(UINT titleId)
 void MakeIconProject(int templateNumber)
 {
     CNewDocumentRequest& request = NewDocumentRequest;
-    HideWelcomeWindow();
+    CallHideWelcomeWindowHook();
     if (request.projectName.IsEmpty()) TakeNextProjectName();
     NewDocumentFromTemplate(templateNumber);
     g_arrangePending = TRUE;
@@ -151,7 +151,7 @@ void OpenItem(const IconItem& item, BOOL mac, BOOL searchOpen)
     } else {
         request.linkToSource = searchOpen;
         request.kind = mac ? 1 : 0;
-        HideWelcomeWindow();
+        CallHideWelcomeWindowHook();
         {
             CWaitCursor wait;
             NewDocumentFromTemplate(mac ? kTemplateMacIcon : kTemplateWindowsIcon);
@@ -168,7 +168,7 @@ void NewDocumentFromImage(HGLOBAL image, int templateNumber)
 {
     if (!image) return;
     CNewDocumentRequest& request = NewDocumentRequest;
-    HideWelcomeWindow();
+    CallHideWelcomeWindowHook();
     request.imageDocument = TRUE;
     request.image = image;
     NewDocumentFromTemplate(templateNumber);
@@ -367,7 +367,7 @@ void OnFileNewCommand()
         CZvTemplate* pTemplate = request.pendingTemplate;
         if (pTemplate->GetFormatCount() > 0) {
             if (request.projectName.IsEmpty()) TakeNextProjectName();
-            HideWelcomeWindow();
+            CallHideWelcomeWindowHook();
             if (pTemplate->m_nTargetOs == kTargetWindows)
                 NewDocumentFromTemplate(kTemplateWindowsIcon);
             else if (pTemplate->m_nTargetOs == kTargetMacintosh)
@@ -458,7 +458,7 @@ void OnNewImageProject()
     CNewDocumentRequest& request = NewDocumentRequest;
     TakeNextProjectName();
     if (!RunNewImageDialog()) return;
-    HideWelcomeWindow();
+    CallHideWelcomeWindowHook();
     request.imageDocument = TRUE;
     NewDocumentFromTemplate(kTemplateImageProject);
     request.imageDocument = FALSE;
@@ -470,7 +470,7 @@ void OnNewImageStrip()
     CNewDocumentRequest& request = NewDocumentRequest;
     TakeNextProjectName();
     if (RunNewImageStripDialog()) {
-        HideWelcomeWindow();
+        CallHideWelcomeWindowHook();
         request.strip = TRUE;
         NewDocumentFromTemplate(kTemplateImageStrip);
         request.strip = FALSE;
@@ -542,14 +542,14 @@ void OnNewIconFromClipboard()
 void OnFileNewIconLibrary()
 {
     g_macBlockList = nullptr;
-    HideWelcomeWindow();
+    CallHideWelcomeWindowHook();
     NewDocumentFromTemplate(kTemplateIconLibrary);
     g_arrangePending = TRUE;
 }
 
 void OnNewFileBrowser()
 {
-    HideWelcomeWindow();
+    CallHideWelcomeWindowHook();
     {
         CWaitCursor wait;
         NewDocumentFromTemplate(kTemplateFileBrowser);

@@ -9,9 +9,11 @@
 // commands to CNewDocumentCommands (its message map holds them all).
 #pragma once
 #include <windows.h>
+#include "resources/mainwin_ids.h"
 #include <cstdint>
 #include "fx/FxString.h"
 #include "fx/MsgMap.h"
+#include "resources/mainwin_ids.h"   // ID_FILE_DOWNLOAD, ID_FILE_CLOSE_ALL, ID_FILE_SAVE_ALL
 
 class CDocTemplate;
 class CDocument;
@@ -32,7 +34,7 @@ enum DocumentTemplateNumber : int {
     kTemplateVector = 10,
 };
 
-// Command ids of the File commands.
+// Command ids of the File commands (Download, Close All and Save All are in mainwin_ids.h).
 enum : UINT {
     ID_NEW_WINDOWS_ICON_PROJECT = 33322,
     ID_NEW_MAC_ICON_PROJECT = 33323,
@@ -47,9 +49,6 @@ enum : UINT {
     ID_NEW_ICON_LIBRARY = 32909,
     ID_NEW_FILE_BROWSER = 32908,
     ID_INTERNET_BROWSER = 32907,
-    ID_FILE_DOWNLOAD = 33390,
-    ID_FILE_CLOSE_ALL = 33393,
-    ID_FILE_SAVE_ALL = 32917,
 };
 
 // Template n of the application (1-based), or null.
@@ -102,6 +101,8 @@ struct ShellDocumentHooks {
     void (*clearWindowCycleReturn)() = nullptr;
 };
 extern ShellDocumentHooks g_shellDocumentHooks;
+// Hides the welcome window through its hook; nothing when none is installed.
+void CallHideWelcomeWindowHook();
 
 // Documents linked to an item of a library, program or librarian implement this, so that
 // OpenIconItem finds an item that is already open.

@@ -43,13 +43,6 @@ namespace {
 
 const int kDownloadControls[] = {IDC_DOWNLOAD_PROGRESS, IDC_DOWNLOAD_FROM, IDC_DOWNLOAD_TIMELEFT_LABEL, IDC_DOWNLOAD_TIMELEFT};
 
-CString Number(int n)
-{
-    CString text;
-    text.Format(u"%d", n);
-    return text;
-}
-
 }  // namespace
 
 CDialUpdateProgress::CDialUpdateProgress(CWnd* parent) : CQvDialog(IDD_UPDATE_PROGRESS, parent) {}
@@ -252,7 +245,7 @@ void CDialUpdateProgress::UpdateDownloadProgress(DWORD startTick, DWORD& lastTic
         const int percent = static_cast<int>(static_cast<ULONGLONG>(bytesRead) * 100 / length);
         if (percent != lastPercent) {
             CString title;
-            AfxFormatString1(title, IDS_UPDATE_PERCENT, Number(percent));
+            AfxFormatString1(title, IDS_UPDATE_PERCENT, FormatDownloadNumber(percent));
             m_ui.SetText(0, title);
             m_ui.SetProgressPos(IDC_DOWNLOAD_PROGRESS, static_cast<int>(bytesRead / 1024));
             lastPercent = percent;

@@ -52,11 +52,6 @@ void RefreshRecentLists()
     if (g_shellDocumentHooks.refreshRecentLists) g_shellDocumentHooks.refreshRecentLists();
 }
 
-void HideWelcomeWindow()
-{
-    if (g_shellDocumentHooks.hideWelcomeWindow) g_shellDocumentHooks.hideWelcomeWindow();
-}
-
 void RemoveFromRecentAddresses(const CString& path)
 {
     for (INT_PTR i = 0; i < g_recentAddresses.GetSize(); ++i) {
@@ -142,7 +137,7 @@ CDocument* FindOpenDocument(const CString& path, BOOL address)
 CDocument* OpenAsStrip(const CString& path)
 {
     g_openAsStrip = TRUE;
-    HideWelcomeWindow();
+    CallHideWelcomeWindowHook();
     NewDocumentRequest.kind = 0;
     return OpenDocumentWithTemplate(kTemplateImageStrip, path);
 }
@@ -630,7 +625,7 @@ CDocument* OpenDocumentRoutine(LPCWSTR argument)
             }
             if (!routed) {
                 // 12. by kind
-                HideWelcomeWindow();
+                CallHideWelcomeWindowHook();
                 if (kind == FILEKIND_ICO) {
                     doc = OpenDocumentWithTemplate(kTemplateWindowsIcon, path);
                     opened = TRUE;

@@ -3,6 +3,7 @@
 #include "common/DrawPrimitives.h"
 #include "common/DarkMode.h"
 #include "common/HelpTopic.h"
+#include "fx/Resource.h"
 #include "fx/WaitCursor.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
@@ -57,13 +58,6 @@ constexpr int kPictureOpenFiles = 6;
 constexpr int kPictureLibrarianPack = 13;
 constexpr int kPictureMorePacks = 15;
 constexpr int kPictureWebPack = 16;
-
-CString LoadText(UINT id)
-{
-    CString text;
-    AfxLoadString(id, text);
-    return text;
-}
 
 // The part of a path after its last backslash (or slash, for addresses).
 CString NamePart(const CString& path)
@@ -151,7 +145,7 @@ void LoadIconPackList()
     if (g_iconPacks.GetSize() > 0) return;
     CWinApp* app = AfxGetApp();
     for (int n = 1; n <= kMaxIconPacks; ++n) {
-        const CString fallback = LoadText(IDS_ICON_PACK_FIRST - 1 + n);
+        const CString fallback = AfxLoadText(IDS_ICON_PACK_FIRST - 1 + n);
         CString key;
         key.Format(u"%d", n);
         g_iconPacks.Add(app ? app->GetProfileString(u"image-objects", key, fallback) : fallback);
@@ -254,7 +248,7 @@ BOOL CQvStartupDialog::OnInitDialog()
     if (m_logo.GetBitCount() == 32) m_logo.ConvertTo24Bits(ThemeColors.clrDialogBack);
 
     const int tip = NormalizeTipIndex(AppSettings.indexOfTheTip);
-    g_tipText = LoadText(TipStringId(tip));
+    g_tipText = AfxLoadText(TipStringId(tip));
     AppSettings.indexOfTheTip = (tip + 1) % kTipCount;
     if (HWND link = ::GetDlgItem(m_hWnd, IDC_WELCOME_NEXT_TIP))
         ::SendMessageW(link, WM_SETFONT, reinterpret_cast<WPARAM>(SmallInterfaceFont()), TRUE);
@@ -312,7 +306,7 @@ void CQvStartupDialog::BuildColumn(int anchorId, int firstId, const UINT* string
     row.bottom = row.top + ScaleByDpi(20);
     const int step = MulDiv(20, g_dpiX, 96);
     for (int i = 0; i < count; ++i) {
-        AddButton(firstId + i, LoadText(stringIds[i]), &g_startupIcons, pictures[i], row);
+        AddButton(firstId + i, AfxLoadText(stringIds[i]), &g_startupIcons, pictures[i], row);
         row.OffsetRect(0, step);
     }
 }
@@ -344,7 +338,7 @@ void CQvStartupDialog::RebuildRecentButtons()
     row.OffsetRect(0, 3);
     CRect openRow = row;
     openRow.right -= 60;
-    m_openFilesButton = AddButton(IDC_WELCOME_OPEN_FILES, LoadText(IDS_WELCOME_OPEN_FILES), &g_startupIcons,
+    m_openFilesButton = AddButton(IDC_WELCOME_OPEN_FILES, AfxLoadText(IDS_WELCOME_OPEN_FILES), &g_startupIcons,
                                   kPictureOpenFiles, openRow);
     if (HWND clear = ::GetDlgItem(m_hWnd, IDC_WELCOME_CLEAR_LIST)) {
         ::SetWindowPos(clear, nullptr, row.right - 60, row.top + 2, 60, height - 2, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -370,7 +364,7 @@ void CQvStartupDialog::BuildIconPackColumn()
     row.OffsetRect(0, 5);
     const int width = MulDiv(220, g_dpiX, 96);
     CRect more(column.right - width, row.top, column.right, row.top + height);
-    AddButton(IDC_WELCOME_MORE_PACKS, LoadText(IDS_MORE_ICON_PACKS), &g_startupIcons, kPictureMorePacks, more);
+    AddButton(IDC_WELCOME_MORE_PACKS, AfxLoadText(IDS_MORE_ICON_PACKS), &g_startupIcons, kPictureMorePacks, more);
 }
 
 LRESULT CQvStartupDialog::OnFlyoverClick(WPARAM wParam, LPARAM)
@@ -472,7 +466,7 @@ void CQvStartupDialog::RunIconPack(int index)
 void CQvStartupDialog::OnNextTip()
 {
     const int tip = NormalizeTipIndex(AppSettings.indexOfTheTip);
-    g_tipText = LoadText(TipStringId(tip));
+    g_tipText = AfxLoadText(TipStringId(tip));
     AppSettings.indexOfTheTip = (tip + 1) % kTipCount;
     const CRect area = ChildRect(this, IDC_WELCOME_TIP);
     InvalidateRect(area, TRUE);

@@ -1,5 +1,6 @@
 #include "iconeditor/dialogs/IconOptionDialogs.h"
 #include "common/TextFormats.h"
+#include "fx/Resource.h"
 #include "iconeditor/IconDoc.h"
 #include "iconmodel/IconObject.h"
 #include "resources/common_ids.h"
@@ -8,17 +9,10 @@
 
 namespace {
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 CString FormatInt(UINT formatId, int value)
 {
     CString text;
-    text.Format(LoadText(formatId), value);
+    text.Format(AfxLoadText(formatId), value);
     return text;
 }
 
@@ -83,9 +77,9 @@ void FillIconPropertySheet(CIconPropertySheet& sheet, const CIconDoc& document, 
     CPropPageIcon& general = sheet.m_pageGeneral;
     const CString& path = document.GetPathName();
     if (path.IsEmpty()) {
-        general.m_strFileName = LoadText(IDS_UNTITLED_PROPERTY);
-        general.m_strLocation = LoadText(IDS_KIND_UNDEFINED);
-        general.m_strFileSize = LoadText(IDS_KIND_UNDEFINED);
+        general.m_strFileName = AfxLoadText(IDS_UNTITLED_PROPERTY);
+        general.m_strLocation = AfxLoadText(IDS_KIND_UNDEFINED);
+        general.m_strFileSize = AfxLoadText(IDS_KIND_UNDEFINED);
     } else {
         const int slash = path.ReverseFind(u'\\');
         general.m_strFileName = slash >= 0 ? path.Mid(slash + 1) : path;

@@ -2,6 +2,7 @@
 #include "common/ByteCursor.h"
 #include "fx/File.h"
 #include "iconmodel/formats/IcoCurObject.h"
+#include "iconmodel/formats/IcoFile.h"
 #include "image/PackedDib.h"
 #include "common/UserMessages.h"
 #include <cstring>
@@ -20,8 +21,6 @@ constexpr DWORD kChunkHeaderSize = 8;
 constexpr DWORD kAniHeaderSize = 36;   // nine u32
 constexpr DWORD kAniFlagIcon = 1;
 constexpr DWORD kMaxInfoText = 80;
-constexpr DWORD kIcoHeaderSize = 6;
-constexpr DWORD kIcoEntrySize = 16;
 // Animated cursors are small files; larger ones are refused before they are read.
 constexpr ULONGLONG kMaxAniFileSize = 64u << 20;
 // The pictures one file may make: a step sequence that repeats a large frame many times could

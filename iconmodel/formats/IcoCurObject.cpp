@@ -2,21 +2,18 @@
 #include "common/ByteCursor.h"
 #include "fx/File.h"
 #include "fx/Gdi.h"
+#include "iconmodel/formats/IcoFile.h"
 #include "iconmodel/QvIcon.h"
 #include "image/AlphaMask.h"
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
+#include "iconmodel/IconImageLayout.h"
 #include <memory>
 #include <vector>
 
 IMPLEMENT_SERIAL(CIcoCurObject, CObject, 2)
 
 namespace {
-
-constexpr DWORD kIcoHeaderSize = 6;
-constexpr DWORD kIcoEntrySize = 16;
-const BYTE kPngSignature[4] = {0x89, 'P', 'N', 'G'};
-
 
 bool IsIconDepth(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32; }
 
@@ -25,7 +22,7 @@ bool IsIconDepth(int bits) { return bits == 1 || bits == 4 || bits == 8 || bits 
 HGLOBAL ReadViewerRecord(const BYTE* data, DWORD size, DWORD pngLength, int& bitCount)
 {
     CQvIcon image;
-    if (size >= 4 && memcmp(data, kPngSignature, 4) == 0) {
+    if (IsPngRecord(data, size)) {
         if (!image.ReadFromMemory(data, pngLength < size ? pngLength : size, 32)) return nullptr;
         bitCount = 32;
     } else {
@@ -130,7 +127,7 @@ bool ReadEntryBytes(CFile& file, DWORD offset, DWORD pngLength, std::vector<BYTE
     file.Seek(offset, CFile::begin);
     if (file.Read(head, headBytes) != headBytes) return false;
     ULONGLONG wanted = pngLength;
-    if (headBytes < 4 || memcmp(head, kPngSignature, 4) != 0) {
+    if (!IsPngRecord(head, headBytes)) {
         if (headBytes < kIconHeaderSize) return false;
         const CByteCursor h(head, headBytes);
         const int width = static_cast<int>(h.U32At(4)), height = static_cast<int>(h.U32At(8)) / 2;

@@ -19,21 +19,8 @@
 
 namespace {
 
-constexpr DWORD kIcoHeaderSize = 6;
-constexpr DWORD kIcoEntrySize = 16;
-constexpr WORD kTypeIcon = 1;
-constexpr WORD kTypeCursor = 2;
-
-inline void PutU16(BYTE* p, WORD v)
-{
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
-}
-inline void PutU32(BYTE* p, DWORD v)
-{
-    PutU16(p, static_cast<WORD>(v));
-    PutU16(p + 2, static_cast<WORD>(v >> 16));
-}
+constexpr WORD kIcoTypeIcon = 1;
+constexpr WORD kIcoTypeCursor = 2;
 
 // What the readers use of a directory entry.
 struct IcoEntry {
@@ -51,7 +38,7 @@ bool ReadIcoDirectory(CFile& file, std::vector<IcoEntry>& entries)
     const CByteCursor head(header, kIcoHeaderSize);
     const WORD type = head.U16At(2);
     const WORD count = head.U16At(4);
-    if ((type != kTypeIcon && type != kTypeCursor) || count == 0) return false;
+    if ((type != kIcoTypeIcon && type != kIcoTypeCursor) || count == 0) return false;
     const DWORD directoryBytes = count * kIcoEntrySize;
     if (file.GetLength() < kIcoHeaderSize + directoryBytes) return false;
     std::vector<BYTE> directory(directoryBytes);
@@ -234,8 +221,8 @@ BOOL WriteIcoImages(CFile& file, const CQvIcon* const* images, int count)
     if (count < 0 || count > 0xFFFF) return FALSE;
     // Cursors are written as icons: type 1, planes and bit counts in place of the hotspots.
     BYTE header[kIcoHeaderSize] = {};
-    PutU16(header + 2, kTypeIcon);
-    PutU16(header + 4, static_cast<WORD>(count));
+    PutLe16(header + 2, kIcoTypeIcon);
+    PutLe16(header + 4, static_cast<WORD>(count));
     file.Write(header, kIcoHeaderSize);
     // the directory is written zeroed first and again, filled, once the records are written
     const ULONGLONG directoryPos = file.GetPosition();
@@ -249,16 +236,16 @@ BOOL WriteIcoImages(CFile& file, const CQvIcon* const* images, int count)
         entry[1] = static_cast<BYTE>(image->m_nHeight);
         entry[2] = static_cast<BYTE>(image->m_nColors);   // 256 and 0 both give 0
         entry[3] = 0;
-        PutU16(entry + 4, 1);
-        PutU16(entry + 6, static_cast<WORD>(image->GetBitDepth()));
+        PutLe16(entry + 4, 1);
+        PutLe16(entry + 6, static_cast<WORD>(image->GetBitDepth()));
         const ULONGLONG offset = file.GetPosition();
         if (offset > 0xFFFFFFFFull) return FALSE;
-        PutU32(entry + 12, static_cast<DWORD>(offset));
+        PutLe32(entry + 12, static_cast<DWORD>(offset));
         DWORD bytes = 0;
         // an image that cannot be written (no record, no PNG form) fails the file: an entry of
         // 0 bytes would make the file unreadable
         if (!WriteImageData(file, *image, bytes) || bytes == 0) return FALSE;
-        PutU32(entry + 8, bytes);
+        PutLe32(entry + 8, bytes);
     }
     const ULONGLONG end = file.GetPosition();
     file.Seek(static_cast<LONGLONG>(directoryPos), CFile::begin);

@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+// Sizes of the file header and of one directory entry.
+constexpr DWORD kIcoHeaderSize = 6;
+constexpr DWORD kIcoEntrySize = 16;
+
 // Loads every icon of an icon-bearing file chosen by its file kind; the number of icons in the
 // list afterwards. icnsOffsets: the offsets of the Apple icon blocks to read (null: the first).
 int LoadIconFileGroups(CString path, CObArray& icons, const CDWordArray* icnsOffsets = nullptr);

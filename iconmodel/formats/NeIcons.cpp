@@ -4,6 +4,7 @@
 #include "fx/File.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/QvIcon.h"
+#include "iconmodel/formats/PeIcons.h"
 #include "globals/AppGlobals.h"
 #include <memory>
 #include <set>
@@ -16,10 +17,8 @@ constexpr DWORD kResidentNamesAt = 38;
 constexpr WORD kMaxAlignShift = 16;
 constexpr DWORD kTypeRecordSize = 8;
 constexpr DWORD kResourceRecordSize = 12;
-constexpr WORD kTypeIcon = 0x8003;
-constexpr WORD kTypeIconGroup = 0x800E;
-constexpr DWORD kGroupHeaderSize = 6;
-constexpr DWORD kGroupEntrySize = 14;
+constexpr WORD kNeTypeIcon = 0x8003;
+constexpr WORD kNeTypeIconGroup = 0x800E;
 
 // Reads the file through offsets checked against its length: a read that does not lie wholly
 // inside the file fails instead of reaching past it.
@@ -153,10 +152,10 @@ BOOL ExtractIconsFromNeFile(CFile& file, DWORD neOffset, CObArray& icons)
         const ULONGLONG records = at + kTypeRecordSize;
         // every record of the type must lie inside the file, whatever the count claims
         if (!in.Has(records, static_cast<ULONGLONG>(count) * kResourceRecordSize)) return FALSE;
-        if (typeId == kTypeIcon) {
+        if (typeId == kNeTypeIcon) {
             if (!ReadIconImages(in, records, count, shift, images)) return FALSE;
             seenIcons = true;
-        } else if (typeId == kTypeIconGroup) {
+        } else if (typeId == kNeTypeIconGroup) {
             if (!ReadIconGroups(in, records, count, shift, groups)) return FALSE;
             seenGroups = true;
         }

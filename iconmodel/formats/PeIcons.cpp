@@ -9,17 +9,14 @@
 #include "iconmodel/formats/NeIcons.h"
 #include "resources/peicons_ids.h"
 #include "globals/AppGlobals.h"
+#include "iconmodel/IconImageLayout.h"
 #include <map>
 #include <set>
 #include <memory>
 
 namespace {
 
-constexpr DWORD kNewHeaderOffsetAt = 60;
-constexpr DWORD kGroupHeaderSize = 6;
-constexpr DWORD kGroupEntrySize = 14;
 constexpr WORD kIconLibraryNamesType = 301;
-const BYTE kPngSignature[4] = {0x89, 'P', 'N', 'G'};
 
 // Whether a region VirtualQuery described can be read.
 bool Readable(const MEMORY_BASIC_INFORMATION& info)
@@ -67,7 +64,7 @@ const BYTE* LockResourceData(HMODULE module, LPCWSTR type, LPCWSTR name, WORD la
 std::unique_ptr<CQvIcon> ReadIconResource(const BYTE* data, DWORD size, const IconGroupEntry& entry)
 {
     DWORD length = size;
-    if (size >= 4 && memcmp(data, kPngSignature, 4) == 0) length = entry.bytes < size ? entry.bytes : size;
+    if (IsPngRecord(data, size)) length = entry.bytes < size ? entry.bytes : size;
     std::unique_ptr<CQvIcon> image(new (std::nothrow) CQvIcon);
     if (!image || !image->ReadFromMemory(data, length, entry.bitCount)) return nullptr;
     return image;

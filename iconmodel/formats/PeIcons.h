@@ -17,6 +17,12 @@
 #include "fx/Collections.h"
 #include "fx/FxString.h"
 
+// Where an MZ program file holds the offset of its new (NE or PE) header.
+constexpr DWORD kNewHeaderOffsetAt = 60;
+// Sizes of an RT_GROUP_ICON directory's header and of one of its entries.
+constexpr DWORD kGroupHeaderSize = 6;
+constexpr DWORD kGroupEntrySize = 14;
+
 // Appends one newly allocated CIconGroup per icon of the program file that has at least one
 // readable image; the caller owns them. Files that are neither NE nor PE give nothing.
 void ExtractIconsFromExecutable(CObArray& icons, CString path);

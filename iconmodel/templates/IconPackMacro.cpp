@@ -26,8 +26,6 @@ constexpr int kMarginLimit = 65536;
 constexpr int kHotLimit = 127;            // input levels HOT .. 255 - HOT stay ordered
 constexpr int kLightMin = -100, kLightMax = 255 * 150;  // black .. every value white
 
-int ClampInt(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
-
 int GetTagInt(LPCWSTR text, LPCWSTR tag, int defaultValue)
 {
     int value = defaultValue;
@@ -110,7 +108,7 @@ void ApplyGreyEffect(CDIB& dib)
 
 void ApplyHotEffect(CDIB& dib, int value)
 {
-    const int hot = ClampInt(value, 0, kHotLimit);
+    const int hot = std::clamp(value, 0, kHotLimit);
     RunEffect(dib, [hot](HBITMAP section) { return AdjustBitmapLevels(section, hot, 255 - hot); });
 }
 
@@ -122,7 +120,7 @@ void ApplyHueEffect(CDIB& dib, int value)
 
 void ApplyLightEffect(CDIB& dib, int value)
 {
-    const int light = ClampInt(value, kLightMin, kLightMax);
+    const int light = std::clamp(value, kLightMin, kLightMax);
     RunEffect(dib, [light](HBITMAP section) { return AdjustBitmapBrightness(section, light); });
 }
 
@@ -133,15 +131,15 @@ BOOL MakeMacroIconImage(CDIB& canvas, BOOL dynamicScale, LPCWSTR includeText, LP
         AddCompileErrorFormat(u"No FILE in icon object %s.", iconName);
         return FALSE;
     }
-    int x = ClampInt(GetTagInt(includeText, u"X", 0), -kOffsetLimit, kOffsetLimit);
-    int y = ClampInt(GetTagInt(includeText, u"Y", 0), -kOffsetLimit, kOffsetLimit);
+    int x = std::clamp(GetTagInt(includeText, u"X", 0), -kOffsetLimit, kOffsetLimit);
+    int y = std::clamp(GetTagInt(includeText, u"Y", 0), -kOffsetLimit, kOffsetLimit);
     const int align = GetTagInt(includeText, u"ALIGN", 0);
     const int grey = GetTagInt(includeText, u"GREY", 0);
     const int hot = GetTagInt(includeText, u"HOT", 0);
     const int hue = GetTagInt(includeText, u"HUE", 0);
     const int light = GetTagInt(includeText, u"LIGHT", 0);
-    const int hclip = ClampInt(GetTagInt(includeText, u"HCLIP", 100), 0, 100);
-    const int vclip = ClampInt(GetTagInt(includeText, u"VCLIP", 100), 0, 100);
+    const int hclip = std::clamp(GetTagInt(includeText, u"HCLIP", 100), 0, 100);
+    const int vclip = std::clamp(GetTagInt(includeText, u"VCLIP", 100), 0, 100);
 
     CString layerPath = CString(macroFolder) + u"\\" + file;
     layerPath.Replace(u"%OV_FOLDER%", g_macroOverlayFolder);
@@ -178,7 +176,7 @@ BOOL MakeMacroIconImage(CDIB& canvas, BOOL dynamicScale, LPCWSTR includeText, LP
         const long long l = box.left, t = box.top, r = box.right, b = box.bottom;
         const long long mx = hclip < 100 ? (w - w * hclip / 100) / 2 : 0;
         const long long my = vclip < 100 ? (h - h * vclip / 100) / 2 : 0;
-        const long long m = ClampInt(g_macroMargin, -kMarginLimit, kMarginLimit);
+        const long long m = std::clamp(g_macroMargin, -kMarginLimit, kMarginLimit);
         long long px = 0, py = 0;
         switch (align) {
         case 1: px = mx - l + m; py = my - t + m; break;

@@ -13,8 +13,6 @@ IMPLEMENT_DYNCREATE(CZvTemplate, CObject)
 
 namespace {
 
-int ClampInt(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
-
 // BPP values fall into the depths an image format can have.
 int DepthClass(int bpp)
 {
@@ -120,8 +118,8 @@ BOOL CZvTemplateFormat::Parse(LPCWSTR formatText)
     if (!GetXmlElementInt(formatText, u"WIDTH", width) || !GetXmlElementInt(formatText, u"HEIGHT", height) ||
         !GetXmlElementInt(formatText, u"BPP", bpp))
         return FALSE;
-    m_nWidth = ClampInt(width, 8, 1024);
-    m_nHeight = ClampInt(height, 8, 1024);
+    m_nWidth = std::clamp(width, 8, 1024);
+    m_nHeight = std::clamp(height, 8, 1024);
     m_nBpp = DepthClass(bpp);
 
     CString compression;
@@ -140,7 +138,7 @@ BOOL CZvTemplateFormat::Parse(LPCWSTR formatText)
     for (Key& key : keys) {
         int value = 0;
         key.given = GetXmlElementInt(formatText, key.tag, value) != FALSE;
-        if (key.given) *key.field = ClampInt(value, 0, 4096);
+        if (key.given) *key.field = std::clamp(value, 0, 4096);
     }
     if (keys[0].given && keys[1].given) {
         m_nSrcX = m_nSrcY = m_nSrcWidth = m_nSrcHeight = -1;

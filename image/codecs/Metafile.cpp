@@ -26,8 +26,6 @@ constexpr size_t kEmfHeaderMinSize = 88;
 constexpr size_t kWmfHeaderSize = 18;
 constexpr LONGLONG kMaxMetafileBytes = 0x40000000;
 
-void PutLe32(BYTE* p, DWORD v) { for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(v >> (8 * i)); }
-
 bool ReadMetafileBytes(LPCWSTR path, std::vector<BYTE>& bytes)
 {
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -154,7 +154,7 @@ uint64_t MinPackBitsBytes(uint64_t count)
 }
 
 // Bitmap sides and area the readers accept before allocating.
-bool AcceptableSize(uint64_t width, uint64_t height)
+bool AcceptableBitmapSize(uint64_t width, uint64_t height)
 {
     return width > 0 && height > 0 && width <= static_cast<uint64_t>(kMaxDibSide) &&
            height <= static_cast<uint64_t>(kMaxDibSide) && width * height * 4 <= kMaxDibPixelBytes;
@@ -337,7 +337,7 @@ void ReadPsdLayerImage(CPsdCursor& c, CPsdLayer& layer, const PsdProgress& progr
         }
         hasMask = hasMask || layer.m_channelIds[i] == kUserMaskId;
     }
-    const bool readable = AcceptableSize(width, height) && LayerDataFits(c, layer, start);
+    const bool readable = AcceptableBitmapSize(width, height) && LayerDataFits(c, layer, start);
     c.Seek(start + total);
     if (!readable) return;
 
@@ -415,7 +415,7 @@ HGLOBAL ReadPsdImageData(CPsdCursor& c, const PsdHeader& h, CPsdLayers* layers, 
 
     // The file must hold at least the bytes of the channels that are read before the picture
     // is allocated.
-    if (!AcceptableSize(h.width, h.height)) return nullptr;
+    if (!AcceptableBitmapSize(h.width, h.height)) return nullptr;
     const uint64_t pixels = static_cast<uint64_t>(h.width) * h.height;
     const int planes = std::min(h.channels, 4);
     const uint64_t need = compression == 0 ? planes * pixels

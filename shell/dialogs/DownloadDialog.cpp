@@ -14,13 +14,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-CString Number(DWORD n)
-{
-    CString text;
-    text.Format(u"%d", static_cast<int>(n));
-    return text;
-}
-
 // The text after the last "/" or "\" of the object, or the whole object when it has none or is
 // shorter than 2 characters.
 CString FileNameOfObject(const CString& object)
@@ -63,7 +56,7 @@ BOOL CDialDownload::OnInitDialog()
     m_file = CreateFileW(m_targetPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (m_file == INVALID_HANDLE_VALUE) {
         CString text;
-        AfxFormatString1(text, IDS_DOWNLOAD_CREATE_ERROR, Number(GetLastError()));
+        AfxFormatString1(text, IDS_DOWNLOAD_CREATE_ERROR, FormatDownloadNumber(GetLastError()));
         AppMessageBoxText(text, MB_OK);
         EndDialog(IDCANCEL);
         return TRUE;
@@ -107,7 +100,7 @@ void CDialDownload::Finish(BOOL failed)
 void CDialDownload::Fail(UINT messageId, DWORD error)
 {
     if (error == 0) error = GetLastError();
-    AfxFormatString1(m_errorText, messageId, Number(error));
+    AfxFormatString1(m_errorText, messageId, FormatDownloadNumber(error));
     CloseFile();
     DeleteFileW(m_targetPath);
     Finish(TRUE);
@@ -221,7 +214,7 @@ void CDialDownload::ShowProgress(DWORD done, DWORD total, BOOL totalKnown)
         const int percent = static_cast<int>(static_cast<ULONGLONG>(done) * 100 / total);
         if (percent != m_lastPercent) {
             CString caption;
-            AfxFormatString2(caption, IDS_DOWNLOAD_PERCENT, Number(percent), m_fileName);
+            AfxFormatString2(caption, IDS_DOWNLOAD_PERCENT, FormatDownloadNumber(percent), m_fileName);
             m_ui.SetText(0, caption);
             m_ui.SetProgressPos(IDC_DOWNLOAD_PROGRESS, static_cast<int>(done / 1024));
             m_lastPercent = percent;

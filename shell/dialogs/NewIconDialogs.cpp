@@ -1,4 +1,5 @@
 #include "shell/dialogs/NewIconDialogs.h"
+#include "common/DisplayScale.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "iconmodel/IconObject.h"
@@ -48,8 +49,6 @@ const int kMacDepthIds[] = {5876, 5878, 5879, 5880};
 constexpr int kFormatItemWidth = 90;
 constexpr int kFormatItemHeight = 72;
 constexpr int kFormatCaptionBand = 19;
-
-int Scaled(int v) { return g_dpiScale > 1.0 ? static_cast<int>(v * g_dpiScale) : v; }
 
 }  // namespace
 
@@ -243,7 +242,7 @@ BOOL CDialNewIconFormat::OnInitDialog()
 {
     CNewIconSizeDialog::OnInitDialog();
     HWND list = ::GetDlgItem(m_hWnd, IDC_NEWFORMAT_LIST);
-    ::SendMessageW(list, LB_SETCOLUMNWIDTH, Scaled(kFormatItemWidth), 0);
+    ::SendMessageW(list, LB_SETCOLUMNWIDTH, ScaleByDpi(kFormatItemWidth), 0);
     for (CIconObject* format : m_formats) ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(format));
     ::SendMessageW(list, LB_SETCURSEL, m_initialSelection, 0);
     ProposeSource();
@@ -301,8 +300,8 @@ void CDialNewIconFormat::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT mis)
         CQvDialog::OnMeasureItem(nIDCtl, mis);
         return;
     }
-    mis->itemWidth = Scaled(kFormatItemWidth);
-    mis->itemHeight = Scaled(kFormatItemHeight);
+    mis->itemWidth = ScaleByDpi(kFormatItemWidth);
+    mis->itemHeight = ScaleByDpi(kFormatItemHeight);
 }
 
 void CDialNewIconFormat::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT dis)
@@ -318,7 +317,7 @@ void CDialNewIconFormat::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT dis)
     if (!format) return;
     // the caption on one line in the bottom band
     RECT band = dis->rcItem;
-    band.top = band.bottom - Scaled(kFormatCaptionBand);
+    band.top = band.bottom - ScaleByDpi(kFormatCaptionBand);
     band.left += 2;
     band.right -= 2;
     const int saved = SaveDC(dis->hDC);

@@ -1,4 +1,5 @@
 #include "shell/dialogs/NewImageDialogs.h"
+#include "common/DisplayScale.h"
 #include "globals/AppGlobals.h"
 #include "resources/shelldialogs_ids.h"
 #include <algorithm>
@@ -44,8 +45,6 @@ namespace {
 constexpr int kPresetItemHeight = 18;
 constexpr int kMinStripSize = 8;
 constexpr int kMaxStripCount = 512;
-
-int Scaled(int v) { return g_dpiScale > 1.0 ? static_cast<int>(v * g_dpiScale) : v; }
 
 // The number in an edit, or -1 when it holds none.
 int ReadNumber(HWND dialog, int id)
@@ -163,7 +162,7 @@ void CDialNewImage::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT mis)
         CQvDialog::OnMeasureItem(nIDCtl, mis);
         return;
     }
-    mis->itemHeight = Scaled(kPresetItemHeight);
+    mis->itemHeight = ScaleByDpi(kPresetItemHeight);
 }
 
 void CDialNewImage::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT dis)

@@ -10,7 +10,7 @@ namespace {
 const int kQuestionLinks[4] = {IDC_NEWPROJECT_WINDOWS, IDC_NEWPROJECT_MAC, IDC_NEWPROJECT_IMAGE, IDC_NEWPROJECT_STRIP};
 const int kDefaultLinks[4] = {IDC_NEWPROJECTDEF_WINDOWS, IDC_NEWPROJECTDEF_MAC, IDC_NEWPROJECT_IMAGE,
                               IDC_NEWPROJECT_STRIP};
-const UINT kNotes[4] = {IDS_NEWPROJECT_NOTE_WINDOWS, IDS_NEWPROJECT_NOTE_MAC, IDS_NEWPROJECT_NOTE_IMAGE,
+const UINT kProjectNotes[4] = {IDS_NEWPROJECT_NOTE_WINDOWS, IDS_NEWPROJECT_NOTE_MAC, IDS_NEWPROJECT_NOTE_IMAGE,
                         IDS_NEWPROJECT_NOTE_STRIP};
 const char16_t* const kPictures[4] = {u"BUTTONWIN", u"BUTTONMAC", u"BUTTONIMG", u"BUTTONTBF"};
 
@@ -81,7 +81,7 @@ BOOL CDialNewIcon_Vista::OnInitDialog()
         HWND link = ::GetDlgItem(m_hWnd, kQuestionLinks[k]);
         if (!link) continue;
         CString note;
-        note.LoadString(kNotes[k]);
+        note.LoadString(kProjectNotes[k]);
         ::SendMessageW(link, BCM_SETNOTE, 0, reinterpret_cast<LPARAM>(note.GetString()));
         m_pictures[k] = LoadPngResourceByNameToBitmap(kPictures[k]);
         if (m_pictures[k]) ::SendMessageW(link, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_pictures[k]));

@@ -1,6 +1,7 @@
 // The Editor page: the transparency checkerboard (style, colour scheme, two custom colours and
 // a preview), the pixel grid and the paste options.
 #include "shell/dialogs/PrefPages.h"
+#include "common/DisplayScale.h"
 #include "common/DrawPrimitives.h"
 #include "globals/AppGlobals.h"
 #include "resources/prefs_ids.h"
@@ -41,11 +42,6 @@ constexpr Scheme kSchemes[14] = {
     {0xB9FFFF, 0xFFFFFF},   // Yellow
     {0xF1FFB9, 0xFFFFFF},   // Cyan
 };
-
-int Scaled(int n)
-{
-    return g_dpiScale > 1.0 ? static_cast<int>(g_dpiScale * n) : n;
-}
 
 }  // namespace
 
@@ -198,7 +194,7 @@ void CPropPageEditor::UpdateStrongerLineControls()
 void CPropPageEditor::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 {
     if (nIDCtl == IDC_PREF_COLOR_SCHEME && lpMeasureItemStruct) {
-        lpMeasureItemStruct->itemHeight = static_cast<UINT>(Scaled(18));
+        lpMeasureItemStruct->itemHeight = static_cast<UINT>(ScaleByDpi(18));
         return;
     }
     CQvPropertyPage::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
@@ -243,7 +239,7 @@ void CPropPageEditor::DrawSchemeItem(const DRAWITEMSTRUCT& item)
     COLORREF first = 0, second = 0;
     int textLeft = 3;
     if (SchemeColors(index, first, second)) {
-        const int size = Scaled(14), cell = Scaled(4);
+        const int size = ScaleByDpi(14), cell = ScaleByDpi(4);
         const RECT swatch = {r.left + 3, r.top + 2, r.left + 3 + size, r.top + 2 + size};
         FillSolidRect(dc, swatch, second);
         FrameSolidRect(dc, swatch, ThemeColors.clrBorder);
@@ -256,9 +252,9 @@ void CPropPageEditor::DrawSchemeItem(const DRAWITEMSTRUCT& item)
                 FillSolidRect(dc, c, first);
             }
         }
-        textLeft = Scaled(22);
+        textLeft = ScaleByDpi(22);
     } else if (index != 0) {
-        textLeft = Scaled(22);
+        textLeft = ScaleByDpi(22);
     }
     RECT textRect = {r.left + textLeft, r.top + 1, r.right, r.bottom};
     const COLORREF textColor = selected ? ThemeColors.clrTitleText : ThemeColors.clrText;

@@ -7,14 +7,11 @@
 #include <windows.h>
 #include "fx/CmdUI.h"
 #include "fx/MsgMap.h"
+#include "iconmodel/DrawColors.h"
 
-// Special item indexes and draw colours of the bar's two sides.
+// Special item indexes of the bar's two sides (their draw colours are in iconmodel/DrawColors.h).
 #define COLORBAR_ITEM_TRANSPARENT 0xFFFF
 #define COLORBAR_ITEM_INVERSE 0xFFFE
-#ifndef DRAWCOLOR_TRANSPARENT
-#define DRAWCOLOR_TRANSPARENT 0xF1000000
-#define DRAWCOLOR_INVERSE 0xF2000000
-#endif
 
 // The command ids handled here.
 enum ColorBarCommandId : UINT {

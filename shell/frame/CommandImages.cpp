@@ -82,7 +82,7 @@ HGLOBAL CopyDib(HGLOBAL dib)
 }
 
 // Height of the packed bitmap in pixels (0 when it is not one).
-int DibHeight(HGLOBAL dib)
+int DibBlockHeight(HGLOBAL dib)
 {
     auto* info = dib ? static_cast<BITMAPINFOHEADER*>(GlobalLock(dib)) : nullptr;
     if (!info) return 0;
@@ -155,7 +155,7 @@ BOOL DrawCommandImageCell(HDC dc, HGLOBAL set, int cell, int x, int y, int opaci
 {
     if (!set || cell < 0 || cell >= kGridColumns * kGridRows) return FALSE;
     const int cw = g_frameBarButtonSize, ch = g_frameBarImageSize;
-    const int height = DibHeight(set);
+    const int height = DibBlockHeight(set);
     const int row = cell / kGridColumns, column = cell % kGridColumns;
     // stored rows run bottom-up: the cell's lowest row is counted from the bottom of the grid
     const int sourceRow = height - (row + 1) * ch;

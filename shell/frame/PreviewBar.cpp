@@ -19,11 +19,6 @@ HGLOBAL g_halfSizeBadge = nullptr;
 
 namespace {
 
-int Scaled(int n)
-{
-    return g_dpiScale <= 1.0 ? n : static_cast<int>(g_dpiScale * n);
-}
-
 void Frame(HDC dc, CRect& rc, COLORREF color)
 {
     HBRUSH brush = CreateSolidBrush(color);
@@ -179,7 +174,7 @@ void CToolBarApercu::SetBoxMode(BOOL b256)
 {
     m_b256 = b256;
     m_nBoxWidth = m_nBoxHeight = b256 ? 256 : 128;
-    const int side = Scaled(b256 ? 282 : 160);
+    const int side = ScaleByDpi(b256 ? 282 : 160);
     m_sizeDefault = CSize(side, side);
 }
 

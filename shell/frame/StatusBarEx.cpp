@@ -24,13 +24,6 @@ namespace {
 const int kFallbackImageSize = 13;
 const int kImageCount = 6;
 
-void FillSolid(HDC dc, const RECT& rc, COLORREF color)
-{
-    HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(dc, &rc, brush);
-    ::DeleteObject(brush);
-}
-
 }  // namespace
 
 void LoadStatusBarImages(LPCWSTR name)
@@ -81,7 +74,7 @@ BOOL CStatusBarEx::OnEraseBkgnd(CDC* pDC)
     CRect rc;
     GetClientRect(&rc);
     rc.bottom += ScaleByDpi(6);
-    FillSolid(pDC->GetSafeHdc(), rc, ThemeColors.clrBarBack);
+    FillSolidRect(pDC->GetSafeHdc(), rc, ThemeColors.clrBarBack);
     return TRUE;
 }
 
@@ -117,7 +110,7 @@ void CStatusBarEx::DrawItem(LPDRAWITEMSTRUCT lpDis)
     if (g_uiFont09) ::SelectObject(dc, g_uiFont09);
 
     // the pane on the bar face, whatever the control painted under it
-    FillSolid(dc, rc, ThemeColors.clrBarBack);
+    FillSolidRect(dc, rc, ThemeColors.clrBarBack);
     const int length = text.GetLength();
     const LPCWSTR chars = text.GetString();
     int textX = rc.left + 2;
@@ -156,10 +149,10 @@ void CStatusBarEx::DrawItem(LPDRAWITEMSTRUCT lpDis)
             CRect gauge = rc;
             gauge.DeflateRect(3, 3);
             const int filled = gauge.Width() * percent / 100;
-            FillSolid(dc, CRect(gauge.left, gauge.top, gauge.left + filled, gauge.bottom), ThemeColors.clrAccent);
-            FillSolid(dc, CRect(gauge.left + filled + 1, gauge.top, gauge.right, gauge.bottom), ThemeColors.clrBarBack);
+            FillSolidRect(dc, CRect(gauge.left, gauge.top, gauge.left + filled, gauge.bottom), ThemeColors.clrAccent);
+            FillSolidRect(dc, CRect(gauge.left + filled + 1, gauge.top, gauge.right, gauge.bottom), ThemeColors.clrBarBack);
         } else {
-            FillSolid(dc, rc, ThemeColors.clrBarBack);
+            FillSolidRect(dc, rc, ThemeColors.clrBarBack);
         }
         ::RestoreDC(dc, saved);
         return;

@@ -1,6 +1,7 @@
 // The program's own toolbar painting, hot tracking and context menus, the local toolbar of the
 // document frames and the main window's dock bars.
 #include "shell/frame/ToolBarEx.h"
+#include "common/DrawPrimitives.h"
 #include "shell/frame/CommandImages.h"
 #include "common/DisplayScale.h"
 #include "common/SystemInfo.h"
@@ -40,13 +41,6 @@ namespace {
 
 const UINT_PTR kHoverTimerId = 1;
 const UINT kHoverTimerMs = 100;
-
-void FillSolid(HDC dc, const RECT& rc, COLORREF color)
-{
-    HBRUSH brush = ::CreateSolidBrush(color);
-    ::FillRect(dc, &rc, brush);
-    ::DeleteObject(brush);
-}
 
 LRESULT SendCustomDraw(HWND hWndNotify, HWND hWndBar, HDC dc, DWORD stage, const RECT& rc, DWORD_PTR item, UINT state)
 {
@@ -134,7 +128,7 @@ BOOL CToolBarEx::OnEraseBkgnd(CDC* pDC)
     GetClientRect(&rc);
     rc.right += 20;
     rc.bottom += 20;
-    FillSolid(pDC->GetSafeHdc(), rc, m_clrFace);
+    FillSolidRect(pDC->GetSafeHdc(), rc, m_clrFace);
     return TRUE;
 }
 
@@ -254,12 +248,12 @@ void CToolBarEx::DrawSeparator(CDC* pDC, const CRect& rc)
         if (rc.Width() > 8) return;
         const int x = (rc.left + rc.right) / 2;
         CRect line(x - 1, rc.top + 2, x, rc.bottom - 3);
-        FillSolid(dc, line, m_clrShadow);
+        FillSolidRect(dc, line, m_clrShadow);
         line.OffsetRect(1, 1);
-        FillSolid(dc, line, m_clrHighlight);
+        FillSolidRect(dc, line, m_clrHighlight);
     } else {
         const int y = (rc.top + rc.bottom) / 2;
-        FillSolid(dc, CRect(rc.left - 2, y - 1, rc.right + 1, y), m_clrShadow);
+        FillSolidRect(dc, CRect(rc.left - 2, y - 1, rc.right + 1, y), m_clrShadow);
     }
 }
 
@@ -278,10 +272,10 @@ void CToolBarEx::DrawGripper(CDC* pDC)
         rc.bottom = rc.top + 3;
     }
     HDC dc = pDC->GetSafeHdc();
-    FillSolid(dc, CRect(rc.left, rc.top, rc.right - 1, rc.top + 1), m_clrHighlight);
-    FillSolid(dc, CRect(rc.left, rc.top, rc.left + 1, rc.bottom - 1), m_clrHighlight);
-    FillSolid(dc, CRect(rc.right - 1, rc.top, rc.right, rc.bottom), m_clrShadow);
-    FillSolid(dc, CRect(rc.left, rc.bottom - 1, rc.right, rc.bottom), m_clrShadow);
+    FillSolidRect(dc, CRect(rc.left, rc.top, rc.right - 1, rc.top + 1), m_clrHighlight);
+    FillSolidRect(dc, CRect(rc.left, rc.top, rc.left + 1, rc.bottom - 1), m_clrHighlight);
+    FillSolidRect(dc, CRect(rc.right - 1, rc.top, rc.right, rc.bottom), m_clrShadow);
+    FillSolidRect(dc, CRect(rc.left, rc.bottom - 1, rc.right, rc.bottom), m_clrShadow);
 }
 
 void CToolBarEx::OnPaint()
@@ -377,7 +371,7 @@ void CToolBarEx::PaintThemed(HDC dc, const CRect& rcUpdate)
                     COLORREF c = ::GetPixel(dc, rc.left + x, rc.top + y);
                     if (c != m_clrFace && c != m_clrHighlight) ::SetPixel(memDc, x, y, RGB(0, 0, 0));
                 }
-            FillSolid(dc, rc, m_clrFace);
+            FillSolidRect(dc, rc, m_clrFace);
             const COLORREF colors[2] = {m_clrHighlight, m_clrShadow};
             for (int pass = 0; pass < 2; ++pass) {
                 HBRUSH brush = ::CreateSolidBrush(colors[pass]);
@@ -424,7 +418,7 @@ BOOL CToolBarLocalEx::OnEraseBkgnd(CDC* pDC)
 {
     CRect rc;
     GetClientRect(&rc);
-    FillSolid(pDC->GetSafeHdc(), rc, ThemeColors.clrBarBack);
+    FillSolidRect(pDC->GetSafeHdc(), rc, ThemeColors.clrBarBack);
     return TRUE;
 }
 
@@ -437,14 +431,14 @@ void CToolBarLocalEx::DrawGripper(CDC* pDC)
     rc.right += m_cxLeftBorder + m_cxRightBorder;
     rc.bottom += m_cyTopBorder + m_cyBottomBorder;
     const COLORREF face = ThemeColors.clrBarBack;
-    FillSolid(dc, CRect(rc.left, rc.top, rc.right, rc.top + m_cyTopBorder), face);
-    FillSolid(dc, CRect(rc.left, rc.top, rc.left + m_cxLeftBorder, rc.bottom), face);
-    FillSolid(dc, CRect(rc.right - m_cxRightBorder, rc.top, rc.right, rc.bottom), face);
-    FillSolid(dc, CRect(rc.left, rc.bottom - m_cyBottomBorder, rc.right, rc.bottom), face);
+    FillSolidRect(dc, CRect(rc.left, rc.top, rc.right, rc.top + m_cyTopBorder), face);
+    FillSolidRect(dc, CRect(rc.left, rc.top, rc.left + m_cxLeftBorder, rc.bottom), face);
+    FillSolidRect(dc, CRect(rc.right - m_cxRightBorder, rc.top, rc.right, rc.bottom), face);
+    FillSolidRect(dc, CRect(rc.left, rc.bottom - m_cyBottomBorder, rc.right, rc.bottom), face);
     const COLORREF line = g_darkMode ? RGB(10, 10, 10) : RGB(245, 245, 245);
-    FillSolid(dc, CRect(rc.left, rc.top, rc.right, rc.top + 1), line);
-    FillSolid(dc, CRect(rc.left, rc.top, rc.left + 1, rc.bottom), line);
-    FillSolid(dc, CRect(rc.right - 1, rc.top, rc.right, rc.bottom), line);
+    FillSolidRect(dc, CRect(rc.left, rc.top, rc.right, rc.top + 1), line);
+    FillSolidRect(dc, CRect(rc.left, rc.top, rc.left + 1, rc.bottom), line);
+    FillSolidRect(dc, CRect(rc.right - 1, rc.top, rc.right, rc.bottom), line);
     ::RestoreDC(dc, saved);
 }
 
@@ -460,7 +454,7 @@ BOOL CDockBarEx::OnEraseBkgnd(CDC* pDC)
 {
     CRect rc;
     GetClientRect(&rc);
-    FillSolid(pDC->GetSafeHdc(), rc, ThemeColors.clrControlBack);
+    FillSolidRect(pDC->GetSafeHdc(), rc, ThemeColors.clrControlBack);
     return TRUE;
 }
 
@@ -476,7 +470,7 @@ void CDockBarEx::OnNcPaint()
     rcWindow.OffsetRect(-rcWindow.left, -rcWindow.top);
     ::ExcludeClipRect(dc.GetSafeHdc(), rcClient.left, rcClient.top, rcClient.right, rcClient.bottom);
     SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()));
-    FillSolid(dc.GetSafeHdc(), rcWindow, ThemeColors.clrControlBack);
+    FillSolidRect(dc.GetSafeHdc(), rcWindow, ThemeColors.clrControlBack);
 }
 
 void ReplaceFrameDockBars(CFrameWnd* pFrame)

@@ -25,7 +25,7 @@ TEST(MainWindowDialogs, AnsweredAsShown)
         CDialAddFavorites dialog(u"Icon \"Blue\"", u"C:\\icons\\Blue.ico", w.frame);
         u16 shownName, shownPath;
         DialogScript script({[&](HWND d) {
-                                 SaveDialogScreenshot(d, "dialog_1201_add_favorite");
+                                 SaveShownDialog(d, "dialog_1201_add_favorite");
                                  shownName = ItemText(d, IDC_ADDFAV_NAME);
                                  shownPath = ItemText(d, IDC_ADDFAV_PATH);
                                  ::SetDlgItemTextW(d, IDC_ADDFAV_NAME, u"Mine");
@@ -38,14 +38,14 @@ TEST(MainWindowDialogs, AnsweredAsShown)
     }
     {
         CDialProgramInfoAppendedData dialog(w.frame);
-        DialogScript script({[&](HWND d) { SaveDialogScreenshot(d, "dialog_1509_program_extra_data"); },
+        DialogScript script({[&](HWND d) { SaveShownDialog(d, "dialog_1509_program_extra_data"); },
                              PressButton(IDCANCEL)});
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     }
     {
         CDialProgramInfo dialog(w.frame);
         DialogScript script({[&](HWND d) {
-                                 SaveDialogScreenshot(d, "dialog_1388_program_info");
+                                 SaveShownDialog(d, "dialog_1388_program_info");
                                  ::CheckDlgButton(d, IDC_INFO_NOPROMPT, BST_CHECKED);
                              },
                              PressButton(IDOK)});
@@ -56,7 +56,7 @@ TEST(MainWindowDialogs, AnsweredAsShown)
         CDialNewVersionUpdate dialog(u"Orvanta 9.1", w.frame);
         u16 shown;
         DialogScript script({[&](HWND d) {
-                                 if (answer == IDYES) SaveDialogScreenshot(d, "dialog_1591_new_version");
+                                 if (answer == IDYES) SaveShownDialog(d, "dialog_1591_new_version");
                                  shown = ItemText(d, IDC_NEW_VERSION_TEXT);
                              },
                              PressButton(answer)});

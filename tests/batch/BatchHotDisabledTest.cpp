@@ -9,22 +9,6 @@ using namespace batchtest;
 
 namespace {
 
-// Pixel (x, y from the top) of a 24- or 32-bit picture as 0xAARRGGBB (alpha 0xFF for 24 bits).
-uint32_t PixelOf(const CDIB& dib, int x, int y)
-{
-    DibLock lock(dib.m_hDib);
-    const int bits = dib.GetBitCount(), h = dib.GetHeight();
-    const BYTE* p = lock.Pixels() + static_cast<size_t>(h - 1 - y) * DibStride(dib.GetWidth(), static_cast<WORD>(bits)) + x * (bits / 8);
-    return (bits == 32 ? static_cast<uint32_t>(p[3]) << 24 : 0xFF000000u) | (p[2] << 16) | (p[1] << 8) | p[0];
-}
-
-CDIB Loaded(const u16& path)
-{
-    CDIB dib;
-    dib.Load(path.c_str());
-    return dib;
-}
-
 // The 32-bit image of the given width of an ICO (or Mac file), rendered with alpha.
 CDIB IconImage(const u16& path, int width, bool mac, bool* png = nullptr, int depth = 32)
 {

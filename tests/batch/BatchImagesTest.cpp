@@ -14,21 +14,6 @@ using namespace batchtest;
 
 namespace {
 
-uint32_t PixelOf(const CDIB& dib, int x, int y)
-{
-    DibLock lock(dib.m_hDib);
-    const int bits = dib.GetBitCount(), h = dib.GetHeight();
-    const BYTE* p = lock.Pixels() + static_cast<size_t>(h - 1 - y) * DibStride(dib.GetWidth(), static_cast<WORD>(bits)) + x * (bits / 8);
-    return (bits == 32 ? static_cast<uint32_t>(p[3]) << 24 : 0xFF000000u) | (p[2] << 16) | (p[1] << 8) | p[0];
-}
-
-CDIB Loaded(const u16& path)
-{
-    CDIB dib;
-    dib.Load(path.c_str());
-    return dib;
-}
-
 // Red opaque pixels with a transparent top-left 4x4 corner.
 uint32_t RedWithHole(int x, int y) { return (x < 4 && y < 4) ? 0u : 0xFFFF0000u; }
 

@@ -17,7 +17,7 @@ struct PickerAnswer {
     bool setColor = false;
     COLORREF color = 0;   // chosen in the field before confirming, when setColor
 };
-PickerAnswer g_answer;
+PickerAnswer g_pickerAnswer;
 
 BOOL CALLBACK FindPicker(HWND window, LPARAM found)
 {
@@ -35,12 +35,12 @@ void CALLBACK AnswerPicker(HWND, UINT, UINT_PTR timer, DWORD)
     ::EnumThreadWindows(::GetCurrentThreadId(), FindPicker, reinterpret_cast<LPARAM>(&picker));
     if (!picker) return;
     ::KillTimer(nullptr, timer);
-    g_answer.seen = true;
-    g_answer.initial = picker->m_initialColor;
-    g_answer.old = picker->m_oldColor;
-    g_answer.owner = picker->m_ownerWindow;
-    if (g_answer.setColor) picker->m_selector.SetColor(g_answer.color);
-    picker->PostMessage(WM_COMMAND, g_answer.confirm ? IDOK : IDCANCEL, 0);
+    g_pickerAnswer.seen = true;
+    g_pickerAnswer.initial = picker->m_initialColor;
+    g_pickerAnswer.old = picker->m_oldColor;
+    g_pickerAnswer.owner = picker->m_ownerWindow;
+    if (g_pickerAnswer.setColor) picker->m_selector.SetColor(g_pickerAnswer.color);
+    picker->PostMessage(WM_COMMAND, g_pickerAnswer.confirm ? IDOK : IDCANCEL, 0);
 }
 
 // The protocol without the picker's own live previews (posted with each colour it shows).
@@ -108,10 +108,10 @@ TEST(ColorButtonPicker, MoreColorsAndTheSwatchRunThePickerWithTheButtonsColour)
         ASSERT_TRUE(button.SubclassWindow(MakeColorButtonWindow(host, 20, 20, 30, 12, kPickerButtonId)));
         button.m_color = start;
         button.m_huePalette = c.huePalette;
-        g_answer = PickerAnswer();
-        g_answer.confirm = c.confirm;
-        g_answer.setColor = c.setColor;
-        g_answer.color = c.color;
+        g_pickerAnswer = PickerAnswer();
+        g_pickerAnswer.confirm = c.confirm;
+        g_pickerAnswer.setColor = c.setColor;
+        g_pickerAnswer.color = c.color;
         ASSERT_NE(::SetTimer(nullptr, 0, 30, AnswerPicker), 0u);
         if (c.viaPopup) {
             ClickColorButton(button, true);
@@ -129,10 +129,10 @@ TEST(ColorButtonPicker, MoreColorsAndTheSwatchRunThePickerWithTheButtonsColour)
             ClickColorButton(button, false);
         }
         PumpMessages();
-        ASSERT_TRUE(g_answer.seen);
-        EXPECT_EQ(g_answer.initial, start);
-        EXPECT_EQ(g_answer.old, start);
-        EXPECT_EQ(g_answer.owner, host.m_hWnd);
+        ASSERT_TRUE(g_pickerAnswer.seen);
+        EXPECT_EQ(g_pickerAnswer.initial, start);
+        EXPECT_EQ(g_pickerAnswer.old, start);
+        EXPECT_EQ(g_pickerAnswer.owner, host.m_hWnd);
         std::vector<WPARAM> live;
         EXPECT_EQ(DescribeReports(host.Protocol(), live), c.expected);
         // the picker previews the colour it opened with first

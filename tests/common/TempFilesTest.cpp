@@ -15,7 +15,7 @@ bool IsFile(const CString& path)
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void Touch(const CString& path) { WriteFileBytes(u16(path.GetString()), "x", 1); }
+void TouchFile(const CString& path) { WriteFileBytes(u16(path.GetString()), "x", 1); }
 
 CString NameOf(const CString& path) { return path.Mid(path.ReverseFind(u'\\') + 1); }
 
@@ -60,8 +60,8 @@ protected:
 TEST_F(TempFilesInFolder, NamesFillTheFirstGap)
 {
     EXPECT_EQ(NameOf(MakeTempFileName(u"tmp")), u"qvzv0001.tmp");
-    Touch(folder + u"qvzv0001.tmp");
-    Touch(folder + u"qvzv0002.tmp");
+    TouchFile(folder + u"qvzv0001.tmp");
+    TouchFile(folder + u"qvzv0002.tmp");
     EXPECT_EQ(NameOf(MakeTempFileName(u"tmp")), u"qvzv0003.tmp");
     DeleteFileW(folder + u"qvzv0001.tmp");
     EXPECT_EQ(NameOf(MakeTempFileName(u"tmp")), u"qvzv0001.tmp");   // the gap is used again
@@ -154,9 +154,9 @@ TEST_F(TempFilesInFolder, CleanTempFilesStopsAtAFileInUse)
     MakeTempFileName(u"tmp");   // makes the sub-folder
     for (const char16_t* name : {u"qvzv0001.tmp", u"qvzv0002.png", u"qvzvcache.dat", u"qvzv0003.tmp", u"qvzv0004.tmp",
                                  u"other.txt", u"keep_qvzv0001.tmp"})
-        Touch(folder + name);
-    Touch(g_tempSubFolder + u"plugin.qvzb");
-    Touch(g_tempSubFolder + u"enabler.exe");
+        TouchFile(folder + name);
+    TouchFile(g_tempSubFolder + u"plugin.qvzb");
+    TouchFile(g_tempSubFolder + u"enabler.exe");
 
     // the file in use is the third of the listing; the pass stops there
     std::vector<u16> listing;
@@ -185,7 +185,7 @@ TEST_F(TempFilesInFolder, CleanTempFilesStopsAtAFileInUse)
 TEST_F(TempFilesInFolder, WorkFolderFallsBackToTheNextCandidate)
 {
     // the first candidate lies below a file, so it cannot be created
-    Touch(folder + u"blocker");
+    TouchFile(folder + u"blocker");
     const CString candidates[] = {folder + u"blocker\\Quelvar\\", folder + u"temp", folder + u"roaming\\Quelvar\\"};
     ASSERT_TRUE(ChooseWorkFolder(candidates, 3));
     EXPECT_EQ(g_workFolder, folder + u"temp\\");   // as given, with the backslash added

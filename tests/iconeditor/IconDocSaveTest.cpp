@@ -34,7 +34,7 @@ public:
     }
 };
 
-class FakeSource : public IIconSourceView {
+class FakeSaveSource : public IIconSourceView {
 public:
     int updated = 0, shown = 0;
     BOOL accept = TRUE;
@@ -172,8 +172,8 @@ TEST(IconDocSave, MacProjectSavedAsIcoBecomesAWindowsProject)
 
 TEST(IconDocSave, LinkedDocumentSavesIntoItsSourceUntilSavedAs)
 {
-    static FakeSource* current = nullptr;
-    FakeSource source;
+    static FakeSaveSource* current = nullptr;
+    FakeSaveSource source;
     current = &source;
     auto* oldHook = g_pfnIconSourceView;
     g_pfnIconSourceView = [](CWnd*) -> IIconSourceView* { return current; };

@@ -6,8 +6,6 @@
 
 namespace {
 
-u16 Temp(const char16_t* name) { return TestTempDir() + u"\\" + name; }
-
 // A window owning an icon list as a program view or as the Librarian.
 class CFakeOwner : public CWnd, public IIconListOwner {
 public:

@@ -7,8 +7,6 @@
 
 namespace {
 
-u16 Temp(const char16_t* name) { return TestTempDir() + u"\\" + name; }
-
 // A library of a full Windows icon (4-, 8- and 32-bit images, a PNG-compressed 256 x 256 one),
 // a Mac icon, a one-image icon and an icon of 1-bit images.
 u16 ShowcaseLibrary()

@@ -10,8 +10,6 @@
 
 namespace {
 
-u16 Temp(const char16_t* name) { return TestTempDir() + u"\\" + name; }
-
 // Names of the icons a library file holds, as the program reads it.
 std::vector<u16> FileNames(const u16& path)
 {
@@ -272,6 +270,11 @@ TEST(LibrarySave, MovingIconsOutOfALibraryCommitsItsLinkedEditorsFirst)
     editor->SetModifiedFlag(TRUE);
     static int s_indexes[3];
     s_indexes[0] = 0;
+    // the drag record points at this test's array: it must not outlive the test, or the next
+    // drag frees it
+    struct DragReset {
+        ~DragReset() { IconDragState = IconDragRecord(); }
+    } dragReset;
     auto drag = [&] {
         IconDragState = IconDragRecord();
         IconDragState.kind = kDragLibraryView;

@@ -59,3 +59,11 @@ struct PromptAnswers {
     PromptAnswers();
     ~PromptAnswers();
 };
+
+// The caption of every item of the list, as it draws them.
+inline std::vector<u16> Captions(CIconListBox& list)
+{
+    std::vector<u16> captions;
+    for (int i = 0; i < list.GetCount(); ++i) captions.push_back(list.CaptionText(i, list.GetGroup(i)).GetString());
+    return captions;
+}

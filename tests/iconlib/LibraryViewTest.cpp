@@ -14,8 +14,6 @@
 
 namespace {
 
-u16 Temp(const char16_t* name) { return TestTempDir() + u"\\" + name; }
-
 std::vector<int> Serials(CIconListBox& list)
 {
     std::vector<int> serials;

@@ -180,16 +180,6 @@ Bytes FileBytes(const u16& path)
     return bytes;
 }
 
-// Whether the command's update handler enables it.
-BOOL Enabled(CWnd* view, UINT id) { return UpdateEnables(view, id); }
-
-std::vector<u16> Captions(CIconListBox& list)
-{
-    std::vector<u16> captions;
-    for (int i = 0; i < list.GetCount(); ++i) captions.push_back(list.CaptionText(i, list.GetGroup(i)).GetString());
-    return captions;
-}
-
 }  // namespace
 
 TEST(ProgramView, OpensNumberedIconsAndReportsTheRestrictedMode)
@@ -294,9 +284,9 @@ TEST(ProgramView, ReplaceKeepsTheResourceAndChecksFormatsInRestrictedMode)
     // Replace is disabled for a 16-bit module
     doc->m_nFileKind = CFileExeDoc::kModule16;
     SelectOnly(list, {0});
-    EXPECT_FALSE(Enabled(view, ID_PROGRAM_REPLACE_ICON));
+    EXPECT_FALSE(UpdateEnables(view, ID_PROGRAM_REPLACE_ICON));
     doc->m_nFileKind = CFileExeDoc::kModule32;
-    EXPECT_TRUE(Enabled(view, ID_PROGRAM_REPLACE_ICON));
+    EXPECT_TRUE(UpdateEnables(view, ID_PROGRAM_REPLACE_ICON));
 }
 
 TEST(ProgramView, SavingAsksBeforeOverwritingUnlessToldNot)

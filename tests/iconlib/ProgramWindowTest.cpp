@@ -84,16 +84,6 @@ struct ProgramWindow {
     static bool Contains(const u16& text, const char16_t* part) { return text.find(part) != u16::npos; }
 };
 
-std::vector<u16> Captions(CIconListBox& list)
-{
-    std::vector<u16> captions;
-    for (int i = 0; i < list.GetCount(); ++i) captions.push_back(list.CaptionText(i, list.GetGroup(i)).GetString());
-    return captions;
-}
-
-// Whether the view's update handler enables the command.
-BOOL Enabled(CWnd* view, UINT id) { return UpdateEnables(view, id); }
-
 // An extracted ICO file up to the end of its last image (the extraction may add bytes that
 // follow in the program file).
 Bytes IcoContent(const Bytes& ico)
@@ -150,7 +140,7 @@ TEST(ProgramWindow, TheMainWindowIsToldWhichProgramsAreRestricted)
         EXPECT_TRUE(ProgramWindow::Contains(title, u" - Program File")) << Narrow(title);
         EXPECT_EQ(ProgramWindow::Contains(title, u" (Restricted Mode)"), c.restricted) << Narrow(title);
         SelectOnly(view->GetList(), {1});
-        EXPECT_EQ(Enabled(view, ID_PROGRAM_REPLACE_ICON), c.sixteenBit ? FALSE : TRUE);
+        EXPECT_EQ(UpdateEnables(view, ID_PROGRAM_REPLACE_ICON), c.sixteenBit ? FALSE : TRUE);
         // full mode is for programs with data after their sections only
         view->SendMessage(WM_COMMAND, ID_PROGRAM_FULL_MODE);
         EXPECT_EQ(view->GetDocument()->m_nFileKind == CFileExeDoc::kModule16, c.sixteenBit);

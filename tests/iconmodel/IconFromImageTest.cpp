@@ -37,8 +37,6 @@ uint32_t At(const CDIB& dib, int x, int y)
     return static_cast<uint32_t>(a) << 24 | r << 16 | g << 8 | b;
 }
 
-u16 Temp(const char16_t* name) { return TestTempDir() + u"\\" + name; }
-
 }  // namespace
 
 TEST(IconFromImage, PictureFilesBecomeSquarePictures)

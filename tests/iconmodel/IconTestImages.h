@@ -1,5 +1,6 @@
 // Icon images and ICO files made byte by byte for the icon-model tests.
 #pragma once
+#include "iconmodel/IconGroup.h"
 #include "iconmodel/QvIcon.h"
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
@@ -150,4 +151,21 @@ inline std::vector<uint32_t> Dib32Pixels(HGLOBAL dib)
         out.insert(out.end(), row, row + width);
     }
     return out;
+}
+
+// The image of the icon with this width and depth, or null.
+inline const CQvIcon* FindImage(const CIconGroup* icon, int width, int bits)
+{
+    for (int i = 0; i < icon->GetImageCount(); ++i)
+        if (icon->GetImage(i)->m_nWidth == width && icon->GetImage(i)->GetBitDepth() == bits) return icon->GetImage(i);
+    return nullptr;
+}
+
+// The image decoded to 32 bits, its pixels top row first; empty when it does not decode.
+inline std::vector<uint32_t> Pixels(const CQvIcon& image)
+{
+    HGLOBAL dib = DecodeToDib32(image);
+    std::vector<uint32_t> p = dib ? Dib32Pixels(dib) : std::vector<uint32_t>();
+    if (dib) GlobalFree(dib);
+    return p;
 }

@@ -8,29 +8,29 @@ using namespace bmptest;
 
 namespace {
 
-struct Px {
+struct Rgba {
     BYTE r, g, b, a;
-    bool operator==(const Px& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
 };
-std::ostream& operator<<(std::ostream& os, const Px& p)
+std::ostream& operator<<(std::ostream& os, const Rgba& p)
 {
     return os << "(" << int(p.r) << "," << int(p.g) << "," << int(p.b) << " a" << int(p.a) << ")";
 }
 
-Px PixelAt(HGLOBAL dib, int x, int y)
+Rgba PixelAt(HGLOBAL dib, int x, int y)
 {
-    Px p = {};
+    Rgba p = {};
     GetDibPixel(dib, x, y, &p.r, &p.g, &p.b, &p.a);
     return p;
 }
 
 // A one-row packed bitmap of the given pixels (24 or 32 bits).
-HGLOBAL RowDib(const std::vector<Px>& pixels, int bits)
+HGLOBAL RowDib(const std::vector<Rgba>& pixels, int bits)
 {
     HGLOBAL dib = CreateDib(int(pixels.size()), 1, bits);
     DibLock lock(dib);
     BYTE* p = lock.Pixels();
-    for (const Px& px : pixels) {
+    for (const Rgba& px : pixels) {
         *p++ = px.b, *p++ = px.g, *p++ = px.r;
         if (bits == 32) *p++ = px.a;
     }
@@ -52,7 +52,7 @@ TEST(AlphaConvert, To32BitsFromEveryPaletteDepth)
         EXPECT_EQ(out.Header().biBitCount, 32);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 9; ++x) {
-                Px want = PixelAt(src.h, x, y), got = PixelAt(out.h, x, y);
+                Rgba want = PixelAt(src.h, x, y), got = PixelAt(out.h, x, y);
                 ASSERT_EQ(got, want) << bits << " bits at " << x << "," << y;
             }
     }
@@ -68,8 +68,8 @@ TEST(AlphaConvert, ColourKeyModes)
     EXPECT_EQ(PixelAt(keep.h, 0, 0).a, 40);
     DibHolder keyed(ConvertDibTo32BitsWithTransparency(d32.h, kTransparencyColorKey, RGB(255, 255, 255)));
     ASSERT_TRUE(keyed);
-    EXPECT_EQ(PixelAt(keyed.h, 0, 0), (Px{255, 255, 255, 0}));
-    EXPECT_EQ(PixelAt(keyed.h, 1, 0), (Px{254, 255, 255, 255}));  // the source alpha is not used
+    EXPECT_EQ(PixelAt(keyed.h, 0, 0), (Rgba{255, 255, 255, 0}));
+    EXPECT_EQ(PixelAt(keyed.h, 1, 0), (Rgba{254, 255, 255, 255}));  // the source alpha is not used
     EXPECT_EQ(PixelAt(keyed.h, 2, 0).a, 255);
     DibHolder noKey(ConvertDibTo32BitsWithTransparency(d32.h, kTransparencyColorKey, kNoColor));
     EXPECT_EQ(PixelAt(noKey.h, 0, 0).a, 255);
@@ -80,7 +80,7 @@ TEST(AlphaConvert, ColourKeyModes)
 
 TEST(AlphaConvert, SoftColourKey)
 {
-    struct Case { Px in; COLORREF key; Px out; } cases[] = {
+    struct Case { Rgba in; COLORREF key; Rgba out; } cases[] = {
         // a coloured key: the key itself vanishes, near hues turn into light, faint grey
         {{0, 0, 255, 255}, RGB(0, 0, 255), {212, 212, 212, 0}},
         {{10, 10, 250, 255}, RGB(0, 0, 255), {213, 213, 213, 2}},
@@ -112,8 +112,8 @@ TEST(AlphaConvert, TransparentIndexAndFlattening)
     }
     DibHolder out(ConvertDib8To32WithTransparentIndex(d8.h, index));
     ASSERT_TRUE(out);
-    Px src = PixelAt(d8.h, 2, 1), got = PixelAt(out.h, 2, 1);
-    EXPECT_EQ(got, (Px{src.r, src.g, src.b, 0}));  // the colour is kept under alpha 0
+    Rgba src = PixelAt(d8.h, 2, 1), got = PixelAt(out.h, 2, 1);
+    EXPECT_EQ(got, (Rgba{src.r, src.g, src.b, 0}));  // the colour is kept under alpha 0
     EXPECT_EQ(PixelAt(out.h, 1, 1).a, 255);
     DibHolder d24(CreateDib(2, 2, 24));
     EXPECT_TRUE(ConvertDib8To32WithTransparentIndex(d24.h, 0) == nullptr);
@@ -122,11 +122,11 @@ TEST(AlphaConvert, TransparentIndexAndFlattening)
     DibHolder onRed(ConvertDibTo24BitsOnColor(d32.h, RGB(255, 0, 0)));
     ASSERT_TRUE(onRed);
     EXPECT_EQ(onRed.Header().biBitCount, 24);
-    EXPECT_EQ(PixelAt(onRed.h, 0, 0), (Px{255, 0, 0, 255}));
-    EXPECT_EQ(PixelAt(onRed.h, 1, 0), (Px{227, 50, 0, 255}));  // (128·c + 127·bg) / 255
-    EXPECT_EQ(PixelAt(onRed.h, 2, 0), (Px{7, 8, 9, 255}));
+    EXPECT_EQ(PixelAt(onRed.h, 0, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(onRed.h, 1, 0), (Rgba{227, 50, 0, 255}));  // (128·c + 127·bg) / 255
+    EXPECT_EQ(PixelAt(onRed.h, 2, 0), (Rgba{7, 8, 9, 255}));
     DibHolder own(ConvertDibTo24BitsOnColor(d32.h, kNoColor));
-    EXPECT_EQ(PixelAt(own.h, 0, 0), (Px{10, 20, 30, 255}));
+    EXPECT_EQ(PixelAt(own.h, 0, 0), (Rgba{10, 20, 30, 255}));
     DibHolder pal(ConvertDibTo24BitsOnColor(d8.h, RGB(255, 0, 0)));
     EXPECT_EQ(PixelAt(pal.h, 3, 0), PixelAt(d8.h, 3, 0));
 }
@@ -148,7 +148,7 @@ TEST(AlphaPairs, SplitByColourKey)
         std::vector<DWORD> cp = PixelsOf(color, w, h), mp = PixelsOf(mask, w, h);
         for (int x = 0; x < 3; ++x) {
             EXPECT_EQ(mp[x], c.transparent[x] ? 0xFFFFFFu : 0u) << c.tolerance << " " << x;
-            Px s = PixelAt(d24.h, x, 0);
+            Rgba s = PixelAt(d24.h, x, 0);
             EXPECT_EQ(cp[x], c.transparent[x] ? 0u : Rgb(s.r, s.g, s.b)) << c.tolerance << " " << x;
         }
         DeleteObject(color);
@@ -217,8 +217,8 @@ TEST(AlphaPairs, IconBitmapsAndMaskAsAlpha)
     HBITMAP alphaBitmap = MakeSection(2, 1, [](int x, int) { return x ? Rgb(30, 60, 90) : Rgb(255, 255, 255); });
     DibHolder picture(CopyAlphaAsMask(alphaBitmap));
     ASSERT_TRUE(picture);
-    EXPECT_EQ(PixelAt(picture.h, 1, 0), (Px{60, 60, 60, 255}));
-    EXPECT_EQ(PixelAt(picture.h, 0, 0), (Px{255, 255, 255, 255}));
+    EXPECT_EQ(PixelAt(picture.h, 1, 0), (Rgba{60, 60, 60, 255}));
+    EXPECT_EQ(PixelAt(picture.h, 0, 0), (Rgba{255, 255, 255, 255}));
     DeleteObject(alphaBitmap);
 }
 

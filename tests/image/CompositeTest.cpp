@@ -5,7 +5,7 @@
 
 namespace {
 
-DWORD Grey(int a) { return Argb(0, a, a, a); }
+DWORD ClearGrey(int a) { return Argb(0, a, a, a); }
 
 }  // namespace
 
@@ -144,8 +144,8 @@ TEST(DrawIconImageCompositeTest, MergesByTheEditorsRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SectionDc srcC(3, 3, c.srcColor), srcA(3, 3, Grey(c.srcAlpha));
-        SectionDc dstC(5, 5, Argb(0, 1, 1, 1)), dstA(5, 5, Grey(33));
+        SectionDc srcC(3, 3, c.srcColor), srcA(3, 3, ClearGrey(c.srcAlpha));
+        SectionDc dstC(5, 5, Argb(0, 1, 1, 1)), dstA(5, 5, ClearGrey(33));
         // The merged area is the 3 × 3 block at (1, 2); its centre pixel is checked.
         HBRUSH colorBrush = CreateSolidBrush(RGB(RedOf(c.dstColor), GreenOf(c.dstColor), BlueOf(c.dstColor)));
         HBRUSH alphaBrush = CreateSolidBrush(RGB(c.dstAlpha, c.dstAlpha, c.dstAlpha));
@@ -169,8 +169,8 @@ TEST(DrawIconImageCompositeTest, MergesByTheEditorsRules)
 
 TEST(DrawIconImageCompositeTest, MaskRowsPairWithTheBottomRowsAndMissingBytesAreUnselected)
 {
-    SectionDc srcC(2, 2, Argb(0, 255, 0, 0)), srcA(2, 2, Grey(255));
-    SectionDc dstC(2, 2, Argb(0, 0, 0, 255)), dstA(2, 2, Grey(255));
+    SectionDc srcC(2, 2, Argb(0, 255, 0, 0)), srcA(2, 2, ClearGrey(255));
+    SectionDc dstC(2, 2, Argb(0, 0, 0, 255)), dstA(2, 2, ClearGrey(255));
     const BYTE mask[2] = {255, 0};   // one row: the bottom row, left pixel selected
     EXPECT_TRUE(DrawIconImageCompositeBytes(dstC.Dc(), dstA.Dc(), 0, 0, 2, 2, srcC.Dc(), srcA.Dc(), TRUE, FALSE,
                                             FALSE, mask, 2, 1));
@@ -186,8 +186,8 @@ TEST(DrawIconImageCompositeTest, TakesTheSelectionFromASelectionMask)
     ASSERT_TRUE(selection.Create(2, 2));
     memset(selection.m_pBits, 128, 4);
     selection.m_pBits[1] = 0;   // bottom-right pixel unselected
-    SectionDc srcC(2, 2, Argb(0, 255, 0, 0)), srcA(2, 2, Grey(255));
-    SectionDc dstC(2, 2, Argb(0, 0, 0, 255)), dstA(2, 2, Grey(255));
+    SectionDc srcC(2, 2, Argb(0, 255, 0, 0)), srcA(2, 2, ClearGrey(255));
+    SectionDc dstC(2, 2, Argb(0, 0, 0, 255)), dstA(2, 2, ClearGrey(255));
     EXPECT_TRUE(DrawIconImageComposite(dstC.Dc(), dstA.Dc(), 0, 0, 2, 2, srcC.Dc(), srcA.Dc(), TRUE, FALSE, FALSE,
                                        &selection));
     EXPECT_EQ(Rgb24(dstC.At(0, 0)), Rgb24(Argb(0, 128, 0, 127)));
@@ -265,7 +265,7 @@ TEST(AlphaBlendBitmapTest, BlendsBySourceAlphaAndByAGreyAlphaPicture)
     EXPECT_EQ(Rgb24(dc.At(0, 0)), 0xFF0000u);
     EXPECT_EQ(Rgb24(dc.At(1, 0)), Rgb24(Argb(0, 128, 0, 127)));
 
-    SectionDc color(1, 1, Argb(0, 255, 0, 0)), alpha(1, 1, Grey(128));
+    SectionDc color(1, 1, Argb(0, 255, 0, 0)), alpha(1, 1, ClearGrey(128));
     SectionDc dc2(2, 2, Argb(0, 0, 0, 255));
     EXPECT_TRUE(AlphaBlendBitmapStretched(dc2.Dc(), 0, 0, 2, 2, color.Dc(), alpha.Dc(), 0, 0, 1, 1));
     for (int y = 0; y < 2; ++y)

@@ -33,7 +33,7 @@ Bytes BlockBytes(HGLOBAL dib)
     return Bytes(p, p + lock.Size());
 }
 
-void Put32(Bytes& b, size_t at, DWORD v)
+void PutDword(Bytes& b, size_t at, DWORD v)
 {
     for (int i = 0; i < 4; ++i) b[at + i] = BYTE(v >> (8 * i));
 }
@@ -574,23 +574,23 @@ TEST(DibArchive, TruncatedOrLyingFormsThrowWithoutAllocating)
     struct Case { const char* what; Bytes bytes; int cause; } cases[] = {
         {"present only", {1, 0, 0, 0}, CArchiveException::endOfFile},
         {"rows cut short", Bytes(form.begin(), form.end() - 5), CArchiveException::endOfFile},
-        {"a huge size claimed by a few bytes", withHeader([](Bytes& b) { Put32(b, 4, 0xFFFFFFF0u); }),
+        {"a huge size claimed by a few bytes", withHeader([](Bytes& b) { PutDword(b, 4, 0xFFFFFFF0u); }),
          CArchiveException::endOfFile},
         {"a large image claimed by a few bytes",
-         withHeader([](Bytes& b) { Put32(b, 4, 40 + 48000 * 16000); Put32(b, 8 + 4, 16000); Put32(b, 8 + 8, 16000); }),
+         withHeader([](Bytes& b) { PutDword(b, 4, 40 + 48000 * 16000); PutDword(b, 8 + 4, 16000); PutDword(b, 8 + 8, 16000); }),
          CArchiveException::endOfFile},
-        {"size smaller than the header's rows", withHeader([](Bytes& b) { Put32(b, 4, 40 + 8); b.resize(8 + 48); }),
+        {"size smaller than the header's rows", withHeader([](Bytes& b) { PutDword(b, 4, 40 + 8); b.resize(8 + 48); }),
          CArchiveException::genericException},
-        {"size larger than the header's rows", withHeader([](Bytes& b) { Put32(b, 4, 40 + 24); b.resize(8 + 64); }),
+        {"size larger than the header's rows", withHeader([](Bytes& b) { PutDword(b, 4, 40 + 24); b.resize(8 + 64); }),
          CArchiveException::genericException},
-        {"header claims more rows than stored", withHeader([](Bytes& b) { Put32(b, 8 + 8, 50000); }),
+        {"header claims more rows than stored", withHeader([](Bytes& b) { PutDword(b, 8 + 8, 50000); }),
          CArchiveException::genericException},
-        {"size below a header", withHeader([](Bytes& b) { Put32(b, 4, 12); }), CArchiveException::genericException},
+        {"size below a header", withHeader([](Bytes& b) { PutDword(b, 4, 12); }), CArchiveException::genericException},
         {"unknown bit count", withHeader([](Bytes& b) { b[8 + 14] = 7; }), CArchiveException::genericException},
-        {"a side beyond the limit", withHeader([](Bytes& b) { Put32(b, 8 + 4, 70000); }),
+        {"a side beyond the limit", withHeader([](Bytes& b) { PutDword(b, 8 + 4, 70000); }),
          CArchiveException::genericException},
-        {"compressed rows", withHeader([](Bytes& b) { Put32(b, 8 + 16, BI_RLE8); }), CArchiveException::genericException},
-        {"a table of 300 colours", withHeader([](Bytes& b) { b[8 + 14] = 8; Put32(b, 8 + 32, 300); }),
+        {"compressed rows", withHeader([](Bytes& b) { PutDword(b, 8 + 16, BI_RLE8); }), CArchiveException::genericException},
+        {"a table of 300 colours", withHeader([](Bytes& b) { b[8 + 14] = 8; PutDword(b, 8 + 32, 300); }),
          CArchiveException::genericException},
     };
     for (const Case& c : cases) {

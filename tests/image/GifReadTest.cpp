@@ -160,7 +160,7 @@ u16 WriteTemp(const Bytes& bytes, const char16_t* name)
 }
 
 // Index at (x, y) from the top of an 8-bit packed bitmap.
-int IndexAt(HGLOBAL dib, int x, int y)
+int GifIndexAt(HGLOBAL dib, int x, int y)
 {
     const BITMAPINFOHEADER* h = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
     const BYTE* pixels = reinterpret_cast<const BYTE*>(h) + h->biSize + 256 * 4;
@@ -174,7 +174,7 @@ Bytes ScreenIndices(HGLOBAL dib)
     const int w = DibW(dib), h = DibH(dib);
     Bytes out;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) out.push_back(static_cast<BYTE>(IndexAt(dib, x, y)));
+        for (int x = 0; x < w; ++x) out.push_back(static_cast<BYTE>(GifIndexAt(dib, x, y)));
     return out;
 }
 
@@ -224,7 +224,7 @@ TEST(GifRead, FirstFrameHasTheScreenSizeMapAndPixels)
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 12; ++x) {
                 const bool inside = x >= 3 && x < 10 && y >= 2 && y < 7;
-                ASSERT_EQ(inside ? pixels[(y - 2) * 7 + x - 3] : 0, IndexAt(d, x, y)) << x << "," << y;
+                ASSERT_EQ(inside ? pixels[(y - 2) * 7 + x - 3] : 0, GifIndexAt(d, x, y)) << x << "," << y;
             }
         EXPECT_TRUE(SameColor(TableAt(d, 15), MapColor(15)));
         EXPECT_TRUE(SameColor(TableAt(d, 16), {0, 0, 0}));   // past the map: black

@@ -49,13 +49,6 @@ Bytes MakeWmf(int width, int height, int unitsPerInch)
     return placeable.b;
 }
 
-u16 WriteTemp(const char16_t* name, const Bytes& bytes)
-{
-    u16 path = TestTempDir() + u"\\" + name;
-    EXPECT_TRUE(WriteFileBytes(path, bytes.data(), bytes.size()));
-    return path;
-}
-
 // Restores the preview flag at the end of a test.
 struct ThumbnailMode {
     explicit ThumbnailMode(BOOL on) : saved(g_thumbnailLoad) { g_thumbnailLoad = on; }

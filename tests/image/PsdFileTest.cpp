@@ -150,13 +150,6 @@ Bytes MakePsd(int w, int h, int channels, int compression, const std::vector<Lay
     return f.b;
 }
 
-u16 WriteTemp(const char16_t* name, const Bytes& bytes)
-{
-    u16 path = TestTempDir() + u"\\" + name;
-    EXPECT_TRUE(WriteFileBytes(path, bytes.data(), bytes.size()));
-    return path;
-}
-
 int MergedValue(int x, int y, int c) { return ((x * 16 + y) + c * 60) & 0xFF; }
 
 }  // namespace

@@ -382,7 +382,7 @@ namespace {
 
 // Message boxes answered without showing them; the texts shown are kept.
 std::vector<std::u16string> g_shownTexts;
-int RecordBox(LPCWSTR text, int)
+int RecordShownBox(LPCWSTR text, int)
 {
     g_shownTexts.push_back(text);
     return 1;
@@ -448,7 +448,7 @@ TEST(LibraryBar, NamingNewFoldersAndLibrariesInItsTree)
     ASSERT_TRUE(w.Make());
     CLibTreeCtrl& t = w.bar->m_tree;
     g_shownTexts.clear();
-    MessageBoxTestHook old = SetMessageBoxTestHook(RecordBox);
+    MessageBoxTestHook old = SetMessageBoxTestHook(RecordShownBox);
 
     // a new folder is made under the node's parent; an ending ".icl" goes
     t.m_namingNewFolder = true;

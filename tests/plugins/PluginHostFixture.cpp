@@ -1,4 +1,5 @@
 #include "tests/plugins/PluginHostFixture.h"
+#include <cstdio>
 #include "native/NativePng.h"
 #include <algorithm>
 #include <cstring>
@@ -171,9 +172,20 @@ int PluginHostFixture::RunHost(const char* build, const char* pluginFile, const 
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        env.data(), m_dir.c_str(), &startup, &process))
+    // Wine has been seen to refuse a process start now and then on a loaded machine (once in
+    // many full runs); the host is the test's tool, not the code under test, so a refused start is tried
+    // once more after a moment, and the error stays in the log
+    bool started = false;
+    for (int attempt = 0; attempt < 2 && !started; ++attempt) {
+        if (attempt) Sleep(500);
+        started = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                                 env.data(), m_dir.c_str(), &startup, &process);
+        if (!started) std::fprintf(stderr, "the host did not start: error %lu\n", GetLastError());
+    }
+    if (!started) {
+        ADD_FAILURE() << "the host did not start twice";
         return -2;
+    }
     CloseHandle(process.hThread);
     // messages of this thread's windows keep flowing while the host runs (a plug-in restores
     // and activates the main window)

@@ -45,7 +45,7 @@ BOOL FakeBrowse(HWND, const CString& root, const CString&, const CString& presel
     return !folder.IsEmpty();
 }
 
-void MakeFile(const u16& path)
+void MakeDialogTestFile(const u16& path)
 {
     const char bytes[] = "x";
     ASSERT_TRUE(WriteFileBytes(path, bytes, 1));
@@ -164,9 +164,9 @@ TEST(ComputerSearchDialog, OkRunsTheSearchAndLeavesTheFoundPaths)
     const u16 root = TestTempDir() + u"\\computersearch";
     ::CreateDirectoryW(root.c_str(), nullptr);
     ::CreateDirectoryW((root + u"\\sub").c_str(), nullptr);
-    MakeFile(root + u"\\a.ico");
-    MakeFile(root + u"\\sub\\b.cur");
-    MakeFile(root + u"\\notes.txt");
+    MakeDialogTestFile(root + u"\\a.ico");
+    MakeDialogTestFile(root + u"\\sub\\b.cur");
+    MakeDialogTestFile(root + u"\\notes.txt");
     g_computerSearch = ComputerSearchCriteria();
     DialogScript script({SetItemText(IDC_SEARCH_LOOK_IN, root.c_str()), PressButton(IDOK)});
     SearchProgress progress;
@@ -296,8 +296,8 @@ TEST(ComputerSearchDialog, IncludeSubfoldersIsKeptForTheNextSearchAndObeyed)
     const u16 root = TestTempDir() + u"\\subfoldersearch";
     ::CreateDirectoryW(root.c_str(), nullptr);
     ::CreateDirectoryW((root + u"\\sub").c_str(), nullptr);
-    MakeFile(root + u"\\a.ico");
-    MakeFile(root + u"\\sub\\b.cur");
+    MakeDialogTestFile(root + u"\\a.ico");
+    MakeDialogTestFile(root + u"\\sub\\b.cur");
     const std::vector<std::string> flat = {Narrow(root + u"\\a.ico")};
     const std::vector<std::string> deep = {Narrow(root + u"\\a.ico"), Narrow(root + u"\\sub\\b.cur")};
     auto found = [] {

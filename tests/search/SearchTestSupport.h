@@ -70,5 +70,5 @@ inline DialogScript::Step SetItemText(int id, const char16_t* text)
 
 inline DialogScript::Step Shot(const char* name)
 {
-    return [name](HWND dialog) { EXPECT_TRUE(SaveDialogScreenshot(dialog, name)); };
+    return [name](HWND dialog) { EXPECT_TRUE(SaveShownDialog(dialog, name)); };
 }

@@ -24,8 +24,10 @@ inline DialogScript::Step PickFilter(int n)
         ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(0x470, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
     };
 }
-// Saves the dialog as the screen shows it (children included) under screenshots\<name>.png.
-inline bool SaveDialogScreenshot(HWND dialog, const char* name)
+
+// Saves the dialog as the screen shows it (children included) under screenshots\<name>.png,
+// without letting messages run: a script's next step must not start inside a step.
+inline bool SaveShownDialog(HWND dialog, const char* name)
 {
     ::SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -300,7 +300,7 @@ TEST(FileDialogs, FileOpenOpensEveryPickedFileInOrderAndKeepsTheLastFolder)
     g_openFilterIndex = 2;
     OpeningApp app;
     {
-        DialogScript script({PickFilter(1), [](HWND d) { SaveDialogScreenshot(d, "dialog_file_open"); },
+        DialogScript script({PickFilter(1), [](HWND d) { SaveShownDialog(d, "dialog_file_open"); },
                             TypeFileName(u"\"y.ico\" \"z.ico\" \"x.ico\""), PressButton(IDOK)});
         RunFileOpenCommand();
     }

@@ -457,11 +457,11 @@ TEST(NewProjectDialog, TheDefaultKindIsTheDefaultLinkAndANewDefaultSurvivesCance
                                 const LONG_PTR style = ::GetWindowLongPtrW(::GetDlgItem(d, IDC_NEWPROJECT_IMAGE), GWL_STYLE);
                                 defaultIsImage = (style & BS_TYPEMASK) == BS_DEFCOMMANDLINK &&
                                                  ::GetFocus() == ::GetDlgItem(d, IDC_NEWPROJECT_IMAGE);
-                                SaveDialogScreenshot(d, "dialog_new_project");
+                                SaveShownDialog(d, "dialog_new_project");
                             },
                             // "Set Default Type...": the strip becomes the default
                             ClickControl(IDC_NEWPROJECT_SETDEFAULT),
-                            [](HWND d) { SaveDialogScreenshot(d, "dialog_new_project_default"); },
+                            [](HWND d) { SaveShownDialog(d, "dialog_new_project_default"); },
                             ClickControl(IDC_NEWPROJECT_STRIP), PressButton(IDCANCEL)});
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         EXPECT_TRUE(defaultIsImage);

@@ -7,7 +7,7 @@ namespace {
 
 DialogScript::Step Screenshot(const char* name)
 {
-    return [name](HWND dialog) { EXPECT_TRUE(SaveDialogScreenshot(dialog, name)); };
+    return [name](HWND dialog) { EXPECT_TRUE(SaveShownDialog(dialog, name)); };
 }
 
 }  // namespace

@@ -17,13 +17,13 @@
 
 namespace {
 
-std::vector<u16> g_messages;
-int g_messageAnswer = 1;
+std::vector<u16> g_openMessages;
+int g_openAnswer = 1;
 
-int RecordMessage(LPCWSTR text, int)
+int RecordOpenMessage(LPCWSTR text, int)
 {
-    g_messages.push_back(text);
-    return g_messageAnswer;
+    g_openMessages.push_back(text);
+    return g_openAnswer;
 }
 
 struct OpenScope {
@@ -32,9 +32,9 @@ struct OpenScope {
     explicit OpenScope(int answer = 1)
     {
         AppSettings = AppSettingsValues();
-        g_messages.clear();
-        g_messageAnswer = answer;
-        previous = SetMessageBoxTestHook(RecordMessage);
+        g_openMessages.clear();
+        g_openAnswer = answer;
+        previous = SetMessageBoxTestHook(RecordOpenMessage);
         g_openAsStrip = g_reloadAsStrip = g_reloadAsImage = g_reloadInEditor = g_reloadInViewer = FALSE;
         g_askNewDocumentOptions = FALSE;
         g_recentAddresses.RemoveAll();
@@ -182,7 +182,7 @@ TEST(OpenDocument, InvalidTransferFilesAreDeletedSilentlyAndOthersElsewhereAreKe
     const CString kept = WriteBytes(Folder(u"elsewhere") + u"\\mine.zvp", TransferBytes(1, 1, 3, {1, 2, 3}));
     OpenDocumentRoutine(kept);
     EXPECT_TRUE(FileExists(kept.Str()));
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(g_openMessages.empty());
     EXPECT_TRUE(fx.Events().empty());
     NewDocumentRequest.ClearPresetImage();
     MSG msg;
@@ -217,7 +217,7 @@ TEST(OpenDocument, AMarkedTransferPictureLoadsItsProjectTemplate)
     }
     const CString path = WriteBytes(TransferFolder() + u"\\marked.zvp", TransferBytes(w, h, 3, px));
     OpenDocumentRoutine(path);
-    EXPECT_TRUE(g_messages.empty()) << (g_messages.empty() ? "" : Narrow(g_messages[0]));
+    EXPECT_TRUE(g_openMessages.empty()) << (g_openMessages.empty() ? "" : Narrow(g_openMessages[0]));
     ASSERT_NE(NewDocumentRequest.pendingTemplate, nullptr);
     fx.RunPostedCommands();
     ASSERT_EQ(fx.Events().size(), 1u);
@@ -232,10 +232,10 @@ TEST(OpenDocument, OnlyImagesAboveAMillionPixelsAskForTheViewer)
     DocumentsFixture fx;
     const CString folder = Folder(u"large");
     OpenDocumentRoutine(WriteBmp(folder + u"\\square.bmp", 1024, 1024));
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(g_openMessages.empty());
     OpenDocumentRoutine(WriteBmp(folder + u"\\wide.bmp", 1025, 1024));
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_NE(g_messages[0].find(u"Open the image in the viewer?"), u16::npos);
+    ASSERT_EQ(g_openMessages.size(), 1u);
+    EXPECT_NE(g_openMessages[0].find(u"Open the image in the viewer?"), u16::npos);
     ASSERT_EQ(fx.Events().size(), 2u);
     for (const DocEvent& e : fx.Events()) {
         EXPECT_EQ(e.templateNumber, 8);
@@ -243,7 +243,7 @@ TEST(OpenDocument, OnlyImagesAboveAMillionPixelsAskForTheViewer)
     }
     EXPECT_FALSE(g_openingInEditor);
     // Yes opens the viewer
-    g_messageAnswer = 1;
+    g_openAnswer = 1;
     OpenDocumentRoutine(WriteBmp(folder + u"\\wide2.bmp", 1025, 1024));
     EXPECT_EQ(fx.Events().back().templateNumber, 7);
 }
@@ -255,7 +255,7 @@ TEST(OpenDocument, AMissingIconFileCanBeCreatedUnderItsName)
     const CString path = Folder(u"missing") + u"\\new icon.ico";
     CDocument* doc;
     {
-        DialogScript script({[](HWND d) { SaveDialogScreenshot(d, "dialog_ask_create_doc"); }, PressButton(IDOK)});
+        DialogScript script({[](HWND d) { SaveShownDialog(d, "dialog_ask_create_doc"); }, PressButton(IDOK)});
         doc = OpenDocumentRoutine(path);
     }
     ASSERT_TRUE(doc);
@@ -288,8 +288,8 @@ TEST(OpenDocument, AMissingMacBinaryFileIsReportedAfterYes)
         DialogScript script({PressButton(IDOK)});
         EXPECT_EQ(OpenDocumentRoutine(path), nullptr);
     }
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_NE(g_messages[0].find(u"This file type is not supported"), u16::npos);
+    ASSERT_EQ(g_openMessages.size(), 1u);
+    EXPECT_NE(g_openMessages[0].find(u"This file type is not supported"), u16::npos);
     EXPECT_TRUE(fx.Events().empty());
 }
 
@@ -300,11 +300,11 @@ TEST(OpenDocument, FilesOfKindsOpenedNowhereShowNothing)
     const CString folder = Folder(u"ignored");
     for (const char16_t* name : {u"anim.fli", u"anim.flc", u"set.aio", u"old.del"})
         EXPECT_EQ(OpenDocumentRoutine(WriteBytes(folder + u"\\" + name, "data")), nullptr) << Narrow(name);
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(g_openMessages.empty());
     EXPECT_TRUE(fx.Events().empty());
     // a file of no kind at all is reported
     OpenDocumentRoutine(WriteBytes(folder + u"\\notes.xyz", "data"));
-    EXPECT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_openMessages.size(), 1u);
 }
 
 TEST(OpenDocument, AnOpenPathOrAddressIsActivatedNotOpenedAgain)
@@ -395,7 +395,7 @@ TEST(OpenDocument, EveryCorpusFileReachesItsTemplateOrAMessage)
             if (ch == u'/') ch = u'\\';
         const CString path = CorpusPath(rel16).c_str();
         DocumentsFixture fx;
-        g_messages.clear();
+        g_openMessages.clear();
         OpenDocumentRoutine(path);
         const int kind = GetFileKind(path);
         const std::vector<DocEvent>& events = fx.Events();
@@ -408,7 +408,7 @@ TEST(OpenDocument, EveryCorpusFileReachesItsTemplateOrAMessage)
         default: allowed = GetClassOfKind(kind) == FILECLASS_IMAGE ? std::vector<int>{7, 9} : std::vector<int>{}; break;
         }
         if (events.empty()) {
-            EXPECT_TRUE(allowed.empty() || !g_messages.empty() || kind == FILEKIND_MACBINARY) << rel;
+            EXPECT_TRUE(allowed.empty() || !g_openMessages.empty() || kind == FILEKIND_MACBINARY) << rel;
         } else {
             ASSERT_EQ(events.size(), 1u) << rel;
             EXPECT_NE(std::find(allowed.begin(), allowed.end(), events[0].templateNumber), allowed.end())
@@ -430,7 +430,7 @@ TEST(OpenDocument, AStripReloadedAsImageOpensInTheEditorWithoutQuestions)
     g_reloadAsImage = TRUE;
     OpenDocumentRoutine(path);
     EXPECT_FALSE(g_reloadAsImage);
-    EXPECT_TRUE(g_messages.empty());
+    EXPECT_TRUE(g_openMessages.empty());
     ASSERT_EQ(fx.Events().size(), 1u);
     EXPECT_EQ(fx.Events()[0].templateNumber, 8);
     EXPECT_TRUE(fx.Events()[0].openingInEditor);

@@ -18,12 +18,21 @@ u16 BuildPath(const u16& rel);
 u16 TestOutputDir();
 // A fresh, empty folder of this process for temporary files (removed at exit).
 u16 TestTempDir();
+// A file of that folder.
+inline u16 Temp(const char16_t* name) { return TestTempDir() + u"\\" + name; }
 // Removes that folder (the test entry point calls it once all tests have run).
 void CleanUpTestTempDir();
 
 bool ReadFileBytes(const u16& path, std::vector<BYTE>& out);
 bool WriteFileBytes(const u16& path, const void* data, size_t n);
 bool FileExists(const u16& path);
+// Writes the bytes as a file of the temporary folder; its path.
+inline u16 WriteTemp(const char16_t* name, const std::vector<BYTE>& bytes)
+{
+    u16 path = Temp(name);
+    EXPECT_TRUE(WriteFileBytes(path, bytes.data(), bytes.size()));
+    return path;
+}
 std::string Narrow(const u16& s);   // UTF-8, for messages
 
 // Captures the window (PrintWindow into a 32-bit DIB) into BuildPath("screenshots\<name>.png").
@@ -33,6 +42,8 @@ bool SaveWindowScreenshot(HWND hwnd, const char* name);
 bool SaveScreenScreenshot(const RECT& rcScreen, const char* name);
 // Writes 0x00RRGGBB pixels, top-down, as BuildPath("screenshots\<name>.png").
 bool SavePixelsPng(int width, int height, const std::vector<DWORD>& pixels, const char* name);
+// 0x00RRGGBB of a COLORREF (0x00BBGGRR), as the captures below report pixels.
+inline DWORD Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 // Reads back the window's pixels as 0x00RRGGBB values, top-down.
 bool CaptureWindowPixels(HWND hwnd, int& width, int& height, std::vector<DWORD>& pixels);
 // Reads back what the screen shows in the rectangle, as 0x00RRGGBB values, top-down.

@@ -40,9 +40,6 @@ inline RECT ClientRectOfChild(HWND dialog, int id)
     return r;
 }
 
-// 0x00RRGGBB of a COLORREF (0x00BBGGRR), as CaptureWindowPixels reports pixels.
-inline DWORD Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
-
 // The client-area pixels of a window, top-down, 0x00RRGGBB.
 struct ClientPixels {
     int width = 0, height = 0;

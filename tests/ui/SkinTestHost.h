@@ -6,6 +6,7 @@
 #include "fx/fx.h"
 #include "globals/AppGlobals.h"
 #include "tests/ui/TestParentPaint.h"
+#include "tests/ui/DialogTestSupport.h"   // Rgb
 #include <vector>
 
 class SkinHost : public CWnd {
@@ -88,12 +89,6 @@ inline std::vector<DWORD> GrabScreenPixels(HWND window, int& width, int& height)
     ::DeleteDC(memory);
     ::ReleaseDC(window, windowDc);
     return pixels;
-}
-
-// A COLORREF (0x00BBGGRR) as the 0x00RRGGBB of captured pixels.
-inline DWORD Rgb(COLORREF c)
-{
-    return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
 // Pixels of one window, read at window coordinates.

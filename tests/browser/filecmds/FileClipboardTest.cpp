@@ -9,8 +9,6 @@ using namespace filecmdstest;
 
 namespace {
 
-FileItemRef File(const u16& path) { return {path.c_str(), ELEMENT_FILE}; }
-
 // The bytes of the clipboard's file-list block; empty when there is none.
 std::vector<BYTE> ListBlock()
 {

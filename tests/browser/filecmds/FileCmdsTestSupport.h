@@ -103,4 +103,7 @@ private:
     std::vector<std::unique_ptr<CExplorerElement>> m_elements;
 };
 
+// A file of the list, as the file commands take it.
+inline FileItemRef File(const u16& path) { return {path.c_str(), ELEMENT_FILE}; }
+
 }  // namespace filecmdstest

@@ -13,8 +13,6 @@ using namespace filecmdstest;
 
 namespace {
 
-FileItemRef File(const u16& path) { return {path.c_str(), ELEMENT_FILE}; }
-
 CString ClipboardText()
 {
     CString text;

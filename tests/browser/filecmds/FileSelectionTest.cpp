@@ -181,7 +181,7 @@ TEST(FileSelection, TheDialogsStartFromTheHistoryAndUpdateIt)
             GetDlgItemTextW(d, IDC_SELECT_PATTERN, text, 64);
             shownPattern = text;
             replaceChecked = Checked(d, IDC_SELECT_REPLACE);
-            SaveDialogScreenshot(d, "dialog_1368_select_files");
+            SaveShownDialog(d, "dialog_1368_select_files");
             TypePattern(d, u"*.PNG");
             PostMessageW(d, WM_COMMAND, IDOK, 0);
         }});
@@ -197,7 +197,7 @@ TEST(FileSelection, TheDialogsStartFromTheHistoryAndUpdateIt)
     {
         MessageRecorder boxes;
         DialogScript script({[&](HWND d) {
-            SaveDialogScreenshot(d, "dialog_1382_unselect_files");
+            SaveShownDialog(d, "dialog_1382_unselect_files");
             TypePattern(d, u"*.gif");
             PostMessageW(d, WM_COMMAND, IDOK, 0);
         }});
@@ -220,7 +220,7 @@ TEST(FileSelection, TheDialogsStartFromTheHistoryAndUpdateIt)
             GetDlgItemTextW(d, IDC_RENAME_NAME, text, 64);
             shownPattern = text;
             replaceChecked = Checked(d, IDC_RENAME_ZEROS);
-            SaveDialogScreenshot(d, "dialog_1356_rename_files");
+            SaveShownDialog(d, "dialog_1356_rename_files");
             CheckDlgButton(d, IDC_RENAME_ZEROS, BST_CHECKED);
             PostMessageW(d, WM_COMMAND, IDOK, 0);
         }});

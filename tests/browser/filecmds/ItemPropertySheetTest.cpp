@@ -1,5 +1,6 @@
 // The item-information sheet: its pages by mode and setting, the remembered page, the keys of
 // the edit pages, read-only edits, the buttons it shows, and screenshots in both looks.
+#include "tests/ui/DialogTestSupport.h"
 #include "tests/browser/filecmds/FileCmdsTestSupport.h"
 #include "tests/shell/DialogScript.h"
 #include "tests/support/TestProfile.h"
@@ -19,14 +20,6 @@ void PrepareDialogLook()
     CreateInterfaceFonts();
     SetLightThemeColors();
     g_darkMode = FALSE;
-}
-
-RECT ClientRectOfChild(HWND dialog, int id)
-{
-    RECT r = {};
-    GetWindowRect(GetDlgItem(dialog, id), &r);
-    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
 }
 
 class ItemSheetTest : public ::testing::Test {
@@ -250,7 +243,7 @@ TEST_F(ItemSheetTest, OnlyOkAndCancelShowAtTheLowerRight)
                                      GetClientRect(d, &client);
                                      const std::string name = std::string("dialog_item_sheet_") + (mode ? "several" : "one") +
                                                               (dark ? "_dark" : "_light");
-                                     SaveDialogScreenshot(d, name.c_str());
+                                     SaveShownDialog(d, name.c_str());
                                      PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
                                  }});
             sheet.DoModal();

@@ -31,7 +31,7 @@ std::string UnixPathOf(const u16& path)
     return linuxPath;
 }
 
-const DWORD kWaitMs = 120000;
+const DWORD kSearchWaitMs = 120000;
 
 // Keeps the program-wide search state of one test and puts it back.
 struct SearchStateScope {
@@ -499,19 +499,19 @@ struct RunningSearch {
         if (!thread) return;
         WriteSearchFlag(&g_searchStop, 1);
         progress.ReleasePause();
-        WaitForSingleObject(thread, kWaitMs);
+        WaitForSingleObject(thread, kSearchWaitMs);
         CloseHandle(thread);
     }
     bool WaitFor(std::function<bool()> pred) const
     {
         const DWORD start = GetTickCount();
         while (!pred()) {
-            if (GetTickCount() - start > kWaitMs) return false;
+            if (GetTickCount() - start > kSearchWaitMs) return false;
             if (WaitForSingleObject(thread, 2) == WAIT_OBJECT_0 && !pred()) return false;
         }
         return true;
     }
-    bool Ended() const { return WaitForSingleObject(thread, kWaitMs) == WAIT_OBJECT_0; }
+    bool Ended() const { return WaitForSingleObject(thread, kSearchWaitMs) == WAIT_OBJECT_0; }
 };
 
 bool IsWholeFileName(const u16& text)
@@ -568,7 +568,7 @@ TEST_F(SearchSharing, AReaderNeverSeesATornTextOrACountBeyondTheResults)
     ASSERT_NE(readerThread, nullptr);
     ASSERT_TRUE(search.Ended());
     reader.stop = true;
-    ASSERT_EQ(WaitForSingleObject(readerThread, kWaitMs), static_cast<DWORD>(WAIT_OBJECT_0));
+    ASSERT_EQ(WaitForSingleObject(readerThread, kSearchWaitMs), static_cast<DWORD>(WAIT_OBJECT_0));
     CloseHandle(readerThread);
     EXPECT_EQ(reader.bad, 0) << reader.firstBad;
     EXPECT_GT(reader.reads, 0);

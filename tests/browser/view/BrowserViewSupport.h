@@ -5,6 +5,8 @@
 #include "tests/app/AppTestSupport.h"
 #include "browser/ExplorerDoc.h"
 #include "browser/ExplorerView.h"
+#include "fx/CmdUI.h"
+#include "ui/MessageBox.h"
 #include "fx/DocTemplate.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
@@ -51,6 +53,59 @@ struct BrowserFixture : ::testing::Test {
     std::vector<u16> ListNames(CExplorerView* view);
     // The selected tree item's text, or "<none>".
     u16 TreeSelection(CExplorerView* view);
+};
+
+// Whether the view's update handler enables the command.
+inline bool Enabled(CExplorerView* view, UINT id)
+{
+    CTestCmdUI state;
+    state.m_nID = id;
+    state.DoUpdate(view, FALSE);
+    return state.m_bEnabled;
+}
+
+// The list index of the item of that name, or -1.
+inline int FindItem(CExplorerView* view, const char16_t* name)
+{
+    for (int i = 0; i < view->m_list.GetItemCount(); ++i)
+        if (view->m_list.GetElement(i)->m_strName == name) return i;
+    return -1;
+}
+
+// Selects exactly the named items, with the list as the active side.
+inline void SelectOnly(CExplorerView* view, std::initializer_list<const char16_t*> names)
+{
+    view->m_list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    for (const char16_t* n : names) view->m_list.SetItemState(FindItem(view, n), LVIS_SELECTED, LVIS_SELECTED);
+    view->m_bListActive = TRUE;
+    view->RecountSelection();
+}
+
+// The names of the selected items in list order.
+inline std::vector<u16> SelectedNames(CExplorerView* view)
+{
+    std::vector<u16> names;
+    for (int i = view->m_list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = view->m_list.GetNextItem(i, LVNI_SELECTED))
+        names.push_back(view->m_list.GetElement(i)->m_strName.GetString());
+    return names;
+}
+
+// Texts of the message boxes shown while it lives (every box answered with OK).
+struct BoxTexts {
+    static inline std::vector<u16>* s_texts = nullptr;
+    std::vector<u16> texts;
+    MessageBoxTestHook previous;
+    BoxTexts() : previous(SetMessageBoxTestHook(Record)) { s_texts = &texts; }
+    ~BoxTexts()
+    {
+        SetMessageBoxTestHook(previous);
+        s_texts = nullptr;
+    }
+    static int Record(LPCWSTR text, int)
+    {
+        if (s_texts) s_texts->push_back(text ? text : u"");
+        return 1;
+    }
 };
 
 }  // namespace browserviewtest

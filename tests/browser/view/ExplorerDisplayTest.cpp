@@ -14,29 +14,13 @@ namespace {
 
 using ExplorerDisplay = BrowserFixture;
 
-bool Enabled(CExplorerView* view, UINT id)
-{
-    CTestCmdUI state;
-    state.m_nID = id;
-    state.DoUpdate(view, FALSE);
-    return state.m_bEnabled;
-}
-
-void SelectOnly(CExplorerView* view, std::initializer_list<const char16_t*> names)
+void SelectNamed(CExplorerView* view, std::initializer_list<const char16_t*> names)
 {
     view->m_list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     for (const char16_t* n : names)
         for (int i = 0; i < view->m_list.GetItemCount(); ++i)
             if (view->m_list.GetElement(i)->m_strName == n) view->m_list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
     view->RecountSelection();
-}
-
-std::vector<u16> SelectedNames(CExplorerView* view)
-{
-    std::vector<u16> names;
-    for (int i = view->m_list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = view->m_list.GetNextItem(i, LVNI_SELECTED))
-        names.push_back(view->m_list.GetElement(i)->m_strName.GetString());
-    return names;
 }
 
 TEST_F(ExplorerDisplay, DisplayModesAndSortingChangeOnlyWhatIsNewAndStoreTheirSettings)
@@ -53,7 +37,7 @@ TEST_F(ExplorerDisplay, DisplayModesAndSortingChangeOnlyWhatIsNewAndStoreTheirSe
     view->SendMessage(WM_COMMAND, ID_EXPLORER_VIEW_DETAILS);
     EXPECT_EQ(view->m_list.m_nLastSortColumn, -7);
     // details -> small icons: the items are rebuilt with their selection, not sorted again
-    SelectOnly(view, {u"a.png", u"c.png"});
+    SelectNamed(view, {u"a.png", u"c.png"});
     view->m_list.m_nSortOrder = 1;
     view->SendMessage(WM_COMMAND, ID_EXPLORER_VIEW_SMALL);
     EXPECT_EQ(view->m_list.m_nViewMode, 1);
@@ -166,7 +150,7 @@ TEST_F(ExplorerDisplay, TheFilesOnlyRule)
                         33331, 33330, 33427, 33312, 33336, 33383, 33425, 50600, 50649};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SelectOnly(view, c.selected);
+        SelectNamed(view, c.selected);
         view->m_bListActive = c.listActive;
         for (UINT id : ids) EXPECT_EQ(Enabled(view, id), c.enabled) << id;
     }
@@ -203,7 +187,7 @@ TEST_F(ExplorerDisplay, KeysBecomeTheViewsCommands)
     auto focusList = [&] {
         takeForeground();
         view->m_list.SetFocus();
-        SelectOnly(view, {u"a.png"});
+        SelectNamed(view, {u"a.png"});
         PumpMessages(10);
     };
 
@@ -364,7 +348,7 @@ TEST_F(ExplorerDisplay, StatusPanesCountItemsAndShowThePreviewProgress)
     view->UpdateStatusBar();
     EXPECT_EQ(w.frame->m_wndStatusBar.GetCount(), 1);
     w.frame->SetStatusLayout1();
-    SelectOnly(view, {u"a.png", u"sub"});
+    SelectNamed(view, {u"a.png", u"sub"});
     struct Case {
         int loaded;
         u16 text;

@@ -11,21 +11,6 @@ namespace {
 
 using ExplorerDrop = BrowserFixture;
 
-int FindItem(CExplorerView* view, const char16_t* name)
-{
-    for (int i = 0; i < view->m_list.GetItemCount(); ++i)
-        if (view->m_list.GetElement(i)->m_strName == name) return i;
-    return -1;
-}
-
-void SelectOnly(CExplorerView* view, std::initializer_list<const char16_t*> names)
-{
-    view->m_list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    for (const char16_t* n : names) view->m_list.SetItemState(FindItem(view, n), LVIS_SELECTED, LVIS_SELECTED);
-    view->m_bListActive = TRUE;
-    view->RecountSelection();
-}
-
 POINT ItemCenter(CExplorerView* view, int item)
 {
     RECT r = {};

@@ -20,61 +20,12 @@ namespace {
 
 using ExplorerFileCmds = BrowserFixture;
 
-bool Enabled(CExplorerView* view, UINT id)
-{
-    CTestCmdUI state;
-    state.m_nID = id;
-    state.DoUpdate(view, FALSE);
-    return state.m_bEnabled;
-}
-
-int FindItem(CExplorerView* view, const char16_t* name)
-{
-    for (int i = 0; i < view->m_list.GetItemCount(); ++i)
-        if (view->m_list.GetElement(i)->m_strName == name) return i;
-    return -1;
-}
-
-void SelectOnly(CExplorerView* view, std::initializer_list<const char16_t*> names)
-{
-    view->m_list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    for (const char16_t* n : names) view->m_list.SetItemState(FindItem(view, n), LVIS_SELECTED, LVIS_SELECTED);
-    view->m_bListActive = TRUE;
-    view->RecountSelection();
-}
-
-std::vector<u16> SelectedNames(CExplorerView* view)
-{
-    std::vector<u16> names;
-    for (int i = view->m_list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = view->m_list.GetNextItem(i, LVNI_SELECTED))
-        names.push_back(view->m_list.GetElement(i)->m_strName.GetString());
-    return names;
-}
-
 // Sends a command to the view as its menus do, and lets posted work run.
 void Command(CExplorerView* view, UINT id)
 {
     view->SendMessage(WM_COMMAND, id);
     PumpMessages(5);
 }
-
-// Texts of the message boxes shown while it lives (every box answered with OK).
-struct Boxes {
-    static inline std::vector<u16>* s_texts = nullptr;
-    std::vector<u16> texts;
-    MessageBoxTestHook previous;
-    Boxes() : previous(SetMessageBoxTestHook(Record)) { s_texts = &texts; }
-    ~Boxes()
-    {
-        SetMessageBoxTestHook(previous);
-        s_texts = nullptr;
-    }
-    static int Record(LPCWSTR text, int)
-    {
-        if (s_texts) s_texts->push_back(text ? text : u"");
-        return 1;
-    }
-};
 
 // The shell's delete as the view calls it.
 struct DeleteCalls {
@@ -190,7 +141,7 @@ TEST_F(ExplorerFileCmds, SeveralItemsAreNumberedWithTheWatchStoppedAndFilesWithF
     ASSERT_TRUE(view->m_watcher.IsWatching());
 
     {
-        Boxes boxes;
+        BoxTexts boxes;
         SelectOnly(view, {u"a.png", u"sub"});
         Command(view, ID_EXPLORER_RENAME);
         ASSERT_EQ(boxes.texts.size(), 1u);
@@ -352,7 +303,7 @@ TEST_F(ExplorerFileCmds, PathnamesEditorsTheLibrarianNewProjectsAndTheLocalToolb
     g_externalEditorPaths.Add(u"C:\\Tools\\paint.exe");
     s_editorStarts.clear();
     {
-        Boxes boxes;
+        BoxTexts boxes;
         Command(view, ID_EXPLORER_FIRST_EDITOR);
         ASSERT_EQ(s_editorStarts.size(), 1u);
         EXPECT_EQ(s_editorStarts[0].second, CString((u"\"" + root + u"\\a.png\"").c_str()));
@@ -375,7 +326,7 @@ TEST_F(ExplorerFileCmds, PathnamesEditorsTheLibrarianNewProjectsAndTheLocalToolb
         EXPECT_FALSE(Enabled(view, ID_EXPLORER_ADD_TO_LIBRARIAN));
         librarian.kind = 4;
         EXPECT_TRUE(Enabled(view, ID_EXPLORER_ADD_TO_LIBRARIAN));
-        Boxes boxes;
+        BoxTexts boxes;
         SelectOnly(view, {u"a.png", u"p.exe"});
         Command(view, ID_EXPLORER_ADD_TO_LIBRARIAN);
         EXPECT_TRUE(FileExists((library + u"\\a.png").c_str()));
@@ -390,7 +341,7 @@ TEST_F(ExplorerFileCmds, PathnamesEditorsTheLibrarianNewProjectsAndTheLocalToolb
 
     // a new library from a selection without icon files
     {
-        Boxes boxes;
+        BoxTexts boxes;
         g_newLibrarySources.RemoveAll();
         SelectOnly(view, {u"a.png"});
         Command(view, ID_EXPLORER_NEW_LIBRARY);

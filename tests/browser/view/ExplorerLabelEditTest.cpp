@@ -11,30 +11,6 @@ namespace {
 
 using ExplorerLabels = BrowserFixture;
 
-int FindItem(CExplorerView* view, const char16_t* name)
-{
-    for (int i = 0; i < view->m_list.GetItemCount(); ++i)
-        if (view->m_list.GetElement(i)->m_strName == name) return i;
-    return -1;
-}
-
-struct Boxes {
-    static inline std::vector<u16>* s_texts = nullptr;
-    std::vector<u16> texts;
-    MessageBoxTestHook previous;
-    Boxes() : previous(SetMessageBoxTestHook(Record)) { s_texts = &texts; }
-    ~Boxes()
-    {
-        SetMessageBoxTestHook(previous);
-        s_texts = nullptr;
-    }
-    static int Record(LPCWSTR text, int)
-    {
-        if (s_texts) s_texts->push_back(text ? text : u"");
-        return 1;
-    }
-};
-
 // Opens the list's edit on the item and gives the selection the edit shows once it is up.
 HWND BeginListEdit(CExplorerView* view, int item, DWORD* selection = nullptr)
 {
@@ -123,7 +99,7 @@ TEST_F(ExplorerLabels, AListRenameMovesTheFileOrRefusesTheName)
     const Case refused[] = {{u"taken", u"taken"}, {u"x\\y.png", nullptr}, {u"a:b", nullptr}, {u"..", nullptr}, {u"*.png", nullptr}};
     for (const Case& c : refused) {
         SCOPED_TRACE(Narrow(c.typed));
-        Boxes boxes;
+        BoxTexts boxes;
         edit = BeginListEdit(view, FindItem(view, u"moved.png"));
         ASSERT_NE(edit, nullptr);
         FinishListEdit(edit, c.typed);
@@ -137,7 +113,7 @@ TEST_F(ExplorerLabels, AListRenameMovesTheFileOrRefusesTheName)
 
     // a move the file system refuses: 55915, the name stays
     {
-        Boxes boxes;
+        BoxTexts boxes;
         const CString held = (root + u"\\moved.png").c_str();
         edit = BeginListEdit(view, FindItem(view, u"moved.png"));
         ASSERT_NE(edit, nullptr);

@@ -81,16 +81,6 @@ struct ExplorerSnapshot : BrowserFixture {
     }
 };
 
-void SelectOnly(CExplorerView* view, std::initializer_list<const char16_t*> names)
-{
-    view->m_list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    for (const char16_t* n : names)
-        for (int i = 0; i < view->m_list.GetItemCount(); ++i)
-            if (view->m_list.GetElement(i)->m_strName == n) view->m_list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
-    view->m_bListActive = TRUE;
-    view->RecountSelection();
-}
-
 }  // namespace
 
 TEST_F(ExplorerSnapshot, TheCommandTakesTheSelectedFilesAndTheFolderNameAsTitle)

@@ -3,6 +3,7 @@
 // limits; screenshots of each dialog.
 #include "tests/support/TestSupport.h"
 #include "tests/ui/MessageBoxTestSupport.h"
+#include "tests/support/DialogItems.h"
 #include "iconeditor/dialogs/AdjustDialogs.h"
 #include "iconeditor/dialogs/IconImageCommands.h"
 #include "resources/icondialogs_ids.h"
@@ -58,13 +59,6 @@ private:
     HWND m_window = nullptr;
 };
 
-u16 Text(HWND dialog, int id)
-{
-    WCHAR text[64] = {};
-    GetDlgItemTextW(dialog, id, text, 64);
-    return text;
-}
-
 int SliderPos(HWND dialog, int id) { return static_cast<int>(SendDlgItemMessageW(dialog, id, TBM_GETPOS, 0, 0)); }
 
 // The user drags the slider to a position.
@@ -76,15 +70,6 @@ void MoveSlider(HWND dialog, int id, int position)
 }
 
 void Click(HWND dialog, int id) { SendDlgItemMessageW(dialog, id, BM_CLICK, 0, 0); }
-
-bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
-
-// Runs the dialog with one step once it is up; a dialog the step leaves open is cancelled.
-INT_PTR RunModal(CDialog& dialog, const std::function<void(HWND)>& step)
-{
-    ModalScript script({[] {}, [&] { step(FindModalDialog()); }}, CancelModalDialog);
-    return dialog.DoModal();
-}
 
 class AdjustDialogsTest : public ::testing::Test {
 protected:
@@ -112,7 +97,7 @@ TEST_F(AdjustDialogsTest, ATypedValueBeyondTheRangeMovesTheSliderToItsEndAndAnUn
                       SaveDialogScreenshot(d, "dialog_1280_brightness_contrast");
                       SetDlgItemTextW(d, IDC_ADJUST_EDIT1, u"250");
                       position = SliderPos(d, IDC_ADJUST_SLIDER1);
-                      shown = Text(d, IDC_ADJUST_EDIT1);
+                      shown = TextOf(d, IDC_ADJUST_EDIT1);
                       previewsAfterTyping = spy.previews.size();
                       MoveSlider(d, IDC_ADJUST_SLIDER1, position);   // where it already is
                       Click(d, IDOK);
@@ -181,7 +166,7 @@ TEST_F(AdjustDialogsTest, EachDialogSendsItsKindAndBlockWhenASliderMoves)
             if (onOpen) openBlock = spy.Last().block;
             SaveDialogScreenshot(d, c.name);
             MoveSlider(d, c.slider, c.position);
-            edit = Text(d, c.edit);
+            edit = TextOf(d, c.edit);
             Click(d, IDOK);
         });
         EXPECT_EQ(onOpen, c.onOpen.empty() ? 0u : 1u);
@@ -297,7 +282,7 @@ TEST_F(AdjustDialogsTest, DropShadowFollowsTheAngleControlAndTheColourPicker)
         beforeDrag = spy.previews.size();
         dialog.m_angleControl.m_angle = 30;
         SendMessageW(d, WM_QV_ANGLECHANGING, reinterpret_cast<WPARAM>(angle), 30);
-        dragEdit = Text(d, IDC_SHADOW_ANGLE_EDIT);
+        dragEdit = TextOf(d, IDC_SHADOW_ANGLE_EDIT);
         afterDrag = spy.previews.size();
         SendMessageW(d, WM_QV_ANGLECHANGED, reinterpret_cast<WPARAM>(angle), 60);
         released = spy.Last().block;
@@ -331,9 +316,9 @@ TEST_F(AdjustDialogsTest, ResizeKeepsTheAspectRatioOfTheInitialSize)
                       SendDlgItemMessageW(d, IDC_SCALE_WIDTH_SPIN, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
                                           reinterpret_cast<LPARAM>(&high));
                       SetDlgItemTextW(d, IDC_SCALE_WIDTH, u"10");
-                      heightFor10 = Text(d, IDC_SCALE_HEIGHT);
+                      heightFor10 = TextOf(d, IDC_SCALE_HEIGHT);
                       SetDlgItemTextW(d, IDC_SCALE_HEIGHT, u"8");
-                      widthFor8 = Text(d, IDC_SCALE_WIDTH);
+                      widthFor8 = TextOf(d, IDC_SCALE_WIDTH);
                       Click(d, IDOK);
                   }),
               IDOK);

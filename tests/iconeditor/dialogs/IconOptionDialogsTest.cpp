@@ -3,6 +3,7 @@
 // pasted image; screenshots of each.
 #include "tests/support/TestSupport.h"
 #include "tests/ui/MessageBoxTestSupport.h"
+#include "tests/support/DialogItems.h"
 #include "iconeditor/IconDoc.h"
 #include "iconeditor/dialogs/IconOptionDialogs.h"
 #include "iconmodel/IconObject.h"
@@ -10,22 +11,6 @@
 #include <functional>
 
 namespace {
-
-u16 Text(HWND window, int id)
-{
-    WCHAR text[256] = {};
-    GetDlgItemTextW(window, id, text, 256);
-    return text;
-}
-
-bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
-
-template <class Dialog>
-INT_PTR RunModal(Dialog& dialog, const std::function<void(HWND)>& step)
-{
-    ModalScript script({[] {}, [&] { step(FindModalDialog()); }}, CancelModalDialog);
-    return dialog.DoModal();
-}
 
 // A document holding exactly the given formats.
 void SetFormats(CIconDoc& document, std::initializer_list<CIconObject*> formats)
@@ -61,17 +46,17 @@ TEST_F(IconOptionDialogsTest, PropertiesOfAnUntitledIconShowUntitledAndUndefined
     EXPECT_EQ(RunModal(sheet,
                   [&](HWND d) {
                       HWND page = PropSheet_GetCurrentPageHwnd(d);
-                      name = Text(page, IDC_PROPICON_FILENAME);
-                      location = Text(page, IDC_PROPICON_LOCATION);
-                      size = Text(page, IDC_PROPICON_DISK);
-                      formats = Text(page, IDC_PROPICON_FORMATS);
+                      name = TextOf(page, IDC_PROPICON_FILENAME);
+                      location = TextOf(page, IDC_PROPICON_LOCATION);
+                      size = TextOf(page, IDC_PROPICON_DISK);
+                      formats = TextOf(page, IDC_PROPICON_FORMATS);
                       listed = static_cast<int>(SendDlgItemMessageW(page, IDC_PROPICON_LIST, LB_GETCOUNT, 0, 0));
                       WCHAR item[128] = {};
                       SendDlgItemMessageW(page, IDC_PROPICON_LIST, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(item));
                       firstFormat = item;
                       SaveDialogScreenshot(d, "dialog_1340_icon_properties_general");
                       PropSheet_SetCurSel(d, nullptr, 1);
-                      dimensions = Text(PropSheet_GetCurrentPageHwnd(d), IDC_PROPICON_DIMENSIONS);
+                      dimensions = TextOf(PropSheet_GetCurrentPageHwnd(d), IDC_PROPICON_DIMENSIONS);
                       SaveDialogScreenshot(d, "dialog_1341_icon_properties_format");
                       PostMessageW(d, WM_COMMAND, IDOK, 0);
                   }),

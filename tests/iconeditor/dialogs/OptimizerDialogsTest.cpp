@@ -5,6 +5,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/iconmodel/IconTestImages.h"
 #include "tests/ui/MessageBoxTestSupport.h"
+#include "tests/support/DialogItems.h"
 #include "globals/AppSettings.h"
 #include "iconeditor/IconSnapshotDialog.h"
 #include "iconeditor/IconViewProjectDialogs.h"
@@ -15,16 +16,6 @@
 #include <functional>
 
 namespace {
-
-bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
-
-// Runs the dialog modally; step acts on it once it is up (then it must end it).
-template <class Dialog>
-INT_PTR RunModal(Dialog& dialog, const std::function<void(HWND)>& step)
-{
-    ModalScript script({[] {}, [&] { step(FindModalDialog()); }}, CancelModalDialog);
-    return dialog.DoModal();
-}
 
 // 8 x 8: opaque red on the left half, fully transparent on the right, alpha 10 in column 4.
 HGLOBAL Fixture()

@@ -12,7 +12,7 @@ using namespace iconviewtest;
 namespace {
 
 // The pixels of a bitmap handle, 0x00RRGGBB top-down.
-ClientPixels PixelsOf(HBITMAP bitmap)
+ClientPixels ClientPixelsOf(HBITMAP bitmap)
 {
     BITMAP bm = {};
     GetObjectW(bitmap, sizeof bm, &bm);
@@ -50,7 +50,7 @@ Footprint Plot(int shape, int mode)
         if (mode == 0) PatBlt(s.dc(), 0, 0, 21, 21, WHITENESS);
         PlotBrushShape(s.dc(), 10, 10, &f.out, shape, mode);
     }
-    const ClientPixels p = PixelsOf(b);
+    const ClientPixels p = ClientPixelsOf(b);
     DeleteObject(b);
     const DWORD ink = mode == 0 ? 0x000000 : 0xFFFFFF;
     for (int y = 0; y < 21; ++y)
@@ -110,7 +110,7 @@ TEST(BrushFootprints, PolygonsAtScaleThreeStayInTheirOutRectangle)
         CRect expected(c.out);
         expected.OffsetRect(15, 15);
         EXPECT_EQ(CRect(out), expected) << c.shape;
-        const ClientPixels p = PixelsOf(b);
+        const ClientPixels p = ClientPixelsOf(b);
         DeleteObject(b);
         int white = 0;
         for (int y = 0; y < 90; ++y)
@@ -133,7 +133,7 @@ TEST(BrushFootprints, LineFromAPointToItselfPlotsOneFootprint)
         touched = PlotFootprintLine(s.dc(), 5, 5, 5, 5, 1, 0);
     }
     EXPECT_EQ(CRect(touched), CRect(4, 4, 7, 7));
-    const ClientPixels p = PixelsOf(b);
+    const ClientPixels p = ClientPixelsOf(b);
     int black = 0;
     for (DWORD px : p.pixels) black += px == 0;
     EXPECT_EQ(black, 9);
@@ -160,7 +160,7 @@ ClientPixels PaintWhole(const ShapeMaskFill& fill, HBRUSH brush, BOOL maskFlag =
         PatBlt(s.dc(), 0, 0, 16, 16, BLACKNESS);
         PaintShapeMaskWith(fill, s.dc(), target, brush, maskFlag);
     }
-    ClientPixels p = PixelsOf(target);
+    ClientPixels p = ClientPixelsOf(target);
     DeleteObject(target);
     DeleteObject(shape);
     return p;
@@ -226,7 +226,7 @@ TEST(ShapeFills, RadialOverOnePixelAndAngleInAFourBitFormat)
     const RECT one = {0, 0, 1, 1};
     HBITMAP b = BuildGradientBitmap(0, 0, RGB(255, 0, 0), RGB(0, 0, 255), 3, &one);
     ASSERT_TRUE(b);
-    EXPECT_EQ(PixelsOf(b).At(0, 0), 0xFF0000u);
+    EXPECT_EQ(ClientPixelsOf(b).At(0, 0), 0xFF0000u);
     DeleteObject(b);
     // and the same in formats without alpha
     ShapeMaskFill fill = WholeExtent(24, 3);
@@ -259,13 +259,13 @@ TEST(ShapeFills, SupersampledCoverageAndDownsampling)
     }
     HBITMAP color = nullptr, mask = nullptr;
     ASSERT_TRUE(BuildShapeFill(shape, 3, &color, &mask, RGB(10, 20, 30), 255, RGB(10, 20, 30), 255, 0, nullptr));
-    const ClientPixels m = PixelsOf(mask);
+    const ClientPixels m = ClientPixelsOf(mask);
     EXPECT_EQ(m.width, 4);
     EXPECT_EQ(m.height, 3);
     EXPECT_EQ(m.At(0, 0), 0xFFFFFFu);
     EXPECT_EQ(m.At(2, 1), 0x555555u);
     EXPECT_EQ(m.At(3, 2), 0u);
-    EXPECT_EQ(PixelsOf(color).At(1, 1), 0x0A141Eu);
+    EXPECT_EQ(ClientPixelsOf(color).At(1, 1), 0x0A141Eu);
     DeleteObject(color);
     DeleteObject(mask);
     DeleteObject(shape);
@@ -279,7 +279,7 @@ TEST(ShapeFills, SupersampledCoverageAndDownsampling)
     }
     HBITMAP half = DownsampleBitmap(b, 2);
     ASSERT_TRUE(half);
-    const ClientPixels h = PixelsOf(half);
+    const ClientPixels h = ClientPixelsOf(half);
     EXPECT_EQ(h.At(0, 0), 0x643214u);   // (200 + 200) / 4, (100 + 100) / 4, (40 + 40) / 4
     EXPECT_EQ(h.At(1, 0), 0x7F7F7Fu);   // 510 / 4
     DeleteObject(half);
@@ -310,7 +310,7 @@ TEST(ShapeFills, ComputedRadialAndAngleGradientsKeepThePaintedPixels)
             HBITMAP computed = BuildGradientBitmap(c.lastX, c.lastY, RGB(250, 20, 90), RGB(10, 200, 40), mode, extent);
             HBITMAP painted = PaintGradientBitmap(c.lastX, c.lastY, RGB(250, 20, 90), RGB(10, 200, 40), mode, extent);
             ASSERT_TRUE(computed && painted);
-            EXPECT_EQ(PixelsOf(computed).pixels, PixelsOf(painted).pixels);
+            EXPECT_EQ(ClientPixelsOf(computed).pixels, ClientPixelsOf(painted).pixels);
             DeleteObject(computed);
             DeleteObject(painted);
         }
@@ -333,9 +333,9 @@ TEST(ShapeFills, ComputedRadialAndAngleGradientsKeepThePaintedPixels)
             HBITMAP coverage = nullptr;
             ASSERT_TRUE(MaskBitmapByShape(shape, greys, &coverage));
             HBITMAP expected = DownsampleBitmap(coverage, 3);
-            EXPECT_EQ(PixelsOf(mask).pixels, PixelsOf(expected).pixels);
+            EXPECT_EQ(ClientPixelsOf(mask).pixels, ClientPixelsOf(expected).pixels);
             HBITMAP expectedColor = PaintGradientBitmap(29, 23, RGB(200, 30, 30), RGB(30, 30, 200), mode, e);
-            EXPECT_EQ(PixelsOf(color).pixels, PixelsOf(expectedColor).pixels);
+            EXPECT_EQ(ClientPixelsOf(color).pixels, ClientPixelsOf(expectedColor).pixels);
             for (HBITMAP b : {color, mask, greys, coverage, expected, expectedColor}) DeleteObject(b);
         }
     DeleteObject(shape);
@@ -350,7 +350,7 @@ TEST(ShapeFills, TextColourAndMask)
         FillSolidRect(s.dc(), RECT{3, 0, 4, 1}, RGB(255, 255, 255));
     }
     EXPECT_TRUE(FillTextBitmaps(text, color, mask, RGB(0, 200, 100)));
-    const ClientPixels c = PixelsOf(color), m = PixelsOf(mask);
+    const ClientPixels c = ClientPixelsOf(color), m = ClientPixelsOf(mask);
     EXPECT_EQ(c.pixels, (std::vector<DWORD>{0, 0x00C864, 0, 0x00C864}));
     EXPECT_EQ(m.pixels, (std::vector<DWORD>{0xFFFFFF, 0, 0xFFFFFF, 0}));
     DeleteObject(text);

@@ -65,7 +65,7 @@ DibSize SizeOf(HGLOBAL dib)
     return size;
 }
 
-HGLOBAL Render(const CObArray& formats, int background, BOOL include8 = TRUE, BOOL title = TRUE, BOOL captions = TRUE,
+HGLOBAL RenderSnapshot(const CObArray& formats, int background, BOOL include8 = TRUE, BOOL title = TRUE, BOOL captions = TRUE,
                BOOL reverse = FALSE, COLORREF text = kSnapshotDefaultText, LPCWSTR file = u"")
 {
     return RenderIconSnapshot(formats, reverse, u"Title", TRUE, FALSE, include8, FALSE, title, captions, background,
@@ -103,7 +103,7 @@ TEST(IconSnapshotLayout, SizesWhenMadeAndMeasuredAndCellsInOrder)
             RenderIconSnapshot(formats->list, FALSE, u"T", TRUE, FALSE, c.include8, FALSE, c.title, c.captions, 0, size,
                                nullptr, 0, kSnapshotDefaultText, u"", 0);
         } else {
-            HGLOBAL dib = Render(formats->list, kSnapshotWhite, c.include8, c.title, c.captions);
+            HGLOBAL dib = RenderSnapshot(formats->list, kSnapshotWhite, c.include8, c.title, c.captions);
             ASSERT_TRUE(dib);
             const DibSize s = SizeOf(dib);
             size[0] = s.width;
@@ -155,7 +155,7 @@ TEST(IconSnapshotPicture, BackgroundsFormatsAndCaptionColours)
     const IconSnapshotCell& big = layout.cells[0];
 
     // checkerboard tiles from the corner; the format at actual size at its place
-    HGLOBAL checker = Render(formats->list, kSnapshotChecker);
+    HGLOBAL checker = RenderSnapshot(formats->list, kSnapshotChecker);
     ASSERT_TRUE(checker);
     EXPECT_EQ(At(checker, 0, 0).rgb, 0xFFFFFFu);
     EXPECT_EQ(At(checker, 8, 0).rgb, 0xCCCCCCu);
@@ -166,25 +166,25 @@ TEST(IconSnapshotPicture, BackgroundsFormatsAndCaptionColours)
     GlobalFree(checker);
 
     // black: light grey captions, none in the default dark grey; a custom colour overrides
-    HGLOBAL black = Render(formats->list, kSnapshotBlack);
+    HGLOBAL black = RenderSnapshot(formats->list, kSnapshotBlack);
     ASSERT_TRUE(black);
     EXPECT_EQ(At(black, 3, 3).rgb, 0x000000u);
     EXPECT_GT(CountColor(black, big.caption, 0xC0C0C0), 0);
     EXPECT_EQ(CountColor(black, big.caption, 0x404040), 0);
     GlobalFree(black);
-    HGLOBAL custom = Render(formats->list, kSnapshotBlack, TRUE, TRUE, TRUE, FALSE, RGB(255, 0, 0));
+    HGLOBAL custom = RenderSnapshot(formats->list, kSnapshotBlack, TRUE, TRUE, TRUE, FALSE, RGB(255, 0, 0));
     ASSERT_TRUE(custom);
     EXPECT_GT(CountColor(custom, big.caption, 0xFF0000), 0);
     EXPECT_EQ(CountColor(custom, big.caption, 0xC0C0C0), 0);
     GlobalFree(custom);
-    HGLOBAL white = Render(formats->list, kSnapshotWhite);
+    HGLOBAL white = RenderSnapshot(formats->list, kSnapshotWhite);
     ASSERT_TRUE(white);
     EXPECT_GT(CountColor(white, big.caption, 0x404040), 0);
     GlobalFree(white);
 
     // a custom picture that cannot be read leaves the sheet white
     const u16 missing = TestTempDir() + u"\\no such picture.png";
-    HGLOBAL fallback = Render(formats->list, kSnapshotCustomImage, TRUE, TRUE, TRUE, FALSE, kSnapshotDefaultText,
+    HGLOBAL fallback = RenderSnapshot(formats->list, kSnapshotCustomImage, TRUE, TRUE, TRUE, FALSE, kSnapshotDefaultText,
                               missing.c_str());
     ASSERT_TRUE(fallback);
     EXPECT_EQ(At(fallback, 0, 0).rgb, 0xFFFFFFu);
@@ -198,7 +198,7 @@ TEST(IconSnapshotPicture, TransparentSheetKeepsAlphaAndRulesAboveCaptions)
                         MakeSolidFormat(8, 16, 0xFF0000FF)});
     IconSnapshotLayout layout;
     ComputeIconSnapshotLayout(formats.list, FALSE, TRUE, FALSE, TRUE, FALSE, TRUE, TRUE, FALSE, 0, layout);
-    HGLOBAL dib = Render(formats.list, kSnapshotTransparent);
+    HGLOBAL dib = RenderSnapshot(formats.list, kSnapshotTransparent);
     ASSERT_TRUE(dib);
     const DibSize size = SizeOf(dib);
     EXPECT_EQ(size.bits, 32);

@@ -1,6 +1,7 @@
 // The image-format commands of the icon view (new, proposed, removed and imported formats, the
 // PNG flag, the per-format view records), image paste into the current format and the strip
 // image commands, with the dialogs and message boxes answered by the test.
+#include "tests/iconeditor/view/IconCommandTestSupport.h"
 #include "tests/iconeditor/view/IconViewTestSupport.h"
 #include "iconeditor/SidePanes.h"
 #include "fx/CmdUI.h"
@@ -13,6 +14,7 @@
 
 
 using namespace iconviewtest;
+using iconcmdtest::RunCommand;
 
 // What the test answers for the view, and what the view asked.
 namespace formatscript {
@@ -193,8 +195,6 @@ CommandStateOf State(CIconView* view, UINT id)
     view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
     return ui.state;
 }
-
-void RunCommand(CIconView* view, UINT id) { view->SendMessage(WM_COMMAND, id); }
 
 SIZE BitmapSize(CBitmap* bitmap)
 {

@@ -1,6 +1,7 @@
 // The icon editor view driven through its window: tool dispatch with a scripted tool, handle
 // drags, lifting, stamping and moving floating selections, context menus, leaving the view, the
 // key table and the tool, brush, zoom and option commands.
+#include "tests/iconeditor/view/IconCommandTestSupport.h"
 #include "tests/iconeditor/view/IconViewTestSupport.h"
 #include "fx/CmdUI.h"
 #include "iconmodel/IconObjectOps.h"
@@ -11,6 +12,7 @@
 #include <string>
 
 using namespace iconviewtest;
+using iconcmdtest::RunCommand;
 
 namespace {
 
@@ -475,11 +477,6 @@ CommandState StateOf(CIconView* view, UINT id)
     view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
     return ui.state;
 }
-void RunCommand(CIconView* view, UINT id)
-{
-    view->SendMessage(WM_COMMAND, id);
-}
-
 }  // namespace
 
 TEST(IconViewCommands, ToolsBrushesFillsZoomAndOptions)

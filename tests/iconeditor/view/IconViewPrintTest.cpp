@@ -93,7 +93,7 @@ TEST(IconViewPrint, PrintPreviewFollowsTheOptionsDialog)
     ASSERT_NE(view, nullptr);
     CFrameWnd* frame = view->GetParentFrame();
     {
-        DialogAnswers answers({[&](HWND dialog) {
+        ::DialogAnswers answers({[&](HWND dialog) {
             ShotDialog(dialog, "iconview_print_options");
             // thumbnails of every format
             SendDlgItemMessageW(dialog, IDC_PRINT_THUMBNAILS, BM_CLICK, 0, 0);
@@ -136,7 +136,7 @@ TEST(IconViewPrint, EveryOptionConfirmedIsShownByTheNextWindowsOptions)
     CIconView* first = f.Open(kIcon, Formats(2), 500, 400);
     ASSERT_NE(first, nullptr);
     {
-        DialogAnswers answers({[&](HWND dialog) {
+        ::DialogAnswers answers({[&](HWND dialog) {
             ChangeEveryField(dialog, fields, before, confirmed);
             PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         }});
@@ -153,7 +153,7 @@ TEST(IconViewPrint, EveryOptionConfirmedIsShownByTheNextWindowsOptions)
     CIconView* second = f.Open(kIcon, Formats(2), 500, 400);
     ASSERT_NE(second, nullptr);
     {
-        DialogAnswers answers({[&](HWND dialog) {
+        ::DialogAnswers answers({[&](HWND dialog) {
             shown = FieldValues(dialog, fields);
             PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         }});

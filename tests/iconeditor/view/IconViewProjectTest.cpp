@@ -25,21 +25,21 @@ using namespace iconviewtest;
 
 namespace {
 
-class CStateCmdUI : public CCmdUI {
+class CEnabledProbe : public CCmdUI {
 public:
     BOOL enabled = TRUE;
     void Enable(BOOL bOn = TRUE) override { enabled = bOn; }
 };
 BOOL Enabled(CIconView* view, UINT id)
 {
-    CStateCmdUI ui;
+    CEnabledProbe ui;
     ui.m_nID = id;
     view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
     return ui.enabled;
 }
 
 // Answers the dialogs of the project commands with a function for the run of the test.
-struct DialogAnswers {
+struct ProjectDialogAnswers {
     static std::function<INT_PTR(CWnd&)>& Project()
     {
         static std::function<INT_PTR(CWnd&)> answer;
@@ -50,14 +50,14 @@ struct DialogAnswers {
         static std::function<INT_PTR(CDialImage32To24BppOptions&)> answer;
         return answer;
     }
-    DialogAnswers()
+    ProjectDialogAnswers()
     {
         g_pfnIconProjectDialog = [](CWnd& d) -> INT_PTR { return Project() ? Project()(d) : IDCANCEL; };
         g_pfnRunOptimizerDialog = [](CDialImage32To24BppOptions& d) -> INT_PTR {
             return Optimizer() ? Optimizer()(d) : IDCANCEL;
         };
     }
-    ~DialogAnswers()
+    ~ProjectDialogAnswers()
     {
         g_pfnIconProjectDialog = nullptr;
         g_pfnRunOptimizerDialog = nullptr;
@@ -114,7 +114,7 @@ TEST(IconViewProject, To24And8BitsKeepOrShowTheBackgroundAndUndoRestores)
 {
     IconViewFixture fx;
     ASSERT_TRUE(fx.frame);
-    DialogAnswers answers;
+    ProjectDialogAnswers answers;
     struct Case {
         UINT command;
         int depth;
@@ -132,7 +132,7 @@ TEST(IconViewProject, To24And8BitsKeepOrShowTheBackgroundAndUndoRestores)
             CIconDoc* doc = view->GetDocument();
             CIconObject* f = view->GetCurrentFormat();
             int shown = 0;
-            DialogAnswers::Optimizer() = [&](CDialImage32To24BppOptions& d) {
+            ProjectDialogAnswers::Optimizer() = [&](CDialImage32To24BppOptions& d) {
                 ++shown;
                 EXPECT_EQ(dynamic_cast<CDialImage32ToIndexedOptions*>(&d) != nullptr, c.indexed);
                 return static_cast<INT_PTR>(IDOK);
@@ -169,11 +169,11 @@ TEST(IconViewProject, CancelledOptionsChangeNothingAndStoreNothing)
 {
     IconViewFixture fx;
     ASSERT_TRUE(fx.frame);
-    DialogAnswers answers;
+    ProjectDialogAnswers answers;
     AppSettings.image32ToIndexOptionThreshold = 20;
     CIconView* view = OpenImageProject(fx, MakeFormat(32, 16, 16, HalfTransparent), 32);
     ASSERT_TRUE(view);
-    DialogAnswers::Optimizer() = [](CDialImage32To24BppOptions& d) {
+    ProjectDialogAnswers::Optimizer() = [](CDialImage32To24BppOptions& d) {
         d.m_nThreshold = 5;
         return static_cast<INT_PTR>(IDCANCEL);
     };
@@ -189,7 +189,7 @@ TEST(IconViewProject, LowDepthsTakeGreenAsKeyAndMonochromeDisablesItself)
 {
     IconViewFixture fx;
     ASSERT_TRUE(fx.frame);
-    DialogAnswers answers;
+    ProjectDialogAnswers answers;
     CIconView* view = OpenImageProject(fx, MakeFormat(32, 16, 16, HalfTransparent), 32);
     ASSERT_TRUE(view);
     CIconDoc* doc = view->GetDocument();
@@ -222,7 +222,7 @@ TEST(IconViewProject, BackgroundColourAndFillOnAStripUseTheStripColour)
 {
     IconViewFixture fx;
     ASSERT_TRUE(fx.frame);
-    DialogAnswers answers;
+    ProjectDialogAnswers answers;
     CIconView* view = fx.Open(kStrip, {MakeFormat(24, 16, 16, [](int x, int) { return x < 4 ? 0xFF00FF00u : 0xFF808080u; })},
                               600, 500, [](CIconDoc* doc) {
                                   doc->m_stripDepth = 24;
@@ -234,7 +234,7 @@ TEST(IconViewProject, BackgroundColourAndFillOnAStripUseTheStripColour)
     CIconObject* f = view->GetCurrentFormat();
     EXPECT_TRUE(Enabled(view, ID_ICON_SET_BACKGROUND_COLOR));
     COLORREF pickerStart = 0;
-    DialogAnswers::Project() = [&](CWnd& d) -> INT_PTR {
+    ProjectDialogAnswers::Project() = [&](CWnd& d) -> INT_PTR {
         auto* picker = dynamic_cast<CGTColorDialogDlg*>(&d);
         if (!picker) return IDCANCEL;
         pickerStart = picker->m_oldColor;
@@ -249,7 +249,7 @@ TEST(IconViewProject, BackgroundColourAndFillOnAStripUseTheStripColour)
     EXPECT_EQ(PixelOf(f, 8, 1).alpha, 255);
 
     COLORREF fillStart = 0;
-    DialogAnswers::Project() = [&](CWnd& d) -> INT_PTR {
+    ProjectDialogAnswers::Project() = [&](CWnd& d) -> INT_PTR {
         auto* dialog = dynamic_cast<CDialImageBackgroundColor*>(&d);
         if (!dialog) return IDCANCEL;
         fillStart = dialog->m_color;
@@ -269,12 +269,12 @@ TEST(IconViewProject, FillWithoutColourKeyUsesAndStoresTheRememberedColour)
 {
     IconViewFixture fx;
     ASSERT_TRUE(fx.frame);
-    DialogAnswers answers;
+    ProjectDialogAnswers answers;
     AppSettings.saveImageTransparentColor = u"255";
     CIconView* view = OpenImageProject(fx, MakeFormat(32, 8, 8, [](int x, int) { return x < 4 ? 0xFFFFFFFFu : 0x80000000u; }), 32);
     ASSERT_TRUE(view);
     COLORREF start = 0;
-    DialogAnswers::Project() = [&](CWnd& d) -> INT_PTR {
+    ProjectDialogAnswers::Project() = [&](CWnd& d) -> INT_PTR {
         auto* dialog = dynamic_cast<CDialImageBackgroundColor*>(&d);
         if (!dialog) return IDCANCEL;
         start = dialog->m_color;
@@ -294,12 +294,12 @@ TEST(IconViewProject, CanvasAndImageSizeKeepTheTopLeftWithinTheCap)
 {
     IconViewFixture fx;
     ASSERT_TRUE(fx.frame);
-    DialogAnswers answers;
+    ProjectDialogAnswers answers;
     CIconView* view = OpenImageProject(fx, MakeSolidFormat(32, 4, 0xFFFF0000), 32);
     ASSERT_TRUE(view);
     CIconDoc* doc = view->GetDocument();
     int width = 0, height = 0, maxSide = 0;
-    DialogAnswers::Project() = [&](CWnd& d) -> INT_PTR {
+    ProjectDialogAnswers::Project() = [&](CWnd& d) -> INT_PTR {
         auto* dialog = dynamic_cast<CDialResizeImage*>(&d);
         if (!dialog) return IDCANCEL;
         maxSide = dialog->m_nMaxSide;
@@ -456,9 +456,9 @@ TEST(IconViewScale, ImageCentredAndFloatingSelectionKeepsItsCentre)
 {
     IconViewFixture fx;
     ASSERT_TRUE(fx.frame);
-    DialogAnswers answers;
+    ProjectDialogAnswers answers;
     int width = 16, height = 16;
-    DialogAnswers::Project() = [&](CWnd& d) -> INT_PTR {
+    ProjectDialogAnswers::Project() = [&](CWnd& d) -> INT_PTR {
         auto* dialog = dynamic_cast<CDialIconScale*>(&d);
         if (!dialog) return IDCANCEL;
         dialog->m_nWidth = width;

@@ -86,7 +86,7 @@ TEST(FormFixtures, UneditedPngEntryIsWrittenBackByteForByte)
     ASSERT_EQ(icon.GetImageCount(), 1);
     EXPECT_EQ(icon.GetImage(0)->GetBitDepth(), 8);   // held at the depth its entry gives
 
-    const u16 same = TempPath(u"png8-same.ico");
+    const u16 same = Temp(u"png8-same.ico");
     ASSERT_TRUE(icon.SaveAsIco(same.c_str()));
     const Bytes written = ReadBytes(same);
     ASSERT_GE(written.size(), 22u);
@@ -98,7 +98,7 @@ TEST(FormFixtures, UneditedPngEntryIsWrittenBackByteForByte)
     const DWORD last = static_cast<DWORD>(image->m_nRecordSize) - IconAndStride(256) * 256 - 1;
     record[last] = static_cast<BYTE>(record[last] + 1);
     GlobalUnlock(image->m_hImage);
-    const u16 changed = TempPath(u"png8-changed.ico");
+    const u16 changed = Temp(u"png8-changed.ico");
     ASSERT_TRUE(icon.SaveAsIco(changed.c_str()));
     const Bytes rewritten = ReadBytes(changed);
     EXPECT_NE(Bytes(rewritten.begin() + GetLE(rewritten, 18, 4), rewritten.end()), png);

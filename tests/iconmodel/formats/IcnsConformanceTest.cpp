@@ -19,7 +19,7 @@ struct ExpectedElement {
     std::string hash;   // "fail": the independent decoder refuses the element
 };
 
-std::map<std::string, std::vector<ExpectedElement>> ReadTable()
+std::map<std::string, std::vector<ExpectedElement>> ReadIcnsTable()
 {
     std::map<std::string, std::vector<ExpectedElement>> table;
     for (const auto& f : ReadTableRows(u"icns\\conformance.tsv"))
@@ -31,7 +31,7 @@ std::map<std::string, std::vector<ExpectedElement>> ReadTable()
 
 TEST(IcnsConformance, CorpusDecodesToTheIndependentDecodersPixels)
 {
-    const auto table = ReadTable();
+    const auto table = ReadIcnsTable();
     ASSERT_GE(table.size(), 4u);
     for (const auto& [file, elements] : table) {
         CObArray icons;

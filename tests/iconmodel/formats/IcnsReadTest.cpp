@@ -28,22 +28,6 @@ void ReadBlock(const Bytes& block, IconList& list, bool separate = false)
     else ReadIcnsBlock(list.icons, file);
 }
 
-// The image of the icon with this width and depth, or null.
-const CQvIcon* FindImage(const CIconGroup* icon, int width, int bits)
-{
-    for (int i = 0; i < icon->GetImageCount(); ++i)
-        if (icon->GetImage(i)->m_nWidth == width && icon->GetImage(i)->GetBitDepth() == bits) return icon->GetImage(i);
-    return nullptr;
-}
-
-std::vector<uint32_t> Pixels(const CQvIcon& image)
-{
-    HGLOBAL dib = DecodeToDib32(image);
-    std::vector<uint32_t> p = dib ? Dib32Pixels(dib) : std::vector<uint32_t>();
-    if (dib) GlobalFree(dib);
-    return p;
-}
-
 // The 32x32 classic pair: ICN# with row y, pixel x black where x < 8, opaque where x < 16.
 Bytes IcnSharp32()
 {

@@ -79,21 +79,6 @@ void ReadBack(const Bytes& block, IconList& list)
     ReadIcnsBlock(list.icons, file);
 }
 
-const CQvIcon* FindImage(const CIconGroup* icon, int width, int bits)
-{
-    for (int i = 0; i < icon->GetImageCount(); ++i)
-        if (icon->GetImage(i)->m_nWidth == width && icon->GetImage(i)->GetBitDepth() == bits) return icon->GetImage(i);
-    return nullptr;
-}
-
-std::vector<uint32_t> Pixels(const CQvIcon& image)
-{
-    HGLOBAL dib = DecodeToDib32(image);
-    std::vector<uint32_t> p = Dib32Pixels(dib);
-    GlobalFree(dib);
-    return p;
-}
-
 }  // namespace
 
 TEST(IcnsWrite, RunLengthCodingFormsRunsFromTheEnd)

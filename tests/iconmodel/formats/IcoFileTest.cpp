@@ -39,7 +39,7 @@ TEST(IcoFile, ThreeImageIconIsWrittenBackByteForByte)
         EXPECT_EQ(icon->GetImage(i)->m_nHeight, expected[i][1]);
         EXPECT_EQ(icon->GetImage(i)->GetBitDepth(), expected[i][2]);
     }
-    const u16 out = TempPath(u"three-out.ico");
+    const u16 out = Temp(u"three-out.ico");
     ASSERT_TRUE(icon->SaveAsIco(out.c_str()));
     EXPECT_TRUE(ReadBytes(out) == original);
 }
@@ -74,7 +74,7 @@ TEST(IcoFile, LargePngImageRoundTripsWithZeroSizeBytes)
     image.m_bPngCompressed = 1;
     CIconGroup icon;
     ASSERT_TRUE(icon.AddImage(&image));
-    const u16 path = TempPath(u"png256.ico");
+    const u16 path = Temp(u"png256.ico");
     ASSERT_TRUE(icon.SaveAsIco(path.c_str()));
 
     const Bytes file = ReadBytes(path);
@@ -117,7 +117,7 @@ TEST(IcoFile, CursorSavedBecomesAnIcon)
     LoadCurFile(path.c_str(), list.icons);
     ASSERT_EQ(list.Size(), 1);
     ASSERT_EQ(list[0]->GetImageCount(), 2);
-    const u16 out = TempPath(u"arrow-as-icon.ico");
+    const u16 out = Temp(u"arrow-as-icon.ico");
     ASSERT_TRUE(list[0]->SaveAsIco(out.c_str()));
     const Bytes file = ReadBytes(out);
     EXPECT_EQ(GetLE(file, 2, 2), 1u);   // type: icon
@@ -276,7 +276,7 @@ TEST(IcoFile, MutatedFilesNeverCrashTheReaders)
         seed = seed * 1103515245u + 12345u;
         return seed >> 8;
     };
-    const u16 path = TempPath(u"fuzz.ico");
+    const u16 path = Temp(u"fuzz.ico");
     for (int round = 0; round < 150; ++round) {
         Bytes file = good;
         const int changes = 1 + next() % 8;
@@ -320,7 +320,7 @@ TEST(IcoFile, FailedSaveLeavesThePreviousFile)
     ASSERT_TRUE(image.ReadFromMemory(good.data(), static_cast<DWORD>(good.size()), 32));
     ASSERT_TRUE(partial.AddImage(&image, FALSE));
     ASSERT_TRUE(partial.AddImage(&empty, FALSE));
-    const u16 fresh = TempPath(u"never-written.ico");
+    const u16 fresh = Temp(u"never-written.ico");
     EXPECT_FALSE(partial.SaveAsIco(fresh.c_str()));
     EXPECT_FALSE(FileExists(fresh));
 }
@@ -329,7 +329,7 @@ TEST(IcoFile, SeveralIconsWrittenAtOnceGiveTheFilesEachGivesAlone)
 {
     // 24 icons, each with its own images (one of them compressed as PNG), written together to
     // new files; one icon cannot be written and one path's folder is missing
-    auto temp = [](const std::string& name) { return CString(TempPath(u16(name.begin(), name.end()).c_str()).c_str()); };
+    auto temp = [](const std::string& name) { return CString(Temp(u16(name.begin(), name.end()).c_str()).c_str()); };
     IconList icons;
     std::vector<std::pair<CIconGroup*, CString>> files;
     for (int i = 0; i < 24; ++i) {
@@ -359,7 +359,7 @@ TEST(IcoFile, SeveralIconsWrittenAtOnceGiveTheFilesEachGivesAlone)
             EXPECT_FALSE(FileExists(path));
             continue;
         }
-        const u16 alone = TempPath(u"alone.ico");
+        const u16 alone = Temp(u"alone.ico");
         ASSERT_TRUE(files[i].first->SaveAsIco(alone.c_str()));
         EXPECT_TRUE(ReadBytes(path) == ReadBytes(alone));
         // each image as a PNG file, all of them at once, is what each gives alone
@@ -368,7 +368,7 @@ TEST(IcoFile, SeveralIconsWrittenAtOnceGiveTheFilesEachGivesAlone)
             pngs.emplace_back(files[i].first->GetImage(j), temp("png-" + std::to_string(j) + ".png"));
         for (BOOL ok : WriteIconImagePngFiles(pngs)) EXPECT_TRUE(ok);
         for (int j = 0; j < 3; ++j) {
-            const u16 single = TempPath(u"single.png");
+            const u16 single = Temp(u"single.png");
             ASSERT_TRUE(WriteIconImagePngFile(*pngs[j].first, single.c_str()));
             EXPECT_TRUE(ReadBytes(pngs[j].second.GetString()) == ReadBytes(single)) << j;
         }
@@ -378,7 +378,7 @@ TEST(IcoFile, SeveralIconsWrittenAtOnceGiveTheFilesEachGivesAlone)
 TEST(IcoFile, IconWithoutImagesIsSixBytes)
 {
     CIconGroup icon;
-    const u16 path = TempPath(u"empty.ico");
+    const u16 path = Temp(u"empty.ico");
     ASSERT_TRUE(icon.SaveAsIco(path.c_str()));
     const Bytes file = ReadBytes(path);
     EXPECT_TRUE(file == Bytes({0, 0, 1, 0, 0, 0}));

@@ -9,15 +9,6 @@
 #include <string>
 #include <vector>
 
-inline u16 TempPath(const char16_t* name) { return TestTempDir() + u"\\" + name; }
-
-inline u16 WriteTemp(const char16_t* name, const Bytes& bytes)
-{
-    const u16 path = TempPath(name);
-    EXPECT_TRUE(WriteFileBytes(path, bytes.data(), bytes.size()));
-    return path;
-}
-
 // A corpus file named the way the tables name it ("ico/x.ico").
 inline u16 CorpusFile(const std::string& rel)
 {

@@ -34,7 +34,7 @@ TEST(MacBinary, CrcIsXmodem)
 TEST(MacBinary, HeaderWrapsTheForkAndPadsTo128)
 {
     HGLOBAL picture = MakeDib32(32, 32, [](int x, int y) { return 0xFF000000u | (x << 18) | (y << 3); });
-    const u16 path = TempPath(u"A very long icon name that goes on well past the sixty-three characters.bin");
+    const u16 path = Temp(u"A very long icon name that goes on well past the sixty-three characters.bin");
     CMemFile file;
     ASSERT_TRUE(WriteMacBinaryFile({{32, picture}}, file, path.c_str(), 0));
     GlobalFree(picture);
@@ -68,7 +68,7 @@ TEST(MacBinary, IconsSaveAndReadBackInEveryMacContainer)
     CIconGroup icon;
     AddImages(icon);
     for (const char16_t* name : {u"saved.icns", u"saved.rsrc", u"saved.rsc", u"saved.bin"}) {
-        const u16 path = TempPath(name);
+        const u16 path = Temp(name);
         ASSERT_TRUE(icon.SaveAsMacIcon(path.c_str(), 0)) << Narrow(name);
         EXPECT_EQ(IsMacBinaryFile(path.c_str()), name == std::u16string(u"saved.bin")) << Narrow(name);
         IconList list;
@@ -95,10 +95,10 @@ TEST(MacBinary, FailedMacSavesLeaveTheTargetAlone)
     } cases[] = {{u"kind.png", &icon}, {u"unfit.icns", &unfit}, {u"unfit.bin", &unfit}, {u"empty.rsrc", nullptr}};
     CIconGroup empty;
     for (const Case& c : cases) {
-        const u16 path = TempPath(c.name);
+        const u16 path = Temp(c.name);
         ASSERT_TRUE(WriteFileBytes(path, previous.data(), previous.size()));
         EXPECT_FALSE((c.icon ? c.icon : &empty)->SaveAsMacIcon(path.c_str(), 0)) << Narrow(c.name);
         EXPECT_EQ(ReadBytes(path), previous) << Narrow(c.name);
     }
-    EXPECT_FALSE(IsMacBinaryFile(TempPath(u"no such file.bin").c_str()));
+    EXPECT_FALSE(IsMacBinaryFile(Temp(u"no such file.bin").c_str()));
 }

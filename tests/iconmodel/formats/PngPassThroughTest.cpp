@@ -149,7 +149,7 @@ Bytes SavedPng(CQvIcon& image, const char16_t* name)
 {
     CIconGroup icon;
     EXPECT_TRUE(icon.AddImage(&image));
-    const u16 path = TempPath(name);
+    const u16 path = Temp(name);
     EXPECT_TRUE(icon.SaveAsIco(path.c_str()));
     return PngInIco(ReadBytes(path));
 }
@@ -237,7 +237,7 @@ TEST(PngPassThrough, UnchangedImagePassesItsDataOnAndAChangedOneIsCompressedAnew
     EXPECT_EQ(PngPixels(passedOn), pixels);
     CQvIcon copy;
     ASSERT_TRUE(copy.Copy(image));
-    const u16 pngPath = TempPath(u"passthrough.png");
+    const u16 pngPath = Temp(u"passthrough.png");
     ASSERT_TRUE(WriteIconImagePngFile(copy, pngPath.c_str()));
     EXPECT_EQ(ReadBytes(pngPath), passedOn);
 
@@ -280,7 +280,7 @@ TEST(PngPassThrough, ColourUnderTransparentPixelsIsNotPassedOn)
     ASSERT_EQ(list.Size(), 1);
     const CQvIcon& image = *list[0]->GetImage(0);
     EXPECT_EQ(SavedPng(*const_cast<CQvIcon*>(&image), u"passthrough-clear-out.ico"), source);
-    const u16 pngPath = TempPath(u"passthrough-clear.png");
+    const u16 pngPath = Temp(u"passthrough-clear.png");
     ASSERT_TRUE(WriteIconImagePngFile(image, pngPath.c_str()));
     const Bytes written = ReadBytes(pngPath);
     EXPECT_NE(IdatStream(ChunksOf(written)), IdatStream(ChunksOf(source)));
@@ -299,7 +299,7 @@ TEST(PngPassThrough, AppleIconPngElementsPassOnWithoutTheirProfile)
     ReadIcnsBlock(list.icons, file);
     ASSERT_EQ(list.Size(), 1);
     ASSERT_EQ(list[0]->GetImageCount(), 1);
-    const u16 pngPath = TempPath(u"passthrough-icns.png");
+    const u16 pngPath = Temp(u"passthrough-icns.png");
     ASSERT_TRUE(WriteIconImagePngFile(*list[0]->GetImage(0), pngPath.c_str()));
     const Bytes written = ReadBytes(pngPath);
     EXPECT_EQ(written, ExpectedPassedOn(source));
@@ -320,7 +320,7 @@ TEST(PngPassThrough, ImagesWithoutDataAreWrittenAsTheirBitmapIs)
         }
         GlobalFree(dib);
         HGLOBAL bitmap = DecodeToDib32(image);
-        const u16 expectedPath = TempPath(u"passthrough-bitmap.png"), path = TempPath(u"passthrough-image.png");
+        const u16 expectedPath = Temp(u"passthrough-bitmap.png"), path = Temp(u"passthrough-image.png");
         ASSERT_EQ(WritePngFile(bitmap, 0, expectedPath.c_str()), 0) << depth;
         GlobalFree(bitmap);
         ASSERT_TRUE(WriteIconImagePngFile(image, path.c_str())) << depth;

@@ -9,8 +9,6 @@
 
 namespace {
 
-u16 Temp(const char16_t* name) { return TestTempDir() + u"\\" + name; }
-
 // An application whose profile is a fresh registry key of this process (CTest runs the tests
 // side by side), removed afterwards.
 struct ProfileApp : TestProfileApp {

@@ -15,8 +15,6 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
-u16 Temp(const char16_t* name) { return TestTempDir() + u"\\" + name; }
-
 void Put32(Bytes& b, size_t at, unsigned v)
 {
     for (int i = 0; i < 4; ++i) b[at + i] = BYTE(v >> (8 * i));

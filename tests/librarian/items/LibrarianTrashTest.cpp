@@ -1,7 +1,7 @@
 // The Librarian's trash on the real bar: Empty Trash, Restore with the replace questions, and
 // the three questions' looks.
 #include "tests/librarian/items/LibItemsTestSupport.h"
-#include "tests/shell/dialogs/DialogTestSteps.h"
+#include "tests/support/DialogItems.h"
 #include "common/ReplaceQuestion.h"
 #include "librarian/LibrarianTrashDialogs.h"
 #include "resources/shelldialogs_ids.h"
@@ -167,7 +167,7 @@ TEST(LibrarianTrash, Screenshots)
     for (const auto& c : cases) {
         std::unique_ptr<CDialog> dialog(c.make());
         u16 caption;
-        const INT_PTR result = RunDialog(*dialog, [&](HWND d) {
+        const INT_PTR result = RunModal(*dialog, [&](HWND d) {
             ASSERT_TRUE(d);
             WCHAR text[128] = {};
             GetWindowTextW(d, text, 128);

@@ -2,19 +2,13 @@
 // the split of an entry, and the deleted-items notice until its box is ticked.
 #include "tests/support/TestSupport.h"
 #include "tests/ui/MessageBoxTestSupport.h"
+#include "tests/support/DialogItems.h"
 #include "globals/AppSettings.h"
 #include "resources/shelldialogs_ids.h"
 #include "shell/dialogs/FavoritesDialogs.h"
 #include <memory>
 
 namespace {
-
-u16 TextOf(HWND dialog, int id)
-{
-    WCHAR text[512] = {};
-    GetDlgItemTextW(dialog, id, text, 512);
-    return text;
-}
 
 // Clicks a button without waiting for what it opens (a nested dialog runs its own loop).
 void PostClick(HWND dialog, int id)

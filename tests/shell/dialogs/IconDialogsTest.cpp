@@ -2,6 +2,7 @@
 // the icon chooser and the batch-merge options.
 #include "tests/support/TestSupport.h"
 #include "tests/ui/MessageBoxTestSupport.h"
+#include "tests/support/DialogItems.h"
 #include "iconmodel/IconGroup.h"
 #include "resources/shelldialogs_ids.h"
 #include "shell/dialogs/BatchMergeDialog.h"
@@ -11,13 +12,6 @@
 
 namespace {
 
-u16 TextOf(HWND dialog, int id)
-{
-    WCHAR text[1024] = {};
-    GetDlgItemTextW(dialog, id, text, 1024);
-    return text;
-}
-
 // Types the text into the control as the keyboard would, one character at a time.
 void TypeInto(HWND control, const u16& text)
 {
@@ -26,14 +20,6 @@ void TypeInto(HWND control, const u16& text)
 }
 
 // Runs the dialog: step() sees the open dialog and ends it.
-INT_PTR RunDialog(CDialog& dialog, const std::function<void(HWND)>& step)
-{
-    ModalScript script({[] {}, [&] { step(FindModalDialog()); }}, CancelModalDialog);
-    return dialog.DoModal();
-}
-
-void Press(HWND dialog, int id) { SendDlgItemMessageW(dialog, id, BM_CLICK, 0, 0); }
-
 }  // namespace
 
 TEST(IconDialogs, NamesTakeAtMost120Characters)
@@ -53,7 +39,7 @@ TEST(IconDialogs, NamesTakeAtMost120Characters)
     for (const Case& c : cases) {
         std::unique_ptr<CDialLibraryName> dialog(c.make());
         size_t shown = 0;
-        EXPECT_EQ(RunDialog(*dialog,
+        EXPECT_EQ(RunModal(*dialog,
                             [&](HWND d) {
                                 TypeInto(GetDlgItem(d, IDC_LIBNAME_NAME), typed);
                                 shown = TextOf(d, IDC_LIBNAME_NAME).size();
@@ -84,7 +70,7 @@ TEST(IconDialogs, FormatListsAndTheirFirstSelection)
         std::unique_ptr<CDialLibraryName> dialog(c.make());
         LRESULT items = 0, selected = -2;
         u16 first, last;
-        RunDialog(*dialog, [&](HWND d) {
+        RunModal(*dialog, [&](HWND d) {
             HWND combo = GetDlgItem(d, IDC_LIBNAME_FORMAT);
             items = SendMessageW(combo, CB_GETCOUNT, 0, 0);
             selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
@@ -103,7 +89,7 @@ TEST(IconDialogs, FormatListsAndTheirFirstSelection)
     }
     CDialExportMacIconsFormat mac;
     mac.m_formatIndex = 2;
-    EXPECT_EQ(RunDialog(mac,
+    EXPECT_EQ(RunModal(mac,
                         [](HWND d) {
                             SaveDialogScreenshot(d, "export_mac_format_1496");
                             SendDlgItemMessageW(d, IDC_LIBNAME_FORMAT, CB_SETCURSEL, 1, 0);
@@ -121,7 +107,7 @@ TEST(IconDialogs, ExportModeEnablesTheLibraryName)
         dialog.m_mode = mode;
         dialog.m_fileName = u"Exported";
         BOOL enabledAtOpening = FALSE, enabledAfterClick = FALSE, focusOnName = FALSE;
-        RunDialog(dialog, [&](HWND d) {
+        RunModal(dialog, [&](HWND d) {
             if (mode == 1) SaveDialogScreenshot(d, "extract_icons_1213");
             enabledAtOpening = IsWindowEnabled(GetDlgItem(d, IDC_LIBNAME_NAME));
             focusOnName = GetFocus() == GetDlgItem(d, IDC_LIBNAME_NAME);
@@ -154,7 +140,7 @@ TEST(IconDialogs, ButtonsEndTheDialogsWithTheirIds)
     for (const Case& c : cases) {
         std::unique_ptr<CDialog> dialog(c.make());
         u16 path;
-        EXPECT_EQ(RunDialog(*dialog,
+        EXPECT_EQ(RunModal(*dialog,
                             [&](HWND d) {
                                 if (c.shot) SaveDialogScreenshot(d, c.shot);
                                 path = TextOf(d, IDC_ASKCREATEICL_PATH);
@@ -179,7 +165,7 @@ TEST(IconDialogs, ChangeIconListsTheIconsOfTheFile)
         dialog.m_iconIndex = 2;
         LRESULT count = 0, selected = -1;
         bool itemsAreIcons = true;
-        EXPECT_EQ(RunDialog(dialog,
+        EXPECT_EQ(RunModal(dialog,
                             [&](HWND d) {
                                 SaveDialogScreenshot(d, "change_icon_1246");
                                 HWND list = GetDlgItem(d, IDC_CHANGEICON_LIST);
@@ -204,7 +190,7 @@ TEST(IconDialogs, ChangeIconListsTheIconsOfTheFile)
         dialog.m_path = noIcons.c_str();
         dialog.m_iconIndex = 3;
         LRESULT count = -1;
-        EXPECT_EQ(RunDialog(dialog,
+        EXPECT_EQ(RunModal(dialog,
                             [&](HWND d) {
                                 count = SendDlgItemMessageW(d, IDC_CHANGEICON_LIST, LB_GETCOUNT, 0, 0);
                                 Press(d, IDOK);
@@ -221,7 +207,7 @@ TEST(IconDialogs, ChangeIconListsTheIconsOfTheFile)
         dialog.m_hideRestore = 1;
         LRESULT count = 0, selected = -1;
         BOOL restoreVisible = TRUE;
-        RunDialog(dialog, [&](HWND d) {
+        RunModal(dialog, [&](HWND d) {
             restoreVisible = IsWindowVisible(GetDlgItem(d, IDC_CHANGEICON_RESTORE));
             SetDlgItemTextW(d, IDC_CHANGEICON_PATH, (u"  " + dll + u" ").c_str());
             count = SendDlgItemMessageW(d, IDC_CHANGEICON_LIST, LB_GETCOUNT, 0, 0);
@@ -244,7 +230,7 @@ TEST(IconDialogs, RestoreDefaultEmptiesThePathWhenConfirmed)
         CDialChangeIcon dialog;
         dialog.m_path = dll.c_str();
         dialog.m_iconIndex = 3;
-        const INT_PTR result = RunDialog(dialog, [&](HWND d) {
+        const INT_PTR result = RunModal(dialog, [&](HWND d) {
             Press(d, IDC_CHANGEICON_RESTORE);
             if (FindModalDialog() == d) Press(d, IDCANCEL);
         });
@@ -269,7 +255,7 @@ TEST(IconDialogs, BatchMergeRefusesSizesOutsideItsRange)
         CDialBatchMergeImages dialog;
         dialog.m_sizeMode = 1;
         bool open = false;
-        RunDialog(dialog, [&](HWND d) {
+        RunModal(dialog, [&](HWND d) {
             SetDlgItemTextA(d, IDC_MERGE_WIDTH, c.width);
             Press(d, IDOK);
             open = IsWindow(d) && IsWindowVisible(d);
@@ -289,7 +275,7 @@ TEST(IconDialogs, BatchMergeEnablingAndSquare)
     dialog.m_height = 30;
     BOOL colorAtOpening = TRUE, colorAfter = FALSE, widthAtOpening = TRUE, widthAfter = FALSE;
     u16 heightAfterSquare, widthAfterTyping;
-    RunDialog(dialog, [&](HWND d) {
+    RunModal(dialog, [&](HWND d) {
         colorAtOpening = IsWindowEnabled(GetDlgItem(d, IDC_MERGE_COLOR));
         widthAtOpening = IsWindowEnabled(GetDlgItem(d, IDC_MERGE_WIDTH));
         Press(d, IDC_MERGE_REMOVE);

@@ -4,7 +4,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestProfile.h"
 #include "tests/support/DialogFields.h"
-#include "tests/shell/dialogs/DialogTestSteps.h"
+#include "tests/support/DialogItems.h"
 #include "globals/AppSettings.h"
 #include "image/Dib.h"
 #include "image/PackedDib.h"

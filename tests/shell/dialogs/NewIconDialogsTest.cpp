@@ -2,7 +2,7 @@
 // enabling of the PNG option, storing the defaults, confirming by double click, and the proposed
 // source format of a new format.
 #include "tests/support/TestSupport.h"
-#include "tests/shell/dialogs/DialogTestSteps.h"
+#include "tests/support/DialogItems.h"
 #include "globals/AppSettings.h"
 #include "iconmodel/IconObject.h"
 #include "resources/shelldialogs_ids.h"
@@ -36,7 +36,7 @@ TEST(NewIconDialogs, CustomSizeRangeIsCheckedWhenTheDialogReadsBack)
         dialog.m_sizeIndex = kWindowsCustomSizeIndex;
         dialog.m_square = FALSE;
         bool stayedOpen = false;
-        RunDialog(dialog, [&](HWND d) {
+        RunModal(dialog, [&](HWND d) {
             SetDlgItemTextA(d, IDC_NEWICON_WIDTH, c.value);
             Press(d, IDOK);
             stayedOpen = IsWindowVisible(d) != FALSE;
@@ -58,7 +58,7 @@ TEST(NewIconDialogs, SquareCopiesOneCustomEditIntoTheOther)
     dialog.m_customWidth = 48;
     dialog.m_customHeight = 48;
     u16 heightAfterWidth, widthAfterHeight, heightAfterTick;
-    RunDialog(dialog, [&](HWND d) {
+    RunModal(dialog, [&](HWND d) {
         SetDlgItemTextW(d, IDC_NEWICON_WIDTH, u"64");
         heightAfterWidth = TextOf(d, IDC_NEWICON_HEIGHT);
         SetDlgItemTextW(d, IDC_NEWICON_HEIGHT, u"100");
@@ -88,7 +88,7 @@ TEST(NewIconDialogs, PngCompressionOnlyForTheLargeSizesOrNone)
         CDialNewIconWin dialog;
         dialog.m_sizeIndex = c.sizeIndex;
         BOOL pngAtOpening = FALSE, pngAfter = FALSE, customAfter = FALSE;
-        RunDialog(dialog, [&](HWND d) {
+        RunModal(dialog, [&](HWND d) {
             pngAtOpening = IsWindowEnabled(GetDlgItem(d, IDC_NEWICON_PNG));
             Press(d, c.clicked);
             pngAfter = IsWindowEnabled(GetDlgItem(d, IDC_NEWICON_PNG));
@@ -113,7 +113,7 @@ TEST(NewIconDialogs, SetAsDefaultStoresTheValuesAndStaysOpen)
     dialog.m_customWidth = 100;
     dialog.m_customHeight = 50;
     bool open = false;
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunModal(dialog,
                         [&](HWND d) {
                             Press(d, IDC_NEWICON_SETDEFAULT);
                             open = IsWindowVisible(d) != FALSE;
@@ -132,7 +132,7 @@ TEST(NewIconDialogs, SetAsDefaultStoresTheValuesAndStaysOpen)
     CDialNewIconMac mac;
     mac.m_sizeIndex = 4;
     mac.m_depthIndex = 1;
-    RunDialog(mac, [&](HWND d) {
+    RunModal(mac, [&](HWND d) {
         SaveDialogScreenshot(d, "new_icon_mac_1488");
         Press(d, IDC_NEWICON_SETDEFAULT);
         Press(d, IDCANCEL);
@@ -149,7 +149,7 @@ TEST(NewIconDialogs, DoubleClickOnASizeConfirmsExceptCustom)
     for (const Case& c : cases) {
         CDialNewIconWin dialog;
         dialog.m_sizeIndex = 0;
-        EXPECT_EQ(RunDialog(dialog,
+        EXPECT_EQ(RunModal(dialog,
                             [&](HWND d) {
                                 DoubleClick(GetDlgItem(d, c.radio));
                                 if (IsWindowVisible(d)) Press(d, IDCANCEL);
@@ -160,7 +160,7 @@ TEST(NewIconDialogs, DoubleClickOnASizeConfirmsExceptCustom)
     }
     CDialNewIconMac mac;
     mac.m_sizeIndex = 0;
-    EXPECT_EQ(RunDialog(mac, [&](HWND d) { DoubleClick(GetDlgItem(d, 5882)); }), IDOK);
+    EXPECT_EQ(RunModal(mac, [&](HWND d) { DoubleClick(GetDlgItem(d, 5882)); }), IDOK);
     EXPECT_EQ(mac.m_sizeIndex, 2);
 }
 
@@ -187,7 +187,7 @@ TEST(NewIconDialogs, NewFormatProposesItsSourceAndTakesADoubleClickedOne)
     dialog.m_drawFormatItem = [&](HDC, const RECT&, CIconObject*, BOOL) { ++drawn; };
     LRESULT selectedAfterDepth = -1;
     BOOL listAtOpening = TRUE, listAfterBasedOn = FALSE, ditherAfterBasedOn = FALSE, pngFor768 = FALSE;
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunModal(dialog,
                         [&](HWND d) {
                             listAtOpening = IsWindowEnabled(GetDlgItem(d, IDC_NEWFORMAT_LIST));
                             Press(d, 5878);  // 256 colours
@@ -232,7 +232,7 @@ TEST(NewIconDialogs, MacFormatAndRemovalQuestion)
         depths.push_back(w * 10000 + h * 10 + (bpp == 32 ? 0 : 1));
         return -1;
     };
-    EXPECT_EQ(RunDialog(mac,
+    EXPECT_EQ(RunModal(mac,
                         [&](HWND d) {
                             SaveDialogScreenshot(d, "new_icon_format_mac_1491");
                             Press(d, 5888);  // 16 x 12
@@ -248,7 +248,7 @@ TEST(NewIconDialogs, MacFormatAndRemovalQuestion)
     for (int answer : {IDYES, IDNO}) {
         CDialAskRemoveIconFormat ask(u"48x48 - 256 colors");
         u16 name;
-        EXPECT_EQ(RunDialog(ask,
+        EXPECT_EQ(RunModal(ask,
                             [&](HWND d) {
                                 if (answer == IDYES) SaveDialogScreenshot(d, "ask_remove_format_1226");
                                 name = TextOf(d, IDC_REMOVEFORMAT_NAME);

@@ -3,6 +3,7 @@
 // add-formats mode, and the batch dialogs' enabling.
 #include "tests/support/TestSupport.h"
 #include "tests/ui/MessageBoxTestSupport.h"
+#include "tests/support/DialogItems.h"
 #include "common/StatusProgress.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
@@ -42,14 +43,6 @@ public:
     int begun = 0, ended = 0;
     std::vector<std::pair<UINT, UINT>> steps;
 };
-
-INT_PTR RunDialog(CDialog& dialog, const std::function<void(HWND)>& step)
-{
-    ModalScript script({[] {}, [&] { step(FindModalDialog()); }}, CancelModalDialog);
-    return dialog.DoModal();
-}
-
-void Press(HWND dialog, int id) { SendDlgItemMessageW(dialog, id, BM_CLICK, 0, 0); }
 
 }  // namespace
 
@@ -96,7 +89,7 @@ TEST(NewIconFromImage, FilterRebuildsTheSmallRowsAndDitheringTheOthers)
     dialog.m_formats.assign(kWindowsFromImageCount, TRUE);
     std::vector<int> afterFilter, afterSlider, afterDither;
     int filterOnDuringDialog = -1;
-    RunDialog(dialog, [&](HWND d) {
+    RunModal(dialog, [&](HWND d) {
         SaveDialogScreenshot(d, "new_icon_from_image_1309");
         Press(d, IDC_FROMIMAGE_FILTER);
         afterFilter = dialog.m_rowBuilds;
@@ -135,7 +128,7 @@ TEST(NewIconFromImage, PreviewAndCheckBoxStayInStep)
     dialog.m_formats.assign(kWindowsFromImageCount, FALSE);
     dialog.m_formats[1] = TRUE;  // 32 x 32 RGB/A
     BOOL checkAfterPreview = TRUE, previewAfterPreview = TRUE, checkAfterBox = FALSE, previewAfterBox = FALSE;
-    RunDialog(dialog, [&](HWND d) {
+    RunModal(dialog, [&](HWND d) {
         Press(d, 5072);  // its preview
         checkAfterPreview = IsDlgButtonChecked(d, 5098);
         previewAfterPreview = dialog.m_previewChecked[1];
@@ -163,7 +156,7 @@ TEST(NewIconFromImage, DarkModeDrawsTheDarkFrames)
         if (dark) SetDarkThemeColors();
         CDialNewIconFromImageMac dialog(picture);
         dialog.m_formats.assign(kMacFromImageCount, TRUE);
-        RunDialog(dialog, [&](HWND d) {
+        RunModal(dialog, [&](HWND d) {
             SaveDialogScreenshot(d, dark ? "new_icon_from_image_mac_1490_dark" : "new_icon_from_image_mac_1490");
             ClientPixels pixels;
             HWND preview = GetDlgItem(d, 5873);
@@ -180,7 +173,7 @@ TEST(NewIconFromImage, DarkModeDrawsTheDarkFrames)
     {
         CDialNewIconFromImage windows(picture);
         windows.m_formats.assign(kWindowsFromImageCount, TRUE);
-        RunDialog(windows, [&](HWND d) {
+        RunModal(windows, [&](HWND d) {
             SaveDialogScreenshot(d, "new_icon_from_image_1309_dark");
             Press(d, IDCANCEL);
         });
@@ -200,7 +193,7 @@ TEST(NewIconFromImage, AddFormatsModeRenamesTheDialogAndDisablesTheName)
     dialog.m_projectName = u"Project1";
     u16 caption, name;
     BOOL nameEnabled = TRUE;
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunModal(dialog,
                         [&](HWND d) {
                             WCHAR text[128] = {};
                             GetWindowTextW(d, text, 128);
@@ -225,7 +218,7 @@ TEST(NewIconFromImage, BatchDialogsEnableByTheirBoxes)
         std::unique_ptr<CDialNewIconsFromImageBatch> dialog(mac ? new CDialNewIconsFromImageBatchMac : new CDialNewIconsFromImageBatch);
         dialog->m_formats[2] = TRUE;
         BOOL colorBefore = TRUE, colorAfter = FALSE, sliderBefore = TRUE, sliderAfter = FALSE;
-        RunDialog(*dialog, [&](HWND d) {
+        RunModal(*dialog, [&](HWND d) {
             SaveDialogScreenshot(d, mac ? "batch_icons_from_images_mac_1498" : "batch_icons_from_images_1419");
             colorBefore = IsWindowEnabled(GetDlgItem(d, IDC_FROMIMAGE_COLOR));
             sliderBefore = IsWindowEnabled(GetDlgItem(d, IDC_FROMIMAGE_STRENGTH));
@@ -245,7 +238,7 @@ TEST(NewIconFromImage, BatchDialogsEnableByTheirBoxes)
     CDialBatchCreateImagesFromIcons images;
     images.m_sizeIndex = 12;
     BOOL before = TRUE, after = FALSE;
-    RunDialog(images, [&](HWND d) {
+    RunModal(images, [&](HWND d) {
         SaveDialogScreenshot(d, "batch_images_from_icons_1420");
         before = IsWindowEnabled(GetDlgItem(d, IDC_FROMIMAGE_COLOR));
         Press(d, IDC_TOIMAGES_REMOVE);

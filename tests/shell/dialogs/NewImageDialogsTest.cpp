@@ -1,7 +1,7 @@
 // The new-image and new-strip dialogs: presets following the size and setting it, separators,
 // the remembered colours of the depths, and the enabling of the strip's custom size and count.
 #include "tests/support/TestSupport.h"
-#include "tests/shell/dialogs/DialogTestSteps.h"
+#include "tests/support/DialogItems.h"
 #include "resources/shelldialogs_ids.h"
 #include "shell/dialogs/NewImageDialogs.h"
 #include "ui/ColorButton.h"
@@ -36,7 +36,7 @@ TEST(NewImageDialogs, PresetsFollowTheSizeAndSetIt)
     dialog.m_presetIndex = 3;
     LRESULT count = 0, atOpening = -1, after48 = -1, afterTabBar = -1, afterSeparator = -1;
     u16 item17, width, height;
-    EXPECT_EQ(RunDialog(dialog,
+    EXPECT_EQ(RunModal(dialog,
                         [&](HWND d) {
                             HWND combo = GetDlgItem(d, IDC_NEWIMAGE_PRESET);
                             count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
@@ -86,7 +86,7 @@ TEST(NewImageDialogs, DepthChangeShowsTheRememberedColourOfItsKind)
     dialog.m_color4Bits = RGB(0xC0, 0xC0, 0xC0);
     COLORREF at4 = 0, back = 0;
     BOOL enabled24 = FALSE, enabled32 = TRUE, enabled1 = TRUE;
-    RunDialog(dialog, [&](HWND d) {
+    RunModal(dialog, [&](HWND d) {
         enabled24 = IsWindowEnabled(GetDlgItem(d, IDC_NEWIMAGE_COLOR));
         Choose(d, IDC_NEWIMAGE_DEPTH, 3);
         at4 = ButtonColor(d, IDC_NEWIMAGE_COLOR);
@@ -121,7 +121,7 @@ TEST(NewImageDialogs, StripEnablesCustomSizeForOtherAndCountWithoutFixedCount)
         BOOL customAtOpening = TRUE, customForOther = FALSE, countEnabled = FALSE;
         u16 count, heightAfterTyping;
         COLORREF colorAt16 = 0;
-        RunDialog(dialog, [&](HWND d) {
+        RunModal(dialog, [&](HWND d) {
             customAtOpening = IsWindowEnabled(GetDlgItem(d, IDC_NEWICON_WIDTH));
             countEnabled = IsWindowEnabled(GetDlgItem(d, IDC_STRIP_COUNT));
             count = TextOf(d, IDC_STRIP_COUNT);

@@ -1,7 +1,7 @@
 // The print options (kept proportions of a poster, enabling by mode, preview caption), the
 // rename limits, the selection patterns and the cursor-file question.
 #include "tests/support/TestSupport.h"
-#include "tests/shell/dialogs/DialogTestSteps.h"
+#include "tests/support/DialogItems.h"
 #include "globals/AppSettings.h"
 #include "resources/shelldialogs_ids.h"
 #include "shell/dialogs/PrintOptionDialogs.h"
@@ -36,7 +36,7 @@ TEST(PrintOptions, ConstrainedPosterKeepsTheReferenceProportion)
         dialog.m_posterHeight = 3;
         dialog.m_constrain = TRUE;
         u16 width, height;
-        RunDialog(dialog, [&](HWND d) {
+        RunModal(dialog, [&](HWND d) {
             TypeAndLeave(d, c.edited, c.typed, IDC_PRINT_CONSTRAIN);
             width = TextOf(d, IDC_PRINT_WIDTH);
             height = TextOf(d, IDC_PRINT_HEIGHT);
@@ -56,7 +56,7 @@ TEST(PrintOptions, OkAppliesTheProportionOfTheEditWithTheCaret)
         dialog.m_posterWidth = 4;
         dialog.m_posterHeight = 3;
         dialog.m_constrain = constrained;
-        EXPECT_EQ(RunDialog(dialog,
+        EXPECT_EQ(RunModal(dialog,
                             [&](HWND d) {
                                 if (constrained) SaveDialogScreenshot(d, "print_image_1338");
                                 SetFocus(GetDlgItem(d, IDC_PRINT_WIDTH));
@@ -80,7 +80,7 @@ TEST(PrintOptions, PosterModeDisablesHeaderAndFooter)
     BOOL headerOnePage = FALSE, widthOnePage = TRUE, headerPoster = TRUE, checkPoster = TRUE, widthPoster = FALSE;
     BOOL headerThumbnailsUnticked = TRUE;
     u16 caption;
-    RunDialog(dialog, [&](HWND d) {
+    RunModal(dialog, [&](HWND d) {
         SaveDialogScreenshot(d, "print_icon_1336");
         WCHAR text[128] = {};
         GetWindowTextW(d, text, 128);
@@ -114,7 +114,7 @@ TEST(PrintOptions, ListingAndLibraryFollowTheirHeaderFooterBox)
     listing.m_selection = 1;
     listing.m_itemSize = 2;
     BOOL before = TRUE, after = FALSE;
-    RunDialog(listing, [&](HWND d) {
+    RunModal(listing, [&](HWND d) {
         before = IsWindowEnabled(GetDlgItem(d, IDC_PRINT_HEADER));
         Press(d, IDC_PRINT_HEADERFOOTER);
         Press(d, IDC_PRINT_LARGE);
@@ -133,7 +133,7 @@ TEST(PrintOptions, ListingAndLibraryFollowTheirHeaderFooterBox)
     library.m_printHeaderFooter = TRUE;
     library.m_header = u"{filename}";
     u16 header;
-    RunDialog(library, [&](HWND d) {
+    RunModal(library, [&](HWND d) {
         SaveDialogScreenshot(d, "print_icon_library_1337");
         header = TextOf(d, IDC_PRINT_HEADER);
         before = IsWindowEnabled(GetDlgItem(d, IDC_PRINT_FOOTER));
@@ -163,7 +163,7 @@ TEST(RenameDialogs, NamesOver100CharactersAreRefused)
         dialog->m_name = CString(u16(101, u'x').c_str());
         bool stayed = false, focusOnName = false;
         DWORD selStart = 1, selEnd = 0;
-        RunDialog(*dialog, [&](HWND d) {
+        RunModal(*dialog, [&](HWND d) {
             SaveDialogScreenshot(d, c.shot);
             focusOnName = GetFocus() == GetDlgItem(d, IDC_RENAME_NAME);
             SendDlgItemMessageW(d, IDC_RENAME_NAME, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
@@ -196,7 +196,7 @@ TEST(SelectDialogs, PatternsComeFromTheStoredLists)
     select.m_pattern = u"*.gif";
     LRESULT count = 0;
     u16 edit, second;
-    RunDialog(select, [&](HWND d) {
+    RunModal(select, [&](HWND d) {
         SaveDialogScreenshot(d, "select_1368");
         count = SendDlgItemMessageW(d, IDC_SELECT_PATTERN, CB_GETCOUNT, 0, 0);
         WCHAR text[64] = {};
@@ -214,7 +214,7 @@ TEST(SelectDialogs, PatternsComeFromTheStoredLists)
     EXPECT_TRUE(select.m_replaceSelection);
 
     CDialUnselect unselect;
-    RunDialog(unselect, [&](HWND d) {
+    RunModal(unselect, [&](HWND d) {
         SaveDialogScreenshot(d, "unselect_1382");
         count = SendDlgItemMessageW(d, IDC_SELECT_PATTERN, CB_GETCOUNT, 0, 0);
         SetDlgItemTextW(d, IDC_SELECT_PATTERN, u"*.ico");
@@ -231,7 +231,7 @@ TEST(CursorQuestion, FocusesTheCurrentChoice)
         CDialAskForCursorEdition dialog;
         dialog.m_choice = choice;
         HWND focus = nullptr, expected = nullptr;
-        RunDialog(dialog, [&](HWND d) {
+        RunModal(dialog, [&](HWND d) {
             if (choice == 1) SaveDialogScreenshot(d, "cursor_edition_1215");
             focus = GetFocus();
             expected = GetDlgItem(d, choice ? IDC_CURSOR_IMAGE : IDC_CURSOR_EXTERNAL);

@@ -2,18 +2,12 @@
 // batch, the cancel state and the newer-file comparison at DOS precision.
 #include "tests/support/TestSupport.h"
 #include "tests/ui/MessageBoxTestSupport.h"
+#include "tests/support/DialogItems.h"
 #include "common/ReplaceQuestion.h"
 #include "resources/shelldialogs_ids.h"
 #include "shell/dialogs/ReplaceDialogs.h"
 
 namespace {
-
-u16 TextOf(HWND dialog, int id)
-{
-    WCHAR text[512] = {};
-    GetDlgItemTextW(dialog, id, text, 512);
-    return text;
-}
 
 // A small file whose last-write time is base + offset seconds.
 u16 MakeFile(const u16& name, const FILETIME& base, int offsetSeconds)

@@ -1,18 +1,12 @@
 // The association warning and the language-module message, shown as the user sees them.
 #include "tests/support/TestSupport.h"
 #include "tests/ui/MessageBoxTestSupport.h"
+#include "tests/support/DialogItems.h"
 #include "resources/settings_ids.h"
 #include "shell/dialogs/LanguageErrorDialog.h"
 #include "shell/dialogs/WarnTypesDialog.h"
 
 namespace {
-
-u16 TextOf(HWND dialog, int id)
-{
-    WCHAR text[512] = {};
-    GetDlgItemTextW(dialog, id, text, 512);
-    return text;
-}
 
 }  // namespace
 

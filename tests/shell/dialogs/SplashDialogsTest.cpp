@@ -1,19 +1,13 @@
 // The about box, the revert question and the paste options, as the user sees them.
 #include "tests/support/TestSupport.h"
 #include "tests/ui/MessageBoxTestSupport.h"
+#include "tests/support/DialogItems.h"
 #include "resources/splash_ids.h"
 #include "shell/dialogs/AboutDialog.h"
 #include "shell/dialogs/PasteOptionsDialog.h"
 #include "shell/dialogs/RevertDialog.h"
 
 namespace {
-
-u16 TextOf(HWND dialog, int id)
-{
-    WCHAR text[512] = {};
-    GetDlgItemTextW(dialog, id, text, 512);
-    return text;
-}
 
 std::vector<UINT> g_commands;
 

@@ -13,14 +13,6 @@
 
 namespace {
 
-u16 TextOf(HWND window, int id = 0)
-{
-    WCHAR text[512] = {};
-    if (id) GetDlgItemTextW(window, id, text, 512);
-    else GetWindowTextW(window, text, 512);
-    return text;
-}
-
 std::vector<BYTE> Pattern(size_t size)
 {
     std::vector<BYTE> out(size);
@@ -172,11 +164,11 @@ TEST(Download, WithoutLengthTheRateIsShownButNoPercentage)
     MessageBoxAnswers boxes(1);
     const INT_PTR result = RunDownload(server.Url(u"/stream.bin"), target, {[&] {
         HWND d = FindModalDialog();
-        WaitFor([&] { return !TextOf(d, IDC_DOWNLOAD_SPEED).empty() || !IsWindow(d); });
+        WaitFor([&] { return !WindowText(d, IDC_DOWNLOAD_SPEED).empty() || !IsWindow(d); });
         if (!IsWindow(d)) return;
-        speed = TextOf(d, IDC_DOWNLOAD_SPEED);
-        caption = TextOf(d);
-        timeLeft = TextOf(d, IDC_DOWNLOAD_TIMELEFT);
+        speed = WindowText(d, IDC_DOWNLOAD_SPEED);
+        caption = WindowText(d);
+        timeLeft = WindowText(d, IDC_DOWNLOAD_TIMELEFT);
         SaveDialogScreenshot(d, "download_progress_1543");
     }});
     EXPECT_EQ(result, IDOK);
@@ -199,11 +191,11 @@ TEST(Download, CancelDuringALargeDownloadAbortsAndDeletesThePartialFile)
     MessageBoxAnswers boxes(1);
     const INT_PTR result = RunDownload(server.Url(u"/large.bin"), target, {[&] {
         HWND d = FindModalDialog();
-        WaitFor([&] { return TextOf(d).find(u"%") != u16::npos || !IsWindow(d); });
+        WaitFor([&] { return WindowText(d).find(u"%") != u16::npos || !IsWindow(d); });
         if (!IsWindow(d)) return;
-        caption = TextOf(d);
+        caption = WindowText(d);
         SendDlgItemMessageW(d, IDCANCEL, BM_CLICK, 0, 0);
-        status = TextOf(d, IDC_DOWNLOAD_STATUS);
+        status = WindowText(d, IDC_DOWNLOAD_STATUS);
         cancelEnabled = IsWindowEnabled(GetDlgItem(d, IDCANCEL));
         // Escape changes nothing while the worker ends its piece
         PostMessageW(d, WM_COMMAND, IDCANCEL, 0);

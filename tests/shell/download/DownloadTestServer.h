@@ -118,3 +118,12 @@ inline DownloadTestServer& SharedTestServer(bool https)
     if (!s) s = std::make_unique<DownloadTestServer>(https);
     return *s;
 }
+
+// The window's text, or that of its item id.
+inline u16 WindowText(HWND window, int id = 0)
+{
+    WCHAR text[512] = {};
+    if (id) GetDlgItemTextW(window, id, text, 512);
+    else GetWindowTextW(window, text, 512);
+    return text;
+}

@@ -21,14 +21,6 @@ namespace {
 const char kVersionPath[] = "/product.php?action=get-version&product=ORVANTA";
 const char kPackagePath[] = "/updates/ORVANTA/0696.qvzb";
 
-u16 TextOf(HWND window, int id = 0)
-{
-    WCHAR text[512] = {};
-    if (id) GetDlgItemTextW(window, id, text, 512);
-    else GetWindowTextW(window, text, 512);
-    return text;
-}
-
 DownloadTestServer& Server() { return SharedTestServer(true); }
 
 // A JSON string of bytes (each byte one character, as the server sends it).
@@ -231,10 +223,10 @@ TEST(UpdateFlow, ACurrentVersionIsToldInTheProgressDialog)
             {
                 [] {},
                 [&] {
-                    HWND d = WaitForDialogWith(IDC_UPDATE_WAITING, [](HWND d) { return TextOf(d, IDCANCEL) == u"OK"; });
+                    HWND d = WaitForDialogWith(IDC_UPDATE_WAITING, [](HWND d) { return WindowText(d, IDCANCEL) == u"OK"; });
                     if (!d) return;
-                    status = TextOf(d, IDC_DOWNLOAD_STATUS);
-                    button = TextOf(d, IDCANCEL);
+                    status = WindowText(d, IDC_DOWNLOAD_STATUS);
+                    button = WindowText(d, IDCANCEL);
                     okPicture = Visible(d, IDC_UPDATE_OK_PICTURE);
                     waiting = Visible(d, IDC_UPDATE_WAITING);
                     if (reply[4] == '0') SaveDialogScreenshot(d, "update_progress_1576_current");
@@ -275,7 +267,7 @@ TEST(UpdateFlow, FailuresAreShownWithTheirReason)
         else ServeUpdate(c.reply, c.withPackage);
         u16 message;
         DialogResponder responder(IDC_UPDATE_FAILED_MESSAGE, [&](HWND d) {
-            message = TextOf(d, IDC_UPDATE_FAILED_MESSAGE);
+            message = WindowText(d, IDC_UPDATE_FAILED_MESSAGE);
             if (!c.withPackage) SaveDialogScreenshot(d, "update_failed_1575");
             PostMessageW(d, WM_COMMAND, IDOK, 0);
         });
@@ -305,8 +297,8 @@ TEST(UpdateFlow, TheInstallerIsUnpackedAndDeletedWhenTheUserCancels)
                 HWND d = WaitForDialogWith(IDC_UPDATE_WAITING, [](HWND d) { return Visible(d, IDOK); });
                 if (!d) return;
                 applyVisible = true;
-                title = TextOf(d);
-                status = TextOf(d, IDC_DOWNLOAD_STATUS);
+                title = WindowText(d);
+                status = WindowText(d, IDC_DOWNLOAD_STATUS);
                 installerThere = ReadFileBytes(installer, unpacked);
                 packageThere = FileExists(WorkFile(u"ORVANTA-0695-0696.qvzb"));
                 SaveDialogScreenshot(d, "update_progress_1576_downloaded");
@@ -344,7 +336,7 @@ TEST(UpdateFlow, AnUnsignedInstallerIsDeletedAndNeverStarted)
             [&] {
                 HWND d = WaitForDialogWith(IDC_UPDATE_FAILED_MESSAGE);
                 if (!d) return;
-                message = TextOf(d, IDC_UPDATE_FAILED_MESSAGE);
+                message = WindowText(d, IDC_UPDATE_FAILED_MESSAGE);
                 SendDlgItemMessageW(d, IDOK, BM_CLICK, 0, 0);
             },
         },

@@ -184,7 +184,7 @@ TEST(MainToolbar, LabelModes)
         RECT rc{};
         SendMessageW(g_mainToolbar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&rc));
         widths[i] = rc.right - rc.left;
-        narrowest = std::min(narrowest, widths[i]);
+        narrowest = (std::min)(narrowest, widths[i]);
     }
     const std::vector<int> ids = ToolbarCommands(g_mainToolbar);
     for (int i = 0; i < count; ++i)

@@ -10,8 +10,6 @@
 
 namespace {
 
-DWORD Px(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
-
 const int kPaneWidth = 120;
 const int kPanes = 6;
 

@@ -40,8 +40,6 @@ BEGIN_MESSAGE_MAP(CBarTestFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI(kCmdDisabled, OnUpdateDisabled)
 END_MESSAGE_MAP()
 
-DWORD Px(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
-
 // A strip of `count` images of the image size, all one solid colour.
 HBITMAP MakeOwnImages(int count, CSize image)
 {
@@ -111,7 +109,7 @@ struct BarWindow {
         h = rc.Height();
         px.resize(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = Px(GetPixel(dc, x, y));
+            for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = Rgb(GetPixel(dc, x, y));
         ReleaseDC(bar.m_hWnd, dc);
         return w > 0 && h > 0;
     }
@@ -299,8 +297,8 @@ TEST(ToolBarEx, ButtonsPaintedLikeTheReferenceInBothThemes)
         // the own image: one pixel further right and down than a table image would be
         const CRect own = w.ItemRect(4);
         const int x = own.left + (own.Width() - w.image.cx) / 2, y = own.top + w.bar.m_nImageOffsetY;
-        EXPECT_EQ(px[static_cast<size_t>(y) * cw + x], Px(kOwnImageColor));
-        EXPECT_NE(px[static_cast<size_t>(y - 1) * cw + x - 1], Px(kOwnImageColor));
+        EXPECT_EQ(px[static_cast<size_t>(y) * cw + x], Rgb(kOwnImageColor));
+        EXPECT_NE(px[static_cast<size_t>(y - 1) * cw + x - 1], Rgb(kOwnImageColor));
         CRect rcShot;
         w.frame->GetWindowRect(&rcShot);
         SaveScreenScreenshot(rcShot, dark ? "toolbarex_dark" : "toolbarex_light");
@@ -321,14 +319,14 @@ TEST(ToolBarEx, HoverLookGoneAfterThePointerLeaves)
     std::vector<DWORD> px;
     int cw = 0, ch = 0;
     ASSERT_TRUE(w.Capture(px, cw, ch));
-    EXPECT_EQ(px[static_cast<size_t>(rc.top) * cw + rc.left], Px(ToolbarButtonFrameColor()));
+    EXPECT_EQ(px[static_cast<size_t>(rc.top) * cw + rc.left], Rgb(ToolbarButtonFrameColor()));
     // the pointer leaves the bar without another move inside it
     SetCursorPos(5, 5);
     PumpMessages(250);
     EXPECT_EQ(w.bar.m_nHotButton, -1);
     EXPECT_EQ(w.bar.m_nHoverTimer, 0u);
     ASSERT_TRUE(w.Capture(px, cw, ch));
-    EXPECT_EQ(px[static_cast<size_t>(rc.top) * cw + rc.left], Px(ThemeColors.clrBarBack));
+    EXPECT_EQ(px[static_cast<size_t>(rc.top) * cw + rc.left], Rgb(ThemeColors.clrBarBack));
 }
 
 TEST(ToolBarEx, SettingChangeKeepsTheSizes)

@@ -38,7 +38,7 @@ BOOL CALLBACK CollectToolbar(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR para
 }
 
 // A frame with a status bar whose message pane reads "Ready", and one bar made by `make`.
-struct BarWindow {
+struct TipsWindow {
     TestProfileApp profile{u"ToolbarTipsTest"};
     CFrameWnd* frame = new CFrameWnd;
     CStatusBar status;
@@ -60,7 +60,7 @@ struct BarWindow {
         frame->UpdateWindow();
         PumpMessages(20);
     }
-    ~BarWindow()
+    ~TipsWindow()
     {
         if (AfxGetApp()) AfxGetApp()->m_pMainWnd = nullptr;
         if (frame->m_hWnd) frame->DestroyWindow();
@@ -145,7 +145,7 @@ TEST(ToolbarTips, BarsShowTheTooltipAndThePromptOfTheButtonUnderThePointer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BarWindow w;
+        TipsWindow w;
         ASSERT_TRUE(w.Make());
         CToolBar* bar = c.make(w.frame);
         ASSERT_NE(bar, nullptr);
@@ -176,7 +176,7 @@ TEST(ToolbarTips, BarsShowTheTooltipAndThePromptOfTheButtonUnderThePointer)
 
 TEST(ToolbarTips, APromptStaysWhenThePointerMovesOnToAnotherBar)
 {
-    BarWindow w;
+    TipsWindow w;
     ASSERT_TRUE(w.Make());
     CToolBarLocalEx local;
     CDrawTools tools;

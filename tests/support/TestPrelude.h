@@ -1,0 +1,49 @@
+// The headers every test file reads, put first in each batch of a test program's files that the
+// build compiles as one unit: GoogleTest first, as the test support includes it, then every
+// standard header the program and its tests use, then <windows.h>, whose min and max macros
+// would break a standard header read after it.
+#pragma once
+#include "tests/support/gtest_winelib.h"
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+#include <cwctype>
+#include <deque>
+#include <exception>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+#include <bitset>
+#include <windows.h>
+#include <commctrl.h>
