@@ -319,10 +319,15 @@ void CExplorerListCtrl::FillSearchResults(const std::shared_ptr<bool>& alive, Fi
     m_bPreviewsComplete = 0;
     m_nPreviewCursor = 0;
     // A private copy: the search results may be emptied by a handler that runs in the pump.
+    // A path the search found comes with the entry the search read; the folders of the others
+    // are read once for all of them.
     CStringArray paths;
-    const INT_PTR total = g_searchResults.GetCount();
-    for (INT_PTR i = 0; i < total; ++i) paths.Add(g_searchResults.GetAt(i));
-    std::vector<CString> lookupPaths(paths.GetData(), paths.GetData() + paths.GetSize());
+    std::vector<SearchFoundEntry> entries;
+    std::vector<bool> known;
+    g_searchResults.CopyAll(paths, entries, known);
+    std::vector<CString> lookupPaths;
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
+        if (!known[i]) lookupPaths.push_back(paths[i]);
     CPathEntryLookup lookup(lookupPaths);
 
     int counter = 0;
@@ -330,7 +335,8 @@ void CExplorerListCtrl::FillSearchResults(const std::shared_ptr<bool>& alive, Fi
         if (!PumpMessages(alive, pump)) return;
         CountBusyEntry(counter, pump);
         WIN32_FIND_DATAW entry = {};
-        CExplorerElement* element = lookup.Find(paths[i], entry)
+        if (known[i]) entry = entries[i].ToFindData(paths[i]);
+        CExplorerElement* element = known[i] || lookup.Find(paths[i], entry)
                                         ? CreateElementFromFindData(entry, paths[i].Left(paths[i].ReverseFind(u'\\') + 1))
                                         : nullptr;
         if (!element) continue;

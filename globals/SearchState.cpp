@@ -45,10 +45,41 @@ void StoreComputerSearchSettings()
 
 // ---- found paths
 
+WIN32_FIND_DATAW SearchFoundEntry::ToFindData(const CString& path) const
+{
+    WIN32_FIND_DATAW data = {};
+    data.dwFileAttributes = attributes;
+    data.ftLastWriteTime = lastWrite;
+    data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data.nFileSizeLow = static_cast<DWORD>(size);
+    const int slash = path.ReverseFind(u'\\');
+    lstrcpynW(data.cFileName, path.GetString() + slash + 1, MAX_PATH);
+    return data;
+}
+
 void CSearchResults::Add(const CString& path)
 {
     CSingleLock lock(&g_searchLock, TRUE);
     m_paths.Add(path);
+    m_entries.emplace_back();
+    m_known.push_back(false);
+}
+
+void CSearchResults::Add(const CString& path, const SearchFoundEntry& entry)
+{
+    CSingleLock lock(&g_searchLock, TRUE);
+    m_paths.Add(path);
+    m_entries.push_back(entry);
+    m_known.push_back(true);
+}
+
+void CSearchResults::CopyAll(CStringArray& paths, std::vector<SearchFoundEntry>& entries, std::vector<bool>& known) const
+{
+    CSingleLock lock(&g_searchLock, TRUE);
+    paths.RemoveAll();
+    paths.Append(m_paths);
+    entries = m_entries;
+    known = m_known;
 }
 
 INT_PTR CSearchResults::GetCount() const
@@ -69,12 +100,16 @@ void CSearchResults::TakeAll(CStringArray& list)
     CSingleLock lock(&g_searchLock, TRUE);
     list.Append(m_paths);
     m_paths.RemoveAll();
+    m_entries.clear();
+    m_known.clear();
 }
 
 void CSearchResults::RemoveAll()
 {
     CSingleLock lock(&g_searchLock, TRUE);
     m_paths.RemoveAll();
+    m_entries.clear();
+    m_known.clear();
 }
 
 // ---- progress record

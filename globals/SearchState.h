@@ -13,6 +13,7 @@
 #include <windows.h>
 #include <cstdint>
 #include <ctime>
+#include <vector>
 #include "fx/Collections.h"
 #include "fx/FxString.h"
 #include "fx/Sync.h"
@@ -66,21 +67,37 @@ void InitComputerSearchCriteria(int64_t now);
 // Copies pattern, look-in folder and type back into the settings (before they are saved).
 void StoreComputerSearchSettings();
 
+// What the search read of a found path's directory entry: the found-files list builds its
+// item from it instead of reading the path's folder again.
+struct SearchFoundEntry {
+    DWORD attributes = 0;
+    FILETIME lastWrite = {};
+    ULONGLONG size = 0;
+    // The entry as a directory search gives it, named by the last part of path.
+    WIN32_FIND_DATAW ToFindData(const CString& path) const;
+};
+
 // The found paths, in the order found.
 class CSearchResults {
 public:
-    // Appends a path (the running worker).
+    // Appends a path (the running worker), with the entry the search read for it where it has one.
     void Add(const CString& path);
+    void Add(const CString& path, const SearchFoundEntry& entry);
     INT_PTR GetCount() const;
     BOOL IsEmpty() const { return GetCount() == 0; }
     // The path at index, empty when there is none.
     CString GetAt(INT_PTR index) const;
+    // Copies every path into paths and, for each, whether it came with an entry and which.
+    void CopyAll(CStringArray& paths, std::vector<SearchFoundEntry>& entries, std::vector<bool>& known) const;
     // Moves every path out into list (which is emptied first) and empties the results.
     void TakeAll(CStringArray& list);
     void RemoveAll();
 
 private:
     CStringArray m_paths;
+    // parallel to m_paths
+    std::vector<SearchFoundEntry> m_entries;
+    std::vector<bool> m_known;
 };
 extern CSearchResults g_searchResults;
 

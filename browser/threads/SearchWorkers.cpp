@@ -84,6 +84,17 @@ BOOL NameMatchesLowered(const CString& name, const CString& lowerPattern)
     return lowerName.Find(lowerPattern) >= 0;
 }
 
+SearchFoundEntry FoundEntryOf(const SearchListingEntry& file)
+{
+    SearchFoundEntry found;
+    found.attributes = file.attributes;
+    found.lastWrite = file.lastWrite;
+    found.size = file.size;
+    return found;
+}
+
+SearchFoundEntry FoundEntryOf(const WIN32_FIND_DATAW& data) { return FoundEntryOf(SearchListingEntry(data)); }
+
 void Finish(SearchProgress* progress)
 {
     WriteSearchFlag(&progress->done, 1);
@@ -169,7 +180,7 @@ void SearchFolderTree(const CString& folder, SearchProgress* progress, int depth
         if (!NameMatchesLowered(file.name, lowerPattern)) continue;
         if (criteria.useDate && !SearchDatePasses(file.lastWrite, criteria)) continue;
         if (criteria.useSize && !SearchSizePasses(file.size, criteria)) continue;
-        g_searchResults.Add(path);
+        g_searchResults.Add(path, FoundEntryOf(file));
         progress->SetCurrentFile(file.name);
     }
     if (depth <= 2) InterlockedIncrement(&progress->position);
@@ -224,7 +235,7 @@ void SearchLibrarianTree(const CString& folder, SearchProgress* progress, const 
                     (description.IsEmpty() || ContainsLower(item.m_strDescription, description));
         }
         if (found) {
-            g_searchResults.Add(path);
+            g_searchResults.Add(path, FoundEntryOf(data));
             const CString name = data.cFileName;
             progress->SetCurrentFile(name.GetLength() > 4 ? name.Left(name.GetLength() - 4) : CString());
         }

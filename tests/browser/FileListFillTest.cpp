@@ -3,6 +3,7 @@
 // fills asked for or windows destroyed while a fill pumps messages.
 #include "tests/browser/FileListTestSupport.h"
 #include "browser/ItemInfo.h"
+#include "browser/threads/SearchWorkers.h"
 #include "globals/SearchState.h"
 
 using namespace filelisttest;
@@ -242,6 +243,68 @@ TEST_F(FillTest, SearchResultItemsMatchTheFolderListing)
     EXPECT_EQ(found.list.GetElement(0)->m_dwSize, 12u);
     EXPECT_EQ(found.list.GetElement(0)->m_dwDosDate >> 9, 2009u - 1980u);
     SetFileAttributesW(env.Item(u"readonly.bmp").c_str(), FILE_ATTRIBUTE_NORMAL);
+    g_searchResults.RemoveAll();
+}
+
+// The items of a computer search are built from the entries the search read, with no second
+// reading of the folders: each carries what the listing of its folder gives the same file.
+TEST_F(FillTest, ComputerSearchItemsMatchTheirFoldersListings)
+{
+    const u16 sub = Sub(env.items, u"Deeper");
+    WriteText(env.Item(u"Old.ICO"), "twelve bytes");
+    WriteText(sub + u"\\inner.ico", std::string(70000, 'x').c_str());
+    WriteText(sub + u"\\readonly.ico", "abc");
+    SetFileAttributesW((sub + u"\\readonly.ico").c_str(), FILE_ATTRIBUTE_READONLY);
+    const HANDLE h = CreateFileW(env.Item(u"Old.ICO").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    SYSTEMTIME st = {2009, 7, 0, 14, 13, 37, 42, 0};
+    FILETIME ft = {};
+    SystemTimeToFileTime(&st, &ft);
+    SetFileTime(h, nullptr, nullptr, &ft);
+    CloseHandle(h);
+
+    const ComputerSearchCriteria kept = g_computerSearch;
+    g_computerSearch = ComputerSearchCriteria();
+    g_computerSearch.lookIn = env.items.c_str();
+    g_computerSearch.pattern = u"*.ico";
+    g_searchResults.RemoveAll();
+    g_searchStop = 0;
+    SearchProgress progress;
+    progress.Reset(&g_searchStop);
+    ComputerSearchThreadProc(&progress);
+    g_computerSearch = kept;
+    ASSERT_EQ(g_searchResults.GetCount(), 3);
+
+    Host found(IFileListOwner::kFoundFiles);
+    found.list.m_bSearchList = 1;
+    found.list.m_bQuickFill = 1;
+    EXPECT_TRUE(found.list.FillWithSearchResults());
+    ASSERT_EQ(found.list.GetItemCount(), 3);
+    for (const u16& folder : {env.items, sub}) {
+        Host listing(IFileListOwner::kBrowser);
+        listing.list.m_bShowFolders = 0;
+        listing.list.ListFolder(folder.c_str(), FALSE);
+        for (int j = 0; j < listing.list.GetItemCount(); ++j) {
+            const CExplorerElement* want = listing.list.GetElement(j);
+            const CExplorerElement* got = nullptr;
+            for (int i = 0; i < 3; ++i)
+                if (found.list.GetElement(i)->m_strPath == want->m_strPath) got = found.list.GetElement(i);
+            ASSERT_NE(got, nullptr) << Narrow(want->m_strPath.GetString());
+            SCOPED_TRACE(Narrow(want->m_strPath.GetString()));
+            EXPECT_EQ(u16(got->m_strName.GetString()), u16(want->m_strName.GetString()));
+            EXPECT_EQ(u16(got->m_strFolder.GetString()), u16(want->m_strFolder.GetString()));
+            EXPECT_EQ(u16(got->m_strExt.GetString()), u16(want->m_strExt.GetString()));
+            EXPECT_EQ(u16(got->m_strType.GetString()), u16(want->m_strType.GetString()));
+            EXPECT_EQ(got->m_dwSize, want->m_dwSize);
+            EXPECT_EQ(got->m_dwDosDate, want->m_dwDosDate);
+            EXPECT_EQ(got->m_dwDosTime, want->m_dwDosTime);
+            EXPECT_EQ(got->m_dwDateKey, want->m_dwDateKey);
+            EXPECT_EQ(got->m_nFlags, want->m_nFlags);
+        }
+    }
+    EXPECT_EQ(found.list.GetElement(0)->m_dwSize + found.list.GetElement(1)->m_dwSize +
+                  found.list.GetElement(2)->m_dwSize, 12u + 70000u + 3u);
+    SetFileAttributesW((sub + u"\\readonly.ico").c_str(), FILE_ATTRIBUTE_NORMAL);
     g_searchResults.RemoveAll();
 }
 
