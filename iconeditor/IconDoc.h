@@ -199,7 +199,9 @@ private:
     BOOL SaveImage(LPCWSTR path);
     BOOL DoSaveIcon(LPCWSTR path, BOOL replace);
     BOOL DoSaveImage(LPCWSTR path, BOOL replace);
-    void NoteSavedName(const CString& path);
+    // A name chosen in the save dialog: the librarian forgets the old file, the document takes
+    // the name when it is replaced, and the name goes to the front of the recent lists.
+    void NoteSavedName(const CString& path, BOOL replace);
     // New documents.
     BOOL NewStrip();
     BOOL NewImageProject();

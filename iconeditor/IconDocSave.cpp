@@ -213,11 +213,14 @@ BOOL CIconDoc::RunExportOptions(int kind, BOOL asking, CDIB& working)
     return TRUE;
 }
 
-void CIconDoc::NoteSavedName(const CString& path)
+void CIconDoc::NoteSavedName(const CString& path, BOOL replace)
 {
-    if (g_pfnNoteSavedProject) g_pfnNoteSavedProject(path);
     m_librarianItem = FALSE;
     ForgetLibrarianFolderOf(GetPathName());
+    // the document takes its new name before the recent lists are refilled, so that the
+    // recently-used field shows the saved file rather than the name it had
+    if (replace) SetPathName(path, TRUE);
+    if (g_pfnNoteSavedProject) g_pfnNoteSavedProject(path);
 }
 
 BOOL CIconDoc::DoSave(LPCWSTR lpszPathName, BOOL bReplace)
@@ -278,8 +281,10 @@ BOOL CIconDoc::DoSaveIcon(LPCWSTR lpszPathName, BOOL replace)
         m_savePath = previousSavePath;
         return FALSE;
     }
-    if (!pathGiven) NoteSavedName(name);
-    if (replace) SetPathName(name, TRUE);
+    if (!pathGiven)
+        NoteSavedName(name, replace);
+    else if (replace)
+        SetPathName(name, TRUE);
     if (macKind != wasMac) {
         POSITION pos = GetFirstViewPosition();
         if (CView* view = pos ? GetNextView(pos) : nullptr)
@@ -322,8 +327,10 @@ BOOL CIconDoc::DoSaveImage(LPCWSTR lpszPathName, BOOL replace)
     }
     CWaitCursor wait;
     if (!OnSaveDocument(name)) return FALSE;
-    if (!pathGiven) NoteSavedName(name);
-    if (replace) SetPathName(name, TRUE);
+    if (!pathGiven)
+        NoteSavedName(name, replace);
+    else if (replace)
+        SetPathName(name, TRUE);
     return TRUE;
 }
 

@@ -397,7 +397,9 @@ void CMainFrame::RepaintAllViews()
 {
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         for (HWND grand = ::GetWindow(child, GW_CHILD); grand; grand = ::GetWindow(grand, GW_HWNDNEXT))
-            ::InvalidateRect(grand, nullptr, TRUE);
+            // every window inside too: a window that clips its children would leave them
+            // unpainted where one of its ancestors erased over them
+            ::RedrawWindow(grand, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CMainFrame::RefreshRecentLists()

@@ -434,7 +434,8 @@ int CMyCoolBar::CreateRebarBands()
         return -1;
     // the recently-used bar
     m_pRecentBar = new CWndRecentlyUsed;
-    if (!m_pRecentBar->Create(cls, nullptr, WS_CHILD | WS_VISIBLE, rc, this, 101)) {
+    // its background is filled without painting over the combo box, which repaints only itself
+    if (!m_pRecentBar->Create(cls, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rc, this, 101)) {
         AppMessageBoxText(u"Could not create the ComboBox", MB_OK | MB_ICONEXCLAMATION);
         return -1;
     }

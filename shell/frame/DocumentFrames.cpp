@@ -72,6 +72,9 @@ BOOL CQuelvarMDI::PreCreateWindow(CREATESTRUCTW& cs)
     if (!CMDIChildWnd::PreCreateWindow(cs)) return FALSE;
     cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
     cs.dwExStyle |= WS_EX_DLGMODALFRAME;
+    // erasing the frame leaves its bars, lists and view alone: they hold windows of their own
+    // that are not repainted when only the frame is invalidated
+    cs.style |= WS_CLIPCHILDREN;
     return TRUE;
 }
 

@@ -6,12 +6,14 @@
 // the icon model's colour constants come before the shell's fallbacks of them
 #include "iconeditor/IconDoc.h"
 #include "iconeditor/IconView.h"
+#include "iconeditor/SidePanes.h"
 #include "tests/app/AppTestSupport.h"
 #include "browser/ExplorerDoc.h"
 #include "browser/ExplorerView.h"
 #include "fx/DocTemplate.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
+#include "globals/StartupState.h"
 #include "iconlib/IconLibDoc.h"
 #include "iconlib/IconLibView.h"
 #include "iconlib/IconLibraryFile.h"
@@ -251,6 +253,22 @@ struct RepaintFixture : MainWindowFixture {
     }
 };
 
+// Reports every window of a comparison that shows pixels other than it paints, with both
+// pictures saved under the given name.
+void ExpectPaintedWhole(const std::vector<Difference>& differences, const char* when, const char* name)
+{
+    for (const Difference& d : differences) {
+        EXPECT_EQ(d.differing, 0) << when << ": " << d.window << " shows " << d.differing << " of " << d.compared
+                                  << " pixels other than it paints";
+        if (!d.differing) continue;
+        char file[96];
+        snprintf(file, sizeof file, "%s_%s_shown", name, d.window.c_str());
+        SavePixelsPng(d.width, d.height, d.shown, file);
+        snprintf(file, sizeof file, "%s_%s_painted", name, d.window.c_str());
+        SavePixelsPng(d.width, d.height, d.painted, file);
+    }
+}
+
 }  // namespace
 
 TEST(ChildWindows, EveryKindPaintsWholeAfterEverySwitch)
@@ -328,22 +346,65 @@ TEST(ChildWindows, EveryKindPaintsWholeAfterEverySwitch)
         PumpMessages(50);
         HWND active = reinterpret_cast<HWND>(::SendMessageW(client, WM_MDIGETACTIVE, 0, 0));
         if (step.target) ASSERT_EQ(active, step.target) << step.how;
-        for (const Difference& d : SettledComparison(active)) {
-            EXPECT_EQ(d.differing, 0) << step.how << ": " << d.window << " shows " << d.differing << " of "
-                                      << d.compared << " pixels other than it paints";
-            if (!d.differing) continue;
-            // both pictures, to see what stayed on the screen
-            char name[96];
-            snprintf(name, sizeof name, "repaint_step%d_%s_shown", stepNumber, d.window.c_str());
-            SavePixelsPng(d.width, d.height, d.shown, name);
-            snprintf(name, sizeof name, "repaint_step%d_%s_painted", stepNumber, d.window.c_str());
-            SavePixelsPng(d.width, d.height, d.painted, name);
-        }
+        char name[64];
+        snprintf(name, sizeof name, "repaint_step%d", stepNumber);
+        ExpectPaintedWhole(SettledComparison(active), step.how, name);
     }
     // the main window with the browser in front after a switch
     RECT shown;
     w.frame->GetWindowRect(&shown);
     SaveScreenScreenshot(shown, "main_window_browser_after_switch");
+}
+
+// The first key of the run (here Ctrl+S) closes the splash and has every view repainted, and the
+// save follows. Neither leaves the icon editor's format list, its bars or its view painted over.
+TEST(ChildWindows, FirstKeyAndSaveLeaveTheIconWindowPainted)
+{
+    RepaintFixture w;
+    ASSERT_TRUE(w.MakeAll());
+    SetCursorPos(0, 0);
+    // the icon frame with its format list, as the program has it
+    const FrameSideBarFactory savedBars[] = {g_frameSideBarFactories[kFrameIconDoc],
+                                             g_frameSideBarFactories[kFrameImageDoc],
+                                             g_frameSideBarFactories[kFrameTbfDoc]};
+    InstallIconViewSideBars();
+    struct RestoreBars {
+        const FrameSideBarFactory* saved;
+        ~RestoreBars()
+        {
+            g_frameSideBarFactories[kFrameIconDoc] = saved[0];
+            g_frameSideBarFactories[kFrameImageDoc] = saved[1];
+            g_frameSideBarFactories[kFrameTbfDoc] = saved[2];
+        }
+    } restoreBars{savedBars};
+    // the key goes through the application's message filter as the message loop passes it
+    auto firstKey = [&w](HWND target) {
+        const BOOL splashWas = g_splashVisible;
+        g_splashVisible = TRUE;
+        MSG key = {target, WM_KEYDOWN, 'S', 0x1F0001, GetTickCount(), {0, 0}};
+        w.app.PreTranslateMessage(&key);
+        g_splashVisible = splashWas;
+        PumpMessages(50);
+    };
+
+    const u16 opened = TestTempDir() + u"\\firstsave.ico";
+    CopyFileW(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str(), opened.c_str(), FALSE);
+    CDocument* doc = w.icons->OpenDocumentFile(opened.c_str());
+    ASSERT_NE(doc, nullptr);
+    HWND iconFrame = RepaintFixture::FrameOf(doc);
+    PumpMessages(50);
+    ExpectPaintedWhole(SettledComparison(iconFrame), "before the first key", "firstkey_icon_before");
+    POSITION pos = doc->GetFirstViewPosition();
+    CView* view = doc->GetNextView(pos);
+    ASSERT_NE(view, nullptr);
+    firstKey(view->m_hWnd);
+    ExpectPaintedWhole(SettledComparison(iconFrame), "after the first key", "firstkey_icon");
+
+    // the document saved under its own name, as Ctrl+S does
+    doc->SetModifiedFlag(TRUE);
+    ASSERT_TRUE(doc->DoSave(opened.c_str(), TRUE));
+    PumpMessages(50);
+    ExpectPaintedWhole(SettledComparison(iconFrame), "after the save", "firstsave_icon");
 }
 
 // The comparison itself: a window that is not the document window's own lying over it (another

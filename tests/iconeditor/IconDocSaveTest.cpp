@@ -395,9 +395,16 @@ TEST(IconDocSave, TemporaryAndGivenFiles)
 TEST(IconDocSave, NameFromTheDialogReachesTheRecentListAndTheLibrarianShowingTheOldFile)
 {
     static std::vector<std::u16string> noted;
+    // the document's name when the recent lists hear of the save: what the recently-used field
+    // then shows
+    static CDocument* saving = nullptr;
+    static std::vector<std::u16string> namedAs;
     noted.clear();
     const auto oldHook = g_pfnNoteSavedProject;
-    g_pfnNoteSavedProject = [](LPCWSTR path) { noted.push_back(path); };
+    g_pfnNoteSavedProject = [](LPCWSTR path) {
+        noted.push_back(path);
+        if (saving) namedAs.push_back(saving->GetPathName().GetString());
+    };
     const CString oldShown = g_librarianShownFile, oldFolder = g_librarianFolderText;
     struct Case {
         BOOL image;
@@ -416,8 +423,12 @@ TEST(IconDocSave, NameFromTheDialogReachesTheRecentListAndTheLibrarianShowingThe
         g_librarianShownFile = c.librarianShowsIt ? CString(before.c_str()) : CString(u"C:\\elsewhere.icl");
         g_librarianFolderText = u"C:\\Librarian\\Icons";
         doc.names = {after};
+        saving = &doc;
+        namedAs.clear();
         ASSERT_TRUE(doc.DoSave(nullptr, TRUE));
+        saving = nullptr;
         EXPECT_EQ(noted, std::vector<std::u16string>{after});
+        EXPECT_EQ(namedAs, std::vector<std::u16string>{after});
         EXPECT_EQ(g_librarianFolderText, CString(c.librarianShowsIt ? u"@" : u"C:\\Librarian\\Icons"));
         // a save under a name given by the program is no choice of the user's
         noted.clear();
