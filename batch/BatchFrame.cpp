@@ -77,7 +77,6 @@ void LogPath(UINT formatId, LPCWSTR path)
 void CBatchRun::LogSkippedSource(LPCWSTR path) { LogPath(IDS_BATCH_LOG_SKIPPED, path); }
 void CBatchRun::LogFailedWrite(LPCWSTR path) { LogPath(IDS_BATCH_LOG_WRITE_FAILED, path); }
 void CBatchRun::LogNoFreeName(LPCWSTR path) { LogPath(IDS_BATCH_LOG_NO_FREE_NAME, path); }
-void CBatchRun::LogJp2TooSmall(LPCWSTR path) { LogPath(IDS_BATCH_LOG_JP2_TOO_SMALL, path); }
 
 int ReadBatchProfileInt(LPCWSTR key, int defaultValue)
 {

@@ -51,7 +51,6 @@ public:
     static void LogSkippedSource(LPCWSTR path);
     static void LogFailedWrite(LPCWSTR path);
     static void LogNoFreeName(LPCWSTR path);
-    static void LogJp2TooSmall(LPCWSTR path);
 
 private:
     int m_count;

@@ -72,9 +72,7 @@ CString BatchImageSubfolder(int format)
 
 void WriteBatchImageOrLog(const CDIB& picture, int format, LPCWSTR path)
 {
-    if (format == kJp2 && !picture.IsEmpty() && !IsJp2WritableSize(picture))
-        CBatchRun::LogJp2TooSmall(path);
-    else if (!WriteBatchImage(picture, format, path))
+    if (!WriteBatchImage(picture, format, path))
         CBatchRun::LogFailedWrite(path);
 }
 
@@ -91,7 +89,6 @@ BOOL WriteBatchImage(const CDIB& picture, int format, LPCWSTR path)
         return SaveDibWithExportOptions(copy, path);
     }
     case 4: {
-        if (!IsJp2WritableSize(picture)) return FALSE;
         int lossy = 0, compression = 10;
         LoadJp2ExportOptions(lossy, compression);
         return SaveDibAsJp2(picture.m_hDib, lossy ? Jp2RateFromOptions(lossy, compression) : 0.0, path) == 0;

@@ -10,20 +10,28 @@
 //                          read + write new = the same into a new empty folder each round
 //   per file under Wine:   one small new file, one made through a temporary name, one replaced;
 //                          and as many new files as a DLL has groups, into one folder
+//   floors under the rows: as many 1 KB files replaced safely, several at once; as much new
+//                          memory as the decoded images hold, in blocks of their sizes, each
+//                          byte written once (reading keeps every image decoded, and memory
+//                          touched for the first time costs a page fault per 4 KB)
 //   wrestool -x -t 14 -o DIR FILE: one process writing every group as an ICO file
 // Usage: bench_peicons [rounds] [dll ...]   (default 5 rounds); prints median times in ms and
 // the ratios ours / wrestool.
 #include "bench/BenchIcons.h"
 #include "bench/BenchProcess.h"
 #include "bench/BenchTiming.h"
+#include "common/AtomicFile.h"
+#include "common/ParallelWork.h"
 #include "fx/Collections.h"
 #include "fx/FxString.h"
 #include "iconmodel/IconGroup.h"
+#include "iconmodel/QvIcon.h"
 #include "iconmodel/formats/IcoFile.h"
 #include "iconmodel/formats/PeIcons.h"
 #include "globals/AppGlobals.h"
 #include <windows.h>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -54,6 +62,66 @@ int CountIcoFiles(const std::string& folder)
     while (FindNextFileW(find, &found));
     FindClose(find);
     return n;
+}
+
+// The sizes of the decoded images (their records) of every icon in the list.
+std::vector<SIZE_T> RecordSizes(IconList& list)
+{
+    std::vector<SIZE_T> sizes;
+    for (int i = 0; i < list.Size(); ++i) {
+        const auto* icon = static_cast<CIconGroup*>(list.icons.GetAt(i));
+        for (int k = 0; k < icon->GetImageCount(); ++k)
+            if (icon->GetImage(k)->m_hImage) sizes.push_back(GlobalSize(icon->GetImage(k)->m_hImage));
+    }
+    return sizes;
+}
+
+// Reading holds every decoded image at once: the floor under it is making as many new movable
+// blocks of the same sizes, writing each once and freeing them. Memory touched for the first
+// time is dear on some machines (a page fault for every 4 KB, far dearer in some virtual
+// machines than decoding the same bytes). Median ms of the rounds; -1 when memory runs out.
+double MeasureNewMemoryFloor(const std::vector<SIZE_T>& sizes, int rounds)
+{
+    return MedianMs(rounds, [&] {
+        std::vector<HGLOBAL> blocks;
+        bool ok = true;
+        for (SIZE_T size : sizes) {
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+            void* bytes = block ? GlobalLock(block) : nullptr;
+            if (!bytes) {
+                if (block) GlobalFree(block);
+                ok = false;
+                break;
+            }
+            memset(bytes, 0x5A, size);
+            GlobalUnlock(block);
+            blocks.push_back(block);
+        }
+        for (HGLOBAL block : blocks) GlobalFree(block);
+        return ok;
+    });
+}
+
+// As many existing 1 KB files as count replaced safely (a temporary, flushed, moved over the old
+// file), several at once as the ICO files are written: the floor under replacing them. Median ms.
+double MeasureReplaceFloor(const std::string& folder, int count, int rounds)
+{
+    CreateDirectoryW(WinPath(folder), nullptr);
+    static const char kBytes[1024] = {};
+    std::vector<CString> names;
+    for (int i = 0; i < count; ++i) names.push_back(WinPath(folder + "/r" + std::to_string(i) + ".bin"));
+    bool made = true;
+    for (const CString& name : names) made = WriteFileAtomically(name, kBytes, sizeof kBytes) && made;
+    const double ms = !made ? -1 : MedianMs(rounds, [&] {
+        std::vector<char> written(names.size(), 0);
+        ForEachInParallel(names.size(), [&](size_t i) { written[i] = WriteFileAtomically(names[i], kBytes, sizeof kBytes); });
+        for (char w : written)
+            if (!w) return false;
+        return true;
+    });
+    for (const CString& name : names) DeleteFileW(name);
+    RemoveDirectoryW(WinPath(folder));
+    return ms;
 }
 
 }  // namespace
@@ -126,6 +194,18 @@ extern "C" int wmain(int argc, WCHAR** argv)
                      groupFloor.direct));
         PrintRatioRow(name + ": only as many new 1 KB files created, in process", createOnly, "wrestool -x -t 14 (process)",
                       tool);
+        const double replaceOnly = MeasureReplaceFloor(work + "/replaced", groups, rounds);
+        Print(Format("  %.0f 1 KB files replaced safely, several at once, nothing else: %.1f ms\n", groups, replaceOnly));
+        PrintRatioRow(name + ": only as many 1 KB files replaced safely, in process", replaceOnly,
+                      "wrestool -x -t 14 (process)", tool);
+        const std::vector<SIZE_T> sizes = RecordSizes(first);
+        double megabytes = 0;
+        for (SIZE_T size : sizes) megabytes += size / 1048576.0;
+        const double memoryOnly = MeasureNewMemoryFloor(sizes, rounds);
+        Print(Format("  %.0f MB of new memory in %.0f blocks, as the decoded images hold, each byte written once: %.1f ms\n",
+                     megabytes, static_cast<double>(sizes.size()), memoryOnly));
+        PrintRatioRow(name + ": only the decoded images' new memory written once, in process", memoryOnly,
+                      "wrestool -x -t 14 (process)", tool);
         if (read < 0 || readWrite < 0 || readWriteNew < 0 || tool < 0) {
             Print("  (a step failed: its time shows as -1)\n");
             ++failures;

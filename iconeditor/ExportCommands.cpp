@@ -211,7 +211,6 @@ ExportResult ExportFormatAsBitmap(CIconDoc& doc, int format, const std::function
     }
     IIconExportPrompts::GifChoice gif;
     if (kind == FILEKIND_GIF && !image.IsEmpty() && !ui.RunGifOptions(image, gif)) return ExportResult::Cancelled;
-    if (!CheckJp2WritableSize(image, kind, path)) return ExportResult::Failed;
     if (kind == FILEKIND_JPEG2000 && !image.IsEmpty()) {
         int lossy = 0, compression = 10;
         if (!ui.RunJp2Options(image, lossy, compression)) return ExportResult::Cancelled;
@@ -248,7 +247,6 @@ ExportResult ExportFormatWithAlpha(CIconDoc& doc, int format, int kind, const st
         if (dropSelection) dropSelection();
         CopyFormatWithAlpha(doc, format, image);
     }
-    if (!CheckJp2WritableSize(image, kind, path)) return ExportResult::Failed;
     if (kind == FILEKIND_JPEG2000 && !image.IsEmpty()) {
         int lossy = 0, compression = 10;
         if (!ui.RunJp2Options(image, lossy, compression)) return ExportResult::Cancelled;
@@ -288,7 +286,6 @@ ExportResult ExportFormatAsOtherType(CIconDoc& doc, int format, const std::funct
     if (dropSelection) dropSelection();
     CDIB image;
     CopyFormatWithAlpha(doc, format, image);
-    if (!CheckJp2WritableSize(image, 0, path)) return ExportResult::Failed;
     if (!image.IsEmpty() && !ui.AskExportOptions(image, path)) return ExportResult::Cancelled;
     BOOL written = FALSE;
     {

@@ -356,7 +356,6 @@ BOOL AddImageObjectToLibrarian(CIconDoc& doc, const LibrarianCommandContext& con
             if (answer != IDYES) return FALSE;
         }
         if (format == 1) {
-            if (!CheckJp2WritableSize(image, FILEKIND_JPEG2000, target)) return FALSE;
             int lossy = 0, compression = 10;
             if (!ui.RunJp2Options(image, lossy, compression)) return FALSE;
         }

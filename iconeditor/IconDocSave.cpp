@@ -316,7 +316,6 @@ BOOL CIconDoc::DoSaveImage(LPCWSTR lpszPathName, BOOL replace)
     if (!(m_imageStrip ? BuildStripDib(m_reducedImage, m_fullImage) : BuildImageDib(m_reducedImage, m_fullImage)))
         return FALSE;
     const int depth = m_imageStrip ? m_stripDepth : m_imageDepth;
-    if (!CheckJp2WritableSize(m_fullImage, kind, name)) return FALSE;
     if (!RunExportOptions(kind, asking, depth < 32 ? m_reducedImage : m_fullImage)) {
         g_exportOptionsShown = FALSE;
         return FALSE;

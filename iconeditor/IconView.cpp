@@ -252,6 +252,7 @@ int FitIconZoom(int clientWidth, int clientHeight, int formatWidth)
 
 int IconGridStep(int zoom)
 {
+    if (zoom < 2) return 0;
     if (zoom < 3) return 4;
     if (zoom <= 4) return 2;
     return 1;

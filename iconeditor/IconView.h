@@ -65,7 +65,8 @@ struct FormatViewState {
 // The zoom that fits a format of that width into the client: (min(cx, cy) - 20) / width,
 // clamped to 1..30.
 int FitIconZoom(int clientWidth, int clientHeight, int formatWidth);
-// Grid step in image pixels for a zoom: 4 below 3, 2 at 3 and 4, 1 from 5.
+// Grid step in image pixels for a zoom: none at 1 (a line one screen pixel wide would stand in
+// place of a whole column or row of the picture), 4 at 2, 2 at 3 and 4, 1 from 5.
 int IconGridStep(int zoom);
 // Handle hit test on a zoomed selection rectangle (client coordinates): 1..8 for the handle
 // (top-left, top-middle, top-right, middle-right, bottom-right, bottom-middle, bottom-left,

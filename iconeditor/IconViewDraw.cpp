@@ -235,8 +235,8 @@ void CIconView::DrawZoomedImage(CDC* pDC, CBitmap* color, CBitmap* mask, const R
         }
     }
 
-    // 6. the grid, or the two closing edge lines
-    if (m_bShowGrid)
+    // 6. the grid, or the two closing edge lines (also at zooms that have no grid)
+    if (m_bShowGrid && IconGridStep(z) > 0)
         DrawGrid(CDC::FromHandle(bdc), x0, y0, x1, y1, format);
     else {
         FillSolidRect(bdc, RECT{W * z, zy0, W * z + 1, zy1}, AppSettings.backgroundColor);

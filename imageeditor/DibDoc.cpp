@@ -488,7 +488,6 @@ BOOL CDibDoc::SaveWithName(LPCWSTR lpszPathName, BOOL bReplace)
 
     int kind = GetFileKind(name);
     if (kind == 0) kind = g_lastImageSaveKind;
-    if (!CheckJp2WritableSize(m_dib, kind, name)) return FALSE;
     if (askOptions && kind == FILEKIND_GIF) {
         const CDIB copy(m_dib);
         if (!RunGifOptions(copy)) return FALSE;

@@ -1,4 +1,5 @@
 #include "native/NativeFreeImage.h"
+#include "native/NativeJpeg2000.h"
 #include <FreeImage.h>
 #include <cstring>
 
@@ -132,6 +133,12 @@ FiBitmap* FiLoad(const NativeIo& io, int format, int flags, int maxSide, uint64_
 bool FiSave(FiBitmap* image, const NativeIo& io, int format, int flags)
 {
     if (!image || format < 0) return false;
+    // the library's JPEG 2000 writer refuses pictures under 32 pixels a side: those get fewer
+    // resolution levels from the writer beside it, which codes the rest as the library does
+    if ((format == kFiJp2 || format == kFiJ2k) &&
+        Jp2ResolutionLevels(static_cast<int>(FreeImage_GetWidth(Fi(image))), static_cast<int>(FreeImage_GetHeight(Fi(image)))) <
+            kJp2LibraryLevels)
+        return Jp2SaveWithLevelsForSize(Fi(image), io, format == kFiJp2, flags);
     FreeImageIO fio = MakeIo();
     return FreeImage_SaveToHandle(static_cast<FREE_IMAGE_FORMAT>(format), Fi(image), &fio,
                                   const_cast<NativeIo*>(&io), flags) != FALSE;

@@ -42,4 +42,3 @@
 #define IDS_BATCH_LOG_SKIPPED 59660         // compile-log lines of a batch
 #define IDS_BATCH_LOG_WRITE_FAILED 59661
 #define IDS_BATCH_LOG_NO_FREE_NAME 59662
-#define IDS_BATCH_LOG_JP2_TOO_SMALL 59663

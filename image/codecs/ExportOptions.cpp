@@ -1,13 +1,11 @@
 #include "image/codecs/ExportOptions.h"
 #include "common/FileKinds.h"
-#include "common/UserMessages.h"
 #include "fx/WinApp.h"
 #include "image/Dib.h"
 #include "image/codecs/GifFile.h"
 #include "image/codecs/PsdFile.h"
 #include "native/NativeFreeImage.h"
 #include "globals/AppSettings.h"
-#include "resources/codecs_ids.h"
 #include <cstdlib>
 
 namespace {
@@ -98,23 +96,6 @@ void StoreJpegQualitySetting(int quality)
 }
 
 double Jp2RateFromOptions(int lossy, int compression) { return lossy ? 52.0 - Clamp(compression, 2, 50) : 1.0; }
-
-BOOL IsJp2WritableSize(const CDIB& picture)
-{
-    return picture.GetWidth() >= kJp2MinimumSide && picture.GetHeight() >= kJp2MinimumSide;
-}
-
-BOOL CheckJp2WritableSize(const CDIB& picture, int kind, LPCWSTR path)
-{
-    if (kind == 0 && path) kind = GetFileKind(path);
-    if (kind != FILEKIND_JPEG2000 || picture.IsEmpty() || IsJp2WritableSize(picture)) return TRUE;
-    CString width, height, minimum;
-    width.Format(u"%d", picture.GetWidth());
-    height.Format(u"%d", picture.GetHeight());
-    minimum.Format(u"%d", kJp2MinimumSide);
-    ReportUserMessage(IDS_JP2_TOO_SMALL, MB_ICONWARNING, {width.GetString(), height.GetString(), minimum.GetString()});
-    return FALSE;
-}
 
 BOOL SaveDibWithExportOptions(CDIB& image, LPCWSTR path)
 {

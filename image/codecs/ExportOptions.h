@@ -28,14 +28,6 @@ void StoreJpegQualitySetting(int quality);
 // otherwise.
 double Jp2RateFromOptions(int lossy, int compression);
 
-// The JPEG 2000 writer codes every picture in six resolution levels, which needs at least
-// 32 pixels in each direction: smaller pictures cannot be written in that format.
-constexpr int kJp2MinimumSide = 32;
-BOOL IsJp2WritableSize(const CDIB& picture);
-// For a JPEG 2000 file (kind, or the path's kind when kind is 0) of a picture under that size:
-// tells the user that nothing can be written and returns FALSE. TRUE for any other picture.
-BOOL CheckJp2WritableSize(const CDIB& picture, int kind, LPCWSTR path);
-
 // Applies the stored options of the path's format to the image (which is changed: 24-bit
 // conversion over the background, dithering to 1 bit, greyscale, save hints), then saves it.
 // Callers pass a copy when the unchanged image must stay.

@@ -239,29 +239,27 @@ TEST(BatchImages, Jpeg2000LossyIsSmallerAndLosslessIsExact)
         for (int x = 0; x < 64; x += 5) EXPECT_EQ(PixelOf(back, x, y) & 0xFFFFFF, PixelOf(picture, x, y) & 0xFFFFFF) << x << "," << y;
 }
 
-TEST(BatchImages, Jpeg2000BelowThirtyTwoPixelsIsNamedInTheLogAndTheRestWritten)
+TEST(BatchImages, Jpeg2000OfPicturesUnderThirtyTwoPixelsIsWrittenPixelForPixel)
 {
     DefaultSettings settings;
     TestProfileApp profile(u"BatchImagesJp2Small");
     const u16 folder = FreshFolder(u"images_jp2_small");
-    // a picture of 16 or 31 pixels in one direction cannot be written; 32 can
-    struct Case {
-        int w, h;
-        bool written;
-    } cases[] = {{16, 16, false}, {31, 64, false}, {64, 31, false}, {32, 32, true}};
-    for (const Case& c : cases) {
+    // sides under 32 pixels get fewer resolution levels; 32 and more keep the usual six
+    const SIZE sizes[] = {{1, 1}, {16, 16}, {31, 64}, {64, 31}, {32, 32}};
+    for (const SIZE& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
         CDIB picture;
-        picture.SetDib(Picture(c.w, c.h, 24, Gradient));
+        picture.SetDib(Picture(size.cx, size.cy, 24, Gradient));
         const u16 path = folder + u"\\direct.jp2";
         DeleteFileW(path.c_str());
-        EXPECT_EQ(WriteBatchImage(picture, 4, path.c_str()) != FALSE, c.written) << c.w << "x" << c.h;
-        EXPECT_EQ(FileExists(path), c.written) << c.w << "x" << c.h;
-        // the writer itself agrees: the limit is the library's, not a guess
-        DeleteFileW(path.c_str());
-        EXPECT_EQ(SaveDibAsJp2(picture.m_hDib, 0.0, path.c_str()) == 0, c.written) << c.w << "x" << c.h;
-        EXPECT_EQ(FileExists(path), c.written) << c.w << "x" << c.h;
+        ASSERT_TRUE(WriteBatchImage(picture, 4, path.c_str()));
+        const CDIB back = Loaded(path);
+        ASSERT_EQ(back.GetWidth(), size.cx);
+        ASSERT_EQ(back.GetHeight(), size.cy);
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x) ASSERT_EQ(PixelOf(back, x, y) & 0xFFFFFF, PixelOf(picture, x, y) & 0xFFFFFF) << x << "," << y;
     }
-    // through the command: every size of an icon in JPEG 2000
+    // through the command: every size of an icon in JPEG 2000, and no log to offer
     ASSERT_TRUE(WriteIcon(folder + u"\\name.ico", {{16, 16, 32}, {32, 32, 32}}));
     IconToImageOptions options;
     options.sizeIndex = 12;
@@ -269,12 +267,8 @@ TEST(BatchImages, Jpeg2000BelowThirtyTwoPixelsIsNamedInTheLogAndTheRestWritten)
     Boxes boxes;
     RunBatchImagesFromIcons(Paths({folder + u"\\name.ico"}), options);
     EXPECT_EQ(Loaded(folder + u"\\32x32\\name.jp2").GetWidth(), 32);
-    EXPECT_FALSE(FileExists(folder + u"\\16x16\\name.jp2"));
-    ASSERT_EQ(boxes.LogOffers().size(), 1u);
-    const u16 log = boxes.LogOffers()[0];
-    EXPECT_NE(log.find(u"16x16\\name.jp2"), u16::npos) << Narrow(log);
-    EXPECT_NE(log.find(u"32 x 32"), u16::npos) << Narrow(log);
-    EXPECT_EQ(log.find(u"32x32\\name.jp2"), u16::npos) << Narrow(log);
+    EXPECT_EQ(Loaded(folder + u"\\16x16\\name.jp2").GetWidth(), 16);
+    EXPECT_TRUE(boxes.LogOffers().empty());
 }
 
 TEST(BatchImages, MergeNamesBySideAndTarget)

@@ -33,6 +33,20 @@ struct FillTest : ::testing::Test {
     void File(const u16& base, const char16_t* name, const char* text = "x") { WriteText(base + u"\\" + name, text); }
 };
 
+// Gives a file a write time far from now, in another season than today, so that a wrong time
+// conversion in a listing shows.
+bool SetOldWriteTime(const u16& path)
+{
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    SYSTEMTIME st = {2009, 7, 0, 14, 13, 37, 42, 0};
+    FILETIME ft = {};
+    SystemTimeToFileTime(&st, &ft);
+    const bool set = SetFileTime(h, nullptr, nullptr, &ft) != FALSE;
+    CloseHandle(h);
+    return set;
+}
+
 std::vector<u16> Sorted(std::vector<u16> v)
 {
     std::sort(v.begin(), v.end());
@@ -196,14 +210,7 @@ TEST_F(FillTest, SearchResultItemsMatchTheFolderListing)
     Sub(env.items, u"Sub Folder");
     WriteText(env.Item(u"readonly.bmp"), "abc");
     SetFileAttributesW(env.Item(u"readonly.bmp").c_str(), FILE_ATTRIBUTE_READONLY);
-    // A date far from now, in another season than today, to catch a wrong time conversion.
-    const HANDLE h = CreateFileW(env.Item(u"MixedCase.ICO").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    SYSTEMTIME st = {2009, 7, 0, 14, 13, 37, 42, 0};
-    FILETIME ft = {};
-    SystemTimeToFileTime(&st, &ft);
-    SetFileTime(h, nullptr, nullptr, &ft);
-    CloseHandle(h);
+    ASSERT_TRUE(SetOldWriteTime(env.Item(u"MixedCase.ICO")));
 
     Host listing(IFileListOwner::kBrowser);
     listing.list.ListFolder(env.items.c_str(), FALSE);
@@ -255,13 +262,7 @@ TEST_F(FillTest, ComputerSearchItemsMatchTheirFoldersListings)
     WriteText(sub + u"\\inner.ico", std::string(70000, 'x').c_str());
     WriteText(sub + u"\\readonly.ico", "abc");
     SetFileAttributesW((sub + u"\\readonly.ico").c_str(), FILE_ATTRIBUTE_READONLY);
-    const HANDLE h = CreateFileW(env.Item(u"Old.ICO").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    SYSTEMTIME st = {2009, 7, 0, 14, 13, 37, 42, 0};
-    FILETIME ft = {};
-    SystemTimeToFileTime(&st, &ft);
-    SetFileTime(h, nullptr, nullptr, &ft);
-    CloseHandle(h);
+    ASSERT_TRUE(SetOldWriteTime(env.Item(u"Old.ICO")));
 
     const ComputerSearchCriteria kept = g_computerSearch;
     g_computerSearch = ComputerSearchCriteria();

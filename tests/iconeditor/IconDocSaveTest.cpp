@@ -8,7 +8,6 @@
 #include "image/PackedDib.h"
 #include "image/codecs/GifFile.h"
 #include "resources/iconeditor_ids.h"
-#include "resources/codecs_ids.h"
 #include "imageeditor/DibDoc.h"
 #include "iconmodel/formats/IcoFile.h"
 #include "tests/iconmodel/formats/IconFileTestFiles.h"
@@ -430,22 +429,24 @@ TEST(IconDocSave, NameFromTheDialogReachesTheRecentListAndTheLibrarianShowingThe
     g_librarianFolderText = oldFolder;
 }
 
-TEST(IconDocSave, ImageUnder32PixelsIsNotSavedAsJpeg2000AndTheUserIsTold)
+TEST(IconDocSave, ImageProjectsOfEverySizeAreSavedAsJpeg2000PixelForPixel)
 {
-    struct Case {
-        int size;
-        bool written;
-    } const cases[] = {{16, false}, {32, true}};
-    for (const Case& c : cases) {
-        const u16 path = DocTempPath(c.written ? u"big.jp2" : u"small.jp2");
+    for (int size : {16, 32}) {
+        SCOPED_TRACE(size);
+        const u16 path = DocTempPath(size < 32 ? u"small.jp2" : u"big.jp2");
         DeleteFileW(path.c_str());
         TestIconDoc doc;
-        FillIcon(doc, {{c.size, 32}});
+        FillIcon(doc, {{size, 32}});
         doc.m_imageProject = TRUE;
         doc.m_imageDepth = 32;
         MessageLog log;
-        EXPECT_EQ(doc.DoSave(path.c_str(), FALSE) != FALSE, c.written) << c.size;
-        EXPECT_EQ(FileExists(path), c.written) << c.size;
-        EXPECT_EQ(log.Ids(), c.written ? std::vector<UINT>{} : std::vector<UINT>{IDS_JP2_TOO_SMALL}) << c.size;
+        ASSERT_TRUE(doc.DoSave(path.c_str(), FALSE));
+        EXPECT_TRUE(log.Ids().empty());
+        CDIB written, shown;
+        written.Load(path.c_str());
+        ASSERT_EQ(written.GetWidth(), size);
+        ASSERT_EQ(written.GetBitCount(), 32);
+        doc.GetFormatDib(shown, 0, 0, TRUE, 1);
+        EXPECT_EQ(Dib32Pixels(written.m_hDib), Dib32Pixels(shown.m_hDib));
     }
 }

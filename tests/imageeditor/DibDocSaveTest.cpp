@@ -62,6 +62,17 @@ HGLOBAL NoiseDib(int w, int h)
     return dib;
 }
 
+// Same size, depth and pixel rows.
+bool SamePixels(const CDIB& a, const CDIB& b)
+{
+    if (a.IsEmpty() || b.IsEmpty() || a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() ||
+        a.GetBitCount() != b.GetBitCount())
+        return false;
+    DibLock la(a.m_hDib), lb(b.m_hDib);
+    const size_t bytes = static_cast<size_t>(DibStride(a.GetWidth(), static_cast<WORD>(a.GetBitCount()))) * a.GetHeight();
+    return memcmp(la.Pixels(), lb.Pixels(), bytes) == 0;
+}
+
 // A view attached to the document in a hidden window.
 CCountingView* AttachView(CDibDoc& doc)
 {
@@ -223,6 +234,30 @@ TEST_F(DibDocSaveTest, LossyJpeg2000IsWrittenAtTheRateOfTheCompressionLevel)
         EXPECT_LT(written, raw / 42 + 600) << side;
         EXPECT_EQ(g_lastImageSaveKind, 36);
     }
+}
+
+TEST_F(DibDocSaveTest, SaveAsJpeg2000OfASixteenPixelPictureWritesEveryPixel)
+{
+    app.WriteProfileInt(u"specs", u"Jp2SaveOptionLossyCompression", 0);
+    MessageBoxAnswers boxes(1);
+    // an older file of that name is replaced by the new picture
+    const CString path = TempPath(u"tiny.jp2");
+    ASSERT_TRUE(WriteFileBytes(u16(path.GetString()), "old", 3));
+    SavePrompt prompt(path, 4);
+    CTestDibDoc doc;
+    doc.Install(RampDib(16, 16, 32));
+    const CDIB before(doc.m_dib);
+    DialogAnswers dialogs({Press(IDYES), Press(IDOK)});   // overwrite, then the JPEG 2000 options
+    g_saveAsInProgress = TRUE;
+    ASSERT_TRUE(doc.DoSave(nullptr, TRUE));
+    g_saveAsInProgress = FALSE;
+    EXPECT_EQ(dialogs.Count(), 2u);
+    EXPECT_TRUE(boxes.Texts().empty());
+    // the document shows the file read back: the same 16 x 16 pixels, transparency included
+    CDIB written;
+    written.Load(path);
+    EXPECT_TRUE(SamePixels(written, before));
+    EXPECT_TRUE(SamePixels(doc.m_dib, before));
 }
 
 TEST_F(DibDocSaveTest, SaveOverAWbmpDithersWithTheChosenPatternAndKeepsTheResult)

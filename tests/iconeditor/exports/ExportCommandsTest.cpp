@@ -7,7 +7,6 @@
 #include "image/codecs/ExportOptions.h"
 #include "resources/iconexport_ids.h"
 #include "resources/imageeditor_ids.h"
-#include "resources/codecs_ids.h"
 
 using namespace exporttest;
 
@@ -297,20 +296,19 @@ TEST(IconExport, AllFormatsNamesAndTheKindTable)
     EXPECT_EQ(ExportEntryOfKind(FILEKIND_ICO), 1);
 }
 
-TEST(IconExport, Jpeg2000OfAPictureUnder32PixelsIsRefusedWithItsOwnMessage)
+TEST(IconExport, Jpeg2000OfAPictureUnder32PixelsIsWrittenPixelForPixel)
 {
     SettingsScope settings;
     TestProfileApp profile(u"IconExportSmallJp2");
+    profile.app.WriteProfileInt(u"specs", u"Jp2SaveOptionLossyCompression", 0);
     const u16 folder = FreshFolder(u"smalljp2");
     struct Case {
         int size;
         bool anyType;   // the export to any type, else the JPEG 2000 export
-        ExportResult result;
         const char16_t* name;
-    } const cases[] = {{16, false, ExportResult::Failed, u"\\16.jp2"},
-                       {31, true, ExportResult::Failed, u"\\31.jp2"},
-                       {32, false, ExportResult::Written, u"\\32.jp2"}};
+    } const cases[] = {{16, false, u"\\16.jp2"}, {31, true, u"\\31.jp2"}, {32, false, u"\\32.jp2"}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
         TestIconDoc doc;
         FillDoc(doc, {{32, c.size}});
         PromptsScope scope;
@@ -319,9 +317,13 @@ TEST(IconExport, Jpeg2000OfAPictureUnder32PixelsIsRefusedWithItsOwnMessage)
         MessageLog log;
         const ExportResult result = c.anyType ? ExportFormatAsOtherType(doc, 0, nullptr)
                                               : ExportFormatWithAlpha(doc, 0, FILEKIND_JPEG2000, nullptr);
-        EXPECT_EQ(result, c.result) << c.size;
-        EXPECT_EQ(FileExists(path), c.result == ExportResult::Written) << c.size;
-        const std::vector<UINT> said = c.result == ExportResult::Written ? std::vector<UINT>{} : std::vector<UINT>{IDS_JP2_TOO_SMALL};
-        EXPECT_EQ(log.Ids(), said) << c.size;
+        EXPECT_EQ(result, ExportResult::Written);
+        EXPECT_TRUE(log.Ids().empty());
+        int bits = 0;
+        HGLOBAL back = ReadBack32(path, bits);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(bits, 32);
+        EXPECT_EQ(Dib32Pixels(back), FormatPixels(doc));
+        GlobalFree(back);
     }
 }

@@ -132,13 +132,25 @@ TEST(IconViewClipboard, StripCutTakesTheWholeImageOnlyWhileTheListHasTheFocus)
     ASSERT_TRUE(view);
     CListBox* list = view->GetStripListBox();
     ASSERT_TRUE(list);
+    CIconDoc* doc = view->GetDocument();
     view->SwitchToFormat(1);
+
+    // while the view has the focus, cut takes the selected rectangle and every image stays
+    view->SetFocus();
+    PumpMessages(5);
+    ASSERT_EQ(::GetFocus(), view->m_hWnd);
+    EXPECT_FALSE(MenuStateOf(view, ID_EDIT_CUT_ICON).enabled);
+    SelectRect(*view->GetCurrentFormat(), {8, 8, 11, 11});
+    RunCommand(view, ID_EDIT_CUT_ICON);
+    ASSERT_EQ(doc->GetFormatCount(), 3);
+    EXPECT_EQ(BlueOf(doc->GetFormat(1)->m_bmMask, 9, 9), 0);
+    EXPECT_FALSE(Available(u"Quelvar IconFormat Data"));
+
     list->SetFocus();
     PumpMessages(5);
     ASSERT_EQ(::GetFocus(), list->m_hWnd);
     EXPECT_TRUE(MenuStateOf(view, ID_EDIT_CUT_ICON).enabled);
     RunCommand(view, ID_EDIT_CUT_ICON);
-    CIconDoc* doc = view->GetDocument();
     ASSERT_EQ(doc->GetFormatCount(), 2);
     EXPECT_EQ(PixelOf(doc->GetFormat(1)->m_bmColor, 0, 0) & 0xFFFFFF, 0x0000FFu);
     EXPECT_TRUE(Available(u"Quelvar IconFormat Data"));

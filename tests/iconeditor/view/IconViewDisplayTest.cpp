@@ -109,8 +109,9 @@ TEST(IconViewDraw, GridStepsStrongerLinesAndDottedStyle)
             if (p.At(10 + c * zoom, 10 + zoom / 2 + 1) != 0xFF0000u) columns.push_back(c);
         return columns;
     };
-    EXPECT_EQ(lineColumns(1), (std::vector<int>{0, 4, 8, 12}));
+    EXPECT_EQ(lineColumns(1), (std::vector<int>{}));
     EXPECT_EQ(lineColumns(2), (std::vector<int>{0, 4, 8, 12}));
+    EXPECT_EQ(lineColumns(3), (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14}));
     EXPECT_EQ(lineColumns(4), (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14}));
     EXPECT_EQ(lineColumns(5).size(), 16u);
 
@@ -136,6 +137,54 @@ TEST(IconViewDraw, GridStepsStrongerLinesAndDottedStyle)
     EXPECT_EQ(p.At(10 + 16, 10 + 8), ToRgb(AppSettings.gridColorA));
     EXPECT_EQ(p.At(10 + 8, 10 + 12), 0xFF0000u);
     EXPECT_EQ(p.At(10 + 12, 10 + 8), 0xFF0000u);
+}
+
+TEST(IconViewDraw, AtOneHundredPercentTheGridHidesNoPixel)
+{
+    IconViewFixture fx;
+    ASSERT_TRUE(fx.frame);
+    AppSettings.gridStrongerLine = 1;
+    AppSettings.gridStrongerPixelCount = 8;
+    // every pixel differs from its neighbours and from the grey of the grid, so that a line
+    // drawn over any of them shows
+    auto pixel = [](int x, int y) -> uint32_t { return 0xFF000040u | (x & 255) << 16 | (y & 255) << 8; };
+    CIconView* view = fx.Open(kIcon, {MakeFormat(32, 256, 256, pixel)}, 400, 300);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->m_nZoom, 1);   // a 256 x 256 image fitted into a small window
+    view->m_bShowGrid = 1;
+    view->m_bActive = FALSE;   // no selection frame
+    // the screen pixels of the picture that do not show the image pixel under them
+    auto covered = [&](int zoom) {
+        const ClientPixels p = DrawFormat(view, zoom);
+        int n = 0;
+        for (int y = 0; y < 256 * zoom; ++y)
+            for (int x = 0; x < 256 * zoom; ++x)
+                if (p.At(10 + x, 10 + y) != (pixel(x / zoom, y / zoom) & 0xFFFFFF)) ++n;
+        return n;
+    };
+    for (int style : {1, 2}) {   // lines, dots
+        AppSettings.gridStyle = style;
+        UpdateTransparencyPatterns();
+        EXPECT_EQ(covered(1), 0) << "style " << style;
+        for (int zoom : {2, 3, 5}) EXPECT_GT(covered(zoom), 0) << "style " << style << " zoom " << zoom;
+    }
+
+    // the real window at 100%, 200% and 800%, for the eye
+    AppSettings.gridStyle = 1;
+    UpdateTransparencyPatterns();
+    view->m_bActive = TRUE;
+    view->m_bAutoZoom = 0;
+    for (int zoom : {1, 2, 8}) {
+        view->m_nZoom = zoom;
+        view->CenterImage();
+        view->SetScrollSizesForZoom();
+        view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        PumpMessages(10);
+        RECT screen;
+        view->GetWindowRect(&screen);
+        const std::string name = "iconview_grid_" + std::to_string(zoom * 100);
+        EXPECT_TRUE(SaveScreenScreenshot(screen, name.c_str()));
+    }
 }
 
 TEST(IconViewDraw, FloatingSelectionShowsMergedWithoutChangingTheFormat)

@@ -621,9 +621,12 @@ TEST(IconViewInput, AKeyReleasesTheHoverCaptureSoThatItsDialogGetsTheMouse)
     view->SendMessage(WM_MOUSEMOVE, 0, At(view, 6, 7));
     ASSERT_EQ(GetCapture(), view->m_hWnd);
     ASSERT_TRUE(g_iconViewHovering);
-    // the application sees every key message before the window it is for
-    MSG key = {view->m_hWnd, WM_KEYDOWN, 'B', 0x00300001, 0, {0, 0}};
-    fx.app.PreTranslateMessage(&key);
+    // a key typed meanwhile goes through the application's message loop, which sees every key
+    // message before the window it is for
+    view->PostMessage(WM_KEYDOWN, 'B', 0x00300001);
+    MSG pending;
+    for (int i = 0; i < 100 && ::PeekMessageW(&pending, view->m_hWnd, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE); ++i)
+        fx.app.PumpMessage();
     EXPECT_NE(GetCapture(), view->m_hWnd);
     EXPECT_FALSE(g_iconViewHovering);
     // the next move inside the image takes the capture again

@@ -7,6 +7,8 @@
 #include "image/codecs/ImageLibrary.h"
 #include "image/codecs/PsdFile.h"
 #include "globals/AppGlobals.h"
+#include "common/PathUtils.h"
+#include "native/NativeJpeg2000.h"
 #include <cstring>
 #include <psapi.h>
 #include <string>
@@ -235,7 +237,7 @@ TEST(ImageFileSave, EveryFormatRoundTrips)
     };
     for (const auto& c : cases) {
         CDIB dib;
-        dib.SetDib(MakePicture(40, 33, c.bits));   // the JPEG 2000 coder wants 32 pixels or more
+        dib.SetDib(MakePicture(40, 33, c.bits));
         dib.m_dJp2Ratio = 0.3;
         const u16 path = Temp(c.name);
         ASSERT_TRUE(dib.Save(path.c_str())) << Narrow(c.name);
@@ -256,6 +258,52 @@ TEST(ImageFileSave, EveryFormatRoundTrips)
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 5; ++x) EXPECT_EQ(PixelRgb(back, x, y), PixelRgb(dib, x, y)) << Narrow(name);
     }
+}
+
+TEST(ImageFileSave, Jpeg2000KeepsEveryPixelOfPicturesUnder32Pixels)
+{
+    // six resolution levels from 32 pixels a side on (the library's own writer), fewer below
+    const struct { int w, h, levels; } levels[] = {{1, 1, 1}, {2, 9, 2}, {16, 16, 5}, {31, 400, 5}, {32, 32, 6}, {4000, 64, 6}};
+    for (const auto& c : levels) EXPECT_EQ(native::Jp2ResolutionLevels(c.w, c.h), c.levels) << c.w << "x" << c.h;
+
+    // a file through the export writer and a code stream through the document's save, with
+    // alpha where the picture has it
+    const struct { int w, h, bits; const char16_t* name; bool exportWriter; } cases[] = {
+        {1, 1, 32, u"a.jp2", true}, {5, 3, 24, u"b.j2k", false}, {16, 16, 32, u"c.j2c", false},
+        {31, 64, 24, u"d.jp2", true}, {100, 7, 32, u"e.j2k", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.name));
+        CDIB dib;
+        dib.SetDib(MakePicture(c.w, c.h, c.bits));
+        if (c.bits == 32) {
+            DibLock l(dib.m_hDib);
+            for (int x = 0; x < c.w; x += 2) l.Pixels()[x * 4 + 3] = static_cast<BYTE>(x * 9);
+        }
+        const u16 path = Temp(c.name);
+        DeleteFileW(path.c_str());
+        if (c.exportWriter)
+            ASSERT_EQ(SaveDibAsJp2(dib.m_hDib, 0.0, path.c_str()), 0);
+        else
+            ASSERT_TRUE(dib.Save(path.c_str()));
+        CDIB back;
+        back.Load(path.c_str());
+        ASSERT_EQ(back.GetWidth(), c.w);
+        ASSERT_EQ(back.GetHeight(), c.h);
+        ASSERT_EQ(back.GetBitCount(), c.bits);
+        const size_t stride = DibStride(c.w, static_cast<WORD>(c.bits)), used = static_cast<size_t>(c.w) * c.bits / 8;
+        DibLock got(back.m_hDib), sent(dib.m_hDib);
+        for (int y = 0; y < c.h; ++y) EXPECT_EQ(memcmp(got.Pixels() + y * stride, sent.Pixels() + y * stride, used), 0) << "row " << y;
+    }
+    // lossy: smaller than the lossless file of the same picture, and still readable
+    CDIB noisy;
+    noisy.SetDib(MakePicture(24, 24, 24));
+    ASSERT_EQ(SaveDibAsJp2(noisy.m_hDib, 0.0, Temp(u"exact.jp2").c_str()), 0);
+    ASSERT_EQ(SaveDibAsJp2(noisy.m_hDib, 40.0, Temp(u"small.jp2").c_str()), 0);
+    EXPECT_LT(GetFileSizeIfExists(Temp(u"small.jp2").c_str()), GetFileSizeIfExists(Temp(u"exact.jp2").c_str()));
+    CDIB back;
+    back.Load(Temp(u"small.jp2").c_str());
+    EXPECT_EQ(back.GetWidth(), 24);
 }
 
 TEST(ImageFileSave, RefusedSaves)

@@ -547,3 +547,39 @@ TEST(DibViewCommands, ImageSizeWithTheProportionUnlockedTakesOneChangedSideAlone
         EXPECT_EQ(doc->m_nHeight, 30) << c.what;
     }
 }
+
+TEST(DibViewCommands, AfterSaveAsTheTitlesNameTheNewFileOnce)
+{
+    ViewFixture f;
+    auto count = [](const CString& text, LPCWSTR part) {
+        const u16 all = text.GetString();
+        int n = 0;
+        for (size_t at = all.find(part); at != u16::npos; at = all.find(part, at + 1)) ++n;
+        return n;
+    };
+    const struct {
+        bool maximized;
+        LPCWSTR before, after;
+    } cases[] = {{false, u"scene.png", u"scene_dark.bmp"}, {true, u"scene2.png", u"scene2_dark.bmp"}};
+    for (const auto& c : cases) {
+        CDibView* view = f.Open(WriteImage(c.before, 40, 30, 24));
+        ASSERT_TRUE(view);
+        auto* frame = static_cast<CMDIChildWnd*>(view->GetParentFrame());
+        frame->ActivateFrame();
+        if (c.maximized) f.main->MDIMaximize(frame);
+        PumpMessages(5);
+        ASSERT_EQ(::IsZoomed(frame->GetSafeHwnd()) != FALSE, c.maximized);
+        ASSERT_TRUE(view->GetDocument()->DoSave(TempPath(c.after), TRUE));
+        PumpMessages(5);
+        const CString child = frame->GetWindowText(), main = f.main->GetWindowText();
+        EXPECT_EQ(count(child, c.after), 1) << Narrow(u16(child.GetString()));
+        EXPECT_EQ(count(child, c.before), 0) << Narrow(u16(child.GetString()));
+        // the main window: its own name and the active document's, each once (a maximized
+        // window's title stands in brackets beside the main window's name)
+        const CString expected = c.maximized ? f.main->GetTitle() + u" - [" + child + u"]" : f.main->GetTitle() + u" - " + c.after;
+        EXPECT_EQ(Narrow(u16(main.GetString())), Narrow(u16(expected.GetString())));
+        if (c.maximized) f.main->MDIRestore(frame);
+        view->GetDocument()->OnCloseDocument();
+        PumpMessages(5);
+    }
+}
