@@ -149,6 +149,9 @@ public:
     // Lists the pending folder now (step 4 of the idle pass).
     void ListPendingFolder();
     void OpenSubFolder(const CString& name);
+    // Titles the document "File Browser - <name>" and the frame after it. A drive without a
+    // label shows as " (C:)": the name's outer blanks are left out, so the title has one space.
+    void SetFolderTitle(const CString& name);
 
     afx_msg void OnRefresh();
     afx_msg void OnParentFolder();

@@ -203,11 +203,7 @@ BOOL CExplorerView::CreateFolderFromEdit(HTREEITEM item, const CString& text)
     m_strPendingKey = m_strCurrentKey = g_lastBrowserKey = key;
     m_strPendingFolder = path;
     m_strCurrentName = text;
-    CString title;
-    title.LoadString(IDS_FILE_BROWSER);
-    title += u" - " + text;
-    if (CExplorerDoc* doc = GetDocument()) doc->SetTitle(title);
-    if (auto* frame = dynamic_cast<CQuelvarMDI*>(GetParentFrame())) frame->RefreshTitle();
+    SetFolderTitle(text);
     DropTemporaryItem(m_tree, item);
     // the tree is read again and the new folder selected by its key
     PostMessage(WM_COMMAND, ID_EXPLORER_REFRESH);
@@ -232,11 +228,7 @@ BOOL CExplorerView::RenameTreeFolder(HTREEITEM item, const CString& text)
     m_strPendingKey = m_strCurrentKey = g_lastBrowserKey = key;
     m_strPendingFolder = m_strShownFolder = g_lastBrowserFolder = newPath;
     m_strCurrentName = text;
-    CString title;
-    title.LoadString(IDS_FILE_BROWSER);
-    title += u" - " + text;
-    if (CExplorerDoc* doc = GetDocument()) doc->SetTitle(title);
-    if (auto* frame = dynamic_cast<CQuelvarMDI*>(GetParentFrame())) frame->RefreshTitle();
+    SetFolderTitle(text);
     PostMessage(WM_COMMAND, ID_EXPLORER_REFRESH);
     return TRUE;
 }

@@ -112,15 +112,19 @@ BOOL CExplorerView::OnIdleUpdate()
     return TRUE;
 }
 
-void CExplorerView::ListPendingFolder()
+void CExplorerView::SetFolderTitle(const CString& name)
 {
-    // the title: "File Browser - <name>"
     CString title;
     title.LoadString(IDS_FILE_BROWSER);
-    title += u" - ";
-    title += m_strCurrentName;
+    CString shown = name;
+    title += u" - " + shown.Trim();
     if (CExplorerDoc* doc = GetDocument()) doc->SetTitle(title);
     if (auto* frame = dynamic_cast<CQuelvarMDI*>(GetParentFrame())) frame->RefreshTitle();
+}
+
+void CExplorerView::ListPendingFolder()
+{
+    SetFolderTitle(m_strCurrentName);
 
     m_list.SetRedraw(FALSE);
     HTREEITEM selected = m_tree.GetSelectedItem();

@@ -11,6 +11,7 @@
 #include "image/PackedDib.h"
 #include "image/Resample.h"
 #include "image/Surface32.h"
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -55,24 +56,27 @@ void CFillTool::OnButtonDown(int x, int y)
         FillWithoutAlpha(x, y);
 }
 
-// Whether a pixel of the picture (blue, green, red, alpha) matches the seed of a fill with alpha.
-inline bool MatchesSeed(const BYTE* p, BYTE red, BYTE green, BYTE blue, BYTE alpha)
+// The pixels (blue, green, red, alpha) that match the seed of a fill with alpha.
+PixelBox SeedMatches(const BYTE* seed)
 {
-    if (alpha > 31) {
+    if (seed[3] > 31) {
         // a visible seed: every channel within 29 of the seed's
-        return std::abs(p[2] - red) <= 29 && std::abs(p[1] - green) <= 29 && std::abs(p[0] - blue) <= 29 &&
-               std::abs(p[3] - alpha) <= 29;
+        PixelBox box;
+        for (int ch = 0; ch < 4; ++ch) {
+            box.low[ch] = static_cast<BYTE>(std::max(seed[ch] - 29, 0));
+            box.high[ch] = static_cast<BYTE>(std::min(seed[ch] + 29, 255));
+        }
+        return box;
     }
     // a (nearly) transparent seed: every nearly transparent pixel, whatever its colour
-    return p[3] < 80;
+    return PixelBox{{0, 0, 0, 0}, {255, 255, 255, 79}};
 }
 
 void CFillTool::FillWithAlpha(int x, int y)
 {
     CIconObject* format = GetFormat();
-    CDIB dib;
-    format->ExportToDib(dib, 1);
-    if (dib.IsEmpty()) return;
+    Surface32 image;
+    if (!format->ExportWholeToSurface(image)) return;
     WaitCursorScope wait;
     const int s = SmoothScale();
     const int W = format->m_nWidth * s, H = format->m_nHeight * s;
@@ -80,19 +84,14 @@ void CFillTool::FillWithAlpha(int x, int y)
     // the picture the match is taken on, row by row: the format itself, or with Smooth Edges
     // its enlargement to three times the size, made a row at a time as it is read
     EnlargedRows enlarged;
-    Surface32 image;
-    int bits = 0;
     if (s == 3) {
-        if (!enlarged.Start(dib.m_hDib, W, H)) return;
-    } else if (!ReadDibPixels32(dib.m_hDib, image, &bits) || bits != 32 || image.width != W || image.height != H) {
-        // only a 32-bit picture carries the alpha the match needs
+        if (!enlarged.Start(std::move(image), W, H)) return;
+    } else if (image.width != W || image.height != H) {
         return;
     }
-    auto storedRow = [&](int r) -> const BYTE* { return s == 3 ? enlarged.Row(r) : image.Row(r); };
-    const BYTE* seedRow = storedRow(H - 1 - sy);
+    const BYTE* seedRow = s == 3 ? enlarged.Row(H - 1 - sy) : image.Row(H - 1 - sy);
     if (!seedRow) return;
-    const BYTE* seed = seedRow + static_cast<size_t>(sx) * 4;
-    const BYTE red = seed[2], green = seed[1], blue = seed[0], alpha = seed[3];
+    const PixelBox box = SeedMatches(seedRow + static_cast<size_t>(sx) * 4);
 
     // one cell per pixel, rows from the top: 1 where the pixel matches the seed
     std::vector<BYTE> cells;
@@ -102,10 +101,17 @@ void CFillTool::FillWithAlpha(int x, int y)
         return;
     }
     for (int r = 0; r < H; ++r) {
-        const BYTE* p = storedRow(r);
-        if (!p) return;
         BYTE* cell = &cells[static_cast<size_t>(H - 1 - r) * W];
-        for (int c = 0; c < W; ++c, p += 4) cell[c] = MatchesSeed(p, red, green, blue, alpha) ? 1 : 0;
+        if (s == 3) {
+            if (!enlarged.MarkRowInBox(r, box, cell)) return;
+            continue;
+        }
+        const BYTE* p = image.Row(r);
+        for (int c = 0; c < W; ++c, p += 4) {
+            bool inside = true;
+            for (int ch = 0; ch < 4; ++ch) inside = inside && p[ch] >= box.low[ch] && p[ch] <= box.high[ch];
+            cell[c] = inside ? 1 : 0;
+        }
     }
     std::vector<BYTE>().swap(image.pixels);
     if (!FillConnectedCells(cells, W, H, sx, sy, nullptr)) return;

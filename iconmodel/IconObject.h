@@ -22,6 +22,8 @@ class CDIB;
 // Number of undo slots of one format.
 constexpr int kIconUndoSlots = 32;
 
+struct Surface32;
+
 class CIconObject : public CObject {
     DECLARE_DYNCREATE(CIconObject)
 public:
@@ -93,6 +95,9 @@ public:
     void EraseSelection();
     // The format (whole) or its selection as a 32-bit packed bitmap with alpha in the CDIB.
     void ExportToDib(CDIB& dib, int whole);
+    // The pixels ExportToDib(dib, 1) gives, in a surface: without a packed bitmap in between
+    // where no floating selection has to be dropped in. False when they cannot be read.
+    bool ExportWholeToSurface(Surface32& out);
     // The format or its selection flattened onto a colour, at the format's depth (32-bit formats
     // keep their alpha).
     void ExportToDibOnBackground(CDIB& dib, COLORREF background);

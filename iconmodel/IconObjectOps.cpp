@@ -352,6 +352,17 @@ void CIconObject::ExportToDib(CDIB& dib, int whole)
     if (crop) dib.Crop(m_rcSelection.left, m_rcSelection.top, m_rcSelection.right, m_rcSelection.bottom);
 }
 
+bool CIconObject::ExportWholeToSurface(Surface32& out)
+{
+    const bool floating = m_pFloatColor && m_pFloatMask && m_pFloatColor->GetSafeHandle() && m_pFloatMask->GetSafeHandle();
+    if (m_bAlpha && !(m_bSelection && floating && HasRect(m_rcSelection)))
+        return ReadColorAndAlpha32(m_bmColor, m_bmMask, out);
+    CDIB dib;
+    ExportToDib(dib, 1);
+    int bits = 0;
+    return !dib.IsEmpty() && ReadDibPixels32(dib.m_hDib, out, &bits) && bits == 32;
+}
+
 void CIconObject::ExportToDibOnBackground(CDIB& dib, COLORREF background)
 {
     const bool floating = m_bSelection && m_pFloatColor && m_pFloatMask && m_pFloatColor->GetSafeHandle() &&

@@ -42,6 +42,9 @@ BOOL MergeColorAndMaskToDib32(HBITMAP color, HBITMAP mask, void* buffer, SIZE_T 
 BOOL MergeColorAndAlphaToDib32(HBITMAP color, HBITMAP alpha, void* buffer, SIZE_T bufferSize);
 BOOL MergeIconBitmapsToDib32(HBITMAP color, HBITMAP alpha, void* buffer, SIZE_T bufferSize);
 BOOL MergeMetafileLayersToDib32(HBITMAP first, HBITMAP second, void* buffer, SIZE_T bufferSize);
+// MergeColorAndAlphaToDib32's pixels into a surface in memory; false as there.
+struct Surface32;
+bool ReadColorAndAlpha32(HBITMAP color, HBITMAP alpha, Surface32& out);
 
 // 32-bit DIB-section operations on bitmap handles.
 HBITMAP GetBitmapAsDibSection(HBITMAP bitmap);

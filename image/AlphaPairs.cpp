@@ -218,10 +218,26 @@ BOOL MergeColorAndMaskToDib32(HBITMAP color, HBITMAP mask, void* buffer, SIZE_T 
                      [](DWORD c, DWORD m) { return B0(m) == 255 ? 0 : ((c & 0xFFFFFF) | 0xFF000000u); });
 }
 
+namespace {
+
+inline DWORD ColorWithAlpha(DWORD c, DWORD a) { return (c & 0xFFFFFF) | (static_cast<DWORD>(B0(a)) << 24); }
+
+}  // namespace
+
 BOOL MergeColorAndAlphaToDib32(HBITMAP color, HBITMAP alpha, void* buffer, SIZE_T bufferSize)
 {
-    return MergePair(color, alpha, buffer, bufferSize,
-                     [](DWORD c, DWORD a) { return (c & 0xFFFFFF) | (static_cast<DWORD>(B0(a)) << 24); });
+    return MergePair(color, alpha, buffer, bufferSize, ColorWithAlpha);
+}
+
+bool ReadColorAndAlpha32(HBITMAP color, HBITMAP alpha, Surface32& out)
+{
+    Pixels32 a;
+    if (!ReadBitmapPixels32(color, out) || !ReadBitmapPixels32(alpha, a) || a.width != out.width ||
+        a.height != out.height || out.width <= 0 || out.height <= 0)
+        return false;
+    auto* d = reinterpret_cast<DWORD*>(out.pixels.data());
+    for (size_t i = 0; i < a.Count(); ++i) d[i] = ColorWithAlpha(d[i], a.Px()[i]);
+    return true;
 }
 
 BOOL MergeIconBitmapsToDib32(HBITMAP color, HBITMAP alpha, void* buffer, SIZE_T bufferSize)

@@ -625,41 +625,64 @@ void InterpolationColumns(int sourceWidth, int targetWidth, double sx, std::vect
     }
 }
 
+// The four samples of one interpolated pixel (source columns X and X1 of rows row0 and row1),
+// with fixTransparent nearly transparent ones taking the colour of the first visible one.
+inline void InterpolationSamples(const BYTE* row0, const BYTE* row1, int X, int X1, bool fixTransparent, BYTE (&p00)[4],
+                                 BYTE (&p10)[4], BYTE (&p01)[4], BYTE (&p11)[4])
+{
+    memcpy(p00, row0 + X * 4, 4);
+    memcpy(p10, row0 + X1 * 4, 4);
+    memcpy(p01, row1 + X * 4, 4);
+    memcpy(p11, row1 + X1 * 4, 4);
+    if (fixTransparent) {
+        BYTE* samples[4] = {p00, p10, p01, p11};
+        const BYTE* donor = nullptr;
+        for (BYTE* sample : samples)
+            if (sample[3] > kClearAlpha) {
+                donor = sample;
+                break;
+            }
+        if (donor)
+            for (BYTE* sample : samples)
+                if (sample[3] < kClearAlpha) memcpy(sample, donor, 3);
+    }
+}
+
+// One interpolated pixel into d.
+inline void InterpolatePixel(const BYTE* row0, const BYTE* row1, int X, int X1, double fx, double fy,
+                             bool fixTransparent, bool clearFourth, BYTE* d)
+{
+    BYTE p00[4], p10[4], p01[4], p11[4];
+    InterpolationSamples(row0, row1, X, X1, fixTransparent, p00, p10, p01, p11);
+    for (int ch = 0; ch < 4; ++ch) {
+        double v = ((p11[ch] * fy + p10[ch] * (1 - fy)) * fx) + ((p01[ch] * fy + p00[ch] * (1 - fy)) * (1 - fx));
+        d[ch] = static_cast<BYTE>(std::min(std::max(static_cast<int>(v), 0), 255));
+    }
+    if (clearFourth) d[3] = 0;
+}
+
+// The source rows and the fraction towards the upper one of stored row r of an interpolation.
+inline void InterpolationRows(const Surface32& src, int r, double sy, const BYTE*& row0, const BYTE*& row1, double& fy)
+{
+    const int h = src.height;
+    const double py = r * sy;
+    const int R = std::min(static_cast<int>(py), h - 1);
+    fy = py - static_cast<int>(py);
+    row0 = src.Row(R);
+    row1 = src.Row(std::min(R + 1, h - 1));
+}
+
 // Stored row r of a bilinear interpolation (see Interpolate) into d, count pixels.
 void InterpolateRow(const Surface32& src, int r, double sy, const std::vector<int>& column,
                     const std::vector<double>& fxs, bool fixTransparent, bool clearFourth, BYTE* d, int count)
 {
-    const int w = src.width, h = src.height;
-    const double py = r * sy;
-    const int R = std::min(static_cast<int>(py), h - 1);
-    const double fy = py - static_cast<int>(py);
-    const BYTE* row0 = src.Row(R);
-    const BYTE* row1 = src.Row(std::min(R + 1, h - 1));
+    const int w = src.width;
+    const BYTE *row0, *row1;
+    double fy;
+    InterpolationRows(src, r, sy, row0, row1, fy);
     for (int x = 0; x < count; ++x, d += 4) {
         const int X = column[x], X1 = std::min(X + 1, w - 1);
-        const double fx = fxs[x];
-        BYTE p00[4], p10[4], p01[4], p11[4];
-        memcpy(p00, row0 + X * 4, 4);
-        memcpy(p10, row0 + X1 * 4, 4);
-        memcpy(p01, row1 + X * 4, 4);
-        memcpy(p11, row1 + X1 * 4, 4);
-        if (fixTransparent) {
-            BYTE* samples[4] = {p00, p10, p01, p11};
-            const BYTE* donor = nullptr;
-            for (BYTE* sample : samples)
-                if (sample[3] > kClearAlpha) {
-                    donor = sample;
-                    break;
-                }
-            if (donor)
-                for (BYTE* sample : samples)
-                    if (sample[3] < kClearAlpha) memcpy(sample, donor, 3);
-        }
-        for (int ch = 0; ch < 4; ++ch) {
-            double v = ((p11[ch] * fy + p10[ch] * (1 - fy)) * fx) + ((p01[ch] * fy + p00[ch] * (1 - fy)) * (1 - fx));
-            d[ch] = static_cast<BYTE>(std::min(std::max(static_cast<int>(v), 0), 255));
-        }
-        if (clearFourth) d[3] = 0;
+        InterpolatePixel(row0, row1, X, X1, fxs[x], fy, fixTransparent, clearFourth, d);
     }
 }
 
@@ -790,18 +813,38 @@ bool EnlargedRows::Start(HGLOBAL dib, int width, int height)
         sh = lock.Info()->biHeight;
         bits = lock.Info()->biBitCount;
     }
-    if (bits != 32 || sw <= 0 || sh <= 0 || width <= 0 || height <= 0 || width > kMaxDibSide || height > kMaxDibSide)
-        return false;
+    if (bits != 32 || !Enlarges(sw, sh, width, height)) return false;
+    Surface32 source;
+    if (!ReadDibPixels32(dib, source, &bits) || bits != 32) return false;
+    return Start(std::move(source), width, height);
+}
+
+bool EnlargedRows::Enlarges(int sw, int sh, int width, int height)
+{
+    if (sw <= 0 || sh <= 0 || width <= 0 || height <= 0 || width > kMaxDibSide || height > kMaxDibSide) return false;
     int tw = 0, th = 0;
     WorkingSize(sw, sh, width, height, tw, th);
     // only enlargements interpolate; copies and reductions take ResampleDib's other ways
-    if ((tw == sw && th == sh) || (tw < sw && th < sh)) return false;
-    if (!ReadDibPixels32(dib, m_source, &bits) || bits != 32) return false;
+    return !((tw == sw && th == sh) || (tw < sw && th < sh));
+}
+
+bool EnlargedRows::Start(Surface32&& source, int width, int height)
+{
+    const int sw = source.width, sh = source.height;
+    if (!Enlarges(sw, sh, width, height) || source.pixels.size() != static_cast<size_t>(sw) * sh * 4) return false;
+    int tw = 0, th = 0;
+    WorkingSize(sw, sh, width, height, tw, th);
+    m_source = std::move(source);
     m_width = width;
     m_height = height;
     m_sy = static_cast<double>(sh) / th;
-    InterpolationColumns(sw, width, static_cast<double>(sw) / tw, m_column, m_fxs);
-    m_row.assign(static_cast<size_t>(width) * 4, 0);
+    try {
+        InterpolationColumns(sw, width, static_cast<double>(sw) / tw, m_column, m_fxs);
+        m_row.assign(static_cast<size_t>(width) * 4, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_boxRow = -1;
     return true;
 }
 
@@ -810,4 +853,55 @@ const BYTE* EnlargedRows::Row(int storedRow)
     if (storedRow < 0 || storedRow >= m_height) return nullptr;
     InterpolateRow(m_source, storedRow, m_sy, m_column, m_fxs, true, false, m_row.data(), m_width);
     return m_row.data();
+}
+
+bool EnlargedRows::MarkRowInBox(int storedRow, const PixelBox& box, BYTE* out)
+{
+    if (storedRow < 0 || storedRow >= m_height || !out) return false;
+    const int w = m_source.width;
+    const BYTE *row0, *row1;
+    double fy;
+    InterpolationRows(m_source, storedRow, m_sy, row0, row1, fy);
+    const int R = std::min(static_cast<int>(storedRow * m_sy), m_source.height - 1);
+    // An interpolated channel is a weighted mean of its four samples cut to an integer: never
+    // above the largest sample nor more than one below the smallest. Where that range lies
+    // wholly inside or wholly outside the box for the four samples of a source column, every
+    // pixel made from them is known without working it out; only the others are interpolated.
+    if (m_boxRow != R || memcmp(&m_box, &box, sizeof box) != 0) {
+        m_boxRow = R;
+        m_box = box;
+        try {
+            m_boxSamples.resize(static_cast<size_t>(w));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (int X = 0; X < w; ++X) {
+            BYTE p00[4], p10[4], p01[4], p11[4];
+            InterpolationSamples(row0, row1, X, std::min(X + 1, w - 1), true, p00, p10, p01, p11);
+            BYTE verdict = kInside;
+            for (int ch = 0; ch < 4 && verdict != kOutside; ++ch) {
+                const int most = std::max({p00[ch], p10[ch], p01[ch], p11[ch]});
+                const int least = std::max(std::min({p00[ch], p10[ch], p01[ch], p11[ch]}) - 1, 0);
+                if (most < box.low[ch] || least > box.high[ch])
+                    verdict = kOutside;
+                else if (least < box.low[ch] || most > box.high[ch])
+                    verdict = kWorkOut;
+            }
+            m_boxSamples[X] = verdict;
+        }
+    }
+    for (int x = 0; x < m_width; ++x) {
+        const int X = m_column[x];
+        const BYTE verdict = m_boxSamples[X];
+        if (verdict != kWorkOut) {
+            out[x] = verdict == kInside ? 1 : 0;
+            continue;
+        }
+        BYTE p[4];
+        InterpolatePixel(row0, row1, X, std::min(X + 1, w - 1), m_fxs[x], fy, true, false, p);
+        bool inside = true;
+        for (int ch = 0; ch < 4; ++ch) inside = inside && p[ch] >= box.low[ch] && p[ch] <= box.high[ch];
+        out[x] = inside ? 1 : 0;
+    }
+    return true;
 }

@@ -152,29 +152,116 @@ HBITMAP MakeScreenBitmapFromSurface(const Surface32& surface)
     return bitmap;
 }
 
+namespace {
+
+// DIB sections of at least this many bytes are kept for reuse when their owner is done with them,
+// up to the total below: the system hands a new section fresh pages, and touching them for the
+// first time costs far more than the work done on a picture of 1024 x 1024 (several sections of
+// 4 MB per edit, 36 MB at three times that size).
+constexpr size_t kKeepSectionBytes = 256 * 1024;
+constexpr size_t kKeptSectionsTotal = 192u * 1024 * 1024;
+
+struct KeptSection {
+    HBITMAP bitmap;
+    BYTE* bits;
+    int width;
+    int height;
+};
+
+SRWLOCK g_keptLock = SRWLOCK_INIT;
+size_t g_keptBytes = 0;
+
+// The kept sections, oldest first; never destroyed, so that no static destructor races a thread.
+std::vector<KeptSection>& KeptSections()
+{
+    static auto* kept = new std::vector<KeptSection>;
+    return *kept;
+}
+
+size_t SectionBytes(int width, int height) { return static_cast<size_t>(width) * height * 4; }
+
+// A kept section of exactly this size, zeroed as a new one is; null when none is kept.
+HBITMAP TakeKeptSection(int width, int height, BYTE** bits)
+{
+    if (SectionBytes(width, height) < kKeepSectionBytes) return nullptr;
+    KeptSection found = {};
+    AcquireSRWLockExclusive(&g_keptLock);
+    std::vector<KeptSection>& kept = KeptSections();
+    for (size_t i = kept.size(); i-- > 0;)
+        if (kept[i].width == width && kept[i].height == height) {
+            found = kept[i];
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+            g_keptBytes -= SectionBytes(width, height);
+            break;
+        }
+    ReleaseSRWLockExclusive(&g_keptLock);
+    if (!found.bitmap) return nullptr;
+    memset(found.bits, 0, SectionBytes(width, height));
+    *bits = found.bits;
+    return found.bitmap;
+}
+
+// Keeps a section no longer used, or deletes it when it is small or would not fit; the oldest
+// kept ones make room.
+void KeepSection(HBITMAP bitmap, BYTE* bits, int width, int height)
+{
+    const size_t bytes = SectionBytes(width, height);
+    if (bytes < kKeepSectionBytes || bytes > kKeptSectionsTotal) {
+        DeleteObject(bitmap);
+        return;
+    }
+    std::vector<HBITMAP> dropped;
+    AcquireSRWLockExclusive(&g_keptLock);
+    std::vector<KeptSection>& kept = KeptSections();
+    try {
+        kept.push_back(KeptSection{bitmap, bits, width, height});
+        g_keptBytes += bytes;
+    } catch (const std::bad_alloc&) {
+        dropped.push_back(bitmap);
+    }
+    while (g_keptBytes > kKeptSectionsTotal && !kept.empty()) {
+        dropped.push_back(kept.front().bitmap);
+        g_keptBytes -= SectionBytes(kept.front().width, kept.front().height);
+        kept.erase(kept.begin());
+    }
+    ReleaseSRWLockExclusive(&g_keptLock);
+    for (HBITMAP b : dropped) DeleteObject(b);
+}
+
+}  // namespace
+
 DibSection32::~DibSection32()
 {
     if (m_dc) {
         if (m_oldBitmap) SelectObject(m_dc, m_oldBitmap);
         DeleteDC(m_dc);
     }
-    if (m_bitmap) DeleteObject(m_bitmap);
+    // a section still selected in its DC cannot be reused safely
+    if (m_bitmap) {
+        if (m_bits && (m_oldBitmap || !m_dc))
+            KeepSection(m_bitmap, m_bits, m_width, m_height);
+        else
+            DeleteObject(m_bitmap);
+    }
 }
 
 bool DibSection32::Create(int width, int height)
 {
     if (m_bitmap || width <= 0 || height <= 0 || width > kMaxDibSide || height > kMaxDibSide) return false;
     if (static_cast<unsigned long long>(width) * height * 4 > kMaxDibPixelBytes) return false;
-    BITMAPINFO info = MakeInfo32(width, height);
-    void* bits = nullptr;
-    m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!m_bitmap || !bits) return false;
-    m_bits = static_cast<BYTE*>(bits);
+    m_width = width;
+    m_height = height;
+    m_bitmap = TakeKeptSection(width, height, &m_bits);
+    if (!m_bitmap) {
+        BITMAPINFO info = MakeInfo32(width, height);
+        void* bits = nullptr;
+        m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!m_bitmap || !bits) return false;
+        m_bits = static_cast<BYTE*>(bits);
+    }
     m_dc = CreateCompatibleDC(nullptr);
     if (!m_dc) return false;
     m_oldBitmap = SelectObject(m_dc, m_bitmap);
-    m_width = width;
-    m_height = height;
     return m_oldBitmap != nullptr;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the program. Without a display it runs under Xvfb, takes a screenshot of the
 # screen into build/screenshots/orvanta.png after a few seconds (a key press first closes the
-# splash window), and closes the program.
+# splash window), and closes the program. ORV_SCREEN sets the screen's size (default 1024x768;
+# another size names the screenshot orvanta-WIDTHxHEIGHT.png).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${ORV_BUILD_DIR:-$ROOT/build}
@@ -14,19 +15,23 @@ if [ -n "${DISPLAY:-}" ]; then
   exec wine "$BUILD/Orvanta.exe.so" "$@"
 fi
 mkdir -p "$BUILD/screenshots"
-xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
-  build=$1; root=$2; shift 2
+SCREEN=${ORV_SCREEN:-1024x768}
+case "$SCREEN" in *[!0-9x]*|x*|*x|*x*x*|"") echo "ORV_SCREEN must read WIDTHxHEIGHT" >&2; exit 2;; esac
+SHOT=orvanta.png
+[ "$SCREEN" = 1024x768 ] || SHOT="orvanta-$SCREEN.png"
+xvfb-run -a -s "-screen 0 ${SCREEN}x24" sh -c '
+  build=$1; root=$2; screen=$3; shot=$4; shift 4
   . "$root/scripts/wineprefix.sh"
   orv_make_prefix || exit 1
   # Wine draws window frames itself on its virtual desktop (Xvfb has no window manager)
   wine reg add "HKCU\\Software\\Wine\\Explorer" /v Desktop /d Default /f >/dev/null 2>&1
-  wine reg add "HKCU\\Software\\Wine\\Explorer\\Desktops" /v Default /d 1024x768 /f >/dev/null 2>&1
+  wine reg add "HKCU\\Software\\Wine\\Explorer\\Desktops" /v Default /d "$screen" /f >/dev/null 2>&1
   wineserver -w
   wine "$build/Orvanta.exe.so" "$@" & pid=$!
   sleep "${ORV_SCREENSHOT_DELAY:-6}"
   # a key press closes the splash window, as a user would, before the picture is taken
   python3 "$root/scripts/press_key.py" Shift_L || true
   sleep 1
-  import -window root "$build/screenshots/orvanta.png"
-  echo "screenshot: $build/screenshots/orvanta.png"
-  wineserver -k; wait $pid 2>/dev/null; exit 0' sh "$BUILD" "$ROOT" "$@"
+  import -window root "$build/screenshots/$shot"
+  echo "screenshot: $build/screenshots/$shot"
+  wineserver -k; wait $pid 2>/dev/null; exit 0' sh "$BUILD" "$ROOT" "$SCREEN" "$SHOT" "$@"

@@ -56,19 +56,6 @@ void FrameWindowEdge(HWND hWnd)
     ReleaseDC(hWnd, dc);
 }
 
-void CenterWelcome(HWND client, HWND welcome)
-{
-    if (!welcome || !IsWindow(welcome)) return;
-    RECT rcClient, rcWelcome;
-    GetClientRect(client, &rcClient);
-    GetWindowRect(welcome, &rcWelcome);
-    // centred; a window larger than the client area starts at its top left corner, so that its
-    // headings stay in sight rather than lying beyond the client's edges
-    const int x = std::max<int>(0, (rcClient.right - (rcWelcome.right - rcWelcome.left)) / 2);
-    const int y = std::max<int>(0, (rcClient.bottom - (rcWelcome.bottom - rcWelcome.top)) / 2);
-    SetWindowPos(welcome, HWND_BOTTOM, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
 }  // namespace
 
 LRESULT CALLBACK MdiClientWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -76,7 +63,7 @@ LRESULT CALLBACK MdiClientWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM
     CMainFrame* pMain = g_mainFrame;
     switch (message) {
     case WM_SIZE:
-        if (pMain) CenterWelcome(hWnd, pMain->m_hWndWelcome);
+        if (pMain) PlaceWelcomeWindow(hWnd, pMain->m_hWndWelcome);
         break;
     case WM_ERASEBKGND: {
         RECT rc;
@@ -401,7 +388,7 @@ void CMainFrame::SubclassMdiClient()
     ::SetWindowPos(client, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     if (g_shellHooks.createWelcomeWindow) {
         m_hWndWelcome = g_shellHooks.createWelcomeWindow(client);
-        CenterWelcome(client, m_hWndWelcome);
+        PlaceWelcomeWindow(client, m_hWndWelcome);
         if (m_hWndWelcome) ::ShowWindow(m_hWndWelcome, SW_HIDE);
     }
 }

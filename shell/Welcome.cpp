@@ -23,6 +23,10 @@
 #include "shell/frame/DocumentFrames.h"
 #include "shell/WelcomeWhatsNew.h"
 #include "ui/MessageBox.h"
+#include "ui/QvStatic.h"
+#include "ui/SkinShared.h"
+#include <algorithm>
+#include <climits>
 #include <shellapi.h>
 
 WelcomeActions g_welcomeActions;
@@ -209,6 +213,10 @@ BEGIN_MESSAGE_MAP(CQvStartupDialog, CQvDialog)
     ON_COMMAND_RANGE(IDC_WELCOME_LINK_TUTORIALS, IDC_WELCOME_LINK_COMPANION, OnMakerLink)
     ON_WM_ERASEBKGND()
     ON_WM_DRAWITEM()
+    ON_WM_SIZE()
+    ON_WM_VSCROLL()
+    ON_WM_HSCROLL()
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CQvStartupDialog::CQvStartupDialog() : CQvDialog(IDD_WELCOME, nullptr)
@@ -265,6 +273,188 @@ BOOL CQvStartupDialog::OnInitDialog()
     RebuildRecentButtons();
     BuildIconPackColumn();
     GreyLinksWithoutAddress();
+
+    // labels show whole: the first column may take the room up to the recent-files column, the
+    // icon packs the room up to the window's edge
+    CRect client;
+    GetClientRect(&client);
+    const int gap = ScaleByDpi(8);
+    std::vector<CQvFlyoverButton*> first;
+    for (int id = IDC_WELCOME_NEW_FIRST; id < IDC_WELCOME_NEW_FIRST + 6; ++id)
+        if (auto* b = dynamic_cast<CQvFlyoverButton*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, id)))) first.push_back(b);
+    for (int id = IDC_WELCOME_ASSIST_FIRST; id < IDC_WELCOME_ASSIST_FIRST + 5; ++id)
+        if (auto* b = dynamic_cast<CQvFlyoverButton*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, id)))) first.push_back(b);
+    WidenColumn(first, ChildRect(this, IDC_WELCOME_RECENT_ANCHOR).left - gap);
+    WidenColumn(m_packButtons, client.right - gap);
+    WidenLinksToTheirTexts();
+
+    CRect window;
+    GetWindowRect(&window);
+    m_contentSize = client.Size();
+    m_frameSize = CSize(window.Width() - client.Width(), window.Height() - client.Height());
+    m_scroll = CPoint(0, 0);
+    return TRUE;
+}
+
+void CQvStartupDialog::WidenColumn(const std::vector<CQvFlyoverButton*>& buttons, int right)
+{
+    int need = 0, left = INT_MAX, width = 0;
+    for (CQvFlyoverButton* button : buttons) {
+        if (!button->GetSafeHwnd()) continue;
+        CRect r;
+        button->GetWindowRect(&r);
+        ScreenToClient(&r);
+        need = std::max(need, button->LabelWidth());
+        left = std::min(left, static_cast<int>(r.left));
+        width = std::max(width, r.Width());
+    }
+    if (need <= width || left == INT_MAX) return;
+    const int widened = std::max(width, std::min(need, right - left));
+    for (CQvFlyoverButton* button : buttons)
+        if (button->GetSafeHwnd()) button->SetWidth(widened);
+}
+
+void CQvStartupDialog::WidenLinksToTheirTexts()
+{
+    CRect client;
+    GetClientRect(&client);
+    const int gap = ScaleByDpi(4);
+    for (HWND link = ::GetWindow(m_hWnd, GW_CHILD); link; link = ::GetWindow(link, GW_HWNDNEXT)) {
+        if (!dynamic_cast<CQvUrl*>(CWnd::FromHandlePermanent(link))) continue;
+        if (::GetWindowLongW(link, GWL_STYLE) & (SS_RIGHT | SS_CENTER)) continue;   // they grow the other way
+        CRect r;
+        ::GetWindowRect(link, &r);
+        ScreenToClient(&r);
+        const int length = ::GetWindowTextLengthW(link);
+        std::vector<WCHAR> text(static_cast<size_t>(length) + 1);
+        ::GetWindowTextW(link, text.data(), length + 1);
+        HDC dc = ::GetDC(link);
+        const int saved = ::SaveDC(dc);
+        ::SelectObject(dc, SkinWindowFont(link));
+        CRect extent(0, 0, 0, 0);
+        ::DrawTextW(dc, text.data(), length, &extent, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        ::RestoreDC(dc, saved);
+        ::ReleaseDC(link, dc);
+        const int need = extent.Width() + 2;
+        if (need <= r.Width()) continue;
+        // up to the nearest control beside it on its row, or the window's edge
+        int right = client.right - gap;
+        for (HWND other = ::GetWindow(m_hWnd, GW_CHILD); other; other = ::GetWindow(other, GW_HWNDNEXT)) {
+            if (other == link) continue;
+            CRect o;
+            ::GetWindowRect(other, &o);
+            ScreenToClient(&o);
+            if (o.left >= r.right - 1 && o.top < r.bottom && o.bottom > r.top) right = std::min(right, static_cast<int>(o.left) - gap);
+        }
+        const int width = std::max(static_cast<int>(r.Width()), std::min(need, right - static_cast<int>(r.left)));
+        ::SetWindowPos(link, nullptr, 0, 0, width, r.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+CSize CQvStartupDialog::FittedSize(int cx, int cy) const
+{
+    const int bar = ::GetSystemMetrics(SM_CXVSCROLL), barH = ::GetSystemMetrics(SM_CYHSCROLL);
+    const int w = m_contentSize.cx + m_frameSize.cx, h = m_contentSize.cy + m_frameSize.cy;
+    // a scroll bar along one side takes room from the other
+    BOOL vertical = FALSE, horizontal = FALSE;
+    for (int pass = 0; pass < 2; ++pass) {
+        horizontal = w + (vertical ? bar : 0) > cx;
+        vertical = h + (horizontal ? barH : 0) > cy;
+    }
+    return CSize(std::max(0, std::min(cx, w + (vertical ? bar : 0))), std::max(0, std::min(cy, h + (horizontal ? barH : 0))));
+}
+
+void CQvStartupDialog::OnSize(UINT nType, int cx, int cy)
+{
+    CQvDialog::OnSize(nType, cx, cy);
+    if (m_contentSize.cx > 0) UpdateScrollBars();
+}
+
+void CQvStartupDialog::UpdateScrollBars()
+{
+    if (m_updatingScrollBars) return;
+    m_updatingScrollBars = TRUE;
+    // the client size without scroll bars; a bar along one side takes room from the other
+    CRect window;
+    GetWindowRect(&window);
+    const int cx = window.Width() - m_frameSize.cx, cy = window.Height() - m_frameSize.cy;
+    const int bar = ::GetSystemMetrics(SM_CXVSCROLL), barH = ::GetSystemMetrics(SM_CYHSCROLL);
+    BOOL vertical = FALSE, horizontal = FALSE;
+    for (int pass = 0; pass < 2; ++pass) {
+        horizontal = m_contentSize.cx > cx - (vertical ? bar : 0);
+        vertical = m_contentSize.cy > cy - (horizontal ? barH : 0);
+    }
+    // a page as large as the contents hides its bar
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE;
+    info.nMax = m_contentSize.cx - 1;
+    info.nPage = static_cast<UINT>(std::max(0, cx - (vertical ? bar : 0)));
+    ::SetScrollInfo(m_hWnd, SB_HORZ, &info, TRUE);
+    info.nMax = m_contentSize.cy - 1;
+    info.nPage = static_cast<UINT>(std::max(0, cy - (horizontal ? barH : 0)));
+    ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
+    m_updatingScrollBars = FALSE;
+    ScrollContentsTo(m_scroll.x, m_scroll.y);
+}
+
+void CQvStartupDialog::ScrollContentsTo(int x, int y)
+{
+    CRect client;
+    GetClientRect(&client);
+    x = std::max(0, std::min(x, static_cast<int>(m_contentSize.cx - client.Width())));
+    y = std::max(0, std::min(y, static_cast<int>(m_contentSize.cy - client.Height())));
+    ::SetScrollPos(m_hWnd, SB_HORZ, x, TRUE);
+    ::SetScrollPos(m_hWnd, SB_VERT, y, TRUE);
+    const int dx = m_scroll.x - x, dy = m_scroll.y - y;
+    if (!dx && !dy) return;
+    m_scroll = CPoint(x, y);
+    // the controls move with the contents; the background is painted again at its new offset
+    ::ScrollWindowEx(m_hWnd, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN);
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+namespace {
+
+// The new position for a scroll-bar request; FALSE for a request that does not move.
+BOOL ScrollRequest(HWND window, int bar, UINT code, int line, int& position)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    if (!::GetScrollInfo(window, bar, &info)) return FALSE;
+    const int page = static_cast<int>(info.nPage);
+    switch (code) {
+    case SB_LINEUP: position = info.nPos - line; return TRUE;
+    case SB_LINEDOWN: position = info.nPos + line; return TRUE;
+    case SB_PAGEUP: position = info.nPos - page; return TRUE;
+    case SB_PAGEDOWN: position = info.nPos + page; return TRUE;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = info.nTrackPos; return TRUE;
+    case SB_TOP: position = 0; return TRUE;
+    case SB_BOTTOM: position = info.nMax; return TRUE;
+    default: return FALSE;
+    }
+}
+
+}  // namespace
+
+void CQvStartupDialog::OnVScroll(UINT nSBCode, UINT, CScrollBar* pScrollBar)
+{
+    int y = 0;
+    if (!pScrollBar && ScrollRequest(m_hWnd, SB_VERT, nSBCode, ScaleByDpi(20), y)) ScrollContentsTo(m_scroll.x, y);
+}
+
+void CQvStartupDialog::OnHScroll(UINT nSBCode, UINT, CScrollBar* pScrollBar)
+{
+    int x = 0;
+    if (!pScrollBar && ScrollRequest(m_hWnd, SB_HORZ, nSBCode, ScaleByDpi(20), x)) ScrollContentsTo(x, m_scroll.y);
+}
+
+BOOL CQvStartupDialog::OnMouseWheel(UINT, short zDelta, CPoint)
+{
+    // three rows of buttons a notch
+    ScrollContentsTo(m_scroll.x, m_scroll.y - zDelta * 3 * ScaleByDpi(20) / WHEEL_DELTA);
     return TRUE;
 }
 
@@ -507,12 +697,14 @@ BOOL CQvStartupDialog::OnEraseBkgnd(CDC* pDC)
     CRect client;
     GetClientRect(&client);
     FillSolidRect(dc, client, ThemeColors.clrDialogBack);
+    // the logo and the footer move with the scrolled contents
     if (!m_logo.IsEmpty()) {
-        const RECT box = {0, 0, m_logo.GetWidth(), m_logo.GetHeight()};
-        PaintDib(dc, &box, m_logo.m_hDib, &box, static_cast<HPALETTE>(m_logo.m_palette.GetSafeHandle()));
+        const RECT source = {0, 0, m_logo.GetWidth(), m_logo.GetHeight()};
+        const RECT box = {-m_scroll.x, -m_scroll.y, m_logo.GetWidth() - m_scroll.x, m_logo.GetHeight() - m_scroll.y};
+        PaintDib(dc, &box, m_logo.m_hDib, &source, static_cast<HPALETTE>(m_logo.m_palette.GetSafeHandle()));
     }
     if (m_bandLine >= 0) {
-        const int y = m_bandLine;
+        const int y = m_bandLine - m_scroll.y;
         FillSolidRect(dc, CRect(client.left, y + 4, client.right, y + 5), ShadeColor(ThemeColors.clrDialogBack, 2));
         FillSolidRect(dc, CRect(client.left, y + 5, client.right, client.bottom), ThemeColors.clrHeaderBack);
     }
@@ -545,6 +737,26 @@ HWND CreateWelcomeWindow(HWND mdiClient)
     if (!g_startupDialog.GetSafeHwnd() && !g_startupDialog.CreateInClient(CWnd::FromHandle(mdiClient))) return nullptr;
     g_startupDialog.ShowWindow(SW_HIDE);
     return g_startupDialog.m_hWnd;
+}
+
+void PlaceWelcomeWindow(HWND client, HWND welcome)
+{
+    if (!client || !welcome || !::IsWindow(welcome)) return;
+    RECT area, own;
+    ::GetClientRect(client, &area);
+    ::GetWindowRect(welcome, &own);
+    CSize size(own.right - own.left, own.bottom - own.top);
+    UINT flags = SWP_NOACTIVATE | SWP_NOSIZE;
+    if (welcome == g_startupDialog.GetSafeHwnd() && g_startupDialog.m_contentSize.cx > 0) {
+        const CSize fitted = g_startupDialog.FittedSize(area.right, area.bottom);
+        if (fitted != size) flags &= ~SWP_NOSIZE;
+        size = fitted;
+    }
+    // centred; a window larger than the area starts at its top left corner, so that its
+    // headings stay in sight rather than lying beyond the area's edges
+    const int x = std::max<int>(0, (area.right - size.cx) / 2);
+    const int y = std::max<int>(0, (area.bottom - size.cy) / 2);
+    ::SetWindowPos(welcome, HWND_BOTTOM, x, y, size.cx, size.cy, flags);
 }
 
 void HideWelcomeWindow()

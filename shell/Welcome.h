@@ -84,6 +84,13 @@ public:
 
     BOOL OnInitDialog() override;
 
+    // The window's size in an area of cx x cy pixels: the size its template gives it, but no
+    // larger than the area; what it then cannot show it scrolls (scroll bars included).
+    CSize FittedSize(int cx, int cy) const;
+    CSize m_contentSize;   // the client size the template gives: everything the window shows
+    CSize m_frameSize;     // the window's size less its client size
+    CPoint m_scroll;       // how far the contents are scrolled
+
 protected:
     void OnOK() override {}
     void OnCancel() override {}
@@ -91,6 +98,17 @@ protected:
     void BuildColumn(int anchorId, int firstId, const UINT* stringIds, const int* pictures, int count);
     void BuildIconPackColumn();
     void GreyLinksWithoutAddress();
+    // Widens the buttons of a column together to the widest label, up to the client x `right`.
+    void WidenColumn(const std::vector<CQvFlyoverButton*>& buttons, int right);
+    // Widens each left-aligned link whose text is wider than it, up to the next control to its right.
+    void WidenLinksToTheirTexts();
+    // Sets the scroll bars for the client size and scrolls back what a larger size shows.
+    void UpdateScrollBars();
+    void ScrollContentsTo(int x, int y);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     void RunAction(int id);
     void RunIconPack(int index);
     void RunSeveralImages(int system);
@@ -107,6 +125,7 @@ protected:
 
 private:
     CImageList m_fileKindImages;   // borrows g_imageList16
+    BOOL m_updatingScrollBars = FALSE;
 };
 
 // The one welcome window of the run.
@@ -115,6 +134,10 @@ extern CQvStartupDialog g_startupDialog;
 // The main window's MDI client takes the welcome window: creates it (hidden); its window, or
 // null when it could not be created.
 HWND CreateWelcomeWindow(HWND mdiClient);
+// Places the welcome window in the MDI client's area: centred, its top left corner never above
+// or left of the area's; the program's welcome window is made no larger than the area and
+// scrolls what it cannot show. Any other window keeps its size.
+void PlaceWelcomeWindow(HWND client, HWND welcome);
 // Hides the welcome window (before a new document is made or a file opened).
 void HideWelcomeWindow();
 // The recently-used list changed: the welcome window builds its recent-files column anew.

@@ -403,12 +403,10 @@ void CQvFlyoverButton::OnPaint()
     ::SelectObject(hdc, SkinWindowFont(m_hWnd));
 
     CRect text = r;
-    text.left = r.left + ScaleByDpi(4);
-    if (m_imageList && m_imageList->GetSafeHandle() && m_imageIndex != -1) {
+    text.left = r.left + LabelLeft();
+    if (m_imageList && m_imageList->GetSafeHandle() && m_imageIndex != -1)
         ::ImageList_Draw(m_imageList->GetSafeHandle(), m_imageIndex, hdc, r.left + ScaleByDpi(4),
                          r.top + (r.Height() - g_uiIconSize) / 2, ILD_TRANSPARENT);
-        text.left = r.left + g_uiIconSize + ScaleByDpi(8) + 4;
-    }
     const UINT labelFlags = FlyoverLabelFlags(m_label);
     ::DrawTextW(hdc, m_label, m_label.GetLength(), &text, labelFlags);
 
@@ -431,4 +429,47 @@ void CQvFlyoverButton::OnPaint()
         ::SelectObject(hdc, oldFont);
     }
     ::RestoreDC(hdc, saved);
+}
+
+int CQvFlyoverButton::LabelLeft() const
+{
+    // the picture's room is kept even while its list is not made yet (start-up makes the
+    // welcome window's pictures after the window), so that the label never moves
+    if (m_imageList && m_imageIndex != -1) return g_uiIconSize + ScaleByDpi(8) + 4;
+    return ScaleByDpi(4);
+}
+
+int CQvFlyoverButton::LabelWidth() const
+{
+    HDC dc = ::GetDC(m_hWnd);
+    if (!dc) return 0;
+    const int saved = ::SaveDC(dc);
+    ::SelectObject(dc, SkinWindowFont(m_hWnd));
+    CRect label(0, 0, 0, 0);
+    ::DrawTextW(dc, m_label, m_label.GetLength(), &label, DT_SINGLELINE | DT_CALCRECT);
+    int width = LabelLeft() + label.Width() + ScaleByDpi(4);
+    if (m_badge) {
+        // the badge stands 10 pixels right of the label and is 8 pixels wider than its text
+        ::SelectObject(dc, g_uiFont15 ? g_uiFont15 : SkinUiFont());
+        const CString& badge = BadgeText();
+        CRect box(0, 0, 0, 0);
+        ::DrawTextW(dc, badge, badge.GetLength(), &box, DT_SINGLELINE | DT_CALCRECT);
+        width += 10 + box.Width() + 8;
+    }
+    ::RestoreDC(dc, saved);
+    ::ReleaseDC(m_hWnd, dc);
+    return width;
+}
+
+void CQvFlyoverButton::SetWidth(int cx)
+{
+    CRect r;
+    GetClientRect(&r);
+    if (r.Width() == cx) return;
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, cx, r.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m_tooltipCtrl.GetSafeHwnd() && !m_tooltip.IsEmpty()) {
+        GetClientRect(&r);
+        m_tooltipCtrl.SetToolRect(this, 1, &r);
+    }
+    Invalidate();
 }

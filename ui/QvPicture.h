@@ -76,8 +76,14 @@ public:
     BOOL m_badge = FALSE;
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The width that shows the picture, the whole label in the window's font and the badge.
+    int LabelWidth() const;
+    // Makes the button `cx` pixels wide; its tooltip covers the new width.
+    void SetWidth(int cx);
 
 protected:
+    // Where the label starts: right of the picture when there is one.
+    int LabelLeft() const;
     void PostNcDestroy() override;
     afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
     afx_msg LRESULT OnNcHitTest(CPoint point);

@@ -9,6 +9,7 @@
 #include "fx/Gdi.h"
 #include "fx/WinApp.h"
 #include "globals/AppGlobals.h"
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CToolBarEx, CToolBar)
 IMPLEMENT_DYNAMIC(CToolBarLocalEx, CToolBarEx)
@@ -405,6 +406,75 @@ CToolBarLocalEx::CToolBarLocalEx()
     m_cxRightBorder = 6;
     m_cyTopBorder = 5;
     m_cyBottomBorder = 3;
+}
+
+CSize CToolBarLocalEx::CalcDynamicLayout(int nLength, DWORD nMode)
+{
+    const BOOL docked = (nMode & LM_HORZDOCK) != 0 && !(m_dwStyle & CBRS_FLOATING);
+    HWND frame = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+    if (docked && frame) {
+        // the first call sets the bar's orientation, which clears the rows of a vertical bar
+        CToolBarEx::CalcDynamicLayout(nLength, nMode);
+        RECT client;
+        ::GetClientRect(frame, &client);
+        if (client.right > 0) WrapToWidth(client.right);
+    }
+    return CToolBarEx::CalcDynamicLayout(nLength, nMode);
+}
+
+void CToolBarLocalEx::WrapToWidth(int width)
+{
+    const int n = GetCount();
+    if (!m_hWnd || n <= 0) return;
+    const int room = std::max(1, width - m_cxLeftBorder - m_cxRightBorder);
+    // where each separator lies now, so that a window placed on it can follow it to a new row
+    std::vector<CRect> before(static_cast<size_t>(n));
+    std::vector<BOOL> wrap(static_cast<size_t>(n), FALSE);
+    int x = 0, last = -1;
+    for (int i = 0; i < n; ++i) {
+        GetItemRect(i, &before[static_cast<size_t>(i)]);
+        const UINT style = GetButtonStyle(i);
+        if (style & TBBS_HIDDEN) continue;
+        const int w = before[static_cast<size_t>(i)].Width();
+        if (x + w > room && last >= 0) {
+            if (style & TBBS_SEPARATOR) {
+                // a separator past the edge ends its row itself
+                wrap[static_cast<size_t>(i)] = TRUE;
+                x = 0;
+                last = -1;
+                continue;
+            }
+            wrap[static_cast<size_t>(last)] = TRUE;
+            x = 0;
+        }
+        x += w;
+        last = i;
+    }
+    BOOL changed = FALSE;
+    for (int i = 0; i < n; ++i) {
+        const UINT style = GetButtonStyle(i);
+        const UINT wanted = wrap[static_cast<size_t>(i)] ? (style | TBBS_WRAPPED) : (style & ~TBBS_WRAPPED);
+        if (wanted == style) continue;
+        SetButtonStyle(i, wanted);
+        changed = TRUE;
+    }
+    if (!changed) return;
+    for (int i = 0; i < n; ++i) {
+        if (!(GetButtonStyle(i) & TBBS_SEPARATOR)) continue;
+        const UINT id = GetItemID(i);
+        HWND placed = id ? ::GetDlgItem(m_hWnd, static_cast<int>(id)) : nullptr;
+        if (!placed) continue;
+        CRect after;
+        GetItemRect(i, &after);
+        const CRect& old = before[static_cast<size_t>(i)];
+        if (after.TopLeft() == old.TopLeft()) continue;
+        RECT r;
+        ::GetWindowRect(placed, &r);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+        ::SetWindowPos(placed, nullptr, r.left + after.left - old.left, r.top + after.top - old.top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Invalidate();
 }
 
 void CToolBarLocalEx::OnRButtonDown(UINT, CPoint point)

@@ -74,6 +74,12 @@ class CToolBarLocalEx : public CToolBarEx {
 public:
     CToolBarLocalEx();
     void DrawGripper(CDC* pDC) override;
+    // Docked along the top of its frame, the bar wraps its buttons into as many rows as the
+    // frame's width needs, so that no button lies beyond the frame's right edge.
+    CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
+    // Breaks the rows so that each is at most `width` pixels wide (borders included); a
+    // separator that ends a row carries the break. Windows placed on a separator move with it.
+    void WrapToWidth(int width);
 
 protected:
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);

@@ -2,6 +2,7 @@
 // merged, and the 32-bit DIB-section operations.
 #include "tests/image/BmpTestUtil.h"
 #include "image/AlphaMask.h"
+#include "image/Surface32.h"
 #include "image/DibAccess.h"
 
 using namespace bmptest;
@@ -242,6 +243,10 @@ TEST(AlphaPairs, MergesIntoCallersBuffer)
     ASSERT_TRUE(MergeColorAndAlphaToDib32(color, alpha, buffer.data(), buffer.size()));
     EXPECT_EQ(pixel(2, 0), Rgb(21, 2, 3));  // the colour stays under alpha 0
     EXPECT_EQ(pixel(1, 1), (101u + 1) << 24 | Rgb(11, 22, 3));
+    Surface32 merged;   // the same pixels in memory, without the header
+    ASSERT_TRUE(ReadColorAndAlpha32(color, alpha, merged));
+    ASSERT_EQ(merged.pixels.size(), 3u * 2 * 4);
+    EXPECT_EQ(memcmp(merged.pixels.data(), h + 1, merged.pixels.size()), 0);
 
     ASSERT_TRUE(MergeIconBitmapsToDib32(color, alpha, buffer.data(), buffer.size()));
     EXPECT_EQ(h->biHeight, 4);
@@ -262,6 +267,7 @@ TEST(AlphaPairs, MergesIntoCallersBuffer)
     EXPECT_FALSE(MergeIconBitmapsToDib32(color, alpha, buffer.data(), buffer.size() - 1));
     HBITMAP smaller = MakeSection(2, 2, [](int, int) { return 0u; });
     EXPECT_FALSE(MergeColorAndMaskToDib32(color, smaller, buffer.data(), buffer.size()));
+    EXPECT_FALSE(ReadColorAndAlpha32(color, smaller, merged));
     for (HBITMAP b : {color, mask, alpha, other, smaller}) DeleteObject(b);
 }
 

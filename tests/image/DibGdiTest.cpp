@@ -1,6 +1,8 @@
 // Packed bitmaps and GDI: DIB sections, device bitmaps, depth conversions, painting and capture.
 #include "tests/image/BmpTestUtil.h"
 #include "image/DibAccess.h"
+#include "image/Surface32.h"
+#include <algorithm>
 
 using namespace bmptest;
 
@@ -32,6 +34,27 @@ TEST(DibGdi, DibSectionHoldsTheSamePixels)
     DeleteObject(section);
     DibHolder d24(MakePatternDib(7, 5, 24));
     EXPECT_TRUE(DibToDibSection(d24.h) == nullptr);
+}
+
+TEST(DibGdi, WorkingSectionsStartBlackAndDrawEachTime)
+{
+    // large sections are handed out again after use: each must start as a new one does
+    for (const SIZE size : {SIZE{8, 8}, SIZE{600, 400}}) {
+        SCOPED_TRACE(size.cx);
+        const size_t bytes = static_cast<size_t>(size.cx) * size.cy * 4;
+        for (int round = 0; round < 3; ++round) {
+            DibSection32 section;
+            ASSERT_TRUE(section.Create(size.cx, size.cy));
+            ASSERT_EQ(section.Width(), size.cx);
+            const BYTE* bits = section.Bits();
+            EXPECT_EQ(std::count(bits, bits + bytes, 0), static_cast<std::ptrdiff_t>(bytes));
+            // drawing through the DC reaches the bits; the next round must not see it
+            ASSERT_TRUE(PatBlt(section.Dc(), 0, 0, size.cx, size.cy, WHITENESS));
+            GdiFlush();
+            EXPECT_EQ(bits[bytes - 4], 0xFF);
+            memset(section.Bits(), 0x5A, bytes);
+        }
+    }
 }
 
 TEST(DibGdi, BitmapToDibAtItsOwnAndOtherDepths)

@@ -317,3 +317,52 @@ TEST(ResampleDibTest, EnlargingGivesThePinnedPixels)
         {20, 15, 50, 31, 24, 0x22abcd6e27d90962ull}, {7, 9, 23, 100, 24, 0xded0ffc4e8a34621ull},
     });
 }
+
+TEST(EnlargedRowsTest, RowsAndBoxMarksEqualResampleDibAndTheTestedPixels)
+{
+    // Flat areas, hard edges, nearly clear pixels (alpha 0, 5, 8, 9) and noise, enlarged three
+    // times: the rows from a surface are ResampleDib's stored rows, and the box marks, worked
+    // out or known from the samples, equal the test of every row pixel.
+    const int w = 23, h = 17;
+    auto pixel = [](int x, int y) -> DWORD {
+        if (x < 6) return Argb(0, 10, 20, 30);
+        if (x < 9) return Argb(5 + (y % 4), 200, 100, 50);
+        if (y < 5) return Argb(255, 120, 120, 120);
+        if (y < 8) return Argb(100 + 10 * x, 90 + 5 * y, 140, 160);
+        const DWORD noise = static_cast<DWORD>(x * 7919 + y * 104729) * 2654435761u;
+        return (noise & 0x00FFFFFFu) | (static_cast<DWORD>((noise >> 24) | 8) << 24);
+    };
+    DibPtr dib(MakeDib32(w, h, pixel));
+    DibPtr whole(ResampleDib(dib.get(), 3 * w, 3 * h));
+    ASSERT_TRUE(whole);
+    Surface32 source;
+    ASSERT_TRUE(ReadDibPixels32(dib.get(), source));
+    EnlargedRows rows;
+    ASSERT_TRUE(rows.Start(std::move(source), 3 * w, 3 * h));
+    const PixelBox boxes[] = {
+        {{0, 0, 0, 0}, {255, 255, 255, 79}},           // every nearly clear pixel
+        {{91, 91, 91, 226}, {149, 149, 149, 255}},     // about the grey
+        {{130, 110, 80, 130}, {190, 170, 140, 255}},   // across the ramps
+        {{0, 0, 0, 0}, {255, 255, 255, 255}},          // everything
+    };
+    const BYTE* bits = static_cast<const BYTE*>(GlobalLock(whole.get())) + sizeof(BITMAPINFOHEADER);
+    std::vector<BYTE> marks(3 * w);
+    for (int r = 0; r < 3 * h; ++r) {
+        SCOPED_TRACE(r);
+        const BYTE* row = rows.Row(r);
+        ASSERT_TRUE(row);
+        ASSERT_EQ(memcmp(row, bits + static_cast<size_t>(r) * 3 * w * 4, 3 * w * 4), 0);
+        std::vector<BYTE> pixels(row, row + 3 * w * 4);
+        for (const PixelBox& box : boxes) {
+            ASSERT_TRUE(rows.MarkRowInBox(r, box, marks.data()));
+            for (int x = 0; x < 3 * w; ++x) {
+                bool inside = true;
+                for (int ch = 0; ch < 4; ++ch)
+                    inside = inside && pixels[x * 4 + ch] >= box.low[ch] && pixels[x * 4 + ch] <= box.high[ch];
+                ASSERT_EQ(marks[x], inside ? 1 : 0) << "column " << x << ", box " << (&box - boxes);
+            }
+        }
+    }
+    GlobalUnlock(whole.get());
+    EXPECT_FALSE(rows.MarkRowInBox(3 * h, boxes[0], marks.data()));
+}

@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestProfile.h"
 #include "tests/ui/MessageBoxTestSupport.h"
+#include "common/DisplayScale.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "iconmodel/templates/ZvTemplate.h"
@@ -430,4 +431,145 @@ TEST_F(Welcome, LooksInLightAndDarkTheme)
     EXPECT_EQ(shot.At(shot.width - 3, shot.height - 3), 0x262626u);
     dark.DestroyWindow();
     PrepareDialogLook();
+}
+
+namespace {
+
+// Where a child of the welcome window lies in its client area.
+RECT RectInWelcome(HWND child)
+{
+    RECT r = {};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, g_startupDialog.m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The width of a text in the window's font, on one line.
+int TextWidth(HWND window, const u16& text)
+{
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    RECT r = {0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return r.right;
+}
+
+}  // namespace
+
+// Every label of the columns and every link shows its whole text, and the first column keeps
+// clear of the recent files: in the window of the suite and in one made before its pictures,
+// as start-up makes them.
+TEST_F(Welcome, LabelsAndLinksShowTheirWholeText)
+{
+    auto check = [](HWND welcome, size_t packs) {
+        auto rectIn = [welcome](HWND child) {
+            RECT r = {};
+            GetWindowRect(child, &r);
+            MapWindowPoints(nullptr, welcome, reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        };
+        const int recentLeft = rectIn(GetDlgItem(welcome, IDC_WELCOME_RECENT_ANCHOR)).left;
+        std::vector<int> buttons;
+        for (int id = IDC_WELCOME_NEW_FIRST; id < IDC_WELCOME_NEW_FIRST + 6; ++id) buttons.push_back(id);
+        for (int id = IDC_WELCOME_ASSIST_FIRST; id < IDC_WELCOME_ASSIST_FIRST + 5; ++id) buttons.push_back(id);
+        for (size_t i = 0; i < packs; ++i) buttons.push_back(IDC_WELCOME_PACK_FIRST + static_cast<int>(i));
+        for (int id : buttons) {
+            HWND button = GetDlgItem(welcome, id);
+            ASSERT_TRUE(button) << id;
+            auto* flyover = dynamic_cast<CQvFlyoverButton*>(CWnd::FromHandlePermanent(button));
+            ASSERT_NE(flyover, nullptr) << id;
+            const u16 label = flyover->m_label.GetString();
+            const RECT r = rectIn(button);
+            // the picture and its margins take the first pixels of the button
+            EXPECT_GE(r.right - r.left, g_uiIconSize + ScaleByDpi(8) + 4 + TextWidth(button, label)) << Narrow(label);
+            if (id < IDC_WELCOME_RECENT_FIRST) EXPECT_LT(r.right, recentLeft) << Narrow(label);
+        }
+        for (int id : {6149, 6150, 6151, 6152, 6153, 6154, 6158, 6159, 6160}) {
+            HWND link = GetDlgItem(welcome, id);
+            ASSERT_TRUE(link) << id;
+            WCHAR text[128] = {};
+            GetWindowTextW(link, text, 128);
+            const RECT r = rectIn(link);
+            EXPECT_GE(r.right - r.left, TextWidth(link, text)) << Narrow(text);
+        }
+    };
+    {
+        SCOPED_TRACE("the suite's window");
+        check(g_startupDialog.m_hWnd, g_startupDialog.m_packButtons.size());
+    }
+    {
+        SCOPED_TRACE("made before its pictures");
+        g_startupIcons.DeleteImageList();
+        CQvStartupDialog early;
+        ASSERT_TRUE(early.CreateInClient(CWnd::FromHandle(g_client)));
+        BuildStartupIcons();
+        check(early.m_hWnd, early.m_packButtons.size());
+        early.DestroyWindow();
+    }
+}
+
+// In an area smaller than itself the window keeps inside the area and scrolls the rest into
+// sight; in a large area it takes its own size again, unscrolled.
+TEST_F(Welcome, TheWindowKeepsInsideItsAreaAndScrollsWhatItCannotShow)
+{
+    HWND welcome = g_startupDialog.m_hWnd;
+    const SIZE own = g_startupDialog.m_contentSize;
+    ASSERT_GT(own.cx, 0);
+    const RECT hideAtStart = RectInWelcome(Item(IDC_WELCOME_HIDE));
+    struct Case {
+        const char* name;
+        int cx, cy;
+        bool vertical, horizontal;
+    };
+    const Case cases[] = {
+        {"large", own.cx + 60, own.cy + 60, false, false},
+        {"short, as under a docked Librarian", own.cx + 60, 265, true, false},
+        {"small", 500, 300, true, true},
+        {"large again", own.cx + 60, own.cy + 60, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowPos(g_client, nullptr, 0, 0, c.cx, c.cy, SWP_NOZORDER | SWP_NOMOVE);
+        PlaceWelcomeWindow(g_client, welcome);
+        ShowWindow(welcome, SW_SHOWNA);
+        PumpMessages(10);
+        RECT area = {}, place = {};
+        GetClientRect(g_client, &area);
+        GetWindowRect(welcome, &place);
+        MapWindowPoints(nullptr, g_client, reinterpret_cast<POINT*>(&place), 2);
+        EXPECT_GE(place.left, 0);
+        EXPECT_GE(place.top, 0);
+        EXPECT_LE(place.right, area.right);
+        EXPECT_LE(place.bottom, area.bottom);
+        const LONG style = GetWindowLongW(welcome, GWL_STYLE);
+        EXPECT_EQ((style & WS_VSCROLL) != 0, c.vertical);
+        EXPECT_EQ((style & WS_HSCROLL) != 0, c.horizontal);
+        RECT client = {};
+        GetClientRect(welcome, &client);
+        if (!c.vertical) {
+            EXPECT_EQ(client.bottom, own.cy);
+            EXPECT_EQ(client.right, own.cx);
+            // the contents are where the template puts them
+            EXPECT_EQ(RectInWelcome(Item(IDC_WELCOME_HIDE)).top, hideAtStart.top);
+            continue;
+        }
+        // at the top the headings show; at the bottom the check box and the footer do
+        SendMessageW(welcome, WM_VSCROLL, SB_TOP, 0);
+        EXPECT_GE(RectInWelcome(Item(IDC_WELCOME_NEW_FIRST)).top, 0);
+        ClientPixels shot;
+        ASSERT_TRUE(CaptureShownClient(welcome, shot));
+        EXPECT_EQ(shot.At(shot.width - 3, shot.height - 3), 0xF8F8F8u) << "panel above the footer";
+        SendMessageW(welcome, WM_VSCROLL, SB_BOTTOM, 0);
+        const RECT hide = RectInWelcome(Item(IDC_WELCOME_HIDE));
+        EXPECT_GE(hide.top, 0);
+        EXPECT_LE(hide.bottom, client.bottom);
+        ASSERT_TRUE(CaptureShownClient(welcome, shot));
+        EXPECT_EQ(shot.At(shot.width - 3, shot.height - 3), 0xF0F0F0u) << "footer at the bottom";
+        if (c.horizontal) SaveDialogScreenshot(welcome, "welcome_scrolled");
+    }
+    ShowWindow(welcome, SW_HIDE);
+    SetWindowPos(g_client, nullptr, 0, 0, 980, 660, SWP_NOZORDER | SWP_NOMOVE);
+    PlaceWelcomeWindow(g_client, welcome);
 }

@@ -5,10 +5,10 @@
 #include "common/DarkMode.h"
 #include "common/DisplayScale.h"
 #include "tests/ui/PropertySheetTestIds.h"
+#include "tests/support/ScreenLight.h"
 #include "resources/filecmds_ids.h"
 #include "resources/icondialogs_ids.h"
 #include "resources/imageeditor_ids.h"
-#include "resources/prefs_ids.h"
 #include "ui/DialogPaint.h"
 #include "ui/QvButton.h"
 #include "ui/QvEdit.h"
@@ -435,16 +435,15 @@ TEST_F(PropertySheetTest, DarkModePaintsTheTabControl)
     SaveDialogScreenshot(qv.sheet, "propertysheet_dark");
 }
 
-// Every page of the program's sheets in the dark look: no label, whether it has an id or not,
-// paints a light box on the dark page.
+// The pages of the item-information and icon property sheets in the dark look: no label,
+// whether it has an id or not, paints a light box on the dark page.
 TEST_F(PropertySheetTest, DarkPagesPaintEveryLabelOnTheDarkBackground)
 {
     g_darkMode = TRUE;
     SetDarkThemeColors();
-    const UINT pages[] = {IDD_PREF_GENERAL,     IDD_PREF_EDITOR,          IDD_PREF_INTERFACE,      IDD_PREF_ASSOCIATIONS,
-                          IDD_PREF_LIBRARIAN,   IDD_PREF_IMAGES,          IDD_PREF_TEMPORARY,      IDD_PREF_INTERNET,
-                          IDD_ITEMPROP_IMAGE,   IDD_ITEMPROP_SELECTION,   IDD_ITEMPROP_IDENTITY,   IDD_ITEMPROP_DESCRIPTION,
-                          IDD_PROPPAGE_ICON,    IDD_PROPPAGE_ICON_IMAGE,  IDD_PROPPAGE_DIB};
+    // the Preferences pages are checked in the program's own Preferences sheet (PreferencesTest)
+    const UINT pages[] = {IDD_ITEMPROP_IMAGE, IDD_ITEMPROP_SELECTION,  IDD_ITEMPROP_IDENTITY, IDD_ITEMPROP_DESCRIPTION,
+                          IDD_PROPPAGE_ICON,  IDD_PROPPAGE_ICON_IMAGE, IDD_PROPPAGE_DIB};
     for (UINT id : pages) {
         CQvPropertyPage page(id);
         CQvPropertySheet sheet(IDS_PSTEST_CAPTION);
@@ -461,11 +460,9 @@ TEST_F(PropertySheetTest, DarkPagesPaintEveryLabelOnTheDarkBackground)
             if (lstrcmpiW(name, u"Static") != 0 || !IsWindowVisible(child)) continue;
             RECT r;
             GetWindowRect(child, &r);
-            std::vector<DWORD> px;
-            ASSERT_TRUE(CaptureScreenPixels(r, px));
-            size_t light = 0;
-            for (DWORD p : px) light += ((p >> 16) & 0xFF) >= 0xF0 && ((p >> 8) & 0xFF) >= 0xF0 && (p & 0xFF) >= 0xF0;
-            EXPECT_LT(light * 2, px.size()) << "page " << id << ", label " << GetDlgCtrlID(child) << " \""
+            const double light = LightShareOfScreen(r);
+            ASSERT_GE(light, 0.0);
+            EXPECT_LT(light, 0.5) << "page " << id << ", label " << GetDlgCtrlID(child) << " \""
                                             << Narrow(TextOf(child)) << "\" paints a light box";
         }
         if (id == IDD_PROPPAGE_DIB) SaveScreenScreenshot([&] {

@@ -3,6 +3,7 @@
 #include "tests/browser/view/BrowserViewSupport.h"
 #include "globals/IconDragState.h"
 #include "resources/browserview_ids.h"
+#include <set>
 
 using namespace browserviewtest;
 
@@ -33,6 +34,47 @@ TEST_F(ExplorerLayout, CreationSpacingsOfTheTwoIconModesFollowTheDisplayScale)
         PumpMessages(5);
     }
     g_dpiScale = savedScale;
+}
+
+// The browser's toolbar at several widths of its frame: every button lies inside the frame, in
+// one row where the frame is wide enough, in more rows otherwise, and the panes start below it.
+TEST_F(ExplorerLayout, TheToolbarWrapsItsButtonsIntoTheWidthOfItsFrame)
+{
+    CExplorerView* view = Open();
+    ASSERT_NE(view, nullptr);
+    w.frame->SetWindowPos(nullptr, 0, 0, 1400, 900, SWP_NOZORDER);
+    auto* frame = dynamic_cast<CQuelvarMDI*>(view->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->m_pToolBar, nullptr);
+    CToolBar* bar = frame->m_pToolBar;
+    struct Case {
+        int width;
+        bool oneRow;
+    };
+    for (const Case c : {Case{1300, true}, Case{560, false}, Case{300, false}, Case{1300, true}}) {
+        SCOPED_TRACE(testing::Message() << "frame width " << c.width);
+        frame->SetWindowPos(nullptr, 0, 0, c.width, 450, SWP_NOZORDER);
+        PumpMessages(10);
+        CRect client, barRect, viewRect;
+        frame->GetClientRect(&client);
+        bar->GetWindowRect(&barRect);
+        view->GetWindowRect(&viewRect);
+        frame->ScreenToClient(&barRect);
+        frame->ScreenToClient(&viewRect);
+        std::set<LONG> rows;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            if (bar->GetButtonStyle(i) & (TBBS_HIDDEN | TBBS_SEPARATOR)) continue;
+            CRect item;
+            bar->GetItemRect(i, &item);
+            bar->ClientToScreen(&item);
+            frame->ScreenToClient(&item);
+            EXPECT_LE(item.right, client.right) << "button " << i;
+            EXPECT_LE(item.bottom, barRect.bottom) << "button " << i;
+            rows.insert(item.top);
+        }
+        EXPECT_EQ(rows.size() == 1, c.oneRow) << rows.size() << " rows";
+        EXPECT_GE(viewRect.top, barRect.bottom);
+    }
 }
 
 void MouseAt(const POINT& screen, DWORD flags)

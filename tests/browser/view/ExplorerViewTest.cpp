@@ -41,7 +41,11 @@ TEST_F(ExplorerStart, ANewBrowserWithoutEarlierOneListsDriveC)
     EXPECT_EQ(Narrow(view->m_strShownFolder.GetString()), "C:\\");
     const u16 name = TreeSelection(view);
     EXPECT_EQ(u16(view->m_strCurrentKey.GetString()), u"My Computer\\" + name);
-    EXPECT_EQ(u16(view->GetDocument()->GetTitle().GetString()), u"File Browser - " + name);
+    // a drive without a label is named " (C:)": the title keeps one space after the dash
+    u16 shownName = name;
+    shownName.erase(0, shownName.find_first_not_of(u' '));
+    EXPECT_EQ(u16(view->GetDocument()->GetTitle().GetString()), u"File Browser - " + shownName);
+    EXPECT_EQ(u16(view->GetDocument()->GetTitle().GetString()).find(u"  "), u16::npos);
     EXPECT_EQ(u16(g_lastBrowserKey.GetString()), u16(view->m_strCurrentKey.GetString()));
     EXPECT_FALSE(view->m_bListActive);
 }

@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestProfile.h"
 #include "tests/support/RadioGroup.h"
+#include "tests/support/ScreenLight.h"
 #include "tests/ui/MessageBoxTestSupport.h"
 #include <commctrl.h>
 #include <functional>
@@ -728,6 +729,43 @@ TEST_F(PreferencesTest, ScreenshotsOfTheEightPages)
     }
     g_darkMode = FALSE;
     SetLightThemeColors();
+}
+
+// The program's own sheet in the dark look: on each of its pages, every label without an id
+// (id -1) shows on the dark page rather than in a light box of its own.
+TEST_F(PreferencesTest, DarkPagesShowTheirLabelsWithoutIdOnTheDarkBackground)
+{
+    g_darkMode = TRUE;
+    SetDarkThemeColors();
+    int checked = 0;
+    RunSheet([&](HWND sheet) {
+        SetWindowPos(sheet, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        for (int i = 0; i < kPageCount; ++i) {
+            HWND page = ShowPage(sheet, i);
+            ASSERT_NE(page, nullptr) << "page " << i + 1;
+            RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            PumpMessages(50);
+            int labels = 0;
+            for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                WCHAR name[32] = {};
+                GetClassNameW(child, name, 32);
+                const int id = GetDlgCtrlID(child);
+                if (lstrcmpiW(name, u"Static") != 0 || (id != -1 && id != 0xFFFF) || !IsWindowVisible(child)) continue;
+                if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) > SS_RIGHT) continue;   // pictures and frames
+                RECT r;
+                GetWindowRect(child, &r);
+                const double light = LightShareOfScreen(r);
+                ASSERT_GE(light, 0.0);
+                WCHAR text[128] = {};
+                GetWindowTextW(child, text, 128);
+                EXPECT_LT(light, 0.25) << "page " << i + 1 << ", label \"" << Narrow(text) << "\" paints a light box";
+                ++labels;
+            }
+            checked += labels;
+        }
+        PressCancel(sheet);
+    });
+    EXPECT_GT(checked, kPageCount);
 }
 
 TEST_F(PreferencesTest, AssociationButtonDoesNothingWhereTheSystemWindowIsMissing)
