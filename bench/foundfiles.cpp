@@ -77,6 +77,7 @@ CSearchView* ActiveFoundFiles(CMainFrame* frame)
 
 struct Round {
     double doneMs = -1, filledMs = -1, uiCpuShare = 0, selectAllMs = -1;
+    CFrameWnd* window = nullptr;   // the found-files window
     int listed = 0;
 };
 
@@ -108,6 +109,7 @@ Round RunOnce(CMainFrame* frame, const CString& tree)
         if (view && view->m_fillCountdown == 0) {
             r.listed = view->GetList().GetItemCount();
             r.filledMs = NowMs() - g_okAt;
+            r.window = view->GetParentFrame();
             // Select All over the whole list, until the window has shown it and its counts
             const double selectStart = NowMs();
             view->SendMessage(WM_COMMAND, ID_EXPLORER_SELECT_ALL);
@@ -182,11 +184,14 @@ extern "C" int wmain(int argc, WCHAR** argv)
         share.push_back(r.uiCpuShare);
         selected.push_back(r.selectAllMs);
         listed = r.listed;
-        // closing the window (every item selected) lets go of every item of its list
+        // closing the window (every item selected) as its close box does, which lets go of
+        // every item of its list
         const double closeStart = NowMs();
-        app.CloseAllDocuments(TRUE);
+        if (r.window) r.window->SendMessage(WM_CLOSE);
         Pump();
         closed.push_back(NowMs() - closeStart);
+        app.CloseAllDocuments(FALSE);
+        Pump();
     }
     SetMessageBoxTestHook(previous);
     ::KillTimer(nullptr, g_timer);
