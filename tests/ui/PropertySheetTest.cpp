@@ -5,6 +5,7 @@
 #include "common/DarkMode.h"
 #include "common/DisplayScale.h"
 #include "tests/ui/PropertySheetTestIds.h"
+#include "tests/support/ScreenLight.h"
 #include "resources/filecmds_ids.h"
 #include "resources/icondialogs_ids.h"
 #include "resources/imageeditor_ids.h"
@@ -459,11 +460,9 @@ TEST_F(PropertySheetTest, DarkPagesPaintEveryLabelOnTheDarkBackground)
             if (lstrcmpiW(name, u"Static") != 0 || !IsWindowVisible(child)) continue;
             RECT r;
             GetWindowRect(child, &r);
-            std::vector<DWORD> px;
-            ASSERT_TRUE(CaptureScreenPixels(r, px));
-            size_t light = 0;
-            for (DWORD p : px) light += ((p >> 16) & 0xFF) >= 0xF0 && ((p >> 8) & 0xFF) >= 0xF0 && (p & 0xFF) >= 0xF0;
-            EXPECT_LT(light * 2, px.size()) << "page " << id << ", label " << GetDlgCtrlID(child) << " \""
+            const double light = LightShareOfScreen(r);
+            ASSERT_GE(light, 0.0);
+            EXPECT_LT(light, 0.5) << "page " << id << ", label " << GetDlgCtrlID(child) << " \""
                                             << Narrow(TextOf(child)) << "\" paints a light box";
         }
         if (id == IDD_PROPPAGE_DIB) SaveScreenScreenshot([&] {

@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestProfile.h"
 #include "tests/support/RadioGroup.h"
+#include "tests/support/ScreenLight.h"
 #include "tests/ui/MessageBoxTestSupport.h"
 #include <commctrl.h>
 #include <functional>
@@ -753,13 +754,11 @@ TEST_F(PreferencesTest, DarkPagesShowTheirLabelsWithoutIdOnTheDarkBackground)
                 if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) > SS_RIGHT) continue;   // pictures and frames
                 RECT r;
                 GetWindowRect(child, &r);
-                std::vector<DWORD> px;
-                ASSERT_TRUE(CaptureScreenPixels(r, px));
-                size_t light = 0;
-                for (DWORD p : px) light += ((p >> 16) & 0xFF) >= 0xF0 && ((p >> 8) & 0xFF) >= 0xF0 && (p & 0xFF) >= 0xF0;
+                const double light = LightShareOfScreen(r);
+                ASSERT_GE(light, 0.0);
                 WCHAR text[128] = {};
                 GetWindowTextW(child, text, 128);
-                EXPECT_LT(light * 4, px.size()) << "page " << i + 1 << ", label \"" << Narrow(text) << "\" paints a light box";
+                EXPECT_LT(light, 0.25) << "page " << i + 1 << ", label \"" << Narrow(text) << "\" paints a light box";
                 ++labels;
             }
             checked += labels;
