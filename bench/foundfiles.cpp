@@ -1,8 +1,9 @@
 // A computer search through the real windows: from OK in the find dialog over a tree of 20,000
 // files (200 folders of 100 icons, every file matching) to the found-files window's filled list.
 // Reports the time until the search is done, the time until the list is filled and the share of
-// one CPU the user-interface thread (the progress dialog) took while the worker searched;
-// compares the search with the find program walking the same tree.
+// one CPU the user-interface thread (the progress dialog) took while the worker searched, and
+// the times of Select All in the filled list and of closing the window then; compares the
+// search with the find program walking the same tree.
 //
 // Every modal wait is answered here, so the program never waits for a person: the find dialog
 // is accepted as soon as it shows, and the question asked past the 1,000th result is
@@ -18,6 +19,7 @@
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "globals/SearchState.h"
+#include "resources/browserview_ids.h"
 #include "resources/mainwin_ids.h"
 #include "resources/searches_ids.h"
 #include "search/SearchView.h"
@@ -74,7 +76,8 @@ CSearchView* ActiveFoundFiles(CMainFrame* frame)
 }
 
 struct Round {
-    double doneMs = -1, filledMs = -1, uiCpuShare = 0;
+    double doneMs = -1, filledMs = -1, uiCpuShare = 0, selectAllMs = -1;
+    CFrameWnd* window = nullptr;   // the found-files window
     int listed = 0;
 };
 
@@ -106,6 +109,13 @@ Round RunOnce(CMainFrame* frame, const CString& tree)
         if (view && view->m_fillCountdown == 0) {
             r.listed = view->GetList().GetItemCount();
             r.filledMs = NowMs() - g_okAt;
+            r.window = view->GetParentFrame();
+            // Select All over the whole list, until the window has shown it and its counts
+            const double selectStart = NowMs();
+            view->SendMessage(WM_COMMAND, ID_EXPLORER_SELECT_ALL);
+            Pump();
+            frame->UpdateIdleUI();
+            r.selectAllMs = NowMs() - selectStart;
             break;
         }
         ::Sleep(1);
@@ -161,7 +171,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
     g_timer = ::SetTimer(nullptr, 0, 5, LookForFindDialog);
     MessageBoxTestHook previous = SetMessageBoxTestHook(AnswerYes);
 
-    std::vector<double> done, filled, share;
+    std::vector<double> done, filled, share, selected, closed;
     int listed = 0;
     for (int i = 0; i < rounds; ++i) {
         const Round r = RunOnce(frame, tree);
@@ -172,8 +182,15 @@ extern "C" int wmain(int argc, WCHAR** argv)
         done.push_back(r.doneMs);
         filled.push_back(r.filledMs);
         share.push_back(r.uiCpuShare);
+        selected.push_back(r.selectAllMs);
         listed = r.listed;
-        app.CloseAllDocuments(TRUE);
+        // closing the window (every item selected) as its close box does, which lets go of
+        // every item of its list
+        const double closeStart = NowMs();
+        if (r.window) r.window->SendMessage(WM_CLOSE);
+        Pump();
+        closed.push_back(NowMs() - closeStart);
+        app.CloseAllDocuments(FALSE);
         Pump();
     }
     SetMessageBoxTestHook(previous);
@@ -189,18 +206,23 @@ extern "C" int wmain(int argc, WCHAR** argv)
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    const double doneMs = median(done), filledMs = median(filled), uiShare = median(share);
+    const double doneMs = median(done), filledMs = median(filled), uiShare = median(share),
+                 selectMs = median(selected), closeMs = median(closed);
     Print(Format("computer search of %.0f files, OK to done:        %8.1f ms\n", kFiles, doneMs));
     Print(Format("OK to the filled found-files list (%.0f listed): %8.1f ms\n", listed, filledMs));
     Print(Format("of which listing the results (done to filled):%8.1f ms\n", filledMs - doneMs));
     Print(Format("user-interface thread while searching:       %8.1f %% of one CPU\n", uiShare));
     Print(Format("questions answered (more than 1,000 found):  %8.0f per round\n",
                  done.empty() ? 0.0 : static_cast<double>(g_questions) / done.size()));
+    Print(Format("Select All in the filled list:               %8.1f ms\n", selectMs));
+    Print(Format("closing the window, every item selected:     %8.1f ms\n", closeMs));
     Print(Format("find over the same tree:                     %8.1f ms\n", peerMs));
     // the search within ten times find's time, the found-files list filled within 1 s more
     PrintRatioRow("computer search of 20,000 files, OK to done", doneMs, "find", peerMs, 10.0);
     PrintRatioRow("computer search of 20,000 files, OK to the filled list", filledMs, "find", peerMs,
                   peerMs > 0 ? (10.0 * peerMs + 1000.0) / peerMs : 0);
+    PrintRatioRow("Select All in the found-files list of 20,000 items", selectMs, "find", peerMs);
+    PrintRatioRow("closing the found-files window of 20,000 selected items", closeMs, "find", peerMs);
 
     app.m_pMainWnd = nullptr;
     frame->DestroyWindow();

@@ -11,6 +11,7 @@
 #include "globals/IconDragState.h"
 #include "resources/filelist_ids.h"
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CExplorerSortListCtrl, CListCtrl)
 IMPLEMENT_DYNAMIC(CExplorerListCtrl, CExplorerSortListCtrl)
@@ -138,15 +139,8 @@ void CExplorerSortListCtrl::NoteWindowGone()
 void CExplorerSortListCtrl::OnDestroy()
 {
     NoteWindowGone();
-    if (m_bOwnsItems) {
-        const int count = GetItemCount();
-        for (int i = 0; i < count; ++i) {
-            CExplorerElement* e = GetElement(i);
-            if (!e) continue;
-            SetItemData(i, 0);
-            DeleteItemData(e);
-        }
-    }
+    // The items go in one step, through the list's own clear (which frees owned elements).
+    DeleteAllItems();
     if (m_nDragTimer) {
         KillTimer(m_nDragTimer);
         m_nDragTimer = 0;
@@ -209,17 +203,22 @@ LRESULT CExplorerSortListCtrl::OnDeleteItemMsg(WPARAM wParam, LPARAM)
 
 LRESULT CExplorerSortListCtrl::OnDeleteAllItemsMsg(WPARAM, LPARAM)
 {
+    // The elements are collected first and freed once the list has let go of its items. Their
+    // data is not cleared item by item: every such change notifies the owner, whose handler may
+    // walk the whole list (the selection count), which made a clear quadratic in the items.
+    std::vector<CExplorerElement*> owned;
     if (m_bOwnsItems) {
         const int count = GetItemCount();
-        for (int i = 0; i < count; ++i) {
-            CExplorerElement* e = GetElement(i);
-            if (!e) continue;
-            SetItemData(i, 0);
-            DeleteItemData(e);
-        }
+        owned.reserve(count);
+        for (int i = 0; i < count; ++i)
+            if (CExplorerElement* e = GetElement(i)) owned.push_back(e);
     }
     m_nPreviewCursor = 0;
-    return Default();
+    const LRESULT result = Default();
+    // (a refused clear leaves the elements with their items)
+    if (result)
+        for (CExplorerElement* e : owned) DeleteItemData(e);
+    return result;
 }
 
 IFileListOwner* CExplorerSortListCtrl::GetOwnerInterface() const

@@ -230,12 +230,7 @@ BOOL ApplyIconEffect(CIconObject& format, int effect, const int32_t* block)
         if (block[0] > 0) {
             const int radius = std::min<int>(block[0], 100);
             if (alphaFormat) {
-                HBITMAP merged = MergeColorWithAlphaBitmap(target.Color(), target.Mask());
-                if (merged) {
-                    GaussianBlurBitmap(merged, radius);
-                    SplitBitmapColorAndAlpha(merged, target.Color(), target.Mask());
-                    ::DeleteObject(merged);
-                }
+                GaussianBlurColorAndAlpha(target.Color(), target.Mask(), radius);
             } else {
                 GaussianBlurBitmap(target.Color(), radius);
             }

@@ -51,6 +51,9 @@ HBITMAP GetBitmapAsDibSection(HBITMAP bitmap);
 BOOL StoreBitmapBits(HBITMAP target, HBITMAP section);
 HBITMAP MergeColorWithAlphaBitmap(HBITMAP color, HBITMAP alpha);
 BOOL SplitBitmapColorAndAlpha(HBITMAP section, HBITMAP color, HBITMAP alpha);
+// The Gaussian blur of the pair merged (MergeColorWithAlphaBitmap), split back into the two
+// bitmaps (SplitBitmapColorAndAlpha), all in memory.
+BOOL GaussianBlurColorAndAlpha(HBITMAP color, HBITMAP alpha, int radius);
 BOOL ClearPixelsUnderOpaqueMask(HBITMAP color, HBITMAP mask);
 // Stamps an image's coverage into a grey canvas: the alpha picture's value (its first byte) of
 // each pixel of its width x height area becomes the canvas's grey at (x, y) onwards where it is

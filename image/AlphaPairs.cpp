@@ -1,6 +1,7 @@
 // Icon images as bitmap pairs (colour plus AND mask or alpha bitmap) and the 32-bit DIB-section
 // operations on bitmap handles.
 #include "image/AlphaMask.h"
+#include "image/Convolve.h"
 #include "image/PackedDib.h"
 #include "image/PixelMath.h"
 #include "image/Surface32.h"
@@ -318,18 +319,38 @@ HBITMAP MergeColorWithAlphaBitmap(HBITMAP color, HBITMAP alpha)
     return section;
 }
 
-BOOL SplitBitmapColorAndAlpha(HBITMAP section, HBITMAP color, HBITMAP alpha)
+namespace {
+
+// Colour pixels (made opaque) and grey alpha pixels from merged ones, written into two bitmaps
+// of their size.
+BOOL SplitPixelsIntoColorAndAlpha(const DWORD* bits, int width, int height, HBITMAP color, HBITMAP alpha)
 {
-    // straight from the section's pixels (bottom row first, as the working order)
-    int width, height;
-    const DWORD* bits = SectionBits(section, width, height);
-    if (!bits) return FALSE;
     Pixels32 c = Blank(width, height), a = Blank(width, height);
     for (size_t i = 0; i < c.Count(); ++i) {
         c.Px()[i] = bits[i] | 0xFF000000u;
         a.Px()[i] = Grey(B3(bits[i]), 255);
     }
     return WriteSameSize(color, c) && WriteSameSize(alpha, a);
+}
+
+}  // namespace
+
+BOOL SplitBitmapColorAndAlpha(HBITMAP section, HBITMAP color, HBITMAP alpha)
+{
+    // straight from the section's pixels (bottom row first, as the working order)
+    int width, height;
+    const DWORD* bits = SectionBits(section, width, height);
+    if (!bits) return FALSE;
+    return SplitPixelsIntoColorAndAlpha(bits, width, height, color, alpha);
+}
+
+BOOL GaussianBlurColorAndAlpha(HBITMAP color, HBITMAP alpha, int radius)
+{
+    Surface32 merged;
+    if (!ReadColorAndAlpha32(color, alpha, merged) || !GaussianBlurPixels(merged.pixels.data(), merged.width, merged.height, radius))
+        return FALSE;
+    return SplitPixelsIntoColorAndAlpha(reinterpret_cast<const DWORD*>(merged.pixels.data()), merged.width, merged.height,
+                                        color, alpha);
 }
 
 BOOL ClearPixelsUnderOpaqueMask(HBITMAP color, HBITMAP mask)

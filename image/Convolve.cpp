@@ -271,26 +271,30 @@ BOOL ApplyFilterToDib(HGLOBAL dib, int filter, int left, int top, int right, int
                         [&](HBITMAP section) { return kernel ? ConvolveBitmap(section, *kernel, 0) : TRUE; });
 }
 
-BOOL GaussianBlurBitmap(HBITMAP bitmap, int radius)
+bool GaussianBlurPixels(BYTE* pixels, int w, int h, int radius)
 {
     if (radius < 3) radius = 2;
+    if (!w || !h) return true;
     const double sigma = std::sqrt((radius + 1.0) * (radius + 1.0) / (2.0 * std::log(255.0)));
     const DericheCoefficients k(sigma);
+    const size_t stride = static_cast<size_t>(w) * 4;
+    // Every column, read from the top image row (the last stored row) down.
+    bool ok = FilterLines(w, h, k,
+                          [&](int x, BYTE* line) {
+                              for (int i = 0; i < h; ++i) memcpy(&line[i * 4], pixels + (h - 1 - i) * stride + x * 4, 4);
+                          },
+                          [&](int x, const BYTE* line) {
+                              for (int i = 0; i < h; ++i) memcpy(pixels + (h - 1 - i) * stride + x * 4, &line[i * 4], 4);
+                          });
+    // Then every stored row.
+    ok = ok && FilterLines(h, w, k, [&](int r, BYTE* line) { memcpy(line, pixels + r * stride, stride); },
+                           [&](int r, const BYTE* line) { memcpy(pixels + r * stride, line, stride); });
+    return ok;
+}
+
+BOOL GaussianBlurBitmap(HBITMAP bitmap, int radius)
+{
     bool ok = true;
-    BOOL done = EditBitmapPixels(bitmap, [&](BYTE* pixels, int w, int h) {
-        if (!w || !h) return;
-        const size_t stride = static_cast<size_t>(w) * 4;
-        // Every column, read from the top image row (the last stored row) down.
-        ok = FilterLines(w, h, k,
-                         [&](int x, BYTE* line) {
-                             for (int i = 0; i < h; ++i) memcpy(&line[i * 4], pixels + (h - 1 - i) * stride + x * 4, 4);
-                         },
-                         [&](int x, const BYTE* line) {
-                             for (int i = 0; i < h; ++i) memcpy(pixels + (h - 1 - i) * stride + x * 4, &line[i * 4], 4);
-                         });
-        // Then every stored row.
-        ok = ok && FilterLines(h, w, k, [&](int r, BYTE* line) { memcpy(line, pixels + r * stride, stride); },
-                               [&](int r, const BYTE* line) { memcpy(pixels + r * stride, line, stride); });
-    });
+    BOOL done = EditBitmapPixels(bitmap, [&](BYTE* pixels, int w, int h) { ok = GaussianBlurPixels(pixels, w, h, radius); });
     return done && ok;
 }

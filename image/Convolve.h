@@ -31,6 +31,8 @@ BOOL BlurOrSharpenBitmap(HBITMAP bitmap, int level, int strength);
 BOOL ApplyFilterToDib(HGLOBAL dib, int filter, int left, int top, int right, int bottom);
 // Gaussian blur in place falling to 1/255 at radius + 1 pixels; radii below 3 blur as 2.
 BOOL GaussianBlurBitmap(HBITMAP bitmap, int radius);
+// The same blur on w x h 32-bit pixels in memory; false when memory runs out.
+bool GaussianBlurPixels(BYTE* pixels, int w, int h, int radius);
 
 // A small owning array of doubles; the count is -1 while it holds nothing.
 class PCL_array {

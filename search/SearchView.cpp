@@ -331,6 +331,7 @@ void CSearchView::RecountSelectedFiles()
         }
     }
     m_selectedFiles = n;
+    m_selectionStale = FALSE;
 }
 
 // ------------------------------------------------------------------------------ copying items

@@ -93,8 +93,14 @@ public:
 
     // The tip text of an item (the info tip), before cutting to the notification's buffer.
     CString BuildTipText(int item) const;
-    // The number of selected files (data flag bit 4), recounted on every item change.
-    int GetSelectedFileCount() const { return m_selectedFiles; }
+    // The number of selected files (data flag bit 4). Every item change marks the count stale
+    // and the first read after it counts again: a change of many items (a clear, Select All)
+    // costs one count, not one per item.
+    int GetSelectedFileCount()
+    {
+        if (m_selectionStale) RecountSelectedFiles();
+        return m_selectedFiles;
+    }
     void RecountSelectedFiles();
 
     void OnInitialUpdate() override;
@@ -181,6 +187,7 @@ protected:
 
 private:
     int m_selectedFiles = 0;
+    BOOL m_selectionStale = FALSE;
     std::vector<int> m_printItems;
     CString m_snapshotTitle;   // the last sheet title; the document's title while empty
 };

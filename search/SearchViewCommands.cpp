@@ -274,7 +274,8 @@ BOOL CSearchView::OnListNotify(NMHDR* header, LRESULT* result)
         return TRUE;
     case LVN_ITEMCHANGED:
     case LVN_ODSTATECHANGED:
-        RecountSelectedFiles();
+    case LVN_DELETEALLITEMS:
+        m_selectionStale = TRUE;
         return FALSE;   // the list's own handling goes on
     case NM_DBLCLK:
         OpenByEnter();
@@ -455,7 +456,7 @@ void CSearchView::OnUpdateListNotEmpty(CCmdUI* pCmdUI)
 
 void CSearchView::OnUpdateNeedsFiles(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_selectedFiles >= 1);
+    pCmdUI->Enable(GetSelectedFileCount() >= 1);
 }
 
 void CSearchView::OnUpdateAlways(CCmdUI* pCmdUI)
@@ -503,7 +504,7 @@ void CSearchView::OnItemProperties()
             g_foundFilesShellVerbs.properties(m_hWnd, paths);
             g_fileOpInProgress = FALSE;
         }
-    } else if (m_selectedFiles > 0) {
+    } else if (GetSelectedFileCount() > 0) {
         EditSelectedItemInformation();
     }
     if (m_list.m_hWnd) m_list.SetFocus();
@@ -528,7 +529,7 @@ void CSearchView::OnDelete()
 
 void CSearchView::OnUpdateDelete(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_computerResults && m_selectedFiles >= 1);
+    pCmdUI->Enable(m_computerResults && GetSelectedFileCount() >= 1);
 }
 
 // ---------------------------------------------------------------------------------- toolbar
@@ -559,7 +560,7 @@ CString g_searchExportFolder;
 
 void CSearchView::OnExport()
 {
-    if (m_computerResults || m_selectedFiles < 1) return;
+    if (m_computerResults || GetSelectedFileCount() < 1) return;
     WCHAR saved[MAX_PATH] = {};
     const DWORD savedLength = ::GetCurrentDirectoryW(MAX_PATH, saved);
     if (!g_searchExportFolder.IsEmpty()) ::SetCurrentDirectoryW(g_searchExportFolder.GetString());
@@ -575,12 +576,12 @@ void CSearchView::OnExport()
 
 void CSearchView::OnUpdateExport(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(!m_computerResults && m_selectedFiles >= 1);
+    pCmdUI->Enable(!m_computerResults && GetSelectedFileCount() >= 1);
 }
 
 void CSearchView::OnAddToLibrarian()
 {
-    if (!m_computerResults || m_selectedFiles < 1) return;
+    if (!m_computerResults || GetSelectedFileCount() < 1) return;
     ISearchLibrarianLink* librarian = g_searchLibrarianLink;
     if (!librarian) return;
     const int node = librarian->GetSelectedNodeKind();
@@ -602,7 +603,7 @@ void CSearchView::OnAddToLibrarian()
 void CSearchView::OnUpdateAddToLibrarian(CCmdUI* pCmdUI)
 {
     const int node = g_searchLibrarianLink ? g_searchLibrarianLink->GetSelectedNodeKind() : 0;
-    pCmdUI->Enable(m_computerResults && m_selectedFiles >= 1 && g_searchLibrarianLink && node != 1 && node != 3);
+    pCmdUI->Enable(m_computerResults && GetSelectedFileCount() >= 1 && g_searchLibrarianLink && node != 1 && node != 3);
 }
 
 // ---------------------------------------------------------------------- shared list commands
@@ -659,7 +660,7 @@ void CSearchView::OnUpdateHideNoIconFiles(CCmdUI* pCmdUI)
 void CSearchView::OnCreateIconSnapshot()
 {
     RecountSelectedFiles();
-    if (m_selectedFiles == 0) return;
+    if (GetSelectedFileCount() == 0) return;
     std::vector<SnapshotFileItem> items;
     for (int i = m_list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_list.GetNextItem(i, LVNI_SELECTED))
         if (const CExplorerElement* e = m_list.GetElement(i)) items.push_back({e->m_strPath, e->m_strName, e->m_nFlags});
@@ -677,20 +678,20 @@ void CSearchView::OnCreateIconSnapshot()
 void CSearchView::OnNewLibraryFromSelection()
 {
     RecountSelectedFiles();
-    if (m_selectedFiles == 0) return;
+    if (GetSelectedFileCount() == 0) return;
     NewLibraryFromItems(SelectedItems(m_list));
 }
 
 void CSearchView::OnNewWindowsIconFromImage()
 {
     RecountSelectedFiles();
-    if (m_selectedFiles == 0) return;
+    if (GetSelectedFileCount() == 0) return;
     NewIconProjectFromItems(SelectedItems(m_list), FALSE);
 }
 
 void CSearchView::OnNewMacIconFromImage()
 {
     RecountSelectedFiles();
-    if (m_selectedFiles == 0) return;
+    if (GetSelectedFileCount() == 0) return;
     NewIconProjectFromItems(SelectedItems(m_list), TRUE);
 }

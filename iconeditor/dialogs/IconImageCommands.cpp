@@ -271,11 +271,7 @@ int ApplyIconGaussianBlur(CIconObject& format, int radius)
     if (!target.Take(alphaFormat)) return kIconCommandFailed;
     CSlotWaitCursor wait;
     if (alphaFormat) {
-        HBITMAP merged = MergeColorWithAlphaBitmap(target.Color(), target.Mask());
-        if (!merged) return kIconCommandFailed;
-        GaussianBlurBitmap(merged, radius);
-        SplitBitmapColorAndAlpha(merged, target.Color(), target.Mask());
-        DeleteObject(merged);
+        if (!GaussianBlurColorAndAlpha(target.Color(), target.Mask(), radius)) return kIconCommandFailed;
     } else {
         GaussianBlurBitmap(target.Color(), radius);
     }

@@ -86,6 +86,38 @@ int CALLBACK ByPath(LPARAM a, LPARAM b, LPARAM)
     return reinterpret_cast<CExplorerElement*>(a)->m_strPath.CompareNoCase(reinterpret_cast<CExplorerElement*>(b)->m_strPath);
 }
 
+// The messages sent in this thread while one is alive: every call a list or a view makes of the
+// list and every notification the list sends. Work that walks the list per item shows here.
+LONG g_sentMessages = 0;
+LRESULT CALLBACK CountSentMessage(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code >= 0) ++g_sentMessages;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+struct SentMessages {
+    HHOOK hook;
+    SentMessages() : hook(::SetWindowsHookExW(WH_CALLWNDPROC, CountSentMessage, nullptr, ::GetCurrentThreadId()))
+    {
+        g_sentMessages = 0;
+    }
+    ~SentMessages() { ::UnhookWindowsHookEx(hook); }
+    LONG Count() const { return g_sentMessages; }
+};
+
+// Search results of count files that no disk holds: the search's own entries make the items.
+void SetFoundFiles(int count)
+{
+    g_searchResults.RemoveAll();
+    SearchFoundEntry entry;
+    entry.attributes = FILE_ATTRIBUTE_NORMAL;
+    entry.size = 10;
+    for (int i = 0; i < count; ++i) {
+        CString path;
+        path.Format(u"Z:\\nowhere-orvanta\\set%02d\\icon%04d.ico", i % 10, i);
+        g_searchResults.Add(path, entry);
+    }
+}
+
 }  // namespace
 
 TEST(FoundFilesWindow, TitleToolbarAndCommandsFollowTheKind)
@@ -409,4 +441,56 @@ TEST(FoundFilesWindow, EachSortItemSortsByItsOwnKeyAndIsTheOnlyOneChecked)
                 EXPECT_EQ(CheckOf(view, item), item == order ? 1 : 0) << "item " << item << " after " << order;
         }
     }
+}
+
+TEST(FoundFilesWindow, SelectingClearingRefillingAndClosingManyItemsTakesWorkInProportionToThem)
+{
+    // Each of these once counted the selection over the whole list for every item it touched
+    // (closing a window of 20,000 found files took seconds): the messages sent grew with the
+    // square of the items (with 300 items, 46,000 to 183,000 messages a step). A bound of a few
+    // messages per item holds every step linear.
+    const int kItems = 300;
+    const LONG kBound = 15 * kItems;
+    FoundFilesFixture f;
+    AppSettings.explorerAutoPreview = 0;
+    CSearchView* view = f.Open(TRUE, {}, false);
+    ASSERT_TRUE(view);
+    CExplorerListCtrl& list = view->GetList();
+    SetFoundFiles(kItems);
+    for (int i = 0; i < kFoundFilesFillPass; ++i) view->OnMainIdle();
+    ASSERT_EQ(list.GetItemCount(), kItems);
+    EXPECT_EQ(view->GetSelectedFileCount(), 1);
+
+    {
+        SentMessages sent;
+        list.SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+        EXPECT_EQ(view->GetSelectedFileCount(), kItems);
+        EXPECT_LE(sent.Count(), kBound) << "select all";
+    }
+    {
+        // a new search's results: the list is emptied and filled again
+        SetFoundFiles(kItems / 2);
+        SentMessages sent;
+        ASSERT_TRUE(list.FillWithSearchResults());
+        EXPECT_EQ(list.GetItemCount(), kItems / 2);
+        EXPECT_EQ(view->GetSelectedFileCount(), 0);
+        EXPECT_LE(sent.Count(), kBound) << "refill";
+    }
+    list.SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(view->GetSelectedFileCount(), kItems / 2);
+    {
+        SentMessages sent;
+        list.DeleteAllItems();
+        EXPECT_EQ(view->GetSelectedFileCount(), 0);
+        EXPECT_LE(sent.Count(), kBound) << "clear";
+    }
+    SetFoundFiles(kItems);
+    ASSERT_TRUE(list.FillWithSearchResults());
+    list.SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    {
+        SentMessages sent;
+        f.main.app.CloseAllDocuments(FALSE);
+        EXPECT_LE(sent.Count(), kBound) << "close";
+    }
+    g_searchResults.RemoveAll();
 }
