@@ -12,6 +12,7 @@
 #include "shell/frame/CommandImages.h"
 #include "shell/frame/DocumentFrames.h"
 #include "shell/frame/MenuPopups.h"
+#include "tests/support/ThemeLook.h"
 #include "resources/mainwin_ids.h"
 #include <algorithm>
 #include <cstdlib>
@@ -163,12 +164,7 @@ int FindPicture(const std::vector<DWORD>& item, int itemWidth, int itemHeight, c
 // The light or dark look with the toolbar pictures made for it and no menu bitmaps yet.
 void UseLook(bool dark)
 {
-    g_darkMode = dark;
-    if (dark)
-        SetDarkThemeColors();
-    else
-        SetLightThemeColors();
-    LoadToolbarButtonImages(TRUE);
+    ChooseLook(dark);
     FreeMenuItemBitmaps();
 }
 

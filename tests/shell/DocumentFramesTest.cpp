@@ -5,6 +5,7 @@
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "shell/frame/CommandImages.h"
+#include "tests/support/ThemeLook.h"
 
 namespace {
 
@@ -13,12 +14,7 @@ struct FrameLook {
     {
         SetScaledSizes(1.0);
         CreateInterfaceFonts();
-        g_darkMode = dark;
-        if (dark)
-            SetDarkThemeColors();
-        else
-            SetLightThemeColors();
-        LoadToolbarButtonImages(TRUE);
+        ChooseLook(dark);
     }
     ~FrameLook()
     {

@@ -4,6 +4,7 @@
 #include "tests/support/TestProfile.h"
 #include "tests/support/TestSupport.h"
 #include "shell/frame/CommandImages.h"
+#include "tests/support/ThemeLook.h"
 #include "shell/frame/ToolBarEx.h"
 #include "shell/frame/DlgToolBar.h"
 #include "common/DisplayScale.h"
@@ -184,12 +185,7 @@ double MeanLevel(HGLOBAL dib)
 struct ThemeScope {
     explicit ThemeScope(BOOL dark)
     {
-        g_darkMode = dark;
-        if (dark)
-            SetDarkThemeColors();
-        else
-            SetLightThemeColors();
-        LoadToolbarButtonImages(TRUE);
+        ChooseLook(dark);
     }
     ~ThemeScope()
     {
