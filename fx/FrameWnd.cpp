@@ -363,10 +363,23 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd)
 
 void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
 {
+    if (nState == WA_INACTIVE) {
+        HWND focus = ::GetFocus();
+        m_hWndFocusBack = focus && ::IsChild(m_hWnd, focus) ? focus : nullptr;
+    }
+    // the default activation gives the focus to the frame, which hands it on to its active view
     CWnd::OnActivate(nState, pWndOther, bMinimized);
     CView* pView = GetActiveView();
     if (pView && nState != WA_INACTIVE && !bMinimized) pView->OnActivateView(TRUE, pView, pView);
     if (pView) pView->OnActivateFrame(nState, this);
+    if (nState == WA_INACTIVE) return;
+    // a window that had the focus when a modal dialog or another program took it, such as a
+    // list of a docked bar, gets it back rather than losing it to the frame
+    HWND back = m_hWndFocusBack;
+    m_hWndFocusBack = nullptr;
+    if (!bMinimized && back && ::IsWindow(back) && ::IsChild(m_hWnd, back) && ::IsWindowVisible(back) &&
+        ::IsWindowEnabled(back) && ::GetFocus() != back)
+        ::SetFocus(back);
 }
 
 void CFrameWnd::OnClose()

@@ -151,4 +151,7 @@ protected:
 private:
     BOOL m_bInRecalcLayout = FALSE;
     BOOL m_bOwnsAccel = FALSE;
+    // The window inside the frame that had the keyboard focus when the frame was deactivated
+    // (a modal dialog, another program): it gets the focus back when the frame is activated.
+    HWND m_hWndFocusBack = nullptr;
 };

@@ -191,6 +191,9 @@ void CMainFrame::UpdateStatusForFocus()
     }
     CMDIChildWnd* pActive = MDIGetActive();
     if (!pActive) {
+        // while a modal window is up (the main window is disabled) or another program has the
+        // focus, the status bar goes on showing the window the user works in
+        if (!focus || !::IsWindowEnabled(m_hWnd)) return;
         SetStatusLayout0();
         return;
     }

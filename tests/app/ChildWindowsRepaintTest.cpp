@@ -8,6 +8,7 @@
 #include "iconeditor/IconView.h"
 #include "iconeditor/SidePanes.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ScreenComparison.h"
 #include "browser/ExplorerDoc.h"
 #include "browser/ExplorerView.h"
 #include "fx/DocTemplate.h"
@@ -60,150 +61,6 @@ u16 MakeLibrary()
     return path;
 }
 
-void CollectVisible(HWND parent, std::vector<HWND>& out)
-{
-    for (HWND h = GetWindow(parent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
-        if (!IsWindowVisible(h)) continue;
-        out.push_back(h);
-        CollectVisible(h, out);
-    }
-}
-
-// For every visible window inside the document window: the pixels of its client area that no
-// visible child covers, where the screen shows something other than what the window paints.
-struct Difference {
-    std::string window;
-    int differing = 0, compared = 0;
-    int width = 0, height = 0;
-    std::vector<DWORD> painted, shown;
-};
-
-// What the window paints on its own: its client area printed into a bitmap; toolbars and combo
-// boxes print otherwise than they paint on the screen, so for them it is what the screen shows
-// once the control alone has painted itself again.
-bool PaintOnItsOwn(HWND w, const RECT& onScreen, std::vector<DWORD>& painted)
-{
-    WCHAR name[64] = {};
-    GetClassNameW(w, name, 64);
-    if (lstrcmpiW(name, TOOLBARCLASSNAMEW) != 0 && lstrcmpiW(name, u"ComboBox") != 0) {
-        int width = 0, height = 0;
-        return CaptureClientPaint(w, width, height, painted);
-    }
-    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    return CaptureScreenPixels(onScreen, painted);
-}
-
-// Screen areas where a window that is not the test's own may lie over the main window: every
-// visible top-level window of another process (the test programs run beside each other on one
-// display) and every one of this process above the main window. What the screen shows there says
-// nothing about how our windows paint; pixels there are not compared.
-struct ForeignCover {
-    HWND main = nullptr;
-    std::vector<RECT> rects;
-    void Collect()
-    {
-        EnumWindows(Visit, reinterpret_cast<LPARAM>(this));
-        aboveMain = true;
-    }
-    static BOOL CALLBACK Visit(HWND h, LPARAM p)
-    {
-        auto* self = reinterpret_cast<ForeignCover*>(p);
-        if (h == self->main) {
-            self->aboveMain = false;
-            return TRUE;
-        }
-        DWORD process = 0;
-        GetWindowThreadProcessId(h, &process);
-        RECT r;
-        if (IsWindowVisible(h) && !IsIconic(h) && GetWindowRect(h, &r) && r.right > r.left && r.bottom > r.top &&
-            (process != GetCurrentProcessId() || self->aboveMain))
-            self->rects.push_back(r);
-        return TRUE;
-    }
-    bool Covers(POINT screen) const
-    {
-        for (const RECT& r : rects)
-            if (PtInRect(&r, screen)) return true;
-        return false;
-    }
-    bool aboveMain = true;   // EnumWindows goes from the top of the z-order down
-};
-
-std::vector<Difference> CompareWithScreen(HWND documentWindow)
-{
-    std::vector<HWND> windows;
-    CollectVisible(documentWindow, windows);
-    ForeignCover foreign;
-    foreign.main = GetAncestor(documentWindow, GA_ROOT);
-    foreign.Collect();   // before, during and after every capture: a window may come or go between
-    // first what the screen shows of every window, before any of them paints again
-    std::vector<std::vector<DWORD>> shown(windows.size());
-    std::vector<RECT> onScreen(windows.size());
-    for (size_t k = 0; k < windows.size(); ++k) {
-        RECT client;
-        GetClientRect(windows[k], &client);
-        MapWindowPoints(windows[k], nullptr, reinterpret_cast<POINT*>(&client), 2);
-        onScreen[k] = client;
-        if (client.right > client.left && client.bottom > client.top) CaptureScreenPixels(client, shown[k]);
-    }
-    foreign.Collect();
-    std::vector<Difference> out;
-    for (size_t k = 0; k < windows.size(); ++k) {
-        HWND w = windows[k];
-        const int width = onScreen[k].right - onScreen[k].left, height = onScreen[k].bottom - onScreen[k].top;
-        std::vector<DWORD> painted;
-        if (shown[k].empty() || !PaintOnItsOwn(w, onScreen[k], painted) ||
-            painted.size() != static_cast<size_t>(width) * height)
-            continue;
-        foreign.Collect();
-        // the children's areas (in this window's client coordinates) are compared on their own
-        std::vector<RECT> covered;
-        for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-            if (!IsWindowVisible(c)) continue;
-            RECT r;
-            GetWindowRect(c, &r);
-            MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
-            covered.push_back(r);
-        }
-        Difference d;
-        WCHAR name[64] = {};
-        GetClassNameW(w, name, 64);
-        d.window = Narrow(name);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                bool hidden = false;
-                for (const RECT& r : covered) hidden = hidden || (x >= r.left && x < r.right && y >= r.top && y < r.bottom);
-                if (hidden || foreign.Covers({onScreen[k].left + x, onScreen[k].top + y})) continue;
-                ++d.compared;
-                const size_t i = static_cast<size_t>(y) * width + x;
-                if (painted[i] != shown[k][i]) ++d.differing;
-            }
-        if (d.differing) {
-            d.width = width;
-            d.height = height;
-            d.painted.swap(painted);
-            d.shown.swap(shown[k]);
-        }
-        out.push_back(d);
-    }
-    return out;
-}
-
-// Compares until the screen matches (the views may still be finishing work they started on
-// their own, such as the browser's previews) or two seconds have passed; the last comparison.
-std::vector<Difference> SettledComparison(HWND documentWindow)
-{
-    std::vector<Difference> last;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        PumpMessages(100);
-        last = CompareWithScreen(documentWindow);
-        bool same = true;
-        for (const Difference& d : last) same = same && d.differing == 0;
-        if (same) break;
-    }
-    return last;
-}
-
 struct RepaintFixture : MainWindowFixture {
     AppSettingsValues savedSettings = AppSettings;
     DWORD (*savedClock)() = CExplorerView::s_clock;
@@ -252,22 +109,6 @@ struct RepaintFixture : MainWindowFixture {
         return child ? child->m_hWnd : nullptr;
     }
 };
-
-// Reports every window of a comparison that shows pixels other than it paints, with both
-// pictures saved under the given name.
-void ExpectPaintedWhole(const std::vector<Difference>& differences, const char* when, const char* name)
-{
-    for (const Difference& d : differences) {
-        EXPECT_EQ(d.differing, 0) << when << ": " << d.window << " shows " << d.differing << " of " << d.compared
-                                  << " pixels other than it paints";
-        if (!d.differing) continue;
-        char file[96];
-        snprintf(file, sizeof file, "%s_%s_shown", name, d.window.c_str());
-        SavePixelsPng(d.width, d.height, d.shown, file);
-        snprintf(file, sizeof file, "%s_%s_painted", name, d.window.c_str());
-        SavePixelsPng(d.width, d.height, d.painted, file);
-    }
-}
 
 }  // namespace
 
