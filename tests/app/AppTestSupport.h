@@ -3,6 +3,8 @@
 // main window with an injected clock and worker threads.
 #pragma once
 #include "tests/support/TestSupport.h"
+#include "app/ProgramHooks.h"
+#include "globals/AppGlobals.h"
 #include "shell/App.h"
 #include "shell/MainFrame.h"
 #include "resources/mainwin_ids.h"
@@ -20,6 +22,26 @@ public:
     ~CProfileQvApp() override { RegDeleteTreeW(HKEY_CURRENT_USER, (CString(u"Software\\") + m_company).GetString()); }
     CString m_company;
 };
+
+// The program's hooks installed and its main window built as its start does them, the main window
+// placed at the rectangle and shown; null when it could not be built. The Librarian's folder,
+// which the program's settings give it at start, is a folder of the test. The hooks stay
+// installed for the rest of the test program.
+inline CMainFrame* BuildProgramAsAtStart(CProfileQvApp& app, const RECT& placed)
+{
+    const u16 librarian = TestTempDir() + u"\\Librarian";
+    ::CreateDirectoryW(librarian.c_str(), nullptr);
+    g_librarianRoot = (librarian + u"\\").c_str();
+    InstallProgramHooks();
+    RegisterMainWindowClass();
+    CMainFrame* frame = app.BuildProgramWindows();
+    if (!frame) return nullptr;
+    frame->SetWindowPos(nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+                        SWP_NOZORDER | SWP_NOACTIVATE);
+    frame->ShowWindow(SW_SHOW);
+    frame->UpdateWindow();
+    return frame;
+}
 
 class CTestQvApp : public CProfileQvApp {
 public:

@@ -56,18 +56,7 @@ struct CensusProgram {
     {
         static CensusProgram* program = [] {
             auto* p = new CensusProgram;
-            // the Librarian's folder, which the program's settings give it at start
-            const u16 librarian = TestTempDir() + u"\\Librarian";
-            ::CreateDirectoryW(librarian.c_str(), nullptr);
-            g_librarianRoot = (librarian + u"\\").c_str();
-            InstallProgramHooks();
-            RegisterMainWindowClass();
-            p->frame = p->app.BuildProgramWindows();
-            if (p->frame) {
-                p->frame->SetWindowPos(nullptr, 10, 10, 1000, 740, SWP_NOZORDER | SWP_NOACTIVATE);
-                p->frame->ShowWindow(SW_SHOW);
-                p->frame->UpdateWindow();
-            }
+            p->frame = BuildProgramAsAtStart(p->app, {10, 10, 1010, 750});
             PumpMessages(50);
             return p;
         }();

@@ -8,9 +8,7 @@
 #include "tests/app/ScreenComparison.h"
 #include "tests/shell/DialogScript.h"
 #include "tests/support/PumpUntil.h"
-#include "app/ProgramHooks.h"
 #include "fx/MDIFrameWnd.h"
-#include "globals/AppGlobals.h"
 #include "resources/mainwin_ids.h"
 #include "ui/MessageBox.h"
 
@@ -26,18 +24,8 @@ struct Program {
     {
         static Program* program = [] {
             auto* p = new Program;
-            const u16 librarian = TestTempDir() + u"\\Librarian";
-            ::CreateDirectoryW(librarian.c_str(), nullptr);
-            g_librarianRoot = (librarian + u"\\").c_str();
-            InstallProgramHooks();
-            RegisterMainWindowClass();
-            p->frame = p->app.BuildProgramWindows();
-            if (p->frame) {
-                // the size of the screen the fault was seen on
-                p->frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_NOACTIVATE);
-                p->frame->ShowWindow(SW_SHOW);
-                p->frame->UpdateWindow();
-            }
+            // as large as the screen the program was tried on
+            p->frame = BuildProgramAsAtStart(p->app, {0, 0, 1024, 768});
             PumpMessages(300);
             return p;
         }();
