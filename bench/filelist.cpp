@@ -7,8 +7,8 @@
 // on 1 and 8 threads (the peer), with the ratio.
 // Before them, where the time of a listing of 1,100 files goes in details and thumbnail mode,
 // host window shown and hidden: per entry, the list's paints, messages taken from the queue.
-// Usage: bench_filelist [rounds] [files | fill]   (default 3 rounds, 20000 files; "fill" runs only
-// the listing breakdown)
+// Usage: bench_filelist [rounds] [files | fill | list]   (default 3 rounds, 20000 files; "fill" runs
+// only the listing breakdown, "list" only the listings of 20,000 files)
 #include "bench/BenchProcess.h"
 #include "bench/BenchTiming.h"
 #include "browser/ExplorerElement.h"
@@ -216,7 +216,8 @@ extern "C" int wmain(int argc, WCHAR** argv)
     const int rounds = BenchRounds(argc, argv, 3);
     // "fill" as the second argument: only the listing breakdown.
     const bool fillOnly = argc > 2 && CString(argv[2]) == u"fill";
-    const int files = argc > 2 && !fillOnly ? std::max(1100, atoi(CString(argv[2]).ToUtf8().c_str())) : 20000;
+    const bool listOnly = argc > 2 && CString(argv[2]) == u"list";
+    const int files = argc > 2 && !fillOnly && !listOnly ? std::max(1100, atoi(CString(argv[2]).ToUtf8().c_str())) : 20000;
     CWinApp app(u"OrvantaFileListBench");
     WCHAR temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -236,7 +237,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
     for (int i = 0; i < files && !fillOnly; ++i) CopyFileW(seed, Numbered(big, u"p", i, u"png"), FALSE);
 
     // Where the time of a listing goes: 1,100 entries in each display mode, host shown and hidden.
-    {
+    if (!listOnly) {
         const CString fill = Folder(u"fill");
         for (int i = 0; i < 1100; ++i) CopyFileW(seed, Numbered(fill, u"p", i, u"png"), FALSE);
         CString cache = g_root + u"\\fillcache";
@@ -358,6 +359,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
                   "the same with an empty cache", median(coldEnd), 1.0);
     list.DestroyWindow();
     host.DestroyWindow();
+    if (listOnly) return 0;
 
     // The mixed folder: the corpus and generated pictures.
     std::vector<CString> paths;
