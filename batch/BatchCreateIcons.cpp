@@ -69,7 +69,7 @@ void RenderIconSourceImage(CIconGroup& icon, BOOL mac, CDIB& source)
     if (!icon.GetImageCount()) return;
     icon.SortImages(TRUE);
     const CQvIcon* image = icon.GetImage(icon.GetImageCount() - 1);
-    if (!image || !image->m_hImage) return;
+    if (!image || !image->GetRecord()) return;
     CIconObject format(*image, mac);
     format.ExportToDib(source, TRUE);
 }

@@ -249,7 +249,7 @@ void RunBatchSizeFolderBitmaps(const CStringArray& files)
         const CString folder = GetFolderPart(path);
         for (int k = 0; k < icon->GetImageCount(); ++k) {
             const CQvIcon* image = icon->GetImage(k);
-            if (!image || !image->m_hImage) continue;
+            if (!image || !image->GetRecord()) continue;
             CIconObject format(*image, mac);
             CDIB picture;
             format.ExportToDib(picture, TRUE);

@@ -51,7 +51,7 @@ void WriteColorSetting(LPCWSTR key, COLORREF color)
 void RenderImage(const CQvIcon& image, BOOL mac, CDIB& picture)
 {
     picture.SetDib(nullptr);
-    if (!image.m_hImage) return;
+    if (!image.GetRecord()) return;
     CIconObject format(image, mac);
     format.ExportToDib(picture, TRUE);
 }

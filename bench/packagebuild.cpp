@@ -35,9 +35,9 @@ CQvIcon* MakeImage(int side, int depth, bool png)
         delete image;
         return nullptr;
     }
-    BYTE* record = static_cast<BYTE*>(GlobalLock(image->m_hImage));
+    BYTE* record = static_cast<BYTE*>(GlobalLock(image->GetRecord()));
     const BOOL ok = IconImageFromDib32(record, dib, depth, image->m_nRecordSize);
-    GlobalUnlock(image->m_hImage);
+    GlobalUnlock(image->GetRecord());
     GlobalFree(dib);
     image->m_bPngCompressed = png;
     if (!ok) {

@@ -71,7 +71,7 @@ std::vector<SIZE_T> RecordSizes(IconList& list)
     for (int i = 0; i < list.Size(); ++i) {
         const auto* icon = static_cast<CIconGroup*>(list.icons.GetAt(i));
         for (int k = 0; k < icon->GetImageCount(); ++k)
-            if (icon->GetImage(k)->m_hImage) sizes.push_back(GlobalSize(icon->GetImage(k)->m_hImage));
+            if (const SIZE_T bytes = icon->GetImage(k)->GetRecordBytes()) sizes.push_back(bytes);
     }
     return sizes;
 }

@@ -39,7 +39,7 @@ HFONT MakePrintFont(HDC dc, int points, int weight, BOOL italic, BOOL characterH
 // image cannot be drawn.
 HGLOBAL RenderImageOverWhite(CQvIcon* image, HPALETTE palette, BOOL preview)
 {
-    if (!image || !image->m_hImage || image->m_nWidth <= 0 || image->m_nHeight <= 0) return nullptr;
+    if (!image || !image->GetRecord() || image->m_nWidth <= 0 || image->m_nHeight <= 0) return nullptr;
     HDC screen = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr);
     if (!screen) return nullptr;
     HDC memory = CreateCompatibleDC(screen);

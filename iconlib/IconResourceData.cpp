@@ -34,8 +34,9 @@ bool PrepareIconImageData(const CQvIcon* image, WORD id, IconImageData& data)
     data.image = image;
     data.id = id;
     data.png.clear();
-    if (!image || !image->m_hImage) return false;
-    // a PNG-compressed image is held as its PNG stream
+    if (!image || !image->HasRecord()) return false;
+    // a PNG-compressed image is held as its PNG stream (the data it was read from, when it has
+    // not changed since: such an image is not decoded for it)
     return !image->m_bPngCompressed || image->GetStoredPng(data.png) || GetIconImagePng(*image, data.png);
 }
 
@@ -70,15 +71,15 @@ IconImageWrite AddIconImageResource(HANDLE update, const IconImageData& data, WO
                    ? kImageWritten
                    : kImageUpdateFailed;
     }
-    if (!data.image->m_hImage) return kImageNoData;
-    const SIZE_T held = GlobalSize(data.image->m_hImage);
-    void* record = GlobalLock(data.image->m_hImage);
+    if (!data.image->GetRecord()) return kImageNoData;
+    const SIZE_T held = GlobalSize(data.image->GetRecord());
+    void* record = GlobalLock(data.image->GetRecord());
     if (!record || data.image->m_nRecordSize <= 0 || held < static_cast<SIZE_T>(data.image->m_nRecordSize)) {
-        if (record) GlobalUnlock(data.image->m_hImage);
+        if (record) GlobalUnlock(data.image->GetRecord());
         return kImageNoData;
     }
     const BOOL added = CallUpdateResource(update, RT_ICON, MAKEINTRESOURCEW(data.id), language, record, data.Size());
-    GlobalUnlock(data.image->m_hImage);
+    GlobalUnlock(data.image->GetRecord());
     return added ? kImageWritten : kImageUpdateFailed;
 }
 

@@ -105,7 +105,7 @@ CIconGroup::CIconGroup(const CIconGroup* src)
             m_bError = 1;
             continue;
         }
-        if (!image->Copy(*from) && from->m_hImage) m_bError = 1;
+        if (!image->Copy(*from) && from->HasRecord()) m_bError = 1;
         m_images.Add(image);
     }
     SortImages(FALSE);
@@ -159,13 +159,13 @@ BOOL CIconGroup::AddImage(const CQvIcon* image, BOOL sort)
 {
     if (!image) return FALSE;
     // a reader's copy counts against the budget of the file it reads
-    const SIZE_T bytes = image->m_hImage ? GlobalSize(image->m_hImage) : 0;
+    const SIZE_T bytes = image->GetRecordBytes();
     if (!CReadBudget::Charge(bytes)) {
         m_bError = 1;
         return FALSE;
     }
     CQvIcon* copy = new (std::nothrow) CQvIcon;
-    if (!copy || (!copy->Copy(*image) && image->m_hImage)) {
+    if (!copy || (!copy->Copy(*image) && image->HasRecord())) {
         delete copy;
         m_bError = 1;
         return FALSE;
@@ -257,21 +257,21 @@ namespace {
 // A new 32-bit image of side x side resampled from the image; null when it cannot be made.
 CQvIcon* MakeResampledImage(const CQvIcon& image, int side)
 {
-    if (!image.m_hImage) return nullptr;
-    const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image.m_hImage));
+    if (!image.GetRecord()) return nullptr;
+    const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image.GetRecord()));
     if (!record) return nullptr;
-    const SIZE_T held = std::min<SIZE_T>(static_cast<SIZE_T>(std::max(image.m_nRecordSize, 0)), GlobalSize(image.m_hImage));
+    const SIZE_T held = std::min<SIZE_T>(static_cast<SIZE_T>(std::max(image.m_nRecordSize, 0)), GlobalSize(image.GetRecord()));
     HGLOBAL full = IconImageToDib32(record, held);
-    GlobalUnlock(image.m_hImage);
+    GlobalUnlock(image.GetRecord());
     HGLOBAL resampled = full ? ResampleDib(full, side, side) : nullptr;
     if (full) GlobalFree(full);
     if (!resampled) return nullptr;
     auto* shrunk = new CQvIcon;
     bool made = shrunk->Create(side, side, 0, TRUE) != FALSE;
     if (made) {
-        BYTE* bytes = static_cast<BYTE*>(GlobalLock(shrunk->m_hImage));
+        BYTE* bytes = static_cast<BYTE*>(GlobalLock(shrunk->GetRecord()));
         made = bytes && IconImageFromDib32(bytes, resampled, 32, static_cast<SIZE_T>(shrunk->m_nRecordSize));
-        if (bytes) GlobalUnlock(shrunk->m_hImage);
+        if (bytes) GlobalUnlock(shrunk->GetRecord());
     }
     GlobalFree(resampled);
     if (!made) {
@@ -316,12 +316,12 @@ void CIconGroup::Serialize(CArchive& ar)
         for (int i = 0; i < count; ++i) {
             const CQvIcon* image = GetImage(i);
             // An entry without a record is stored as size 0, so the archive stays readable.
-            const BYTE* bytes = image && image->m_hImage ? static_cast<const BYTE*>(GlobalLock(image->m_hImage)) : nullptr;
+            const BYTE* bytes = image && image->GetRecord() ? static_cast<const BYTE*>(GlobalLock(image->GetRecord())) : nullptr;
             DWORD size = 0;
-            if (bytes) size = static_cast<DWORD>(std::min<SIZE_T>(static_cast<DWORD>(image->m_nRecordSize), GlobalSize(image->m_hImage)));
+            if (bytes) size = static_cast<DWORD>(std::min<SIZE_T>(static_cast<DWORD>(image->m_nRecordSize), GlobalSize(image->GetRecord())));
             ar << static_cast<UINT>(size);
             if (size) ar.Write(bytes, size);
-            if (bytes) GlobalUnlock(image->m_hImage);
+            if (bytes) GlobalUnlock(image->GetRecord());
         }
         return;
     }

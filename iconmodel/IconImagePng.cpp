@@ -167,6 +167,52 @@ bool CQvIcon::GetSourcePng(std::vector<BYTE>& out) const
     return true;
 }
 
+namespace {
+
+thread_local std::vector<BYTE> t_rows32;
+
+// PNG data with alpha, the usual kind, decoded into 32-bit rows (bottom row first) kept from one
+// image to the next: under Wine every new large block costs a page fault per 4 KB touched. Null
+// when the data does not decode so.
+const std::vector<BYTE>* DecodeRows32(const BYTE* data, DWORD length, int& width, int& height)
+{
+    return ReadPngMemoryPixels32(data, length, kMaxIconSide, t_rows32, width, height) ? &t_rows32 : nullptr;
+}
+
+// Done with the rows: more than 4 MB is not kept.
+void ReleaseRows32()
+{
+    if (t_rows32.size() > (1u << 22)) std::vector<BYTE>().swap(t_rows32);
+}
+
+}  // namespace
+
+bool CheckPngAsIconImage32(const BYTE* data, DWORD length, WORD depth, int* width, int* height, DWORD* recordSize,
+                           bool* sameAsPng)
+{
+    if (sameAsPng) *sameAsPng = false;
+    if (!data || !length || PngRecordDepth(depth) != 32) return false;
+    int w = 0, h = 0;
+    const std::vector<BYTE>* rows = DecodeRows32(data, length, w, h);
+    if (!rows) return false;
+    const DWORD size = IconRecordSize(w, h, 0, TRUE);
+    // Making the record clears the colour of every fully transparent pixel and keeps the rest:
+    // its colour rows are the decoded ones when no such pixel has any colour.
+    if (size && sameAsPng) {
+        const BYTE* p = rows->data();
+        const size_t pixels = static_cast<size_t>(w) * h;
+        bool same = true;
+        for (size_t i = 0; i < pixels && same; ++i, p += 4) same = p[3] != 0 || (p[0] | p[1] | p[2]) == 0;
+        *sameAsPng = same;
+    }
+    ReleaseRows32();
+    if (!size) return false;
+    if (width) *width = w;
+    if (height) *height = h;
+    if (recordSize) *recordSize = size;
+    return true;
+}
+
 HGLOBAL ReadPngMemoryAsIconImage(const BYTE* data, DWORD length, WORD depth, int* width, int* height,
                                  DWORD* recordSize, bool* sameAsPng)
 {
@@ -174,11 +220,9 @@ HGLOBAL ReadPngMemoryAsIconImage(const BYTE* data, DWORD length, WORD depth, int
     if (!data || !length) return nullptr;
     const int recordDepth = PngRecordDepth(depth);
     if (recordDepth != 8) {
-        // PNG data with alpha, the usual kind, is decoded into rows kept from one image to the
-        // next: under Wine every new large block costs a page fault per 4 KB touched.
-        thread_local std::vector<BYTE> rows;
         int w = 0, h = 0;
-        if (ReadPngMemoryPixels32(data, length, kMaxIconSide, rows, w, h)) {
+        if (const std::vector<BYTE>* decoded = DecodeRows32(data, length, w, h)) {
+            const std::vector<BYTE>& rows = *decoded;
             const DWORD size = IconRecordSize(w, h, IconColorsForDepth(recordDepth), recordDepth == 32);
             HGLOBAL record = size ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
             BYTE* bytes = record ? static_cast<BYTE*>(GlobalLock(record)) : nullptr;
@@ -188,7 +232,7 @@ HGLOBAL ReadPngMemoryAsIconImage(const BYTE* data, DWORD length, WORD depth, int
             if (ok && sameAsPng && recordDepth == 32)
                 *sameAsPng = memcmp(bytes + kIconHeaderSize, rows.data(), static_cast<size_t>(w) * h * 4) == 0;
             if (bytes) GlobalUnlock(record);
-            if (rows.size() > (1u << 22)) std::vector<BYTE>().swap(rows);   // keep at most 4 MB
+            ReleaseRows32();
             if (!ok) {
                 if (record) GlobalFree(record);
                 return nullptr;
@@ -265,13 +309,13 @@ HGLOBAL ReadPngFileAsIconImage(LPCWSTR path, WORD depth, int* width, int* height
 bool GetIconImagePng(const CQvIcon& image, std::vector<BYTE>& png, SIZE_T recordSize)
 {
     if (image.GetSourcePng(png)) return png.size() <= 0x7FFFFFFF;
-    if (!image.m_hImage) return false;
-    const SIZE_T blockSize = GlobalSize(image.m_hImage);
+    if (!image.GetRecord()) return false;
+    const SIZE_T blockSize = GlobalSize(image.GetRecord());
     if (!recordSize) recordSize = blockSize;
     if (recordSize > blockSize) return false;
-    const auto* record = static_cast<const BYTE*>(GlobalLock(image.m_hImage));
+    const auto* record = static_cast<const BYTE*>(GlobalLock(image.GetRecord()));
     const bool made = record && IconImagePngBytes(record, recordSize, png);
-    if (record) GlobalUnlock(image.m_hImage);
+    if (record) GlobalUnlock(image.GetRecord());
     return made;
 }
 

@@ -4,6 +4,7 @@
 #include "iconmodel/BigEndian.h"
 #include "fx/File.h"
 #include "iconmodel/IconImageLayout.h"
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -166,6 +167,14 @@ DWORD IconRecordSize(int width, int height, int colors, BOOL is32Bit)
 // ---------------------------------------------------------------------------------------------
 // CQvIcon
 
+// PNG data waiting to be decoded into the record (the data itself is m_storedPng). Each image
+// has its own, so that a copy decodes into a record of its own.
+struct CQvIcon::PendingPng {
+    INIT_ONCE once = INIT_ONCE_STATIC_INIT;
+    WORD depth = 0;
+    std::atomic<bool> decoded{false};   // set once decoding has run, whatever its outcome
+};
+
 CQvIcon::CQvIcon() = default;
 
 CQvIcon::~CQvIcon()
@@ -177,8 +186,9 @@ CQvIcon::~CQvIcon()
 
 void CQvIcon::FreeRecord()
 {
-    if (m_hImage) GlobalFree(m_hImage);
-    m_hImage = nullptr;
+    if (m_hRecord) GlobalFree(m_hRecord);
+    m_hRecord = nullptr;
+    m_pending.reset();
     m_sourcePng.reset();
     m_storedPng.reset();
     // a rendition of the record that goes would show the old picture at the same size
@@ -195,10 +205,65 @@ void CQvIcon::FreeCache()
 
 void CQvIcon::AttachRecord(HGLOBAL record, DWORD size)
 {
-    if (record == m_hImage) return;
+    if (record == m_hRecord && !m_pending) return;
     FreeRecord();
-    m_hImage = record;
+    m_hRecord = record;
     m_nRecordSize = static_cast<int32_t>(size);
+}
+
+bool CQvIcon::IsDecodePending() const { return m_pending && !m_pending->decoded.load(std::memory_order_acquire); }
+
+BOOL CALLBACK CQvIcon::DecodePendingOnce(PINIT_ONCE, PVOID self, PVOID*)
+{
+    const auto* icon = static_cast<const CQvIcon*>(self);
+    // the data was decoded once already when it was read: the record is made as reading it at
+    // once would have made it, and the fingerprints that tell whether the PNG data still holds
+    // are taken of it
+    const std::vector<BYTE>* png = icon->m_storedPng.get();
+    int width = 0, height = 0;
+    DWORD size = 0;
+    HGLOBAL record = png && png->size() <= 0xFFFFFFFFu
+                         ? ReadPngMemoryAsIconImage(png->data(), static_cast<DWORD>(png->size()), icon->m_pending->depth,
+                                                    &width, &height, &size)
+                         : nullptr;
+    if (record && (width != icon->m_nWidth || height != icon->m_nHeight || size != static_cast<DWORD>(icon->m_nRecordSize))) {
+        GlobalFree(record);
+        record = nullptr;
+    }
+    icon->m_hRecord = record;
+    if (record) {
+        icon->m_sourcePngRecord = icon->m_sourcePng ? icon->RecordFingerprint() : 0;
+        icon->m_storedPngRecord = icon->m_sourcePngRecord ? icon->m_sourcePngRecord : icon->RecordFingerprint();
+    }
+    icon->m_pending->decoded.store(true, std::memory_order_release);
+    return TRUE;
+}
+
+void CQvIcon::DecodePending() const
+{
+    if (m_pending) InitOnceExecuteOnce(&m_pending->once, DecodePendingOnce, const_cast<CQvIcon*>(this), nullptr);
+}
+
+HGLOBAL CQvIcon::GetRecord() const
+{
+    DecodePending();
+    return m_hRecord;
+}
+
+bool CQvIcon::HasRecord() const { return m_hRecord || IsDecodePending(); }
+
+SIZE_T CQvIcon::GetRecordBytes() const
+{
+    if (IsDecodePending()) return m_nRecordSize > 0 ? static_cast<SIZE_T>(m_nRecordSize) : 0;
+    return m_hRecord ? GlobalSize(m_hRecord) : 0;
+}
+
+HGLOBAL CQvIcon::DetachRecord()
+{
+    HGLOBAL record = GetRecord();
+    m_hRecord = nullptr;
+    FreeRecord();
+    return record;
 }
 
 BOOL CQvIcon::Copy(const CQvIcon& src)
@@ -219,21 +284,32 @@ BOOL CQvIcon::Copy(const CQvIcon& src)
     m_nResLang = src.m_nResLang;
     m_nCopied = src.m_nCopied;
     m_nReserved1 = m_nReserved2 = 0;
-    if (!src.m_hImage) return TRUE;
-    const SIZE_T size = GlobalSize(src.m_hImage);
+    if (src.IsDecodePending()) {
+        // PNG data not yet decoded is shared, and decoded by each image on its own when needed
+        m_pending.reset(new (std::nothrow) PendingPng);
+        if (m_pending) {
+            m_pending->depth = src.m_pending->depth;
+            m_storedPng = src.m_storedPng;
+            m_sourcePng = src.m_sourcePng;
+            return TRUE;
+        }
+    }
+    HGLOBAL from = src.GetRecord();
+    if (!from) return TRUE;
+    const SIZE_T size = GlobalSize(from);
     // every byte is copied below: no zero-filling first (a large block costs a pass of its own)
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
     if (!block) return FALSE;
-    const void* from = GlobalLock(src.m_hImage);
+    const void* bytes = GlobalLock(from);
     void* to = GlobalLock(block);
-    if (from && to) memcpy(to, from, size);
+    if (bytes && to) memcpy(to, bytes, size);
     if (to) GlobalUnlock(block);
-    if (from) GlobalUnlock(src.m_hImage);
-    if (!from || !to) {
+    if (bytes) GlobalUnlock(from);
+    if (!bytes || !to) {
         GlobalFree(block);
         return FALSE;
     }
-    m_hImage = block;
+    m_hRecord = block;
     // the copy holds the same bytes, so the PNG data the source kept goes with its fingerprint:
     // whether it still holds is told, for either image, when it is used
     m_sourcePng = src.m_sourcePng;
@@ -274,23 +350,26 @@ uint64_t Fingerprint(const BYTE* p, size_t n)
 
 uint64_t CQvIcon::RecordFingerprint() const
 {
-    if (!m_hImage || m_nRecordSize <= 0) return 0;
-    const SIZE_T size = GlobalSize(m_hImage);
-    const auto* bytes = static_cast<const BYTE*>(GlobalLock(m_hImage));
+    if (!m_hRecord || m_nRecordSize <= 0) return 0;
+    const SIZE_T size = GlobalSize(m_hRecord);
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(m_hRecord));
     if (!bytes) return 0;
     const uint64_t h = Fingerprint(bytes, size < static_cast<SIZE_T>(m_nRecordSize) ? size : m_nRecordSize);
-    GlobalUnlock(m_hImage);
+    GlobalUnlock(m_hRecord);
     return h ? h : 1;
 }
 
 const std::vector<BYTE>* CQvIcon::KeptPngParts() const
 {
     if (!m_sourcePng || !m_b32Bit || m_nColors != 0) return nullptr;
-    return RecordFingerprint() == m_sourcePngRecord ? m_sourcePng.get() : nullptr;
+    // a record still to be decoded is exactly what the data decodes to
+    if (IsDecodePending()) return m_sourcePng.get();
+    return m_hRecord && RecordFingerprint() == m_sourcePngRecord ? m_sourcePng.get() : nullptr;
 }
 
 void CQvIcon::KeepSourcePng(std::shared_ptr<const std::vector<BYTE>> png)
 {
+    DecodePending();   // what is kept holds for the record as it is
     m_sourcePng = std::move(png);
     m_sourcePngRecord = m_sourcePng ? RecordFingerprint() : 0;
     if (!m_sourcePngRecord) m_sourcePng.reset();
@@ -298,7 +377,8 @@ void CQvIcon::KeepSourcePng(std::shared_ptr<const std::vector<BYTE>> png)
 
 bool CQvIcon::GetStoredPng(std::vector<BYTE>& out) const
 {
-    if (!m_storedPng || RecordFingerprint() != m_storedPngRecord) return false;
+    if (!m_storedPng) return false;
+    if (!IsDecodePending() && (!m_hRecord || RecordFingerprint() != m_storedPngRecord)) return false;
     try {
         out = *m_storedPng;
     } catch (...) {
@@ -310,6 +390,7 @@ bool CQvIcon::GetStoredPng(std::vector<BYTE>& out) const
 
 void CQvIcon::KeepStoredPng(const BYTE* data, size_t length)
 {
+    DecodePending();   // the data waiting to be decoded is replaced: the record is made first
     m_storedPng.reset();
     // the fingerprint of the PNG form kept for this same record, when there is one, holds
     m_storedPngRecord = m_sourcePng && m_sourcePngRecord ? m_sourcePngRecord : RecordFingerprint();
@@ -331,8 +412,8 @@ BOOL CQvIcon::Create(int width, int height, int colors, BOOL is32Bit)
     const DWORD size = IconRecordSize(width, height, colors, is32Bit);
     m_nRecordSize = static_cast<int32_t>(size);
     if (!size) return FALSE;
-    m_hImage = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    return m_hImage != nullptr;
+    m_hRecord = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    return m_hRecord != nullptr;
 }
 
 namespace {
@@ -348,8 +429,42 @@ void TakeRecord(CQvIcon& icon, int width, int height, int bits, HGLOBAL record, 
     icon.AttachRecord(record, size);
 }
 
+}  // namespace
+
+// Makes the image one of PNG data that decodes into a record of width x height and recordSize
+// bytes at depth (CheckPngAsIconImage32), without decoding it: the data is kept as the image's
+// stored PNG data, sourcePng (when given) as its PNG form, as reading it at once keeps them.
+// FALSE, with the image unchanged, when memory runs out.
+BOOL TakePngToDecodeLater(CQvIcon& icon, const BYTE* data, DWORD length, WORD depth, int width, int height,
+                          DWORD recordSize, std::shared_ptr<const std::vector<BYTE>> sourcePng)
+{
+    std::unique_ptr<CQvIcon::PendingPng> pending(new (std::nothrow) CQvIcon::PendingPng);
+    std::shared_ptr<const std::vector<BYTE>> stored;
+    try {
+        stored = std::make_shared<const std::vector<BYTE>>(data, data + length);
+    } catch (...) {
+        return FALSE;
+    }
+    if (!pending) return FALSE;
+    pending->depth = depth;
+    icon.FreeCache();
+    icon.FreeRecord();
+    icon.m_nWidth = width;
+    icon.m_nHeight = height;
+    icon.m_nColors = 0;
+    icon.m_b32Bit = 1;
+    icon.m_bPngCompressed = 1;
+    icon.m_nRecordSize = static_cast<int32_t>(recordSize);
+    icon.m_storedPng = std::move(stored);
+    icon.m_sourcePng = std::move(sourcePng);
+    icon.m_pending = std::move(pending);
+    return TRUE;
+}
+
+namespace {
+
 // Reads one record from the source into the image; the image is left as it was on failure.
-BOOL ReadRecord(CQvIcon& icon, RecordSource& src, DWORD length, WORD depth, const BYTE* pngBytes)
+BOOL ReadRecord(CQvIcon& icon, RecordSource& src, DWORD length, WORD depth, const BYTE* pngBytes, bool decodeLater)
 {
     BYTE head[kIconHeaderSize];
     const DWORD got = src.ReadAt(0, head, 4);
@@ -377,6 +492,12 @@ BOOL ReadRecord(CQvIcon& icon, RecordSource& src, DWORD length, WORD depth, cons
         // data that every reader decodes alike may be kept as the image's PNG form
         std::shared_ptr<const std::vector<BYTE>> plain = KeepablePngParts(pngBytes, length);
         bool sameAsPng = false;
+        // data that decodes (and so is taken) is decoded into the record only when that is needed
+        if (decodeLater &&
+            CheckPngAsIconImage32(pngBytes, length, depth, &width, &height, &size, plain ? &sameAsPng : nullptr) &&
+            TakePngToDecodeLater(icon, pngBytes, length, depth, width, height, size, sameAsPng ? std::move(plain) : nullptr))
+            return TRUE;
+        sameAsPng = false;
         HGLOBAL record =
             ReadPngMemoryAsIconImage(pngBytes, length, depth, &width, &height, &size, plain ? &sameAsPng : nullptr);
         if (!record) return FALSE;
@@ -407,20 +528,20 @@ BOOL ReadRecord(CQvIcon& icon, RecordSource& src, DWORD length, WORD depth, cons
 
 }  // namespace
 
-BOOL CQvIcon::Read(CFile& file, DWORD length, WORD depth)
+BOOL CQvIcon::Read(CFile& file, DWORD length, WORD depth, bool decodeLater)
 {
     try {
         FileSource src(file);
-        return ReadRecord(*this, src, length, depth, nullptr);
+        return ReadRecord(*this, src, length, depth, nullptr, decodeLater);
     } catch (CException* e) {
         e->Delete();
         return FALSE;
     }
 }
 
-BOOL CQvIcon::ReadFromMemory(const BYTE* data, DWORD length, WORD depth)
+BOOL CQvIcon::ReadFromMemory(const BYTE* data, DWORD length, WORD depth, bool decodeLater)
 {
     if (!data || !length) return FALSE;
     MemorySource src(data, length);
-    return ReadRecord(*this, src, length, depth, data);
+    return ReadRecord(*this, src, length, depth, data, decodeLater);
 }

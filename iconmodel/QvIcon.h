@@ -1,8 +1,10 @@
 // One image of an icon: one size at one colour depth, held as a packed icon image (see
 // iconmodel/IconImageLayout.h) in one block of movable global memory, with a flag telling that
 // ICO files store it PNG-compressed. Icons (CIconGroup), the icon readers and writers and the
-// extraction from program files hand images around in this form. The free functions convert a
-// packed icon image to and from a 32-bit bitmap with alpha and to and from PNG.
+// extraction from program files hand images around in this form. An image read from PNG data may
+// hold only that data until its record is first asked for (GetRecord), so that files read only to
+// be written again (ICO files out of a program file) never decode their large images. The free
+// functions convert a packed icon image to and from a 32-bit bitmap with alpha and to and from PNG.
 #pragma once
 #include <windows.h>
 #include "fx/FxString.h"
@@ -27,8 +29,9 @@ public:
     CQvIcon& operator=(const CQvIcon&) = delete;
 
     // Deep copy of the record and the descriptive fields; the cached block, the scratch buffer
-    // and the rendition of this image are dropped. FALSE when the record cannot be allocated
-    // (this image is then left without one).
+    // and the rendition of this image are dropped. PNG data not yet decoded is shared instead,
+    // and each image decodes it into a record of its own when needed. FALSE when the record
+    // cannot be allocated (this image is then left without one).
     BOOL Copy(const CQvIcon& src);
     // Sets the size, colour count and 32-bit flag and allocates a new zeroed record for them
     // (the previous one is freed). FALSE for a size outside 1..kMaxIconSide, a colour count
@@ -38,9 +41,12 @@ public:
     // at depth, 0 meaning 32) or a packed icon image (its size from its own header). The record
     // never reaches past the end of the file: bytes missing at the end read as zeros. FALSE,
     // with the image unchanged, for a record that cannot be held.
-    BOOL Read(CFile& file, DWORD length, WORD depth);
+    // PNG data of a 32-bit image is decoded once to check it, as every reader of it needs, and
+    // then, with decodeLater, only kept: it is decoded into the record when that is first asked
+    // for (GetRecord), which writing the image back as the PNG data it was read from never does.
+    BOOL Read(CFile& file, DWORD length, WORD depth, bool decodeLater = true);
     // The same over length bytes of memory (resource data).
-    BOOL ReadFromMemory(const BYTE* data, DWORD length, WORD depth);
+    BOOL ReadFromMemory(const BYTE* data, DWORD length, WORD depth, bool decodeLater = true);
 
     // A palette from the colour table (null for 24- and 32-bit images); clears
     // m_bStandardPalette when a 256-entry table differs from the Windows system palette.
@@ -83,7 +89,22 @@ public:
     // Keeps length bytes of PNG data as the stored form of the record as it is now.
     void KeepStoredPng(const BYTE* data, size_t length);
 
-    HGLOBAL m_hImage = nullptr;        // the packed icon image; null when the image has none
+    // The packed icon image; null when the image has none. PNG data read with decodeLater is
+    // decoded into it here, once, when any thread first asks for it (the record is the same,
+    // byte for byte, as decoding at once would have made).
+    HGLOBAL GetRecord() const;
+    // Whether the image has a record, or PNG data read but not yet decoded into one: what
+    // writing its stored PNG data needs, without decoding it.
+    bool HasRecord() const;
+    // The bytes the record holds (GlobalSize), or will hold once PNG data waiting for it is
+    // decoded; 0 when there is none.
+    SIZE_T GetRecordBytes() const;
+    // The record handed to the caller, who frees it (decoded first when it waits); the image is
+    // left without one.
+    HGLOBAL DetachRecord();
+    // Whether the image holds PNG data read but not yet decoded into its record.
+    bool IsDecodePending() const;
+
     HGLOBAL m_hCache = nullptr;        // a cached block that list views may attach
     int32_t m_nCacheState = 0;
     int32_t m_nWidth = 0;
@@ -106,16 +127,26 @@ public:
     CDIB m_dibRendition;               // 32-bit rendition for smooth or dimmed drawing
 
 private:
+    friend BOOL TakePngToDecodeLater(CQvIcon& icon, const BYTE* data, DWORD length, WORD depth, int width, int height,
+                                     DWORD recordSize, std::shared_ptr<const std::vector<BYTE>> sourcePng);
+    struct PendingPng;
     void FreeRecord();
+    // Decodes the PNG data waiting for the record, once (callers on other threads wait for it).
+    void DecodePending() const;
+    static BOOL CALLBACK DecodePendingOnce(PINIT_ONCE once, PVOID self, PVOID* context);
     // a fingerprint of the record's bytes, for telling whether the kept PNG data still holds
     uint64_t RecordFingerprint() const;
     // the kept PNG parts while they still hold for the record; null otherwise
     const std::vector<BYTE>* KeptPngParts() const;
 
+    // The record and the fingerprints below are set by DecodePending from const calls too.
+    mutable HGLOBAL m_hRecord = nullptr;   // the packed icon image; null when the image has none
     std::shared_ptr<const std::vector<BYTE>> m_sourcePng;   // shared by copies of the image
-    uint64_t m_sourcePngRecord = 0;   // the record's fingerprint when the data was kept
+    mutable uint64_t m_sourcePngRecord = 0;   // the record's fingerprint when the data was kept
     std::shared_ptr<const std::vector<BYTE>> m_storedPng;   // the PNG data as read, shared by copies
-    uint64_t m_storedPngRecord = 0;   // the record's fingerprint when it was read
+    mutable uint64_t m_storedPngRecord = 0;   // the record's fingerprint when it was read
+    // PNG data read (m_storedPng) that is decoded into the record when it is first needed
+    std::unique_ptr<PendingPng> m_pending;
     // Draws through the colour and mask bitmaps scaled to cx x cy; the mask also goes to maskDc
     // (when given) for images below 32 bits.
     void DrawBitmaps(HDC dc, int x, int y, int cx, int cy, HDC maskDc);
@@ -152,3 +183,9 @@ HGLOBAL ReadPngFileAsIconImage(LPCWSTR path, WORD depth, int* width, int* height
 // the record clears).
 HGLOBAL ReadPngMemoryAsIconImage(const BYTE* data, DWORD length, WORD depth, int* width, int* height,
                                  DWORD* recordSize, bool* sameAsPng = nullptr);
+// Decodes PNG data as ReadPngMemoryAsIconImage does without making the record: true when that
+// would make a 32-bit record (depth 0 or 32) of the size, width and height told here from its
+// rows, which are decoded into memory kept for the thread; sameAsPng as there. False for data it
+// would refuse or decode another way (another depth, a PNG without alpha rows).
+bool CheckPngAsIconImage32(const BYTE* data, DWORD length, WORD depth, int* width, int* height, DWORD* recordSize,
+                           bool* sameAsPng = nullptr);

@@ -62,7 +62,7 @@ struct Info256 {
 
 HPALETTE CQvIcon::CreatePalette()
 {
-    RecordView view(m_hImage);
+    RecordView view(GetRecord());
     if (!view.Ok() || view.bits > 8) return nullptr;
     const BITMAPINFOHEADER* h = reinterpret_cast<const BITMAPINFOHEADER*>(view.base);
     DWORD count = h->biClrUsed ? h->biClrUsed : view.tableEntries;
@@ -85,12 +85,12 @@ HPALETTE CQvIcon::CreatePalette()
 
 void CQvIcon::GetBitmaps(CBitmap& color, CBitmap& mask, HPALETTE /*palette*/)
 {
-    RecordView view(m_hImage);
+    RecordView view(GetRecord());
     if (!view.Ok()) return;
     HBITMAP colorBitmap = nullptr, maskBitmap = nullptr;
     if (view.bits == 32) {
         // the colour and the alpha as grey, both in the screen's format
-        HGLOBAL dib = IconImageToDib32(reinterpret_cast<const BITMAPINFOHEADER*>(view.base), GlobalSize(m_hImage));
+        HGLOBAL dib = IconImageToDib32(reinterpret_cast<const BITMAPINFOHEADER*>(view.base), GlobalSize(GetRecord()));
         if (!dib) return;
         const BITMAPINFOHEADER* h = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
         if (h && !CreateIconBitmapsFromDib(h, &colorBitmap, &maskBitmap, TRUE)) colorBitmap = maskBitmap = nullptr;
@@ -132,17 +132,17 @@ void CQvIcon::GetBitmaps(CBitmap& color, CBitmap& mask, HPALETTE /*palette*/)
 
 void CQvIcon::SetFromBitmaps(CBitmap* color, CBitmap* mask, HPALETTE palette)
 {
-    if (!color || !mask || !color->GetSafeHandle() || !mask->GetSafeHandle() || !m_hImage) return;
+    if (!color || !mask || !color->GetSafeHandle() || !mask->GetSafeHandle() || !GetRecord()) return;
     // the record made by Create is zeroed: its header comes from the image's own fields
     const int bitsWanted = IconRowBits(m_nColors, m_b32Bit);
     const DWORD needed = IconRecordSize(m_nWidth, m_nHeight, m_nColors, m_b32Bit);
-    if (!bitsWanted || !needed || GlobalSize(m_hImage) < needed) return;
-    if (BITMAPINFOHEADER* fresh = static_cast<BITMAPINFOHEADER*>(GlobalLock(m_hImage))) {
+    if (!bitsWanted || !needed || GlobalSize(GetRecord()) < needed) return;
+    if (BITMAPINFOHEADER* fresh = static_cast<BITMAPINFOHEADER*>(GlobalLock(GetRecord()))) {
         *fresh = {kIconHeaderSize, m_nWidth, m_nHeight * 2, 1, static_cast<WORD>(bitsWanted), BI_RGB};
         fresh->biClrUsed = static_cast<DWORD>(m_nColors);
-        GlobalUnlock(m_hImage);
+        GlobalUnlock(GetRecord());
     }
-    RecordView view(m_hImage);
+    RecordView view(GetRecord());
     if (!view.Ok()) return;
     Surface32 colorPixels, maskPixels;
     if (!iconfmt::ReadPixels(*color, colorPixels) || !iconfmt::ReadPixels(*mask, maskPixels)) return;

@@ -17,7 +17,7 @@ void Blit(HDC dc, int x, int y, int cx, int cy, HDC source, int width, int heigh
 void CQvIcon::Draw(CDC* dc, int x, int y, int cx, int cy, BOOL smooth, BOOL dimmed)
 {
     HDC target = dc ? dc->GetSafeHdc() : nullptr;
-    if (!target || !m_hImage) return;
+    if (!target || !GetRecord()) return;
     if (cx == 0) cx = m_nWidth;
     if (cy == 0) cy = m_nHeight;
     if (cx <= 0 || cy <= 0) return;
@@ -26,9 +26,9 @@ void CQvIcon::Draw(CDC* dc, int x, int y, int cx, int cy, BOOL smooth, BOOL dimm
         if (m_dibRendition.IsEmpty() || m_nRenditionWidth != cx || m_nRenditionHeight != cy) {
             m_dibRendition.SetDib(nullptr);
             m_nRenditionWidth = m_nRenditionHeight = 0;
-            if (const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(m_hImage))) {
-                m_dibRendition.SetDib(IconImageToDib32(record, GlobalSize(m_hImage)));
-                GlobalUnlock(m_hImage);
+            if (const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(GetRecord()))) {
+                m_dibRendition.SetDib(IconImageToDib32(record, GlobalSize(GetRecord())));
+                GlobalUnlock(GetRecord());
             }
             if (!m_dibRendition.IsEmpty() && (cx != m_nWidth || cy != m_nHeight) && !m_dibRendition.Resize(cx, cy))
                 m_dibRendition.SetDib(nullptr);
@@ -45,7 +45,7 @@ void CQvIcon::Draw(CDC* dc, int x, int y, int cx, int cy, BOOL smooth, BOOL dimm
 
 void CQvIcon::DrawBitmaps(HDC dc, int x, int y, int cx, int cy, HDC maskTarget)
 {
-    if (!dc || !m_hImage) return;
+    if (!dc || !GetRecord()) return;
     CBitmap color, mask;
     GetBitmaps(color, mask);
     if (!color.GetSafeHandle() || !mask.GetSafeHandle()) return;

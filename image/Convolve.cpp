@@ -42,66 +42,123 @@ struct Tap {
     int32_t weight;
 };
 
-// Output rows [firstRow, endRow) of a convolution (see Convolve).
-void ConvolveRows(const BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend, std::vector<BYTE>& out,
-                  const std::vector<size_t>& columns, const std::vector<Tap>& taps, bool narrow, int firstRow, int endRow);
+// How a kernel's pixels are worked out, fixed once for all rows.
+struct ConvolutionPlan {
+    const ConvolutionKernel& k;
+    int blend;
+    std::vector<size_t> columns;   // byte offsets of every kernel column for every x, edges repeated
+    std::vector<Tap> taps;         // the non-zero weights alone
+    bool narrow = false;           // no channel sum can leave 32 bits
+    // Without blending, the finished channel of every possible sum from lowest on: a lookup in
+    // place of the division, bias and clamping (empty when the sums span too many values).
+    long long lowest = 0;
+    std::vector<BYTE> finished;
+    bool sixteenBits = false;      // every partial sum fits 16 bits: four pixels a step
+};
 
-void Convolve(BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend, std::vector<BYTE>& out)
+// Output rows [firstRow, endRow) of a convolution into out (see Convolve).
+void ConvolveRows(const BYTE* pixels, int w, int h, const ConvolutionPlan& plan, BYTE* out, int firstRow, int endRow);
+
+// Convolves w x h pixels into out, a block of the same size apart from pixels.
+void Convolve(const BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend, BYTE* out)
 {
     const int kw = k.width, kh = k.height, hx = kw / 2;
-    // Column offsets (in bytes) of every kernel column for every x, edge pixels repeated.
-    std::vector<size_t> columns(static_cast<size_t>(w) * kw);
+    ConvolutionPlan plan{k, blend};
+    plan.columns.resize(static_cast<size_t>(w) * kw);
     for (int x = 0; x < w; ++x)
-        for (int c = 0; c < kw; ++c) columns[static_cast<size_t>(x) * kw + c] = std::min(std::max(x + c - hx, 0), w - 1) * 4;
+        for (int c = 0; c < kw; ++c) plan.columns[static_cast<size_t>(x) * kw + c] = std::min(std::max(x + c - hx, 0), w - 1) * 4;
     // Only the non-zero weights take part; when no sum can leave 32 bits they add up in int,
     // which gives the same sums and quotients as 64 bits.
-    std::vector<Tap> taps;
-    long long reach = 0;
+    long long reach = 0, below = 0, above = 0;
+    bool smallWeights = true;
     for (int r = 0; r < kh; ++r)
         for (int c = 0; c < kw; ++c)
             if (const int32_t weight = k.weights[r * kw + c]) {
-                taps.push_back(Tap{r, c, weight});
+                plan.taps.push_back(Tap{r, c, weight});
                 reach += std::abs(static_cast<long long>(weight)) * 255;
+                (weight < 0 ? below : above) += static_cast<long long>(weight) * 255;
+                smallWeights = smallWeights && std::abs(weight) <= 128;
             }
-    const bool narrow = reach <= 0x7FFFFFFF;
+    plan.narrow = reach <= 0x7FFFFFFF;
+    if (plan.narrow && blend == 0 && above - below < (1 << 17)) {
+        plan.lowest = below;
+        plan.finished.resize(static_cast<size_t>(above - below + 1));
+        for (long long sum = below; sum <= above; ++sum) {
+            const long long quotient = static_cast<int32_t>(sum) / k.divisor;
+            const BYTE zero[4] = {};
+            BYTE channel[4];
+            const long long quotients[4] = {quotient, quotient, quotient, quotient};
+            FinishPixel(quotients, k, 0, zero, channel);
+            plan.finished[static_cast<size_t>(sum - below)] = channel[0];
+        }
+        plan.sixteenBits = smallWeights && reach <= 32767;
+    }
     // groups of rows spread over the processors: each output row depends on the input alone
     constexpr int kGroup = 32;
     ForEachInParallel(static_cast<size_t>((h + kGroup - 1) / kGroup), [&](size_t group) {
-        ConvolveRows(pixels, w, h, k, blend, out, columns, taps, narrow, static_cast<int>(group) * kGroup,
+        ConvolveRows(pixels, w, h, plan, out, static_cast<int>(group) * kGroup,
                      std::min(h, static_cast<int>(group) * kGroup + kGroup));
     });
-    memcpy(pixels, out.data(), out.size());
 }
 
-void ConvolveRows(const BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend, std::vector<BYTE>& out,
-                  const std::vector<size_t>& columns, const std::vector<Tap>& taps, bool narrow, int firstRow, int endRow)
+// Four pixels from x on whose kernel columns all lie inside the row, summed in 16 bits.
+inline void ConvolveFourPixels(const BYTE* const* rows, int x, int hx, const ConvolutionPlan& plan, BYTE* d)
 {
-    const int kw = k.width, kh = k.height, hy = kh / 2;
+    const __m128i zero = _mm_setzero_si128();
+    __m128i low = zero, high = zero;
+    for (const Tap& tap : plan.taps) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[tap.row] + (x + tap.column - hx) * 4));
+        const __m128i weight = _mm_set1_epi16(static_cast<short>(tap.weight));
+        low = _mm_add_epi16(low, _mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), weight));
+        high = _mm_add_epi16(high, _mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), weight));
+    }
+    alignas(16) int16_t sums[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums), low);
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums + 8), high);
+    const BYTE* finished = plan.finished.data() - plan.lowest;
+    for (int i = 0; i < 16; ++i) d[i] = finished[sums[i]];
+}
+
+void ConvolveRows(const BYTE* pixels, int w, int h, const ConvolutionPlan& plan, BYTE* out, int firstRow, int endRow)
+{
+    const ConvolutionKernel& k = plan.k;
+    const int kw = k.width, kh = k.height, hx = kw / 2, hy = kh / 2;
     const size_t stride = static_cast<size_t>(w) * 4;
-    std::vector<const BYTE*> rows(kh);
+    // x from which on, and up to which, every kernel column lies inside the row
+    const int innerFirst = hx, innerLast = w - kw + hx;
+    const BYTE* rows[ConvolutionKernel::kMaxSide];
     for (int y = firstRow; y < endRow; ++y) {
         for (int r = 0; r < kh; ++r) rows[r] = pixels + std::min(std::max(y + r - hy, 0), h - 1) * stride;
-        BYTE* d = out.data() + y * stride;
+        BYTE* d = out + y * stride;
         const BYTE* own = pixels + y * stride;
         for (int x = 0; x < w; ++x) {
+            if (plan.sixteenBits && x >= innerFirst && x + 3 <= innerLast) {
+                ConvolveFourPixels(rows, x, hx, plan, d + x * 4);
+                x += 3;
+                continue;
+            }
             long long quotient[4] = {0, 0, 0, 0};
-            const size_t* col = &columns[static_cast<size_t>(x) * kw];
-            if (narrow) {
+            const size_t* col = &plan.columns[static_cast<size_t>(x) * kw];
+            if (plan.narrow) {
                 int32_t part[4] = {0, 0, 0, 0};
-                for (const Tap& tap : taps) {
+                for (const Tap& tap : plan.taps) {
                     const BYTE* s = rows[tap.row] + col[tap.column];
                     for (int ch = 0; ch < 4; ++ch) part[ch] += tap.weight * s[ch];
+                }
+                if (!plan.finished.empty()) {
+                    for (int ch = 0; ch < 4; ++ch) d[x * 4 + ch] = plan.finished[static_cast<size_t>(part[ch] - plan.lowest)];
+                    continue;
                 }
                 for (int ch = 0; ch < 4; ++ch) quotient[ch] = part[ch] / k.divisor;
             } else {
                 long long sum[4] = {0, 0, 0, 0};
-                for (const Tap& tap : taps) {
+                for (const Tap& tap : plan.taps) {
                     const BYTE* s = rows[tap.row] + col[tap.column];
                     for (int ch = 0; ch < 4; ++ch) sum[ch] += static_cast<long long>(tap.weight) * s[ch];
                 }
                 for (int ch = 0; ch < 4; ++ch) quotient[ch] = sum[ch] / k.divisor;
             }
-            FinishPixel(quotient, k, blend, own + x * 4, d + x * 4);
+            FinishPixel(quotient, k, plan.blend, own + x * 4, d + x * 4);
         }
     }
 }
@@ -236,11 +293,24 @@ const ConvolutionKernel* GetFilterKernel(int number)
     return number >= 1 && number <= 12 ? &kFilterKernels[number - 1] : nullptr;
 }
 
+namespace {
+bool IsUsableKernel(const ConvolutionKernel& kernel)
+{
+    return kernel.width >= 1 && kernel.height >= 1 && kernel.width <= ConvolutionKernel::kMaxSide &&
+           kernel.height <= ConvolutionKernel::kMaxSide && kernel.divisor;
+}
+}  // namespace
+
+bool ConvolvePixels(const BYTE* pixels, int w, int h, const ConvolutionKernel& kernel, int blendPercent, BYTE* out)
+{
+    if (!IsUsableKernel(kernel)) return false;
+    if (w > 0 && h > 0) Convolve(pixels, w, h, kernel, blendPercent, out);
+    return true;
+}
+
 BOOL ConvolveBitmap(HBITMAP bitmap, const ConvolutionKernel& kernel, int blendPercent)
 {
-    if (kernel.width < 1 || kernel.height < 1 || kernel.width > ConvolutionKernel::kMaxSide ||
-        kernel.height > ConvolutionKernel::kMaxSide || !kernel.divisor)
-        return FALSE;
+    if (!IsUsableKernel(kernel)) return FALSE;
     bool ok = true;
     BOOL done = EditBitmapPixels(bitmap, [&](BYTE* pixels, int w, int h) {
         if (!w || !h) return;
@@ -251,7 +321,8 @@ BOOL ConvolveBitmap(HBITMAP bitmap, const ConvolutionKernel& kernel, int blendPe
             ok = false;
             return;
         }
-        Convolve(pixels, w, h, kernel, blendPercent, out);
+        Convolve(pixels, w, h, kernel, blendPercent, out.data());
+        memcpy(pixels, out.data(), out.size());
     });
     return done && ok;
 }

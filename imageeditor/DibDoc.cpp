@@ -522,6 +522,13 @@ BOOL CDibDoc::SaveWithName(LPCWSTR lpszPathName, BOOL bReplace)
     if (!saved) return FALSE;
 
     if (fromDialog) {
+        m_bInLibrarian = FALSE;
+        ForgetLibrarianFolderOf(GetPathName());
+    }
+    // the document takes its new name before the recent lists are refilled, so that the
+    // recently-used field shows the saved file rather than the name it had
+    if (bReplace) SetPathName(name, TRUE);
+    if (fromDialog) {
         if (s_recentHook) {
             s_recentHook(name);
         } else {
@@ -529,10 +536,7 @@ BOOL CDibDoc::SaveWithName(LPCWSTR lpszPathName, BOOL bReplace)
             CWnd* main = AfxGetMainWnd();
             if (main && main->IsKindOf(RUNTIME_CLASS(CMainFrame))) static_cast<CMainFrame*>(main)->RefreshRecentLists();
         }
-        m_bInLibrarian = FALSE;
-        ForgetLibrarianFolderOf(GetPathName());
     }
-    if (bReplace) SetPathName(name, TRUE);
     return TRUE;
 }
 

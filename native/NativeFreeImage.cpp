@@ -232,6 +232,26 @@ FiBitmap* FiFromPackedBytes(const uint8_t* packed, size_t size)
 
 int FiImageType(FiBitmap* image) { return image ? static_cast<int>(FreeImage_GetImageType(Fi(image))) : 0; }
 int FiBpp(FiBitmap* image) { return image ? static_cast<int>(FreeImage_GetBPP(Fi(image))) : 0; }
+FiBitmap* FiFromPixels32(const uint8_t* pixels, int width, int height)
+{
+    if (!pixels || width <= 0 || height <= 0 || width > 65535 || height > 65535) return nullptr;
+    FiInitialise();
+    FIBITMAP* dib = FreeImage_Allocate(width, height, 32);
+    if (!dib) return nullptr;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) memcpy(FreeImage_GetScanLine(dib, y), pixels + rowBytes * y, rowBytes);
+    return Wrap(dib);
+}
+
+const uint8_t* FiPixels32(FiBitmap* image, size_t& stride)
+{
+    FIBITMAP* dib = Fi(image);
+    if (!dib || !FreeImage_HasPixels(dib) || FreeImage_GetImageType(dib) != FIT_BITMAP || FreeImage_GetBPP(dib) != 32)
+        return nullptr;
+    stride = FreeImage_GetPitch(dib);
+    return FreeImage_GetBits(dib);
+}
+
 int FiWidth(FiBitmap* image) { return image ? static_cast<int>(FreeImage_GetWidth(Fi(image))) : 0; }
 int FiHeight(FiBitmap* image) { return image ? static_cast<int>(FreeImage_GetHeight(Fi(image))) : 0; }
 unsigned FiDotsPerMeterX(FiBitmap* image) { return image ? FreeImage_GetDotsPerMeterX(Fi(image)) : 0; }

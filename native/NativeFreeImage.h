@@ -55,6 +55,12 @@ bool FiToPackedBytes(FiBitmap* image, std::vector<uint8_t>& packed);
 // An image made from packed-bitmap bytes (40-byte info header, table, rows; BI_RGB, 1-32 bits,
 // or the non-standard types marked in biCompression as FiToPackedBytes marks them).
 FiBitmap* FiFromPackedBytes(const uint8_t* packed, size_t size);
+// A standard 32-bit image made from width x height pixels of 4 bytes, rows bottom-up without
+// padding (the image's own order), copied straight into its rows; null when it cannot be made.
+FiBitmap* FiFromPixels32(const uint8_t* pixels, int width, int height);
+// The rows of a standard 32-bit image in place (bottom-up, stride bytes apart); null for any
+// other image.
+const uint8_t* FiPixels32(FiBitmap* image, size_t& stride);
 
 int FiImageType(FiBitmap* image);   // 1 for a standard bitmap
 int FiBpp(FiBitmap* image);

@@ -126,55 +126,82 @@ void KeepTransparentBlack(const CIconObject& format, const CIconCommandTarget& t
 
 // ----- free-angle rotation through the image library
 
-// A new bitmap in the screen's format from a library image of 32 bits.
-HBITMAP BitmapFromLibraryImage(native::FiBitmap* image)
+// Where a turned picture's kept part comes from and goes to. A whole format keeps the centred
+// part of its own size: on each axis a turned picture smaller than that lies whole in the middle
+// of it, the rest black; a floating selection keeps all of the turned picture (keepAll).
+struct KeptPart {
+    int width = 0, height = 0;   // the result's size
+    int fromX = 0, fromY = 0;    // the first turned pixel taken, from the top left
+    int toX = 0, toY = 0;        // where it lands in the result
+    int countX = 0, countY = 0;  // the turned pixels taken on each axis
+};
+
+KeptPart PartToKeep(int turnedWidth, int turnedHeight, int width, int height, bool keepAll)
 {
-    std::vector<uint8_t> packed;
-    if (!image || !native::FiToPackedBytes(image, packed) || packed.size() < 40) return nullptr;
-    int32_t width = 0, height = 0;
-    uint16_t bits = 0;
-    memcpy(&width, packed.data() + 4, 4);
-    memcpy(&height, packed.data() + 8, 4);
-    memcpy(&bits, packed.data() + 14, 2);
-    if (bits != 32 || width <= 0 || height <= 0) return nullptr;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    if (packed.size() < 40 + rowBytes * height) return nullptr;
-    Surface32 surface;
-    if (!surface.Allocate(width, height)) return nullptr;
-    memcpy(surface.pixels.data(), packed.data() + 40, rowBytes * height);
-    HBITMAP result = nullptr;
-    {
-        HDC screen = GetDC(nullptr);
-        result = CreateCompatibleBitmap(screen, width, height);
-        ReleaseDC(nullptr, screen);
-    }
-    if (result && !WritePixels(result, surface)) {
-        DeleteObject(result);
-        result = nullptr;
-    }
-    return result;
+    KeptPart part;
+    auto axis = [keepAll](int turned, int size, int& result, int& from, int& to, int& count) {
+        const int offset = (turned - size) / 2;
+        if (keepAll) size = turned;
+        result = size;
+        from = turned < size || keepAll ? 0 : offset;
+        to = turned < size ? -offset : 0;
+        count = std::min(turned, size);
+    };
+    axis(turnedWidth, width, part.width, part.fromX, part.toX, part.countX);
+    axis(turnedHeight, height, part.height, part.fromY, part.toY, part.countY);
+    return part;
 }
 
-// The bitmap turned by the image library on the background (blue, green, red, alpha bytes).
-HBITMAP RotateThroughLibrary(HBITMAP bitmap, double degrees, uint32_t background)
+// A new bitmap in the screen's format holding the kept part of a library image of 32 bits,
+// sharpened with kernel where one is given. Only the pixels the kept ones are made from are
+// sharpened: the kept area and a margin around it inside the turned picture, whose pixels the
+// kernel reads as it would in the whole picture (its edges repeated where they are reached).
+HBITMAP KeptPartBitmap(native::FiBitmap* turned, int width, int height, bool keepAll, const ConvolutionKernel* kernel)
+{
+    size_t stride = 0;
+    const uint8_t* rows = native::FiPixels32(turned, stride);
+    const int turnedWidth = native::FiWidth(turned), turnedHeight = native::FiHeight(turned);
+    if (!rows || turnedWidth <= 0 || turnedHeight <= 0) return nullptr;
+    const KeptPart part = PartToKeep(turnedWidth, turnedHeight, width, height, keepAll);
+    constexpr int kMargin = ConvolutionKernel::kMaxSide / 2;
+    const int margin = kernel ? kMargin : 0;
+    const int left = std::max(part.fromX - margin, 0), right = std::min(part.fromX + part.countX + margin, turnedWidth);
+    const int top = std::max(part.fromY - margin, 0), bottom = std::min(part.fromY + part.countY + margin, turnedHeight);
+    Surface32 area, sharp, result;
+    if (!area.Allocate(right - left, bottom - top) || !result.Allocate(part.width, part.height)) return nullptr;
+    // rows are stored bottom-up in both
+    for (int y = top; y < bottom; ++y)
+        memcpy(area.Row(bottom - 1 - y), rows + stride * (turnedHeight - 1 - y) + static_cast<size_t>(left) * 4,
+               static_cast<size_t>(area.width) * 4);
+    if (kernel) {
+        if (!sharp.Allocate(area.width, area.height) ||
+            !ConvolvePixels(area.pixels.data(), area.width, area.height, *kernel, 0, sharp.pixels.data()))
+            return nullptr;
+    } else {
+        sharp = std::move(area);
+    }
+    for (int i = 0; i < part.countY; ++i) {
+        const int y = part.fromY + i;   // in the turned picture, from the top
+        memcpy(result.At(part.toX, part.height - 1 - (part.toY + i)), sharp.At(part.fromX - left, bottom - 1 - y),
+               static_cast<size_t>(part.countX) * 4);
+    }
+    return MakeScreenBitmapFromSurface(result);
+}
+
+// The bitmap turned by the image library on the background (blue, green, red, alpha bytes) as
+// KeptPartBitmap keeps it.
+HBITMAP TurnThroughLibrary(HBITMAP bitmap, double degrees, uint32_t background, bool keepAll, const ConvolutionKernel* kernel)
 {
     Surface32 surface;
-    if (!ReadPixels(bitmap, surface)) return nullptr;
-    std::vector<uint8_t> packed(40 + surface.pixels.size(), 0);
-    const int32_t header[] = {40, surface.width, surface.height};
-    memcpy(packed.data(), header, sizeof(header));
-    const uint16_t planes = 1, bits = 32;
-    memcpy(packed.data() + 12, &planes, 2);
-    memcpy(packed.data() + 14, &bits, 2);
+    if (!ReadPixels(bitmap, surface) || !surface.width || !surface.height) return nullptr;
     // the fourth byte is opaque so that the library's blend at the edges keeps the picture
     for (size_t i = 3; i < surface.pixels.size(); i += 4) surface.pixels[i] = 255;
-    memcpy(packed.data() + 40, surface.pixels.data(), surface.pixels.size());
-    native::FiBitmap* source = native::FiFromPackedBytes(packed.data(), packed.size());
+    native::FiBitmap* source = native::FiFromPixels32(surface.pixels.data(), surface.width, surface.height);
     if (!source) return nullptr;
     native::FiBitmap* turned = native::FiRotate(source, degrees, background);
     native::FiUnload(source);
     if (!turned) return nullptr;
-    HBITMAP result = BitmapFromLibraryImage(turned);
+    HBITMAP result = KeptPartBitmap(turned, surface.width, surface.height, keepAll, kernel);
     native::FiUnload(turned);
     return result;
 }
@@ -361,6 +388,7 @@ int RotateIconImage(CIconObject& format, int degrees)
 
     CSlotWaitCursor wait;
     HBITMAP color = nullptr, mask = nullptr;
+    bool cut = false;   // the results are already of the source's size
     const int angle = ((degrees % 360) + 360) % 360;
     if (angle == 0) return kIconCommandDone;
     if (angle == 90) {
@@ -376,10 +404,9 @@ int RotateIconImage(CIconObject& format, int degrees)
         // the alpha's uncovered corners are black, that is transparent
         // the colours and the alpha are turned and sharpened side by side, each on its own
         const ConvolutionKernel* details = GetFilterKernel(7);
+        cut = target.Mode() != kIconTargetFloating;
         auto turn = [&](HBITMAP source, uint32_t background) {
-            HBITMAP turned = RotateThroughLibrary(source, angle, background);
-            if (turned && details) ConvolveBitmap(turned, *details, 0);
-            return turned;
+            return TurnThroughLibrary(source, angle, background, !cut, details);
         };
         HBITMAP sourceMask = target.Mask();
         BitmapOnThread second{[&] { return turn(sourceMask, 0xFF000000u); }};
@@ -411,8 +438,8 @@ int RotateIconImage(CIconObject& format, int degrees)
         const bool maskStored = target.SetMask(mask);
         return colorStored && maskStored ? kIconCommandDone : kIconCommandFailed;
     }
-    const bool colorStored = target.SetColor(CentredPart(color, width, height, RGB(0, 0, 0)));
-    const bool maskStored = target.SetMask(CentredPart(mask, width, height, target.MaskFill()));
+    const bool colorStored = target.SetColor(cut ? color : CentredPart(color, width, height, RGB(0, 0, 0)));
+    const bool maskStored = target.SetMask(cut ? mask : CentredPart(mask, width, height, target.MaskFill()));
     const bool ok = colorStored && maskStored;
     target.PutBack();
     return ok ? kIconCommandDone : kIconCommandFailed;

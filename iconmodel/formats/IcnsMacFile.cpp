@@ -39,10 +39,10 @@ BOOL CIconGroup::SaveAsMacIcon(CString path, int warn)
     std::vector<IcnsPicture> pictures;
     for (int i = 0; i < GetImageCount(); ++i) {
         const CQvIcon* image = GetImage(i);
-        if (!image || !image->m_hImage) continue;
-        const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image->m_hImage));
-        HGLOBAL dib = record ? IconImageToDib32(record, GlobalSize(image->m_hImage)) : nullptr;
-        GlobalUnlock(image->m_hImage);
+        if (!image || !image->GetRecord()) continue;
+        const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image->GetRecord()));
+        HGLOBAL dib = record ? IconImageToDib32(record, GlobalSize(image->GetRecord())) : nullptr;
+        GlobalUnlock(image->GetRecord());
         if (dib) pictures.push_back({image->GetBitDepth(), dib});
     }
     const BOOL ok = WriteMacIconPictures(path, pictures, warn);

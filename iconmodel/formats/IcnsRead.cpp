@@ -188,7 +188,7 @@ std::unique_ptr<CQvIcon> NewIconImage(int width, int height, int bits)
     std::unique_ptr<CQvIcon> icon(new (std::nothrow) CQvIcon);
     const int colors = IconColorsForDepth(bits);
     if (!icon || !icon->Create(width, height, colors, bits == 32)) return nullptr;
-    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(icon->m_hImage));
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(icon->GetRecord()));
     if (!header) return nullptr;
     header->biSize = kIconHeaderSize;
     header->biWidth = width;
@@ -197,7 +197,7 @@ std::unique_ptr<CQvIcon> NewIconImage(int width, int height, int bits)
     header->biBitCount = static_cast<WORD>(bits);
     header->biSizeImage = static_cast<DWORD>(icon->m_nRecordSize) - kIconHeaderSize - 4 * colors;
     header->biClrUsed = static_cast<DWORD>(colors);
-    GlobalUnlock(icon->m_hImage);
+    GlobalUnlock(icon->GetRecord());
     return icon;
 }
 
@@ -206,7 +206,7 @@ class IconImageParts {
 public:
     explicit IconImageParts(CQvIcon& icon) : m_icon(icon)
     {
-        m_base = static_cast<BYTE*>(GlobalLock(icon.m_hImage));
+        m_base = static_cast<BYTE*>(GlobalLock(icon.GetRecord()));
         const int bits = IconRowBits(icon.m_nColors, icon.m_b32Bit);
         m_xorStride = IconXorStride(icon.m_nWidth, bits);
         m_andStride = IconAndStride(icon.m_nWidth);
@@ -216,7 +216,7 @@ public:
     }
     ~IconImageParts()
     {
-        if (m_base) GlobalUnlock(m_icon.m_hImage);
+        if (m_base) GlobalUnlock(m_icon.GetRecord());
     }
     explicit operator bool() const { return m_base != nullptr; }
     RGBQUAD* Table() const { return m_table; }

@@ -23,7 +23,8 @@ HGLOBAL ReadViewerRecord(const BYTE* data, DWORD size, DWORD pngLength, int& bit
 {
     CQvIcon image;
     if (IsPngRecord(data, size)) {
-        if (!image.ReadFromMemory(data, pngLength < size ? pngLength : size, 32)) return nullptr;
+        // the record is wanted at once: the data is decoded once, not checked first
+        if (!image.ReadFromMemory(data, pngLength < size ? pngLength : size, 32, false)) return nullptr;
         bitCount = 32;
     } else {
         if (size < kIconHeaderSize) return nullptr;
@@ -32,9 +33,7 @@ HGLOBAL ReadViewerRecord(const BYTE* data, DWORD size, DWORD pngLength, int& bit
         if (!IsIconDepth(bitCount) || header.U16At(14) != bitCount) return nullptr;
         if (!image.ReadFromMemory(data, size, 0)) return nullptr;
     }
-    HGLOBAL record = image.m_hImage;
-    image.m_hImage = nullptr;   // taken over by the caller
-    return record;
+    return image.DetachRecord();   // taken over by the caller
 }
 
 // A 1-bit bitmap from the AND rows, drawn through a header copy with black and white entries.

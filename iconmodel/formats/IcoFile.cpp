@@ -190,7 +190,7 @@ namespace {
 bool WriteImageData(CFile& file, const CQvIcon& image, DWORD& bytes)
 {
     bytes = 0;
-    if (!image.m_hImage || image.m_nRecordSize <= 0) return false;
+    if (!image.HasRecord() || image.m_nRecordSize <= 0) return false;
     const DWORD size = static_cast<DWORD>(image.m_nRecordSize);
     if (image.m_bPngCompressed) {
         // an image not changed since it was read goes back as the PNG data it came from
@@ -200,16 +200,16 @@ bool WriteImageData(CFile& file, const CQvIcon& image, DWORD& bytes)
         bytes = static_cast<DWORD>(png.size());
         return true;
     }
-    if (GlobalSize(image.m_hImage) < size) return false;
-    const auto* record = static_cast<const BYTE*>(GlobalLock(image.m_hImage));
+    if (GlobalSize(image.GetRecord()) < size) return false;
+    const auto* record = static_cast<const BYTE*>(GlobalLock(image.GetRecord()));
     if (!record) return false;
     try {
         file.Write(record, size);
     } catch (...) {
-        GlobalUnlock(image.m_hImage);
+        GlobalUnlock(image.GetRecord());
         throw;
     }
-    GlobalUnlock(image.m_hImage);
+    GlobalUnlock(image.GetRecord());
     bytes = size;
     return true;
 }

@@ -55,6 +55,15 @@ void Free(CObArray& list)
     list.RemoveAll();
 }
 
+// Asks every image of the icons for its record: PNG data read is decoded only then.
+void DecodeEveryImage(CObArray& icons)
+{
+    for (INT_PTR i = 0; i < icons.GetSize(); ++i) {
+        auto* icon = static_cast<CIconGroup*>(icons.GetAt(i));
+        for (int j = 0; j < icon->GetImageCount(); ++j) icon->GetImage(j)->GetRecord();
+    }
+}
+
 void PutLe(Bytes& b, uint32_t v, int width)
 {
     for (int i = 0; i < width; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
@@ -278,6 +287,7 @@ void ReadIconFile(const u16& path)
 {
     CObArray icons;
     LoadIconFileGroups(path.c_str(), icons);
+    DecodeEveryImage(icons);
     Free(icons);
 }
 
@@ -292,6 +302,7 @@ void ReadLibrary(const u16& path)
 {
     CObArray icons;
     ReadLibraryFileIcons(path.c_str(), icons);
+    DecodeEveryImage(icons);
     Free(icons);
 }
 

@@ -265,7 +265,7 @@ TEST(FileExeDoc, FailedSaveLeavesTheFileAsItWas)
         doc.Replace(1, NewIcon());
         HANDLE held = INVALID_HANDLE_VALUE;
         switch (c) {
-        case 0: doc.list[1]->GetImage(1)->m_hImage = (GlobalFree(doc.list[1]->GetImage(1)->m_hImage), nullptr); break;
+        case 0: doc.list[1]->GetImage(1)->AttachRecord(nullptr, static_cast<DWORD>(doc.list[1]->GetImage(1)->m_nRecordSize)); break;
         case 1: doc.list[1]->m_nResId = -1; break;
         case 2:
             for (int i = 0; i < doc.list.Size(); ++i) delete doc.list[i];

@@ -219,12 +219,12 @@ TEST(IconObject, IconImageRoundTripsThroughAFormat)
         EXPECT_EQ(f.m_nResId, 7);
         ASSERT_NE(f.m_bmColor.GetSafeHandle(), nullptr);
         ASSERT_TRUE(f.UpdateIconImage());
-        const BYTE* made = static_cast<const BYTE*>(GlobalLock(f.m_icon.m_hImage));
+        const BYTE* made = static_cast<const BYTE*>(GlobalLock(f.m_icon.GetRecord()));
         ASSERT_NE(made, nullptr);
         const auto diff = std::mismatch(record.begin() + 40, record.end(), made + 40);
         EXPECT_EQ(diff.first, record.end()) << "table and rows differ at " << (diff.first - record.begin());
-        EXPECT_EQ(GlobalSize(f.m_icon.m_hImage) >= record.size(), true);
-        GlobalUnlock(f.m_icon.m_hImage);
+        EXPECT_EQ(GlobalSize(f.m_icon.GetRecord()) >= record.size(), true);
+        GlobalUnlock(f.m_icon.GetRecord());
     }
 }
 
@@ -246,9 +246,9 @@ TEST(IconObject, AlphaImageRoundTripsThroughAFormat)
     CQvIcon icon;
     ASSERT_TRUE(icon.Create(9, 7, 0, TRUE));
     {
-        BYTE* record = static_cast<BYTE*>(GlobalLock(icon.m_hImage));
-        ASSERT_TRUE(IconImageFromDib32(record, dib, 32, GlobalSize(icon.m_hImage)));
-        GlobalUnlock(icon.m_hImage);
+        BYTE* record = static_cast<BYTE*>(GlobalLock(icon.GetRecord()));
+        ASSERT_TRUE(IconImageFromDib32(record, dib, 32, GlobalSize(icon.GetRecord())));
+        GlobalUnlock(icon.GetRecord());
     }
     CIconObject f(icon, FALSE);
     EXPECT_EQ(f.m_nBitCount, 32);
@@ -267,13 +267,13 @@ TEST(IconObject, AlphaImageRoundTripsThroughAFormat)
     CQvIcon copy;
     copy.Copy(f.m_icon);
     ASSERT_TRUE(f.UpdateIconImage());
-    ASSERT_EQ(GlobalSize(f.m_icon.m_hImage), GlobalSize(copy.m_hImage));
-    const BYTE* a = static_cast<const BYTE*>(GlobalLock(f.m_icon.m_hImage));
-    const BYTE* b = static_cast<const BYTE*>(GlobalLock(copy.m_hImage));
-    const auto diff = std::mismatch(b + 40, b + GlobalSize(copy.m_hImage), a + 40);
-    EXPECT_EQ(diff.first - b, static_cast<long>(GlobalSize(copy.m_hImage))) << int(*diff.first) << " " << int(*diff.second);
-    GlobalUnlock(f.m_icon.m_hImage);
-    GlobalUnlock(copy.m_hImage);
+    ASSERT_EQ(GlobalSize(f.m_icon.GetRecord()), GlobalSize(copy.GetRecord()));
+    const BYTE* a = static_cast<const BYTE*>(GlobalLock(f.m_icon.GetRecord()));
+    const BYTE* b = static_cast<const BYTE*>(GlobalLock(copy.GetRecord()));
+    const auto diff = std::mismatch(b + 40, b + GlobalSize(copy.GetRecord()), a + 40);
+    EXPECT_EQ(diff.first - b, static_cast<long>(GlobalSize(copy.GetRecord()))) << int(*diff.first) << " " << int(*diff.second);
+    GlobalUnlock(f.m_icon.GetRecord());
+    GlobalUnlock(copy.GetRecord());
     GlobalFree(dib);
 }
 

@@ -124,19 +124,19 @@ inline uint32_t Dib32Pixel(HGLOBAL dib, int x, int y)
 // The record of an image as bytes.
 inline Bytes RecordBytes(const CQvIcon& image)
 {
-    if (!image.m_hImage) return {};
-    const BYTE* p = static_cast<const BYTE*>(GlobalLock(image.m_hImage));
+    if (!image.GetRecord()) return {};
+    const BYTE* p = static_cast<const BYTE*>(GlobalLock(image.GetRecord()));
     Bytes b(p, p + image.m_nRecordSize);
-    GlobalUnlock(image.m_hImage);
+    GlobalUnlock(image.GetRecord());
     return b;
 }
 
 // The image decoded to 32 bits (IconImageToDib32); the caller frees it.
 inline HGLOBAL DecodeToDib32(const CQvIcon& image)
 {
-    const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image.m_hImage));
-    HGLOBAL dib = IconImageToDib32(record, GlobalSize(image.m_hImage));
-    GlobalUnlock(image.m_hImage);
+    const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image.GetRecord()));
+    HGLOBAL dib = IconImageToDib32(record, GlobalSize(image.GetRecord()));
+    GlobalUnlock(image.GetRecord());
     return dib;
 }
 

@@ -18,9 +18,9 @@ std::unique_ptr<CQvIcon> ImageFrom(HGLOBAL dib32, int depth)
     const int width = source.Info()->biWidth, height = source.Info()->biHeight;
     auto image = std::make_unique<CQvIcon>();
     EXPECT_TRUE(image->Create(width, height, IconColorsForDepth(depth), depth == 32));
-    BYTE* record = static_cast<BYTE*>(GlobalLock(image->m_hImage));
+    BYTE* record = static_cast<BYTE*>(GlobalLock(image->GetRecord()));
     EXPECT_TRUE(IconImageFromDib32(record, dib32, depth, image->m_nRecordSize));
-    GlobalUnlock(image->m_hImage);
+    GlobalUnlock(image->GetRecord());
     return image;
 }
 
@@ -122,7 +122,7 @@ TEST(QvIconGdi, BitmapsCarryTheImageBothWays)
     empty.GetBitmaps(color, mask);
     EXPECT_TRUE(color.GetSafeHandle() == nullptr);
     empty.SetFromBitmaps(&color, &mask, nullptr);
-    EXPECT_TRUE(empty.m_hImage == nullptr);
+    EXPECT_TRUE(empty.GetRecord() == nullptr);
 }
 
 TEST(QvIconGdi, PaletteFromTheColourTable)
@@ -144,16 +144,16 @@ TEST(QvIconGdi, PaletteFromTheColourTable)
     // a 256-entry table equal to the Windows system palette keeps the flag; one changed entry clears it
     std::unique_ptr<CQvIcon> eight = ImageFrom(picture, 8);
     std::unique_ptr<RGBQUAD[]> system(MakeWindowsSystemPalette(FALSE));
-    BYTE* record = static_cast<BYTE*>(GlobalLock(eight->m_hImage));
+    BYTE* record = static_cast<BYTE*>(GlobalLock(eight->GetRecord()));
     memcpy(record + 40, system.get(), 256 * sizeof(RGBQUAD));
-    GlobalUnlock(eight->m_hImage);
+    GlobalUnlock(eight->GetRecord());
     palette = eight->CreatePalette();
     EXPECT_EQ(GetPaletteEntries(palette, 0, 0, nullptr), 256u);
     EXPECT_EQ(eight->m_bStandardPalette, 1);
     DeleteObject(palette);
-    record = static_cast<BYTE*>(GlobalLock(eight->m_hImage));
+    record = static_cast<BYTE*>(GlobalLock(eight->GetRecord()));
     record[40 + 4 * 200] ^= 1;
-    GlobalUnlock(eight->m_hImage);
+    GlobalUnlock(eight->GetRecord());
     DeleteObject(eight->CreatePalette());
     EXPECT_EQ(eight->m_bStandardPalette, 0);
     GlobalFree(picture);

@@ -62,7 +62,7 @@ TEST(QvIcon, CreateSizesTheRecord)
         CQvIcon image;
         ASSERT_TRUE(image.Create(c.width, c.height, c.colors, c.is32));
         EXPECT_EQ(static_cast<DWORD>(image.m_nRecordSize), c.size) << c.width << "x" << c.height << "/" << c.colors;
-        EXPECT_GE(GlobalSize(image.m_hImage), c.size);
+        EXPECT_GE(GlobalSize(image.GetRecord()), c.size);
     }
     const struct {
         int width, height, colors;
@@ -70,7 +70,7 @@ TEST(QvIcon, CreateSizesTheRecord)
     for (const auto& c : refused) {
         CQvIcon image;
         EXPECT_FALSE(image.Create(c.width, c.height, c.colors, FALSE)) << c.width << "x" << c.height << "/" << c.colors;
-        EXPECT_TRUE(image.m_hImage == nullptr);
+        EXPECT_TRUE(image.GetRecord() == nullptr);
     }
 }
 
@@ -85,7 +85,7 @@ TEST(QvIcon, CopyIsDeepAndDropsTheCache)
     copy.m_hCache = GlobalAlloc(GMEM_MOVEABLE, 16);
     copy.m_nCacheState = 3;
     ASSERT_TRUE(copy.Copy(source));
-    EXPECT_TRUE(copy.m_hImage != source.m_hImage);
+    EXPECT_TRUE(copy.GetRecord() != source.GetRecord());
     EXPECT_TRUE(RecordBytes(copy) == RecordBytes(source));
     EXPECT_TRUE(copy.m_hCache == nullptr);
     EXPECT_EQ(copy.m_nCacheState, 0);
@@ -149,7 +149,7 @@ TEST(QvIcon, ReadTakesSizeFromTheRecordHeader)
     PutLE(bad, 14, 16, 2);
     EXPECT_FALSE(ReadRecord(image, bad));
     EXPECT_EQ(image.m_nColors, 256);
-    EXPECT_TRUE(image.m_hImage != nullptr);
+    EXPECT_TRUE(image.GetRecord() != nullptr);
     EXPECT_FALSE(image.ReadFromMemory(nullptr, 0, 0));
 }
 
@@ -286,7 +286,7 @@ TEST(QvIcon, PngDataBecomesAPackedIconImage)
     broken[20] ^= 0xFF;
     CQvIcon refused;
     EXPECT_FALSE(refused.ReadFromMemory(broken.data(), static_cast<DWORD>(broken.size()), 0));
-    EXPECT_TRUE(refused.m_hImage == nullptr);
+    EXPECT_TRUE(refused.GetRecord() == nullptr);
 }
 
 TEST(QvIcon, PngGammaIsAppliedForAScreenGammaOf22)
@@ -351,11 +351,11 @@ TEST(QvIcon, PngFormsMatchTheRouteThroughABitmap)
     CQvIcon withTable;
     ASSERT_TRUE(withTable.Create(5, 3, 256, TRUE));
     {
-        BYTE* record = static_cast<BYTE*>(GlobalLock(withTable.m_hImage));
+        BYTE* record = static_cast<BYTE*>(GlobalLock(withTable.GetRecord()));
         ASSERT_TRUE(IconImageFromDib32(record, dib, 32, 0));
         memmove(record + 40 + 1024, record + 40, withTable.m_nRecordSize - 40 - 1024);
         memset(record + 40, 0x77, 1024);
-        GlobalUnlock(withTable.m_hImage);
+        GlobalUnlock(withTable.GetRecord());
     }
     for (const Bytes& record : {RecordBytes(withTable), MakePatternRecord(6, 4, 4)}) {
         CMemFile straight, throughBitmap;

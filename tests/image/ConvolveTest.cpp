@@ -1,6 +1,7 @@
 // Convolution kernels, blur or sharpen, the filter command on packed bitmaps and the Gaussian blur.
 #include "tests/image/PixelGrid.h"
 #include "image/Convolve.h"
+#include <algorithm>
 
 namespace {
 
@@ -71,6 +72,67 @@ TEST(ConvolveBitmapTest, UniformImagesAndAlpha)
     BitmapPtr one(MakeSection32(1, 1, [](int, int) { return Same(77); }));
     ASSERT_TRUE(ConvolveBitmap(one.get(), *GetFilterKernel(2), 0));
     EXPECT_EQ(BitmapPixelAt(one.get(), 0, 0), Same(77));
+}
+
+namespace {
+
+// Every channel of every pixel of a convolution worked out one at a time from its definition:
+// edge pixels repeated, the weighted sum divided by the divisor (towards zero), the bias added,
+// blended with the old value, clamped.
+DWORD ReferenceConvolution(const std::vector<DWORD>& in, int w, int h, int x, int y, const ConvolutionKernel& k, int blend)
+{
+    DWORD result = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        long long sum = 0;
+        for (int r = 0; r < k.height; ++r)
+            for (int c = 0; c < k.width; ++c) {
+                // kernel row 0 reads the image row under the pixel
+                const int sx = (std::min)((std::max)(x + c - k.width / 2, 0), w - 1);
+                const int sy = (std::min)((std::max)(y - (r - k.height / 2), 0), h - 1);
+                sum += static_cast<long long>(k.weights[r * k.width + c]) * ((in[sy * w + sx] >> shift) & 0xFF);
+            }
+        long long v = sum / k.divisor + k.bias;
+        const long long own = (in[y * w + x] >> shift) & 0xFF;
+        if (blend) v = (blend * own + (100 - blend) * v) / 100;
+        result |= static_cast<DWORD>((std::min)((std::max)(v, 0LL), 255LL)) << shift;
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST(ConvolveBitmapTest, EveryKernelAndBlendMatchTheDefinitionOnNoisyPicturesOfManyWidths)
+{
+    // noise with flat runs and extremes, on sizes whose rows hold pixels near both edges and in
+    // between, in steps of four and not
+    auto noise = [](int x, int y) {
+        unsigned v = static_cast<unsigned>(x * 7919 + y * 104729) * 2654435761u;
+        v ^= v >> 13;
+        if (v % 5 == 0) return Argb(255, 0, 255, 0);
+        if (v % 7 == 0) return DWORD{0};
+        return static_cast<DWORD>(v * 40503u);
+    };
+    ConvolutionKernel heavy = *GetFilterKernel(6);   // weights past what 16 bits of sums hold
+    heavy.weights[4] = 3000;
+    heavy.divisor = -7;
+    const struct {
+        int w, h;
+    } sizes[] = {{1, 1}, {2, 5}, {4, 4}, {5, 3}, {9, 7}, {17, 6}, {64, 3}};
+    for (const auto& size : sizes)
+        for (int filter = 1; filter <= 13; ++filter)
+            for (int blend : {0, 35}) {
+                const ConvolutionKernel& k = filter <= 12 ? *GetFilterKernel(filter) : heavy;
+                SCOPED_TRACE(testing::Message() << size.w << " x " << size.h << " filter " << filter << " blend " << blend);
+                BitmapPtr bmp(MakeSection32(size.w, size.h, noise));
+                const std::vector<DWORD> before = BitmapPixels(bmp.get());
+                ASSERT_TRUE(ConvolveBitmap(bmp.get(), k, blend));
+                const std::vector<DWORD> after = BitmapPixels(bmp.get());
+                int wrong = 0;
+                for (int y = 0; y < size.h; ++y)
+                    for (int x = 0; x < size.w; ++x)
+                        if (after[y * size.w + x] != ReferenceConvolution(before, size.w, size.h, x, y, k, blend) && ++wrong < 3)
+                            ADD_FAILURE() << "pixel " << x << "," << y;
+            }
 }
 
 TEST(ConvolveBitmapTest, RefusesKernelsItCannotApply)

@@ -491,3 +491,31 @@ TEST_F(DibDocSaveTest, ClosingAModifiedAnimatedGifIsRefused)
     EXPECT_TRUE(doc->IsModified());
     view->DestroyWindow();
 }
+
+// A name chosen in the save dialog reaches the recent lists once the document bears it, so the
+// recently-used field shows the saved file; a save to a copy (no rename) still reaches them.
+TEST_F(DibDocSaveTest, TheRecentListsHearOfASaveAsWhenTheDocumentBearsTheNewName)
+{
+    static CDocument* saving = nullptr;
+    static std::vector<std::u16string> noted, namedAs;
+    const RecentAddressHook old = SetRecentAddressHook([](LPCWSTR path) {
+        noted.push_back(path);
+        namedAs.push_back(saving ? saving->GetPathName().GetString() : u"");
+    });
+    for (const BOOL replace : {TRUE, FALSE}) {
+        const CString before = TempPath(u"recent_before.png"), after = TempPath(replace ? u"recent_after.png" : u"recent_copy.png");
+        SavePrompt prompt(after, 7);
+        CTestDibDoc doc;
+        doc.Install(RampDib(16, 16, 24));
+        doc.SetPath(before);
+        saving = &doc;
+        noted.clear();
+        namedAs.clear();
+        EXPECT_TRUE(doc.DoSave(nullptr, replace));
+        saving = nullptr;
+        EXPECT_EQ(noted, std::vector<std::u16string>{after.GetString()}) << replace;
+        EXPECT_EQ(namedAs, std::vector<std::u16string>{(replace ? after : before).GetString()}) << replace;
+        ::DeleteFileW(after);
+    }
+    SetRecentAddressHook(old);
+}

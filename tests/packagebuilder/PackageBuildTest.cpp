@@ -30,8 +30,8 @@ std::unique_ptr<CIconGroup> MakeIcon(const char16_t* name, int seed)
     icon->m_strName = name;
     CQvIcon image;
     EXPECT_TRUE(image.Create(32, 32, 0, TRUE));
-    auto* bytes = static_cast<BYTE*>(GlobalLock(image.m_hImage));
-    const SIZE_T size = GlobalSize(image.m_hImage);
+    auto* bytes = static_cast<BYTE*>(GlobalLock(image.GetRecord()));
+    const SIZE_T size = GlobalSize(image.GetRecord());
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(bytes);
     header->biSize = sizeof(BITMAPINFOHEADER);
     header->biWidth = 32;
@@ -39,7 +39,7 @@ std::unique_ptr<CIconGroup> MakeIcon(const char16_t* name, int seed)
     header->biPlanes = 1;
     header->biBitCount = 32;
     for (SIZE_T i = 40; i < size; ++i) bytes[i] = BYTE(i * 7 + seed);
-    GlobalUnlock(image.m_hImage);
+    GlobalUnlock(image.GetRecord());
     EXPECT_TRUE(icon->AddImage(&image));
     return icon;
 }
@@ -49,7 +49,7 @@ void AddSolidImage(CIconGroup& icon, int size, int bits, DWORD bgra)
 {
     CQvIcon image;
     ASSERT_TRUE(image.Create(size, size, bits == 8 ? 256 : 0, bits == 32));
-    auto* bytes = static_cast<BYTE*>(GlobalLock(image.m_hImage));
+    auto* bytes = static_cast<BYTE*>(GlobalLock(image.GetRecord()));
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(bytes);
     header->biSize = sizeof(BITMAPINFOHEADER);
     header->biWidth = size;
@@ -62,7 +62,7 @@ void AddSolidImage(CIconGroup& icon, int size, int bits, DWORD bgra)
     } else {
         for (int i = 0; i < size * size; ++i) memcpy(pixels + 4 * i, &bgra, 4);
     }
-    GlobalUnlock(image.m_hImage);
+    GlobalUnlock(image.GetRecord());
     ASSERT_TRUE(icon.AddImage(&image));
 }
 

@@ -48,8 +48,8 @@ std::unique_ptr<CIconGroup> MakeTestIcon(const char16_t* name, int seed, int siz
     icon->m_strName = name;
     CQvIcon image;
     EXPECT_TRUE(image.Create(size, size, 0, TRUE));
-    auto* bytes = static_cast<BYTE*>(GlobalLock(image.m_hImage));
-    const SIZE_T total = GlobalSize(image.m_hImage);
+    auto* bytes = static_cast<BYTE*>(GlobalLock(image.GetRecord()));
+    const SIZE_T total = GlobalSize(image.GetRecord());
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(bytes);
     header->biSize = sizeof(BITMAPINFOHEADER);
     header->biWidth = size;
@@ -57,7 +57,7 @@ std::unique_ptr<CIconGroup> MakeTestIcon(const char16_t* name, int seed, int siz
     header->biPlanes = 1;
     header->biBitCount = 32;
     for (SIZE_T i = 40; i < total; ++i) bytes[i] = BYTE(i * 7 + seed);
-    GlobalUnlock(image.m_hImage);
+    GlobalUnlock(image.GetRecord());
     EXPECT_TRUE(icon->AddImage(&image));
     return icon;
 }

@@ -65,7 +65,9 @@ TEST_F(MainProgramLocation, StartsTheProgramWithBothPathsQuoted)
         SetAppPath(c.view, InstallStubProgram());
         ASSERT_EQ(RunHost(c.plugin->host, c.plugin->file, c.plugin->scenario), 0);
         EXPECT_FALSE(m_log.Has("message")) << m_log.Text();
-        std::map<std::string, std::string> started = WaitForStubStart(20000);
+        // a new Wine process can take many seconds to start on a busy machine; the wait ends as
+        // soon as the stub has written its record
+        std::map<std::string, std::string> started = WaitForStubStart(60000);
         ASSERT_FALSE(started.empty()) << "the main program was not started";
         EXPECT_EQ(started["argc"], "2") << started["cmdline"];
         EXPECT_EQ(started["arg1"], Narrow(FinishedPath()));

@@ -68,11 +68,11 @@ std::string JsonString(const CString& text)
 // The image decoded to 32 bits with alpha, or null.
 HGLOBAL DecodeImage(const CQvIcon& image)
 {
-    if (!image.m_hImage) return nullptr;
-    const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image.m_hImage));
+    if (!image.GetRecord()) return nullptr;
+    const auto* record = static_cast<const BITMAPINFOHEADER*>(GlobalLock(image.GetRecord()));
     if (!record) return nullptr;
-    HGLOBAL dib = IconImageToDib32(record, GlobalSize(image.m_hImage));
-    GlobalUnlock(image.m_hImage);
+    HGLOBAL dib = IconImageToDib32(record, GlobalSize(image.GetRecord()));
+    GlobalUnlock(image.GetRecord());
     return dib;
 }
 

@@ -8,8 +8,13 @@
 #include "iconeditor/dialogs/IconImageCommands.h"
 #include "iconmodel/IconObject.h"
 #include "iconmodel/IconObjectGdi.h"
+#include "image/Convolve.h"
+#include "image/PackedDib.h"
 #include "image/Surface32.h"
+#include "native/NativeFreeImage.h"
+#include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace iconfmt;
 
@@ -73,6 +78,71 @@ void MakeFloating(CIconObject& format, RECT rect, Shade color)
 }
 
 constexpr IconFilterKeys kNoKeys{};
+
+// Pixels of every value with flat patches, different for each seed.
+void PaintNoise(HBITMAP bitmap, unsigned seed)
+{
+    Surface32 s;
+    ASSERT_TRUE(ReadPixels(bitmap, s));
+    for (size_t i = 0; i < s.pixels.size(); ++i) {
+        unsigned v = static_cast<unsigned>(i / 4 / 3 + seed) * 2654435761u;
+        v ^= v >> 15;
+        s.pixels[i] = v % 3 == 0 ? 255 : v % 5 == 0 ? 0 : static_cast<BYTE>(v >> 7);
+    }
+    ASSERT_TRUE(WritePixels(bitmap, s));
+}
+
+// A free-angle turn of an alpha format's bitmap as the image library makes it whole: the picture
+// (fourth bytes opaque) turned on the background, its packed rows in a bitmap of the screen's
+// format sharpened with the Details kernel, then cut to the centred part of the source's size
+// unless keepAll.
+std::vector<BYTE> LibraryTurn(HBITMAP source, int degrees, uint32_t background, bool keepAll, int& width, int& height)
+{
+    Surface32 s;
+    if (!ReadPixels(source, s)) return {};
+    for (size_t i = 3; i < s.pixels.size(); i += 4) s.pixels[i] = 255;
+    std::vector<uint8_t> packed(40 + s.pixels.size());
+    const int32_t header[] = {40, s.width, s.height};
+    const uint16_t planes = 1, bits = 32;
+    memcpy(packed.data(), header, sizeof(header));
+    memcpy(packed.data() + 12, &planes, 2);
+    memcpy(packed.data() + 14, &bits, 2);
+    memcpy(packed.data() + 40, s.pixels.data(), s.pixels.size());
+    native::FiBitmap* image = native::FiFromPackedBytes(packed.data(), packed.size());
+    native::FiBitmap* turned = native::FiRotate(image, degrees, background);
+    native::FiUnload(image);
+    Surface32 t;
+    if (!turned || !native::FiToPackedBytes(turned, packed) ||
+        !t.Allocate(native::FiWidth(turned), native::FiHeight(turned)))
+        return {};
+    native::FiUnload(turned);
+    memcpy(t.pixels.data(), packed.data() + 40, t.pixels.size());
+    HBITMAP whole = MakeScreenBitmapFromSurface(t);
+    ConvolveBitmap(whole, *GetFilterKernel(7), 0);
+    const int left = (t.width - s.width) / 2, top = (t.height - s.height) / 2;
+    RECT centred = {left, top, left + s.width, top + s.height};
+    HBITMAP kept = keepAll ? whole : CopyBitmapRect(whole, &centred, RGB(0, 0, 0));
+    if (kept != whole) DeleteObject(whole);
+    Surface32 result;
+    ReadPixels(kept, result);
+    DeleteObject(kept);
+    width = result.width, height = result.height;
+    return result.pixels;
+}
+
+void ExpectPixels(HBITMAP bitmap, const std::vector<BYTE>& expected, int width, int height)
+{
+    Surface32 s;
+    ASSERT_TRUE(ReadPixels(bitmap, s));
+    ASSERT_EQ(s.width, width);
+    ASSERT_EQ(s.height, height);
+    ASSERT_EQ(s.pixels.size(), expected.size());
+    size_t wrong = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+        if (s.pixels[i] != expected[i] && ++wrong < 4)
+            ADD_FAILURE() << "pixel " << i / 4 % width << "," << height - 1 - static_cast<int>(i / 4 / width) << " byte "
+                          << i % 4 << ": " << int{s.pixels[i]} << " instead of " << int{expected[i]};
+}
 
 }  // namespace
 
@@ -283,6 +353,37 @@ TEST(IconImageCommands, FreeAnglesLeaveTransparentCorners)
         EXPECT_EQ(Grey(format->m_bmMask, 8, 8), c.centreMask) << c.depth;
         if (c.depth == 24) EXPECT_EQ(Grey(format->m_bmColor, 0, 0), 0);
     }
+}
+
+TEST(IconImageCommands, FreeAnglesOfAnAlphaFormatGiveTheLibraryTurnSharpenedAndCut)
+{
+    // whole formats keep the centred part of their size, floating selections the whole turn
+    const struct {
+        int w, h;
+    } sizes[] = {{1, 1}, {2, 3}, {16, 16}, {33, 20}, {7, 40}, {64, 64}, {100, 9}};
+    const int angles[] = {1, 30, 44, 45, 46, 89, 91, 134, 135, 136, 179, 181, 224, 226, 269, 271, 314, 316, 330, 359, -30};
+    unsigned seed = 1;
+    for (const auto& size : sizes)
+        for (int angle : angles)
+            for (bool floating : {false, true}) {
+                SCOPED_TRACE(testing::Message() << size.w << " x " << size.h << " by " << angle << (floating ? " floating" : ""));
+                auto format = FlatFormat(32, floating ? size.w + 6 : size.w, floating ? size.h + 6 : size.h, {0, 0, 0});
+                if (floating) MakeFloating(*format, {3, 3, 3 + size.w - 1, 3 + size.h - 1}, {0, 0, 0});
+                HBITMAP color = floating ? static_cast<HBITMAP>(*format->m_pFloatColor) : static_cast<HBITMAP>(format->m_bmColor);
+                HBITMAP mask = floating ? static_cast<HBITMAP>(*format->m_pFloatMask) : static_cast<HBITMAP>(format->m_bmMask);
+                PaintNoise(color, seed++);
+                PaintNoise(mask, seed++);
+                const int degrees = ((angle % 360) + 360) % 360;
+                int cw = 0, ch = 0, mw = 0, mh = 0;
+                const std::vector<BYTE> colors = LibraryTurn(color, degrees, 0xFFFFFFFFu, floating, cw, ch);
+                const std::vector<BYTE> alpha = LibraryTurn(mask, degrees, 0xFF000000u, floating, mw, mh);
+                ASSERT_FALSE(colors.empty());
+                ASSERT_EQ(RotateIconImage(*format, angle), kIconCommandDone);
+                ExpectPixels(floating ? static_cast<HBITMAP>(*format->m_pFloatColor) : static_cast<HBITMAP>(format->m_bmColor), colors,
+                             cw, ch);
+                ExpectPixels(floating ? static_cast<HBITMAP>(*format->m_pFloatMask) : static_cast<HBITMAP>(format->m_bmMask), alpha,
+                             mw, mh);
+            }
 }
 
 TEST(IconImageCommands, FlipsInvertAndTonesWorkOnTheTarget)

@@ -94,10 +94,10 @@ TEST(FormFixtures, UneditedPngEntryIsWrittenBackByteForByte)
 
     // a changed pixel is compressed anew
     CQvIcon* image = icon.GetImage(0);
-    auto* record = static_cast<BYTE*>(GlobalLock(image->m_hImage));
+    auto* record = static_cast<BYTE*>(GlobalLock(image->GetRecord()));
     const DWORD last = static_cast<DWORD>(image->m_nRecordSize) - IconAndStride(256) * 256 - 1;
     record[last] = static_cast<BYTE>(record[last] + 1);
-    GlobalUnlock(image->m_hImage);
+    GlobalUnlock(image->GetRecord());
     const u16 changed = Temp(u"png8-changed.ico");
     ASSERT_TRUE(icon.SaveAsIco(changed.c_str()));
     const Bytes rewritten = ReadBytes(changed);

@@ -67,9 +67,9 @@ TEST(IcoFile, LargePngImageRoundTripsWithZeroSizeBytes)
     CQvIcon image;
     ASSERT_TRUE(image.Create(256, 256, 0, TRUE));
     {
-        BYTE* record = static_cast<BYTE*>(GlobalLock(image.m_hImage));
+        BYTE* record = static_cast<BYTE*>(GlobalLock(image.GetRecord()));
         ASSERT_TRUE(IconImageFromDib32(record, dib, 32, image.m_nRecordSize));
-        GlobalUnlock(image.m_hImage);
+        GlobalUnlock(image.GetRecord());
     }
     image.m_bPngCompressed = 1;
     CIconGroup icon;

@@ -13,53 +13,17 @@
 #include "native/NativeZlib.h"
 #include "tests/iconmodel/formats/IcnsTestBytes.h"
 #include "tests/iconmodel/formats/IconFileTestFiles.h"
+#include "tests/iconmodel/formats/PngTestChunks.h"
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Chunk {
-    std::string type;
-    Bytes body;
-};
-
-std::vector<Chunk> ChunksOf(const Bytes& png)
-{
-    std::vector<Chunk> out;
-    for (size_t pos = 8; pos + 12 <= png.size();) {
-        const uint32_t size = GetBE(png, pos);
-        out.push_back({std::string(png.begin() + pos + 4, png.begin() + pos + 8),
-                       Bytes(png.begin() + pos + 8, png.begin() + pos + 8 + size)});
-        pos += 12 + size;
-    }
-    return out;
-}
-
-Bytes ChunkBytes(const Chunk& c)
-{
-    Bytes b;
-    AppendBE(b, static_cast<uint32_t>(c.body.size()));
-    b.insert(b.end(), c.type.begin(), c.type.end());
-    b.insert(b.end(), c.body.begin(), c.body.end());
-    AppendBE(b, native::Crc32(b.data() + 4, b.size() - 4));
-    return b;
-}
-
-Bytes PngFrom(const std::vector<Chunk>& chunks)
-{
-    Bytes b = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    for (const Chunk& c : chunks) {
-        const Bytes one = ChunkBytes(c);
-        b.insert(b.end(), one.begin(), one.end());
-    }
-    return b;
-}
-
-Bytes IdatStream(const std::vector<Chunk>& chunks)
+Bytes IdatStream(const std::vector<PngChunk>& chunks)
 {
     Bytes z;
-    for (const Chunk& c : chunks)
+    for (const PngChunk& c : chunks)
         if (c.type == "IDAT") z.insert(z.end(), c.body.begin(), c.body.end());
     return z;
 }
@@ -79,24 +43,24 @@ HGLOBAL TestDib(bool colourUnderClear)
 
 // PNG data as another program writes it: the rows compressed at another level than this
 // program's writer uses, split into small IDAT chunks, with a text chunk before them.
-Bytes ForeignPng(HGLOBAL dib, std::vector<Chunk> extra = {})
+Bytes ForeignPng(HGLOBAL dib, std::vector<PngChunk> extra = {})
 {
     Bytes ours;
     EXPECT_TRUE(WritePngToMemory(dib, 0, ours));
-    const std::vector<Chunk> chunks = ChunksOf(ours);
+    const std::vector<PngChunk> chunks = PngChunksOf(ours);
     Bytes raw(static_cast<size_t>(kSide) * (kSide * 4 + 1));
     const Bytes z = IdatStream(chunks);
     EXPECT_EQ(native::ZlibUncompress(z.data(), z.size(), raw.data(), raw.size()), static_cast<long long>(raw.size()));
     std::vector<uint8_t> again;
     EXPECT_TRUE(native::ZlibCompress(raw.data(), raw.size(), again, 1));
-    std::vector<Chunk> out = {chunks[0], {"tEXt", Bytes{'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'x'}}};
+    std::vector<PngChunk> out = {chunks[0], {"tEXt", Bytes{'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'x'}}};
     out.insert(out.end(), extra.begin(), extra.end());
     for (size_t at = 0; at < again.size(); at += 500) {
         const size_t end = again.size() - at > 500 ? at + 500 : again.size();
         out.push_back({"IDAT", Bytes(again.begin() + at, again.begin() + end)});
     }
     out.push_back({"IEND", {}});
-    return PngFrom(out);
+    return PngFromChunks(out);
 }
 
 // A colour profile chunk's body: a name and a compressed profile (a made-up one: readers that
@@ -116,17 +80,17 @@ Bytes IccpChunkBody()
 // header and compressed rows, with the resolution chunk of this program's writer.
 Bytes ExpectedPassedOn(const Bytes& source)
 {
-    const std::vector<Chunk> chunks = ChunksOf(source);
+    const std::vector<PngChunk> chunks = PngChunksOf(source);
     const uint32_t ppm = PngDotsPerMeter(AppSettings.defaultSaveBitmapPPI);
-    Chunk phys{"pHYs", {}};
+    PngChunk phys{"pHYs", {}};
     AppendBE(phys.body, ppm);
     AppendBE(phys.body, ppm);
     phys.body.push_back(1);
-    std::vector<Chunk> out = {chunks[0], phys};
-    for (const Chunk& c : chunks)
+    std::vector<PngChunk> out = {chunks[0], phys};
+    for (const PngChunk& c : chunks)
         if (c.type == "IDAT") out.push_back(c);
     out.push_back({"IEND", {}});
-    return PngFrom(out);
+    return PngFromChunks(out);
 }
 
 // The first PNG stream inside an ICO file.
@@ -170,11 +134,11 @@ TEST(PngPassThrough, OnlyDataEveryReaderDecodesAlikeIsKept)
     HGLOBAL dib = TestDib(false);
     const Bytes source = ForeignPng(dib);
     GlobalFree(dib);
-    const std::vector<Chunk> chunks = ChunksOf(source);
-    auto with = [&](const std::function<void(std::vector<Chunk>&)>& change) {
-        std::vector<Chunk> c = chunks;
+    const std::vector<PngChunk> chunks = PngChunksOf(source);
+    auto with = [&](const std::function<void(std::vector<PngChunk>&)>& change) {
+        std::vector<PngChunk> c = chunks;
         change(c);
-        return PngFrom(c);
+        return PngFromChunks(c);
     };
     Bytes badCrc = source;
     badCrc[source.size() - 20] ^= 0x40;   // inside the last IDAT chunk's data
@@ -208,9 +172,9 @@ TEST(PngPassThrough, OnlyDataEveryReaderDecodesAlikeIsKept)
     const auto parts = KeepablePngParts(source.data(), source.size());
     ASSERT_NE(parts, nullptr);
     Bytes expected(source.begin(), source.begin() + 8);
-    for (const Chunk& c : chunks)
+    for (const PngChunk& c : chunks)
         if (c.type == "IHDR" || c.type == "IDAT") {
-            const Bytes one = ChunkBytes(c);
+            const Bytes one = PngChunkBytes(c);
             expected.insert(expected.end(), one.begin(), one.end());
         }
     EXPECT_EQ(*parts, expected);
@@ -243,12 +207,12 @@ TEST(PngPassThrough, UnchangedImagePassesItsDataOnAndAChangedOneIsCompressedAnew
 
     // one pixel changed in the record, the way editing code changes it: compressed anew
     {
-        BYTE* record = static_cast<BYTE*>(GlobalLock(image.m_hImage));
+        BYTE* record = static_cast<BYTE*>(GlobalLock(image.GetRecord()));
         record[kIconHeaderSize + 4 * (kSide * 10 + 5) + 1] ^= 0x10;
-        GlobalUnlock(image.m_hImage);
+        GlobalUnlock(image.GetRecord());
     }
     const Bytes edited = SavedPng(image, u"passthrough-edited.ico");
-    EXPECT_NE(IdatStream(ChunksOf(edited)), IdatStream(ChunksOf(source)));
+    EXPECT_NE(IdatStream(PngChunksOf(edited)), IdatStream(PngChunksOf(source)));
     std::vector<uint32_t> want = pixels;
     want[static_cast<size_t>(kSide - 1 - 10) * kSide + 5] ^= 0x1000;   // green of that pixel
     EXPECT_EQ(PngPixels(edited), want);
@@ -260,7 +224,7 @@ TEST(PngPassThrough, UnchangedImagePassesItsDataOnAndAChangedOneIsCompressedAnew
     ASSERT_TRUE(copy.Copy(image));
     ASSERT_TRUE(WriteIconImagePngFile(copy, pngPath.c_str()));
     EXPECT_EQ(PngPixels(ReadBytes(pngPath)), want);
-    EXPECT_NE(IdatStream(ChunksOf(ReadBytes(pngPath))), IdatStream(ChunksOf(source)));
+    EXPECT_NE(IdatStream(PngChunksOf(ReadBytes(pngPath))), IdatStream(PngChunksOf(source)));
 }
 
 TEST(PngPassThrough, ColourUnderTransparentPixelsIsNotPassedOn)
@@ -283,7 +247,7 @@ TEST(PngPassThrough, ColourUnderTransparentPixelsIsNotPassedOn)
     const u16 pngPath = Temp(u"passthrough-clear.png");
     ASSERT_TRUE(WriteIconImagePngFile(image, pngPath.c_str()));
     const Bytes written = ReadBytes(pngPath);
-    EXPECT_NE(IdatStream(ChunksOf(written)), IdatStream(ChunksOf(source)));
+    EXPECT_NE(IdatStream(PngChunksOf(written)), IdatStream(PngChunksOf(source)));
     EXPECT_EQ(PngPixels(written), recordPixels);
 }
 
@@ -314,9 +278,9 @@ TEST(PngPassThrough, ImagesWithoutDataAreWrittenAsTheirBitmapIs)
         CQvIcon image;
         ASSERT_TRUE(image.Create(kSide, kSide, IconColorsForDepth(depth), depth == 32));
         {
-            BYTE* record = static_cast<BYTE*>(GlobalLock(image.m_hImage));
+            BYTE* record = static_cast<BYTE*>(GlobalLock(image.GetRecord()));
             ASSERT_TRUE(IconImageFromDib32(record, dib, depth, image.m_nRecordSize)) << depth;
-            GlobalUnlock(image.m_hImage);
+            GlobalUnlock(image.GetRecord());
         }
         GlobalFree(dib);
         HGLOBAL bitmap = DecodeToDib32(image);

@@ -88,10 +88,10 @@ std::vector<std::vector<BYTE>> ImageBytes(const CIconGroup& icon)
     for (int i = 0; i < icon.GetImageCount(); ++i) {
         const CQvIcon* image = icon.GetImage(i);
         std::vector<BYTE> bytes;
-        if (image && image->m_hImage) {
-            const auto* p = static_cast<const BYTE*>(::GlobalLock(image->m_hImage));
-            bytes.assign(p, p + ::GlobalSize(image->m_hImage));
-            ::GlobalUnlock(image->m_hImage);
+        if (image && image->GetRecord()) {
+            const auto* p = static_cast<const BYTE*>(::GlobalLock(image->GetRecord()));
+            bytes.assign(p, p + ::GlobalSize(image->GetRecord()));
+            ::GlobalUnlock(image->GetRecord());
         }
         images.push_back(bytes);
     }
