@@ -79,10 +79,17 @@ LRESULT CLibraryBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 OnListInfoTip(reinterpret_cast<NMLVGETINFOTIPW*>(lParam));
                 return 0;
             case LVN_ITEMCHANGED:
+                NoteListItemChanged(*reinterpret_cast<NMLISTVIEW*>(lParam));
+                // the list's own handling (previews of the selection) goes on
+                break;
             case LVN_ODSTATECHANGED:
                 RecountSelection();
-                UpdateStatusBar();
-                // the list's own handling (previews of the selection) goes on
+                ScheduleStatusUpdate();
+                break;
+            case LVN_DELETEALLITEMS:
+                // the list lets go of its selection before it says so
+                m_selFileCount = m_selFolderCount = m_selParentCount = 0;
+                ScheduleStatusUpdate();
                 break;
             case NM_DBLCLK:
                 OnListDoubleClick();
@@ -281,6 +288,42 @@ void CLibraryBar::RecountSelection()
         else if (e->m_nFlags & ELEMENT_FILE)
             ++m_selFileCount;
     }
+}
+
+void CLibraryBar::NoteListItemChanged(const NMLISTVIEW& change)
+{
+    // A change of many items (Select All, a new listing) sends one notification per item: the
+    // counts follow each item's own change, and the status bar, which walks the whole list, is
+    // written once after the last of them.
+    if (change.iItem < 0) {
+        RecountSelection();
+    } else if ((change.uChanged & LVIF_STATE) && ((change.uOldState ^ change.uNewState) & LVIS_SELECTED)) {
+        const CExplorerElement* e = m_fileList.GetElement(change.iItem);
+        int32_t* count = nullptr;
+        if (e && (e->m_nFlags & ELEMENT_PARENT)) count = &m_selParentCount;
+        else if (e && (e->m_nFlags & ELEMENT_FOLDER)) count = &m_selFolderCount;
+        else if (e && (e->m_nFlags & ELEMENT_FILE)) count = &m_selFileCount;
+        if (count) *count = (change.uNewState & LVIS_SELECTED) ? *count + 1 : (*count > 0 ? *count - 1 : 0);
+    }
+    ScheduleStatusUpdate();
+}
+
+void CLibraryBar::ScheduleStatusUpdate()
+{
+    if (m_statusUpdatePosted || !m_hWnd) return;
+    m_statusUpdatePosted = ::PostMessageW(m_hWnd, WM_QV_LIBRARIANSTATUS, 0, 0) != FALSE;
+    // without a message queue the update runs at once
+    if (!m_statusUpdatePosted) UpdateStatusBar();
+}
+
+LRESULT CLibraryBar::OnDeferredStatusUpdate(WPARAM, LPARAM)
+{
+    m_statusUpdatePosted = false;
+    // a full count once per batch of changes, which also sets right whatever a change the
+    // list did not report left behind
+    RecountSelection();
+    UpdateStatusBar();
+    return 0;
 }
 
 void CLibraryBar::OnListDoubleClick()

@@ -35,6 +35,7 @@ BEGIN_MESSAGE_MAP(CLibraryBar, CControlBar)
     ON_MESSAGE(WM_USER, OnRealizePalette)
     ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
     ON_MESSAGE(WM_QV_FOLDERCHANGED, OnFolderChanged)
+    ON_MESSAGE(WM_QV_LIBRARIANSTATUS, OnDeferredStatusUpdate)
 END_MESSAGE_MAP()
 
 CLibraryBar* g_libraryBar = nullptr;

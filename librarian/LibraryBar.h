@@ -33,6 +33,9 @@
 #include "shell/MainFrame.h"
 #include "shell/frame/DlgToolBar.h"
 
+// Posted by the bar to itself: the file list's selection changed, write the status bar.
+#define WM_QV_LIBRARIANSTATUS (WM_USER + 0x120)
+
 // Child ids.
 enum : UINT {
     kLibBarId = 59407,
@@ -175,6 +178,12 @@ public:
     std::vector<CString> StatusPaneTexts(int layout) const;
     // Recounts m_selFileCount, m_selFolderCount and m_selParentCount over the list's selection.
     void RecountSelection();
+    // An item of the file list changed: the selection counts follow its selected bit, and the
+    // status bar is written once the changes of the current message are done.
+    void NoteListItemChanged(const NMLISTVIEW& change);
+    // Posts one status-bar update for all the list changes until it runs.
+    void ScheduleStatusUpdate();
+    afx_msg LRESULT OnDeferredStatusUpdate(WPARAM wParam, LPARAM lParam);
     // What the beeps of a refused rename sound like (tests put in their own).
     static void (*s_beep)(UINT type);
 
@@ -389,6 +398,7 @@ protected:
     // The question before a modified library is written back: IDYES, IDNO or IDCANCEL.
     INT_PTR AskSaveChanges();
     bool m_inIdleUpdate = false;
+    bool m_statusUpdatePosted = false;   // a WM_QV_LIBRARIANSTATUS is on its way
 public:
     // Escape was pressed in the file list's label edit.
     bool m_labelEditCancelled = false;

@@ -4,6 +4,7 @@
 #include "tests/librarian/LibrarianLocationSupport.h"
 #include "browser/ItemInfo.h"
 #include "common/TextFormats.h"
+#include "tests/support/SentMessages.h"
 
 using libtest::LibrarianRoot;
 using namespace libloc;
@@ -279,4 +280,50 @@ TEST(LibrarianNotify, StatusPanes)
     EXPECT_EQ(panes(4)[2], u"Selection: 2 Icons");
     b.m_iconList.ResetContent();
     EXPECT_EQ(panes(4)[1], u"No Icon");
+}
+
+TEST(LibrarianNotify, SelectingManyItemsTakesWorkInProportionToThem)
+{
+    // Each item change once counted the selection over the whole list and wrote the status bar
+    // (which walks every item): Select All of many items took work growing with their square.
+    // The counts follow each change and the status bar is written once afterwards, so a bound
+    // of a few messages per item holds.
+    const int kItems = 300;
+    const LONG kBound = 15 * kItems;
+    LibrarianRoot lib(u"notify_many");
+    lib.Folder(u"Many");
+    lib.Folder(u"Many\\Sub");
+    for (int i = 0; i < kItems; ++i) {
+        CString name;
+        name.Format(u"Many\\icon%03d.png", i);
+        lib.File(name);
+    }
+    LocationBar w;
+    ASSERT_TRUE(w.Make());
+    CLibraryBar& b = *w.bar;
+    w.Show(lib.Path(u"Many"));
+    ASSERT_EQ(b.m_fileList.GetItemCount(), kItems + 2) << "the parent entry, the folder and the files";
+    PumpMessages();
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        int files, folders, parents;
+    };
+    // 33151 Select All, 33156 Invert Selection
+    const Step steps[] = {
+        {"select all items", [&] { b.m_fileList.SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED); }, kItems, 1, 1},
+        {"unselect all items", [&] { b.m_fileList.SetItemState(-1, 0, LVIS_SELECTED); }, 0, 0, 0},
+        {"the Select All command", [&] { b.SendMessage(WM_COMMAND, 33151); }, kItems, 0, 0},
+        {"the Invert Selection command", [&] { b.SendMessage(WM_COMMAND, 33156); }, 0, 1, 0},
+        {"a new listing", [&] { b.m_fileList.ListFolder(lib.Path(u"Many"), TRUE); }, 0, 0, 0},
+    };
+    for (const Step& step : steps) {
+        SentMessages sent;
+        step.run();
+        PumpMessages();
+        EXPECT_LE(sent.Count(), kBound) << step.what;
+        EXPECT_EQ(b.m_selFileCount, step.files) << step.what;
+        EXPECT_EQ(b.m_selFolderCount, step.folders) << step.what;
+        EXPECT_EQ(b.m_selParentCount, step.parents) << step.what;
+    }
 }

@@ -11,6 +11,7 @@
 #include "search/SearchLinks.h"
 #include "search/SearchView.h"
 #include "tests/search/FoundFilesTestSupport.h"
+#include "tests/support/SentMessages.h"
 
 using namespace foundtest;
 
@@ -85,24 +86,6 @@ int CALLBACK ByPath(LPARAM a, LPARAM b, LPARAM)
 {
     return reinterpret_cast<CExplorerElement*>(a)->m_strPath.CompareNoCase(reinterpret_cast<CExplorerElement*>(b)->m_strPath);
 }
-
-// The messages sent in this thread while one is alive: every call a list or a view makes of the
-// list and every notification the list sends. Work that walks the list per item shows here.
-LONG g_sentMessages = 0;
-LRESULT CALLBACK CountSentMessage(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code >= 0) ++g_sentMessages;
-    return ::CallNextHookEx(nullptr, code, wParam, lParam);
-}
-struct SentMessages {
-    HHOOK hook;
-    SentMessages() : hook(::SetWindowsHookExW(WH_CALLWNDPROC, CountSentMessage, nullptr, ::GetCurrentThreadId()))
-    {
-        g_sentMessages = 0;
-    }
-    ~SentMessages() { ::UnhookWindowsHookEx(hook); }
-    LONG Count() const { return g_sentMessages; }
-};
 
 // Search results of count files that no disk holds: the search's own entries make the items.
 void SetFoundFiles(int count)
