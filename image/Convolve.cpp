@@ -60,7 +60,7 @@ struct ConvolutionPlan {
 void ConvolveRows(const BYTE* pixels, int w, int h, const ConvolutionPlan& plan, BYTE* out, int firstRow, int endRow);
 
 // Convolves w x h pixels into out, a block of the same size apart from pixels.
-void Convolve(const BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend, BYTE* out)
+void Convolve(const BYTE* pixels, int w, int h, const ConvolutionKernel& k, int blend, BYTE* out, unsigned threads = 0)
 {
     const int kw = k.width, kh = k.height, hx = kw / 2;
     ConvolutionPlan plan{k, blend};
@@ -98,7 +98,7 @@ void Convolve(const BYTE* pixels, int w, int h, const ConvolutionKernel& k, int 
     ForEachInParallel(static_cast<size_t>((h + kGroup - 1) / kGroup), [&](size_t group) {
         ConvolveRows(pixels, w, h, plan, out, static_cast<int>(group) * kGroup,
                      std::min(h, static_cast<int>(group) * kGroup + kGroup));
-    });
+    }, threads);
 }
 
 // Four pixels from x on whose kernel columns all lie inside the row, summed in 16 bits.
@@ -301,10 +301,11 @@ bool IsUsableKernel(const ConvolutionKernel& kernel)
 }
 }  // namespace
 
-bool ConvolvePixels(const BYTE* pixels, int w, int h, const ConvolutionKernel& kernel, int blendPercent, BYTE* out)
+bool ConvolvePixels(const BYTE* pixels, int w, int h, const ConvolutionKernel& kernel, int blendPercent, BYTE* out,
+                    unsigned threads)
 {
     if (!IsUsableKernel(kernel)) return false;
-    if (w > 0 && h > 0) Convolve(pixels, w, h, kernel, blendPercent, out);
+    if (w > 0 && h > 0) Convolve(pixels, w, h, kernel, blendPercent, out, threads);
     return true;
 }
 

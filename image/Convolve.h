@@ -24,8 +24,10 @@ const ConvolutionKernel* GetFilterKernel(int number);
 // FALSE for a kernel larger than 5 × 5 or with divisor 0, or when no working copy can be made.
 BOOL ConvolveBitmap(HBITMAP bitmap, const ConvolutionKernel& kernel, int blendPercent);
 // The same convolution of w x h 32-bit pixels in memory written to out, a block of the same size
-// apart from pixels; false for a kernel ConvolveBitmap refuses.
-bool ConvolvePixels(const BYTE* pixels, int w, int h, const ConvolutionKernel& kernel, int blendPercent, BYTE* out);
+// apart from pixels, on up to `threads` threads (0: as many as ForEachInParallel takes); false
+// for a kernel ConvolveBitmap refuses.
+bool ConvolvePixels(const BYTE* pixels, int w, int h, const ConvolutionKernel& kernel, int blendPercent, BYTE* out,
+                    unsigned threads = 0);
 // Level 0..9 smooths, 11..20 sharpens (10 changes nothing); strength 0..100 scales the effect.
 BOOL BlurOrSharpenBitmap(HBITMAP bitmap, int level, int strength);
 // The numbered filter over the area of a 24- or 32-bit packed bitmap (left, top, right, bottom

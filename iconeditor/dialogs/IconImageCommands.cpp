@@ -9,8 +9,8 @@
 #include "image/Convolve.h"
 #include "image/Geometry.h"
 #include "image/PackedDib.h"
+#include "image/ShearTurn.h"
 #include "image/Surface32.h"
-#include "native/NativeFreeImage.h"
 #include "resources/icondialogs_ids.h"
 #include "shell/dialogs/InsertTextDialog.h"
 #include "ui/MessageBox.h"
@@ -152,58 +152,43 @@ KeptPart PartToKeep(int turnedWidth, int turnedHeight, int width, int height, bo
     return part;
 }
 
-// A new bitmap in the screen's format holding the kept part of a library image of 32 bits,
-// sharpened with kernel where one is given. Only the pixels the kept ones are made from are
-// sharpened: the kept area and a margin around it inside the turned picture, whose pixels the
-// kernel reads as it would in the whole picture (its edges repeated where they are reached).
-HBITMAP KeptPartBitmap(native::FiBitmap* turned, int width, int height, bool keepAll, const ConvolutionKernel* kernel)
+// A new bitmap in the screen's format holding the kept part of the bitmap turned by degrees on
+// the background (blue, green, red, alpha bytes), sharpened with kernel where one is given, on
+// the calling thread alone (the colours and the alpha are turned side by side).
+// Only the pixels the kept ones are made from are turned and sharpened: the kept area and a
+// margin around it inside the turned picture, whose pixels the kernel reads as it would in the
+// whole picture (its edges repeated where they are reached).
+HBITMAP TurnAndKeep(HBITMAP bitmap, double degrees, const BYTE background[4], bool keepAll, const ConvolutionKernel* kernel)
 {
-    size_t stride = 0;
-    const uint8_t* rows = native::FiPixels32(turned, stride);
-    const int turnedWidth = native::FiWidth(turned), turnedHeight = native::FiHeight(turned);
-    if (!rows || turnedWidth <= 0 || turnedHeight <= 0) return nullptr;
-    const KeptPart part = PartToKeep(turnedWidth, turnedHeight, width, height, keepAll);
+    Surface32 source;
+    if (!ReadPixels(bitmap, source) || !source.width || !source.height) return nullptr;
+    // the fourth byte is opaque so that the blend at the edges keeps the picture
+    for (size_t i = 3; i < source.pixels.size(); i += 4) source.pixels[i] = 255;
+    int turnedWidth = 0, turnedHeight = 0;
+    ShearTurnSize(source.width, source.height, degrees, turnedWidth, turnedHeight);
+    const KeptPart part = PartToKeep(turnedWidth, turnedHeight, source.width, source.height, keepAll);
     constexpr int kMargin = ConvolutionKernel::kMaxSide / 2;
     const int margin = kernel ? kMargin : 0;
     const int left = std::max(part.fromX - margin, 0), right = std::min(part.fromX + part.countX + margin, turnedWidth);
     const int top = std::max(part.fromY - margin, 0), bottom = std::min(part.fromY + part.countY + margin, turnedHeight);
     Surface32 area, sharp, result;
-    if (!area.Allocate(right - left, bottom - top) || !result.Allocate(part.width, part.height)) return nullptr;
-    // rows are stored bottom-up in both
-    for (int y = top; y < bottom; ++y)
-        memcpy(area.Row(bottom - 1 - y), rows + stride * (turnedHeight - 1 - y) + static_cast<size_t>(left) * 4,
-               static_cast<size_t>(area.width) * 4);
+    if (!area.Allocate(right - left, bottom - top) || !result.Allocate(part.width, part.height) ||
+        !ShearTurnPart(source, degrees, background, left, turnedHeight - bottom, area))
+        return nullptr;
     if (kernel) {
         if (!sharp.Allocate(area.width, area.height) ||
-            !ConvolvePixels(area.pixels.data(), area.width, area.height, *kernel, 0, sharp.pixels.data()))
+            !ConvolvePixels(area.pixels.data(), area.width, area.height, *kernel, 0, sharp.pixels.data(), 1))
             return nullptr;
     } else {
         sharp = std::move(area);
     }
+    // rows are stored bottom-up in both
     for (int i = 0; i < part.countY; ++i) {
         const int y = part.fromY + i;   // in the turned picture, from the top
         memcpy(result.At(part.toX, part.height - 1 - (part.toY + i)), sharp.At(part.fromX - left, bottom - 1 - y),
                static_cast<size_t>(part.countX) * 4);
     }
     return MakeScreenBitmapFromSurface(result);
-}
-
-// The bitmap turned by the image library on the background (blue, green, red, alpha bytes) as
-// KeptPartBitmap keeps it.
-HBITMAP TurnThroughLibrary(HBITMAP bitmap, double degrees, uint32_t background, bool keepAll, const ConvolutionKernel* kernel)
-{
-    Surface32 surface;
-    if (!ReadPixels(bitmap, surface) || !surface.width || !surface.height) return nullptr;
-    // the fourth byte is opaque so that the library's blend at the edges keeps the picture
-    for (size_t i = 3; i < surface.pixels.size(); i += 4) surface.pixels[i] = 255;
-    native::FiBitmap* source = native::FiFromPixels32(surface.pixels.data(), surface.width, surface.height);
-    if (!source) return nullptr;
-    native::FiBitmap* turned = native::FiRotate(source, degrees, background);
-    native::FiUnload(source);
-    if (!turned) return nullptr;
-    HBITMAP result = KeptPartBitmap(turned, surface.width, surface.height, keepAll, kernel);
-    native::FiUnload(turned);
-    return result;
 }
 
 // A bitmap made on a thread of its own: work's bitmap, or null where it failed or threw.
@@ -405,14 +390,15 @@ int RotateIconImage(CIconObject& format, int degrees)
         // the colours and the alpha are turned and sharpened side by side, each on its own
         const ConvolutionKernel* details = GetFilterKernel(7);
         cut = target.Mode() != kIconTargetFloating;
-        auto turn = [&](HBITMAP source, uint32_t background) {
-            return TurnThroughLibrary(source, angle, background, !cut, details);
+        auto turn = [&](HBITMAP source, const BYTE(&background)[4]) {
+            return TurnAndKeep(source, angle, background, !cut, details);
         };
         HBITMAP sourceMask = target.Mask();
-        BitmapOnThread second{[&] { return turn(sourceMask, 0xFF000000u); }};
+        static const BYTE kWhite[4] = {255, 255, 255, 255}, kTransparent[4] = {0, 0, 0, 255};
+        BitmapOnThread second{[&] { return turn(sourceMask, kTransparent); }};
         HANDLE thread = ::CreateThread(nullptr, 0, BitmapOnThread::Run, &second, 0, nullptr);
         if (!thread) BitmapOnThread::Run(&second);
-        color = turn(target.Color(), 0xFFFFFFFFu);
+        color = turn(target.Color(), kWhite);
         if (thread) {
             ::WaitForSingleObject(thread, INFINITE);
             ::CloseHandle(thread);
