@@ -1,14 +1,15 @@
 // The file list: a folder of 20,000 small PNG files listed into a real list window in details
 // mode, with an empty preview cache (cold) and with every preview cached: the time to the
 // list's first paint and to the end of the listing; 1,000 "N" change lines applied to that list;
-// one LoadNextPreview step near item 10 and near item 19,000; and previews built per second over
+// one LoadNextPreview step near item 10 and near item 19,000, and the last step, which writes the
+// folder's pack of preview records; and previews built per second over
 // a mixed folder (every file of ../shared/corpus with generated PNG and JPEG files) by the
 // preview maker on 1 and on 8 threads, beside the image library alone decoding the same files
 // on 1 and 8 threads (the peer), with the ratio.
 // Before them, where the time of a listing of 1,100 files goes in details and thumbnail mode,
 // host window shown and hidden: per entry, the list's paints, messages taken from the queue.
-// Usage: bench_filelist [rounds] [files | fill]   (default 3 rounds, 20000 files; "fill" runs only
-// the listing breakdown)
+// Usage: bench_filelist [rounds] [files | fill | list [files]]   (default 3 rounds, 20000 files;
+// "fill" runs only the listing breakdown, "list" only the listings of the big folder)
 #include "bench/BenchProcess.h"
 #include "bench/BenchTiming.h"
 #include "browser/ExplorerElement.h"
@@ -216,7 +217,9 @@ extern "C" int wmain(int argc, WCHAR** argv)
     const int rounds = BenchRounds(argc, argv, 3);
     // "fill" as the second argument: only the listing breakdown.
     const bool fillOnly = argc > 2 && CString(argv[2]) == u"fill";
-    const int files = argc > 2 && !fillOnly ? std::max(1100, atoi(CString(argv[2]).ToUtf8().c_str())) : 20000;
+    const bool listOnly = argc > 2 && CString(argv[2]) == u"list";
+    const int fileArg = listOnly ? 3 : 2;
+    const int files = argc > fileArg && !fillOnly ? std::max(1100, atoi(CString(argv[fileArg]).ToUtf8().c_str())) : 20000;
     CWinApp app(u"OrvantaFileListBench");
     WCHAR temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -236,7 +239,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
     for (int i = 0; i < files && !fillOnly; ++i) CopyFileW(seed, Numbered(big, u"p", i, u"png"), FALSE);
 
     // Where the time of a listing goes: 1,100 entries in each display mode, host shown and hidden.
-    {
+    if (!listOnly) {
         const CString fill = Folder(u"fill");
         for (int i = 0; i < 1100; ++i) CopyFileW(seed, Numbered(fill, u"p", i, u"png"), FALSE);
         CString cache = g_root + u"\\fillcache";
@@ -304,7 +307,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
     Pump();
 
     const CString cold = Folder(u"cache-cold");
-    std::vector<double> coldFirst, coldEnd, warmFirst, warmEnd, changes;
+    std::vector<double> coldFirst, coldEnd, warmFirst, warmEnd, changes, packWrites;
     double stepNear10 = 0, stepNear19000 = 0;
     for (int round = 0; round < rounds; ++round) {
         CString cache;
@@ -326,8 +329,15 @@ extern "C" int wmain(int argc, WCHAR** argv)
             for (int i = 0; i < 20; ++i) list.LoadNextPreview();
             stepNear19000 = (NowMs() - start) / 20;
         }
-        while (list.LoadNextPreview()) {
+        // the step that finds the previews complete writes the folder's pack
+        double lastStep = 0;
+        for (;;) {
+            const double start = NowMs();
+            const BOOL more = list.LoadNextPreview();
+            lastStep = NowMs() - start;
+            if (!more) break;
         }
+        packWrites.push_back(lastStep);
         const Listing w = ListOnce(host, list, big);
         warmFirst.push_back(w.firstPaint);
         warmEnd.push_back(w.end);
@@ -352,12 +362,14 @@ extern "C" int wmain(int argc, WCHAR** argv)
     Print(Format("  cold cache:   first paint %.1f   end %.1f\n", median(coldFirst), median(coldEnd)));
     Print(Format("  all cached:   first paint %.1f   end %.1f\n", median(warmFirst), median(warmEnd)));
     Print(Format("  1000 N lines applied: %.1f ms\n", median(changes)));
+    Print(Format("  the last LoadNextPreview step, which writes the folder's pack: %.1f ms\n", median(packWrites)));
     Print(Format("  one LoadNextPreview step: near item 10 %.3f ms, near item %.0f %.3f ms\n", stepNear10, files - 1000, stepNear19000));
     // a folder whose previews are all cached lists within the time it takes with none cached
     PrintRatioRow(Format("listing %.0f files, every preview cached, to the end", files), median(warmEnd),
                   "the same with an empty cache", median(coldEnd), 1.0);
     list.DestroyWindow();
     host.DestroyWindow();
+    if (listOnly) return 0;
 
     // The mixed folder: the corpus and generated pictures.
     std::vector<CString> paths;

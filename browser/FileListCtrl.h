@@ -37,6 +37,7 @@
 #include "fx/Gdi.h"
 #include "ui/SelectAngle.h"
 #include "browser/ExplorerElement.h"
+#include "browser/PreviewPack.h"
 
 // Drop-target question answered by every file list: what kind of list is this?
 #define WM_QV_QUERYLISTKIND 0x50B
@@ -287,6 +288,13 @@ protected:
     void FillSearchResults(const std::shared_ptr<bool>& alive, FillPump& pump);
     // Steps 4j and 4k of a listing: cache look-up, no-icon rule, append.
     void AddListedElement(CExplorerElement* element);
+    // The cache look-up of a listed element: its entry in the folder's pack, else its cache file.
+    BOOL LoadListedPreview(CExplorerElement* element);
+    // Once the previews of a folder listing are complete: writes the folder's pack again when
+    // the folder has enough cached items and the pack read at the listing no longer matches them.
+    void UpdatePreviewPack();
+    // Folders with fewer cached items get no pack: their cache files are read as quickly.
+    static const int kMinPackItems = 64;
     void CountBusyEntry(int& counter, FillPump& pump);
     // Draws what the fill has added so far when the first page is full, when it is time, or
     // when now is set; drawing stays off afterwards.
@@ -298,6 +306,13 @@ protected:
 
     BOOL m_bFilling = FALSE;
     PendingFill m_pending;
+    // The pack of the folder being listed (read when a folder listing starts, let go when the
+    // fill ends), the folder it belongs to (empty for lists of other kinds), the items it served
+    // and the entries it held.
+    CPreviewPack m_previewPack;
+    CString m_strPackFolder;
+    int m_nPackServed = 0;
+    int m_nPackEntries = 0;
 
 public:
     // --- drag and drop, the context menu (DropTable.cpp, ListDragHandlers.cpp) ---

@@ -7,6 +7,7 @@
 #include "globals/SearchState.h"
 #include "iconmodel/formats/MacBinary.h"
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -96,9 +97,18 @@ BOOL CExplorerListCtrl::InsertElement(CExplorerElement* element, BOOL copy, UINT
     return TRUE;
 }
 
+BOOL CExplorerListCtrl::LoadListedPreview(CExplorerElement* element)
+{
+    if (m_previewPack.Fill(*element)) {
+        ++m_nPackServed;
+        return TRUE;
+    }
+    return element->LoadPreviewFromCache();
+}
+
 void CExplorerListCtrl::AddListedElement(CExplorerElement* element)
 {
-    if (m_bAutoPreview && !m_bQuickFill && element->LoadPreviewFromCache()) {
+    if (m_bAutoPreview && !m_bQuickFill && LoadListedPreview(element)) {
         element->m_bPreviewLoaded = 1;
         if (FallsUnderNoIconRule(element)) {
             delete element;
@@ -172,6 +182,7 @@ BOOL CExplorerListCtrl::RunFill(int kind, const CString& folder, BOOL addParent)
         Invalidate();
     }
     if (*alive) {
+        m_previewPack.Clear();
         m_bFilling = FALSE;
         m_pending = PendingFill();
         if (!completed) m_bBusyShown = 0;
@@ -252,7 +263,15 @@ void CExplorerListCtrl::FillFolder(const CString& folder, BOOL addParent, const 
     m_bPreviewsComplete = 0;
     m_nPreviewCursor = 0;
     m_strListedFolder = folder;
+    m_strPackFolder.Empty();
+    m_nPackServed = m_nPackEntries = 0;
     if (folder.IsEmpty()) return;
+    // A folder's previews are taken from its pack, read here in one go, before its cache files.
+    if (m_bAutoPreview && !m_bQuickFill && !m_bTrashList) {
+        m_strPackFolder = folder;
+        m_previewPack.Load(folder);
+        m_nPackEntries = m_previewPack.GetCount();
+    }
 
     const CString base = WithBackslash(folder);
     const CString pattern = base + (m_bTrashList ? u"*.del" : u"*.*");
@@ -318,6 +337,8 @@ void CExplorerListCtrl::FillSearchResults(const std::shared_ptr<bool>& alive, Fi
     DeleteAllItems();
     m_bPreviewsComplete = 0;
     m_nPreviewCursor = 0;
+    m_previewPack.Clear();
+    m_strPackFolder.Empty();
     // A private copy: the search results may be emptied by a handler that runs in the pump.
     // A path the search found comes with the entry the search read; the folders of the others
     // are read once for all of them.
@@ -423,6 +444,23 @@ void CExplorerListCtrl::RestoreSelection()
 
 // ------------------------------------------------------------------------------------ previews
 
+void CExplorerListCtrl::UpdatePreviewPack()
+{
+    if (m_strPackFolder.IsEmpty() || m_strPackFolder.CompareNoCase(m_strListedFolder) != 0) return;
+    std::vector<CExplorerElement*> cached;
+    const int count = GetItemCount();
+    for (int i = 0; i < count; ++i) {
+        CExplorerElement* e = GetElement(i);
+        if (e && (e->m_nFlags & ELEMENT_FILE) && e->m_bPreviewLoaded && !e->m_bPreviewFailed && !e->m_strCachePath.IsEmpty())
+            cached.push_back(e);
+    }
+    const int n = static_cast<int>(cached.size());
+    if (n < kMinPackItems) return;
+    // A pack that served nearly every item and holds few others is kept as it is.
+    if (m_nPackServed >= n - n / 8 && m_nPackEntries <= n + n / 8) return;
+    if (CPreviewPack::Write(m_strPackFolder, cached)) m_nPackServed = m_nPackEntries = n;
+}
+
 void CExplorerListCtrl::RedrawPreviewItem(int item)
 {
     if (m_nViewMode == 3) {
@@ -475,6 +513,7 @@ BOOL CExplorerListCtrl::LoadNextPreview()
             m_bPreviewsComplete = 1;
             // The next run (after the owner clears the flag) looks at every item again.
             m_nPreviewCursor = 0;
+            UpdatePreviewPack();
             return FALSE;
         }
     }

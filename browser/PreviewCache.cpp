@@ -1,6 +1,7 @@
 // The preview cache: one small file per previewed file state, named after the file's name, size
 // and last-write time, in sub-folders "0"-"9", "A"-"Z" and "@" of the cache folder.
 #include "browser/ExplorerElement.h"
+#include "browser/PreviewCacheRecord.h"
 #include "browser/PreviewMaker.h"
 #include "common/AtomicFile.h"
 #include "common/FileKinds.h"
@@ -26,23 +27,6 @@ bool IsFolder(const CString& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The cache is used for this item: the settings allow it for the item's place.
-bool CacheAllowed(const CString& path)
-{
-    if (!AppSettings.useTempFiles) return false;
-    if (AppSettings.excludeTempFilesRemovable == 1 && IsRemovableDrive(path)) return false;
-    if (AppSettings.excludeTempFilesNetwork == 1 && path.GetLength() >= 2 && path[0] == u'\\' && path[1] == u'\\')
-        return false;
-    return true;
-}
-
-CString CacheFolder()
-{
-    CString folder = g_previewCacheFolder;
-    while (folder.GetLength() > 3 && folder[folder.GetLength() - 1] == u'\\') folder = folder.Left(folder.GetLength() - 1);
-    return folder;
-}
-
 WCHAR SubfolderChar(const CString& name)
 {
     const WCHAR c = name.GetAt(0);
@@ -56,23 +40,45 @@ CString CacheFilePath(const CExplorerElement& e, bool icon)
     CString name = e.m_strName;
     name.Replace(u'.', u'_');
     CString path;
-    path.Format(icon ? u"%s\\%c\\%08x_%s_%08x.v03" : u"%s\\%c\\%08x_%s_%08x", CacheFolder().GetString(),
+    path.Format(icon ? u"%s\\%c\\%08x_%s_%08x.v03" : u"%s\\%c\\%08x_%s_%08x", PreviewCacheFolder().GetString(),
                 SubfolderChar(e.m_strName), static_cast<unsigned>((e.m_dwDosDate << 16) + e.m_dwDosTime),
                 name.GetString(), static_cast<unsigned>(e.m_dwSize));
     return path;
 }
 
-// Reads one record of the cache file into a scratch element; FALSE (the element untouched) when
-// the file cannot be opened or the record is damaged.
-BOOL ReadCacheRecord(const CString& path, bool icon, CExplorerElement& into)
+// Reads the record of the cache file at path.
+BOOL ReadCacheFile(const CString& path, bool icon, CExplorerElement& into)
 {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return FALSE;
+    return ReadPreviewCacheRecord(file, path, icon, true, into);
+}
+
+}  // namespace
+
+bool PreviewCacheAllowed(const CString& path)
+{
+    if (!AppSettings.useTempFiles) return false;
+    if (AppSettings.excludeTempFilesRemovable == 1 && IsRemovableDrive(path)) return false;
+    if (AppSettings.excludeTempFilesNetwork == 1 && path.GetLength() >= 2 && path[0] == u'\\' && path[1] == u'\\')
+        return false;
+    return true;
+}
+
+CString PreviewCacheFolder()
+{
+    CString folder = g_previewCacheFolder;
+    while (folder.GetLength() > 3 && folder[folder.GetLength() - 1] == u'\\') folder = folder.Left(folder.GetLength() - 1);
+    return folder;
+}
+
+BOOL ReadPreviewCacheRecord(CFile& file, const CString& name, bool icon, bool acceptFailed, CExplorerElement& into)
+{
     CExplorerElement scratch;
     scratch.m_bCacheMode = 1;
     try {
         CArchive ar(&file, CArchive::load, 4096);
-        ar.m_strFileName = path;
+        ar.m_strFileName = name;
         if (icon) scratch.SerializeIconPreview(ar);
         else scratch.Serialize(ar);
         ar.Close();
@@ -80,6 +86,7 @@ BOOL ReadCacheRecord(const CString& path, bool icon, CExplorerElement& into)
         e->Delete();
         return FALSE;
     }
+    if (scratch.m_bPreviewFailed && !acceptFailed) return FALSE;
     into.m_bPreviewFailed = scratch.m_bPreviewFailed;
     if (!scratch.m_bPreviewFailed) {
         into.m_nImageBpp = scratch.m_nImageBpp;
@@ -95,7 +102,28 @@ BOOL ReadCacheRecord(const CString& path, bool icon, CExplorerElement& into)
     return TRUE;
 }
 
-}  // namespace
+bool MakePreviewCacheRecord(CExplorerElement& e, bool icon, std::vector<BYTE>& bytes)
+{
+    CMemFile memory(4096);
+    e.m_bCacheMode = 1;
+    try {
+        CArchive ar(&memory, CArchive::store, 4096);
+        if (icon) e.SerializeIconPreview(ar);
+        else e.Serialize(ar);
+        ar.Close();
+    } catch (CException* x) {
+        x->Delete();
+        e.m_bCacheMode = 0;
+        return false;
+    }
+    e.m_bCacheMode = 0;
+    const ULONGLONG size = memory.GetLength();
+    if (size > 0xFFFFFFFFull) return false;
+    BYTE* data = memory.Detach();
+    bytes.assign(data, data + size);
+    free(data);
+    return true;
+}
 
 CString CExplorerElement::GetPreviewCachePath() const { return CacheFilePath(*this, false); }
 
@@ -103,19 +131,19 @@ CString CExplorerElement::GetIconPreviewCachePath() const { return CacheFilePath
 
 BOOL CExplorerElement::LoadPreviewFromCache()
 {
-    if (!CacheAllowed(m_strPath)) return FALSE;
+    if (!PreviewCacheAllowed(m_strPath)) return FALSE;
     // The kind decides which record can exist, so only that one is looked for: a look-up of a
     // name that is not there costs a search through the whole sub-folder, which in a cache of
     // many files would make every item's look-up grow with the cache.
     if (!IsIconPreviewKind(PreviewKindPath(*this))) {
         const CString rasterPath = GetPreviewCachePath();
-        if (!IsFile(rasterPath) || !ReadCacheRecord(rasterPath, false, *this)) return FALSE;
+        if (!IsFile(rasterPath) || !ReadCacheFile(rasterPath, false, *this)) return FALSE;
         m_strCachePath = rasterPath;
         return TRUE;
     }
     const CString iconPath = GetIconPreviewCachePath();
     if (IsFile(iconPath)) {
-        if (!ReadCacheRecord(iconPath, true, *this)) return FALSE;
+        if (!ReadCacheFile(iconPath, true, *this)) return FALSE;
         if (!m_bPreviewFailed) {
             m_strCachePath = iconPath;
             return TRUE;
@@ -130,7 +158,7 @@ BOOL CExplorerElement::LoadPreviewFromCache()
 
 BOOL CExplorerElement::SavePreviewToCache()
 {
-    if (!CacheAllowed(m_strPath)) return FALSE;
+    if (!PreviewCacheAllowed(m_strPath)) return FALSE;
     if (!m_bPreviewLoaded || m_bPreviewFailed) return FALSE;
     const bool icon = IsIconPreviewKind(PreviewKindPath(*this)) != FALSE;
     const CString path = icon ? GetIconPreviewCachePath() : GetPreviewCachePath();
@@ -142,23 +170,9 @@ BOOL CExplorerElement::SavePreviewToCache()
 
     // The record is made in memory and written through a temporary file moved into place when
     // complete, so a failed write leaves no partial cache file that would block the name.
-    CMemFile memory(4096);
-    m_bCacheMode = 1;
-    try {
-        CArchive ar(&memory, CArchive::store, 4096);
-        if (icon) SerializeIconPreview(ar);
-        else Serialize(ar);
-        ar.Close();
-    } catch (CException* e) {
-        e->Delete();
-        m_bCacheMode = 0;
-        return FALSE;
-    }
-    m_bCacheMode = 0;
-    const ULONGLONG size = memory.GetLength();
-    BYTE* bytes = memory.Detach();
-    const bool written = size <= 0xFFFFFFFFull && WriteFileAtomically(path, bytes, static_cast<DWORD>(size));
-    free(bytes);
+    std::vector<BYTE> record;
+    if (!MakePreviewCacheRecord(*this, icon, record)) return FALSE;
+    const bool written = WriteFileAtomically(path, record.data(), static_cast<DWORD>(record.size()));
     if (!written) return FALSE;
     if (!m_strCachePath.IsEmpty() && m_strCachePath.CompareNoCase(path) != 0 && IsFile(m_strCachePath))
         DeleteFileW(m_strCachePath);

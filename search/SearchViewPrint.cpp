@@ -9,21 +9,22 @@
 #include "shell/dialogs/PrintOptionDialogs.h"
 
 namespace {
-enum : UINT { kCmdPrint = 32900, kCmdPrintDirect = 57607, kCmdPrintPreview = 57609 };
+// the commands that reach OnPrintCommand besides "Print": named apart from the view's command table
+enum : UINT { kFoundPrintDirect = 57607, kFoundPrintPreview = 57609 };
 }  // namespace
 
 INT_PTR (*g_pfnRunFoundPrintOptions)(CDialPrintDirectory& dialog) = nullptr;
 
 void CSearchView::OnPrintCommand(UINT id)
 {
-    if (id != kCmdPrintDirect) {
+    if (id != kFoundPrintDirect) {
         CDialPrintDirectory dialog(this);
         dialog.m_selection = m_list.m_hWnd && m_list.GetSelectedCount() > 1 ? 1 : 0;
         dialog.m_itemSize = m_printCellSize < 0 || m_printCellSize > 3 ? 1 : m_printCellSize;
         dialog.m_printHeaderFooter = AppSettings.printHeaderFooter;
         dialog.m_header = AppSettings.headerString;
         dialog.m_footer = AppSettings.footerString;
-        dialog.m_preview = id == kCmdPrintPreview;
+        dialog.m_preview = id == kFoundPrintPreview;
         const INT_PTR answer = g_pfnRunFoundPrintOptions ? g_pfnRunFoundPrintOptions(dialog) : dialog.DoModal();
         if (answer != IDOK) return;
         m_printSelectionOnly = dialog.m_selection == 1;
@@ -32,10 +33,10 @@ void CSearchView::OnPrintCommand(UINT id)
         AppSettings.headerString = dialog.m_header;
         AppSettings.footerString = dialog.m_footer;
     }
-    if (id == kCmdPrintPreview)
+    if (id == kFoundPrintPreview)
         CView::OnFilePrintPreview();
     else
-        RunViewPrintJob(this, id == kCmdPrintDirect);
+        RunViewPrintJob(this, id == kFoundPrintDirect);
 }
 
 ContactSheetJob CSearchView::MakeContactSheetJob(BOOL preview)

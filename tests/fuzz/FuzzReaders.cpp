@@ -1,6 +1,8 @@
 // The readers the harness drives, their seeds and the fields of their formats.
 #include "tests/fuzz/FuzzHarness.h"
 #include "tests/support/TestSupport.h"
+#include "browser/ExplorerElement.h"
+#include "browser/PreviewPack.h"
 #include "common/Qvzb.h"
 #include "fx/Collections.h"
 #include "iconlib/IconLibraryFile.h"
@@ -15,6 +17,7 @@
 #include "native/NativeFreeImage.h"
 #include "image/codecs/PngFile.h"
 #include "image/codecs/PsdFile.h"
+#include "globals/AppSettings.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -583,6 +586,74 @@ std::vector<Bytes> PnmSeeds() { return SavedSeeds(u".ppm"); }
 std::vector<Bytes> XpmSeeds() { return SavedSeeds(u".xpm"); }
 std::vector<Bytes> JpegSeeds() { return SavedSeeds(u".jpg"); }
 
+// The folder pack of the preview cache, read as a listing reads it: taken for its folder, then
+// the items of the seeds' names and states filled from their entries.
+const char16_t* const kPackFolder = u"Z:\\fuzz\\pack";
+const char16_t* const kPackNames[] = {u"a.png", u"b.ico", u"c.bmp"};
+
+void PackItem(CExplorerElement& e, const char16_t* name)
+{
+    e.m_strFolder = CString(kPackFolder) + u"\\";
+    e.m_strName = name;
+    e.m_strPath = e.m_strFolder + name;
+    e.m_dwDosDate = 0x5B8D;
+    e.m_dwDosTime = 0xA3E2;
+    e.m_dwSize = 1234;
+}
+
+void ReadPreviewPack(const u16& path)
+{
+    Bytes bytes;
+    if (!ReadFileBytes(path, bytes)) return;
+    CPreviewPack pack;
+    if (!pack.Parse(bytes, kPackFolder)) return;
+    for (const char16_t* name : kPackNames) {
+        CExplorerElement e;
+        PackItem(e, name);
+        pack.Fill(e);
+    }
+}
+
+// A pack of a picture, an icon file's icon and a picture without content, written by the
+// program's writer into a cache folder of its own.
+std::vector<Bytes> PreviewPackSeeds()
+{
+    const CString savedCache = g_previewCacheFolder;
+    const u16 cache = TestTempDir() + u"\\fuzz-pack-cache";
+    CreateDirectoryW(cache.c_str(), nullptr);
+    g_previewCacheFolder = cache.c_str();
+    std::vector<CExplorerElement*> items;
+    for (const char16_t* name : kPackNames) {
+        CExplorerElement* e = new CExplorerElement;
+        PackItem(*e, name);
+        e->m_bPreviewLoaded = 1;
+        e->m_nImageWidth = e->m_nPreviewWidth = 9;
+        e->m_nImageHeight = e->m_nPreviewHeight = 7;
+        if (name[0] != u'c') {
+            e->m_pPreview = new CDIB;
+            e->m_pPreview->SetDib(SmallPicture(9, 7));
+        }
+        items.push_back(e);
+    }
+    CObArray icons;
+    for (const u16& ico : Glob(CorpusPath(u"ico\\*.ico"), 16u << 10)) {
+        if (LoadIconFileGroups(ico.c_str(), icons) && icons.GetSize() > 0) break;
+    }
+    if (icons.GetSize() > 0) {
+        items[1]->m_pIconGroup = static_cast<CIconGroup*>(icons.GetAt(0));
+        icons.RemoveAt(0);
+    }
+    Free(icons);
+    std::vector<Bytes> seeds;
+    const u16 pack = CPreviewPack::PathOf(kPackFolder).GetString();
+    Bytes bytes;
+    if (CPreviewPack::Write(kPackFolder, items) && ReadFileBytes(pack, bytes)) seeds.push_back(bytes);
+    DeleteFileW(pack.c_str());
+    for (CExplorerElement* e : items) delete e;
+    g_previewCacheFolder = savedCache;
+    return seeds;
+}
+
 }  // namespace
 
 const std::vector<Reader>& Readers()
@@ -626,6 +697,7 @@ const std::vector<Reader>& Readers()
         {"dib-xpm", u".xpm", false, LoadDib, NoFiles, XpmSeeds, nullptr},
         {"qvzb", u".qvzb", false, ReadQvzb, [] { return Glob(TestDataPath(u"qvzb\\*.qvzb")); }, nullptr, GenericLe},
         {"clipboard", u".bin", false, ReadClipboardBlock, NoFiles, ClipboardSeeds, GenericLe},
+        {"preview-pack", u".pack", false, ReadPreviewPack, NoFiles, PreviewPackSeeds, GenericLe},
     };
     return readers;
 }
