@@ -59,8 +59,10 @@ const UINT kFileListBusyAnimationId = 102;
 const UINT kFileListBusyAnimationResource = 1542;
 // A listing shows the folder-reading animation from this entry on.
 const int kBusyAnimationThreshold = 50;
-// Shortest time between two showings of a list that is being filled (see FillPump).
+// Shortest time between two showings of a list that is being filled (see FillPump), before and
+// after its first page is full (later showings move only the scroll bar).
 const DWORD kFillShowIntervalMs = 250;
+const DWORD kFillShowLaterIntervalMs = 1000;
 
 // Copy modes of a file-list drag (IconDragState.copy).
 enum : int {
@@ -263,8 +265,9 @@ protected:
     // The list's drawing is off while a fill appends: with drawing on, every appended item
     // redraws the list's scroll bars, which costs far more than the listing itself (tens of
     // milliseconds per item with the themed scroll bars of Wine). What the fill has added is
-    // shown once the first page is full, before the busy animation starts, and then every
-    // kFillShowIntervalMs (or three times the cost of the last showing, if longer).
+    // shown once the first page is full (or, when the busy animation starts before, then), and
+    // then every kFillShowLaterIntervalMs (or three times the cost of the last showing, if
+    // longer): what is appended after the first page only moves the scroll bar.
     struct FillPump {
         bool quit = false;
         WPARAM code = 0;

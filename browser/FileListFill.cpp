@@ -210,7 +210,7 @@ void CExplorerListCtrl::ShowFillProgress(FillPump& pump, bool now)
     if (!GetSafeHwnd() || m_bWindowGone) return;
     const DWORD tick = GetTickCount();
     const bool pageFull = !pump.pageShown && GetItemCount() >= ItemsPerPage();
-    const DWORD interval = std::max(kFillShowIntervalMs, 3 * pump.showCost);
+    const DWORD interval = std::max(pump.pageShown ? kFillShowLaterIntervalMs : kFillShowIntervalMs, 3 * pump.showCost);
     if (now || pageFull || tick - pump.lastShown >= interval) {
         SetRedraw(TRUE);
         UpdateWindow();
@@ -251,8 +251,8 @@ BOOL CExplorerListCtrl::PumpMessages(const std::shared_ptr<bool>& alive, FillPum
 void CExplorerListCtrl::CountBusyEntry(int& counter, FillPump& pump)
 {
     if (++counter != kBusyAnimationThreshold) return;
-    // The animation plays over the items listed so far.
-    ShowFillProgress(pump, true);
+    // The animation plays over the items listed so far (shown already when they fill a page).
+    ShowFillProgress(pump, !pump.pageShown);
     ShowBusyAnimation();
 }
 

@@ -1,6 +1,9 @@
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
 #include "resources/common_ids.h"
+#include "fx/Resource.h"
+#include "fx/Sync.h"
+#include <vector>
 
 namespace {
 
@@ -244,9 +247,25 @@ int GetFileKindClass(LPCWSTR path, int* kindOut)
 
 CString GetFileKindName(LPCWSTR path)
 {
+    // Every listed file asks for its kind's name: each name is loaded once per resource
+    // module (the lists of many files spent more on loading the same few strings than on the
+    // rest of an item).
+    struct LoadedName {
+        UINT id;
+        HINSTANCE module;
+        CString text;
+    };
+    static CCriticalSection lock;
+    static std::vector<LoadedName> names;
     const KindInfo* info = FindKind(GetFileKind(path));
+    const UINT id = info ? info->nameId : IDS_KIND_UNDEFINED;
+    const HINSTANCE module = AfxGetResourceHandle();
+    CSingleLock guard(&lock, TRUE);
+    for (const LoadedName& loaded : names)
+        if (loaded.id == id && loaded.module == module) return loaded.text;
     CString name;
-    name.LoadString(info ? info->nameId : IDS_KIND_UNDEFINED);
+    name.LoadString(id);
+    names.push_back(LoadedName{id, module, name});
     return name;
 }
 

@@ -201,10 +201,10 @@ BOOL CDrawTool::ComposeCells(CBitmap* color, CBitmap* mask, const BYTE* cells, i
     return done;
 }
 
-BOOL CDrawTool::ComposeShapePart(CBitmap* color, CBitmap* mask, HBITMAP shape, const RECT& part, int scale)
+BOOL CDrawTool::ComposeShapePart(CBitmap* color, CBitmap* mask, HBITMAP shape, const RECT& part, int scale, BOOL partPair)
 {
     CIconObject* format = GetFormat();
-    if (!format || !color || !mask) return FALSE;
+    if (!format || !color || !mask || (partPair && scale > 0)) return FALSE;
     const AlphaColors pair = GetAlphaColors();
     HBITMAP fillColor = nullptr, fillMask = nullptr;
     const BOOL made = scale > 0 ? BuildShapeFillPart(shape, scale, part, &fillColor, &fillMask, pair.color1, pair.alpha1,
@@ -228,8 +228,9 @@ BOOL CDrawTool::ComposeShapePart(CBitmap* color, CBitmap* mask, HBITMAP shape, c
             if (!ComposeTransparentOver(c.dc(), m.dc(), b.left, b.top, b.right - b.left, b.bottom - b.top, pair.erase))
                 return FALSE;
     }
-    format->MergeImage(color, mask, &fc, &fm, 1, GetFormatDropKey(), pair.erase, 0, nullptr, part.left, part.top,
-                       part.right - 1, part.bottom - 1);
+    const POINT at = partPair ? POINT{0, 0} : POINT{part.left, part.top};
+    format->MergeImage(color, mask, &fc, &fm, 1, GetFormatDropKey(), pair.erase, 0, nullptr, at.x, at.y,
+                       at.x + part.right - part.left - 1, at.y + part.bottom - part.top - 1);
     return TRUE;
 }
 
@@ -243,21 +244,29 @@ void CDrawTool::MergeFill(CBitmap* color, CBitmap* mask, HBITMAP fillColor, HBIT
                        format->m_nHeight - 1);
 }
 
-void CDrawTool::ShowFeedbackCopies(CBitmap* color, CBitmap* mask, const RECT& out)
+void CDrawTool::ShowFeedbackCopies(CBitmap* color, CBitmap* mask, const RECT& out, const RECT* held)
 {
     if (!m_pView) return;
     RECT area = out;
-    if (!::IsRectEmpty(&m_rcLastFeedback)) ::UnionRect(&area, &area, &m_rcLastFeedback);
-    m_pView->RedrawImageArea(color, mask, area);
+    if (held)
+        m_pView->RedrawImageArea(color, mask, *held, POINT{held->left, held->top});
+    else {
+        if (!::IsRectEmpty(&m_rcLastFeedback)) ::UnionRect(&area, &area, &m_rcLastFeedback);
+        m_pView->RedrawImageArea(color, mask, area);
+    }
     m_rcLastFeedback = out;
 }
 
-BOOL CDrawTool::CopyFormatBitmaps(CBitmap& color, CBitmap& mask) const
+BOOL CDrawTool::CopyFormatBitmaps(CBitmap& color, CBitmap& mask, const RECT* part) const
 {
     CIconObject* format = GetFormat();
     if (!format) return FALSE;
-    HBITMAP c = CopyBitmapToScreenFormat(static_cast<HBITMAP>(format->m_bmColor.GetSafeHandle()));
-    HBITMAP m = CopyBitmapToScreenFormat(static_cast<HBITMAP>(format->m_bmMask.GetSafeHandle()));
+    auto copy = [part](CBitmap& b) {
+        HBITMAP h = static_cast<HBITMAP>(b.GetSafeHandle());
+        return part ? CopyBitmapRectToScreenFormat(h, *part) : CopyBitmapToScreenFormat(h);
+    };
+    HBITMAP c = copy(format->m_bmColor);
+    HBITMAP m = copy(format->m_bmMask);
     if (!c || !m) {
         if (c) ::DeleteObject(c);
         if (m) ::DeleteObject(m);

@@ -119,15 +119,21 @@ public:
     // when the fill mode needs the whole shape or the fill could not be made. With a scale (1 or
     // 3) the pair ends exactly as ComposeShape at that scale without an extent leaves it, for a
     // shape that is black outside the part, with the fill computed over the part alone.
-    BOOL ComposeShapePart(CBitmap* color, CBitmap* mask, HBITMAP shape, const RECT& part, int scale = 0);
+    // With partPair the pair holds the part alone (its top-left pixel is the part's), as
+    // CopyFormatBitmaps gives it for a part, and scale must be 0.
+    BOOL ComposeShapePart(CBitmap* color, CBitmap* mask, HBITMAP shape, const RECT& part, int scale = 0,
+                          BOOL partPair = FALSE);
     // Composes a fill pair (the tool takes it over) into the colour and mask pair over the whole
     // image; erase as in AlphaColors.
     void MergeFill(CBitmap* color, CBitmap* mask, HBITMAP fillColor, HBITMAP fillMask, int erase);
     // Shows a colour and mask pair in the view over out joined with the last feedback rectangle
     // (so the previous feedback disappears); the last feedback rectangle becomes out.
-    void ShowFeedbackCopies(CBitmap* color, CBitmap* mask, const RECT& out);
-    // Screen-format copies of the format's colour and mask bitmaps; FALSE when they cannot be made.
-    BOOL CopyFormatBitmaps(CBitmap& color, CBitmap& mask) const;
+    // held: the part of the image a pair holds (its top-left pixel is the part's), which covers
+    // out and the last feedback rectangle inside the image; the whole part is shown.
+    void ShowFeedbackCopies(CBitmap* color, CBitmap* mask, const RECT& out, const RECT* held = nullptr);
+    // Screen-format copies of the format's colour and mask bitmaps, or of their part only (a
+    // rectangle inside the image); FALSE when they cannot be made.
+    BOOL CopyFormatBitmaps(CBitmap& color, CBitmap& mask, const RECT* part = nullptr) const;
     // The view's Smooth Edges scale for the format: 3 with the option on in a format with alpha.
     int SmoothScale() const;
     // DrawShape into a fresh shape bitmap and its fill painted into the pair: composed with the

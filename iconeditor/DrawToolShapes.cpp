@@ -840,12 +840,23 @@ HBITMAP BuildGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF colo
 HBITMAP PaintGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent)
 {
     if (lastX < 0 || lastY < 0) return nullptr;
+    return PaintGradientPart(lastX, lastY, RECT{0, 0, lastX + 1, lastY + 1}, color1, color2, fillMode, extent);
+}
+
+HBITMAP PaintGradientPart(int lastX, int lastY, const RECT& part, COLORREF color1, COLORREF color2, int fillMode,
+                          const RECT* extent)
+{
+    if (lastX < 0 || lastY < 0 || part.left < 0 || part.top < 0 || part.right > lastX + 1 || part.bottom > lastY + 1 ||
+        part.right <= part.left || part.bottom <= part.top)
+        return nullptr;
     HDC screen = ::GetDC(nullptr);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, lastX + 1, lastY + 1);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, part.right - part.left, part.bottom - part.top);
     ::ReleaseDC(nullptr, screen);
     if (!bitmap) return nullptr;
     SelectedBitmap target(bitmap);
     HDC dc = target.dc();
+    // everything below paints in the whole bitmap's coordinates; the part's corner is the origin
+    ::SetViewportOrgEx(dc, -part.left, -part.top, nullptr);
     const GradientSpan span = SpanOf(lastX, lastY, extent);
     const int x0 = span.x0, y0 = span.y0, width = span.width, height = span.height;
     const BOOL reflected = fillMode >= 10;
@@ -1075,8 +1086,7 @@ BOOL BuildCellsFill(const BYTE* cells, int W, int H, int scale, HBITMAP* outColo
 namespace {
 
 // The part (in image pixels) of a fill of a shape at a scale by a ramp over the whole image: the
-// mask from the part of the shape alone, the colour gradient painted over the image and its part
-// cut out. Scale 0: a shape at image size whose colour gradient spans the image's own size;
+// mask from the part of the shape alone, the colour gradient painted over the part alone. Scale 0: a shape at image size whose colour gradient spans the image's own size;
 // otherwise the colour gradient BuildShapeFill paints at that scale.
 BOOL ShapeFillPart(HBITMAP shape, int scale, const RECT& part, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1,
                    int alpha1, COLORREF color2, int alpha2, int fillMode)
@@ -1115,10 +1125,8 @@ BOOL ShapeFillPart(HBITMAP shape, int scale, const RECT& part, HBITMAP* outColor
             return greys.data();
         });
     if (!mask) return FALSE;
-    // the colour gradient, its part cut out
-    HBITMAP whole = BuildGradientBitmap(lastX, lastY, color1 & 0xFFFFFF, color2 & 0xFFFFFF, fillMode, nullptr);
-    HBITMAP color = whole ? CopyBitmapRect(whole, &part, RGB(0, 0, 0)) : nullptr;
-    if (whole) ::DeleteObject(whole);
+    // the colour gradient's part alone: the gradients a ramp describes are the painted ones
+    HBITMAP color = PaintGradientPart(lastX, lastY, part, color1 & 0xFFFFFF, color2 & 0xFFFFFF, fillMode, nullptr);
     if (!color) {
         ::DeleteObject(mask);
         return FALSE;

@@ -79,6 +79,10 @@ HBITMAP BuildGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF colo
 // gives on screens of fewer than 24 bits, and the pixels its computed radial and angle
 // gradients keep to.
 HBITMAP PaintGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent);
+// The part (inside the bitmap) of PaintGradientBitmap's bitmap, painted alone: a new bitmap of
+// the part's size; null on failure.
+HBITMAP PaintGradientPart(int lastX, int lastY, const RECT& part, COLORREF color1, COLORREF color2, int fillMode,
+                          const RECT* extent);
 // out: the fill where the shape's pixel is not black, else black (the shape's size). FALSE on
 // failure.
 BOOL MaskBitmapByShape(HBITMAP shape, HBITMAP fill, HBITMAP* out);

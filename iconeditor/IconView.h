@@ -144,10 +144,12 @@ public:
     void DrawImageSurround(CDC* pDC);
     // Draws colour and mask as the current format (floating selection merged in) over the clip
     // rectangle (logical client coordinates) or the image rectangle (image pixels, right and
-    // bottom exclusive); both null: the whole format.
-    void DrawZoomedImage(CDC* pDC, CBitmap* color, CBitmap* mask, const RECT* clip, const RECT* imageRect);
+    // bottom exclusive); both null: the whole format. origin: the image pixel at the top-left
+    // corner of colour and mask when they hold a part of the image; only that part is drawn.
+    void DrawZoomedImage(CDC* pDC, CBitmap* color, CBitmap* mask, const RECT* clip, const RECT* imageRect,
+                         POINT origin = POINT{0, 0});
     // The same for a rectangle in image pixels through a prepared client DC.
-    void RedrawImageArea(CBitmap* color, CBitmap* mask, const RECT& imageRect);
+    void RedrawImageArea(CBitmap* color, CBitmap* mask, const RECT& imageRect, POINT origin = POINT{0, 0});
     void DrawSelectionFrame(CDC* pDC, BOOL noOffset, const RECT& rect);
     void DrawXorFrame(const RECT& rect);
     // The zoomed selection rectangle in client coordinates (offset included).

@@ -134,7 +134,8 @@ BOOL CIconView::EnsureZoomBuffer(int width, int height)
 
 // --------------------------------------------------------------------------- the zoomed image
 
-void CIconView::DrawZoomedImage(CDC* pDC, CBitmap* color, CBitmap* mask, const RECT* clip, const RECT* imageRect)
+void CIconView::DrawZoomedImage(CDC* pDC, CBitmap* color, CBitmap* mask, const RECT* clip, const RECT* imageRect,
+                                POINT origin)
 {
     CIconObject* format = GetCurrentFormat();
     if (!pDC || !format || !color || !mask || !color->GetSafeHandle() || !mask->GetSafeHandle()) return;
@@ -142,6 +143,10 @@ void CIconView::DrawZoomedImage(CDC* pDC, CBitmap* color, CBitmap* mask, const R
     const int z = std::max(1, m_nZoom);
     const int W = format->m_nWidth, H = format->m_nHeight;
     if (W <= 0 || H <= 0) return;
+
+    // the image pixels colour and mask hold
+    BITMAP held = {};
+    if (!::GetObjectW(color->GetSafeHandle(), sizeof held, &held)) return;
 
     // 1. a floating selection shows merged into copies; the format is not changed
     CBitmap mergedColor, mergedMask;
@@ -154,8 +159,9 @@ void CIconView::DrawZoomedImage(CDC* pDC, CBitmap* color, CBitmap* mask, const R
             mergedMask.Attach(m);
             format->MergeImage(&mergedColor, &mergedMask, format->m_pFloatColor, format->m_pFloatMask,
                                AppSettings.transparentCopy, GetFormatDropKey(), 0, format->m_bPasteBehind,
-                               format->m_pFloatShape, format->m_rcSelection.left, format->m_rcSelection.top,
-                               format->m_rcSelection.right, format->m_rcSelection.bottom);
+                               format->m_pFloatShape, format->m_rcSelection.left - origin.x,
+                               format->m_rcSelection.top - origin.y, format->m_rcSelection.right - origin.x,
+                               format->m_rcSelection.bottom - origin.y);
             color = &mergedColor;
             mask = &mergedMask;
         } else {
@@ -185,10 +191,14 @@ void CIconView::DrawZoomedImage(CDC* pDC, CBitmap* color, CBitmap* mask, const R
         x1 = std::min(x1, FloorDiv(box.right - m_ptOffset.x, z) + 1);
         y1 = std::min(y1, FloorDiv(box.bottom - m_ptOffset.y, z) + 1);
     }
-    x0 = std::clamp(x0, 0, W);
-    x1 = std::clamp(x1, 0, W);
-    y0 = std::clamp(y0, 0, H);
-    y1 = std::clamp(y1, 0, H);
+    // ... and only the pixels colour and mask hold
+    const int left = std::max<int>(0, origin.x), right = std::min<int>(W, origin.x + held.bmWidth);
+    const int top = std::max<int>(0, origin.y), bottom = std::min<int>(H, origin.y + held.bmHeight);
+    if (right <= left || bottom <= top) return;
+    x0 = std::clamp(x0, left, right);
+    x1 = std::clamp(x1, left, right);
+    y0 = std::clamp(y0, top, bottom);
+    y1 = std::clamp(y1, top, bottom);
     if (x1 <= x0 || y1 <= y0) return;
 
     // the zoomed area, in zoomed image coordinates; the edge line joins at the last column or row
@@ -225,13 +235,14 @@ void CIconView::DrawZoomedImage(CDC* pDC, CBitmap* color, CBitmap* mask, const R
         SelectedBitmap colorDc(static_cast<HBITMAP>(color->GetSafeHandle()), dc);
         SelectedBitmap maskDc(static_cast<HBITMAP>(mask->GetSafeHandle()), dc);
         const int dx = x0 * z, dy = y0 * z, dw = (x1 - x0) * z, dh = (y1 - y0) * z;
+        const int sx = x0 - origin.x, sy = y0 - origin.y;
         if (format->m_bAlpha) {
-            AlphaBlendBitmapStretched(bdc, dx, dy, dw, dh, colorDc.dc(), maskDc.dc(), x0, y0, x1 - x0, y1 - y0);
+            AlphaBlendBitmapStretched(bdc, dx, dy, dw, dh, colorDc.dc(), maskDc.dc(), sx, sy, x1 - x0, y1 - y0);
         } else {
             PaletteScope p1(colorDc.dc(), palette), p2(bdc, palette);
             ::SetStretchBltMode(bdc, COLORONCOLOR);
-            ::StretchBlt(bdc, dx, dy, dw, dh, maskDc.dc(), x0, y0, x1 - x0, y1 - y0, SRCAND);
-            ::StretchBlt(bdc, dx, dy, dw, dh, colorDc.dc(), x0, y0, x1 - x0, y1 - y0, SRCINVERT);
+            ::StretchBlt(bdc, dx, dy, dw, dh, maskDc.dc(), sx, sy, x1 - x0, y1 - y0, SRCAND);
+            ::StretchBlt(bdc, dx, dy, dw, dh, colorDc.dc(), sx, sy, x1 - x0, y1 - y0, SRCINVERT);
         }
     }
 
@@ -300,12 +311,12 @@ void CIconView::DrawGrid(CDC* pDC, int x0, int y0, int x1, int y1, const CIconOb
     ::DeleteObject(strong);
 }
 
-void CIconView::RedrawImageArea(CBitmap* color, CBitmap* mask, const RECT& imageRect)
+void CIconView::RedrawImageArea(CBitmap* color, CBitmap* mask, const RECT& imageRect, POINT origin)
 {
     if (!m_hWnd) return;
     CClientDC dc(this);
     OnPrepareDC(&dc);
-    DrawZoomedImage(&dc, color, mask, nullptr, &imageRect);
+    DrawZoomedImage(&dc, color, mask, nullptr, &imageRect, origin);
 }
 
 // ------------------------------------------------------------------------- selection frames

@@ -45,19 +45,39 @@ RECT AddSegment(CDrawTool& tool, CBitmap& stroke, int scale)
     return out;
 }
 
-// The whole stroke so far composed over fresh copies of the format and shown over the segment.
-// Only the segment and the last feedback are shown again, so only they are composed where the
-// fill allows.
+// A rectangle widened to whole cells of 32 x 32 pixels and cut to the image: the moves of a
+// stroke then work on rectangles of a few sizes, whose working bitmaps are kept for reuse.
+RECT WidenToCells(const RECT& r, const RECT& image)
+{
+    RECT out = {r.left & ~31, r.top & ~31, (r.right + 31) & ~31, (r.bottom + 31) & ~31};
+    ::IntersectRect(&out, &out, &image);
+    return out;
+}
+
+// The whole stroke so far composed over copies of the format and shown over the segment. Only
+// the segment and the last feedback must be shown again, so where the fill allows only a part of
+// the format around them is copied, composed and shown (a move then costs what its rectangle
+// costs, not what the image does); otherwise the whole format is composed.
 void ShowStrokePreview(CDrawTool& tool, CBitmap& stroke, const RECT& segment)
 {
     CIconObject* format = tool.GetFormat();
-    CBitmap color, mask;
-    if (!format || !tool.CopyFormatBitmaps(color, mask)) return;
+    if (!format) return;
     RECT shown = segment;
     if (!::IsRectEmpty(&tool.m_rcLastFeedback)) ::UnionRect(&shown, &shown, &tool.m_rcLastFeedback);
     const RECT image = WholeImage(format);
     ::IntersectRect(&shown, &shown, &image);
     HBITMAP shape = static_cast<HBITMAP>(stroke.GetSafeHandle());
+    CBitmap color, mask;
+    if (!::IsRectEmpty(&shown)) {
+        const RECT part = WidenToCells(shown, image);
+        if (tool.CopyFormatBitmaps(color, mask, &part) && tool.ComposeShapePart(&color, &mask, shape, part, 0, TRUE)) {
+            tool.ShowFeedbackCopies(&color, &mask, segment, &part);
+            return;
+        }
+    }
+    color.DeleteObject();
+    mask.DeleteObject();
+    if (!tool.CopyFormatBitmaps(color, mask)) return;
     if (::IsRectEmpty(&shown) || !tool.ComposeShapePart(&color, &mask, shape, shown))
         if (!tool.ComposeShape(&color, &mask, shape, 1, nullptr)) return;
     tool.ShowFeedbackCopies(&color, &mask, segment);

@@ -329,14 +329,24 @@ HBITMAP CopyBitmapToScreenFormat(HBITMAP bitmap)
 {
     BITMAP bm = {};
     if (!bitmap || !GetObjectW(bitmap, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return nullptr;
+    return CopyBitmapRectToScreenFormat(bitmap, RECT{0, 0, bm.bmWidth, bm.bmHeight});
+}
+
+HBITMAP CopyBitmapRectToScreenFormat(HBITMAP bitmap, const RECT& rect)
+{
+    BITMAP bm = {};
+    if (!bitmap || !GetObjectW(bitmap, sizeof(bm), &bm)) return nullptr;
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0 || rect.left < 0 || rect.top < 0 || rect.right > bm.bmWidth || rect.bottom > bm.bmHeight)
+        return nullptr;
     HBITMAP copy;
     {
         ScreenDc screen;
-        copy = CreateCompatibleBitmap(screen, bm.bmWidth, bm.bmHeight);
+        copy = CreateCompatibleBitmap(screen, width, height);
     }
     if (!copy) return nullptr;
     MemoryDc src(bitmap), dst(copy);
-    if (!src.Selected() || !dst.Selected() || !BitBlt(dst, 0, 0, bm.bmWidth, bm.bmHeight, src, 0, 0, SRCCOPY)) {
+    if (!src.Selected() || !dst.Selected() || !BitBlt(dst, 0, 0, width, height, src, rect.left, rect.top, SRCCOPY)) {
         DeleteObject(copy);
         return nullptr;
     }

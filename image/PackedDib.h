@@ -62,6 +62,9 @@ HPALETTE CopyPalette(HPALETTE palette);
 HBITMAP CopyBitmap(HBITMAP bitmap);
 HBITMAP CopyBitmapRect(HBITMAP bitmap, const RECT* rect, COLORREF fill);
 HBITMAP CopyBitmapToScreenFormat(HBITMAP bitmap);
+// The rectangle of a bitmap (inside it) as a new screen-compatible bitmap of the rectangle's
+// size; null when the rectangle is empty or leaves the bitmap.
+HBITMAP CopyBitmapRectToScreenFormat(HBITMAP bitmap, const RECT& rect);
 BOOL BlitBitmapAt(HBITMAP dest, HBITMAP source, int x, int y);
 BOOL DibHasTransparency(HGLOBAL dib);
 // y counts from the top; FALSE when the block cannot be locked or (x, y) lies outside the image.

@@ -154,12 +154,16 @@ HBITMAP MakeScreenBitmapFromSurface(const Surface32& surface)
 
 namespace {
 
-// DIB sections of at least this many bytes are kept for reuse when their owner is done with them,
-// up to the total below: the system hands a new section fresh pages, and touching them for the
-// first time costs far more than the work done on a picture of 1024 x 1024 (several sections of
-// 4 MB per edit, 36 MB at three times that size).
-constexpr size_t kKeepSectionBytes = 256 * 1024;
+// DIB sections are kept for reuse when their owner is done with them, up to the total below: the
+// system hands a new section fresh pages, and touching them for the first time costs far more
+// than the work done on a picture of 1024 x 1024 (several sections of 4 MB per edit, 36 MB at
+// three times that size). Even a small section costs the system a mapping made and undone, more
+// than a move of a drawing tool does with it (several per move, of sizes that repeat from move
+// to move): small ones are kept too, up to a count of their own so that they never push out the
+// large ones.
 constexpr size_t kKeptSectionsTotal = 192u * 1024 * 1024;
+constexpr size_t kSmallSectionBytes = 256 * 1024;
+constexpr size_t kKeptSmallSectionsCount = 128;
 
 struct KeptSection {
     HBITMAP bitmap;
@@ -183,7 +187,6 @@ size_t SectionBytes(int width, int height) { return static_cast<size_t>(width) *
 // A kept section of exactly this size, zeroed as a new one is; null when none is kept.
 HBITMAP TakeKeptSection(int width, int height, BYTE** bits)
 {
-    if (SectionBytes(width, height) < kKeepSectionBytes) return nullptr;
     KeptSection found = {};
     AcquireSRWLockExclusive(&g_keptLock);
     std::vector<KeptSection>& kept = KeptSections();
@@ -201,12 +204,12 @@ HBITMAP TakeKeptSection(int width, int height, BYTE** bits)
     return found.bitmap;
 }
 
-// Keeps a section no longer used, or deletes it when it is small or would not fit; the oldest
-// kept ones make room.
+// Keeps a section no longer used, or deletes it when it would not fit; the oldest kept ones
+// make room.
 void KeepSection(HBITMAP bitmap, BYTE* bits, int width, int height)
 {
     const size_t bytes = SectionBytes(width, height);
-    if (bytes < kKeepSectionBytes || bytes > kKeptSectionsTotal) {
+    if (bytes > kKeptSectionsTotal) {
         DeleteObject(bitmap);
         return;
     }
@@ -219,10 +222,17 @@ void KeepSection(HBITMAP bitmap, BYTE* bits, int width, int height)
     } catch (const std::bad_alloc&) {
         dropped.push_back(bitmap);
     }
-    while (g_keptBytes > kKeptSectionsTotal && !kept.empty()) {
-        dropped.push_back(kept.front().bitmap);
-        g_keptBytes -= SectionBytes(kept.front().width, kept.front().height);
-        kept.erase(kept.begin());
+    auto drop = [&](size_t i) {
+        dropped.push_back(kept[i].bitmap);
+        g_keptBytes -= SectionBytes(kept[i].width, kept[i].height);
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+    };
+    while (g_keptBytes > kKeptSectionsTotal && !kept.empty()) drop(0);
+    if (bytes < kSmallSectionBytes) {
+        size_t smallKept = 0, oldest = 0;
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (SectionBytes(kept[i].width, kept[i].height) < kSmallSectionBytes && !smallKept++) oldest = i;
+        if (smallKept > kKeptSmallSectionsCount) drop(oldest);
     }
     ReleaseSRWLockExclusive(&g_keptLock);
     for (HBITMAP b : dropped) DeleteObject(b);

@@ -431,17 +431,26 @@ void CSearchView::OnPreview()
 
 void CSearchView::SelectAllItems(BOOL select)
 {
+    // Drawing is off while every item changes: with it on, each item's change asks for a
+    // repaint of its own (a round trip to the window server each), which cost more than the
+    // change itself; the list is repainted once afterwards.
+    m_list.SetRedraw(FALSE);
     m_list.SetItemState(-1, select ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    m_list.SetRedraw(TRUE);
+    m_list.Invalidate();
     RecountSelectedFiles();
 }
 
 void CSearchView::InvertSelection()
 {
     const int count = m_list.GetItemCount();
+    m_list.SetRedraw(FALSE);
     for (int i = 0; i < count; ++i) {
         const BOOL selected = (m_list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0;
         m_list.SetItemState(i, selected ? 0 : LVIS_SELECTED, LVIS_SELECTED);
     }
+    m_list.SetRedraw(TRUE);
+    m_list.Invalidate();
     RecountSelectedFiles();
 }
 

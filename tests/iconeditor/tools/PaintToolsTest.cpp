@@ -223,3 +223,77 @@ TEST(BrushTool, AStrokeComposedOverItsPartGivesTheWholeImageComposeExactly)
     tool->m_pView = nullptr;
     DeleteObject(shape);
 }
+
+TEST(BrushTool, EachMoveShowsWhatTheWholeStrokeComposedOverTheWholeImageShows)
+{
+    // a move composes and shows only a part of the image around its segment: the screen must
+    // still show exactly what composing the whole stroke over the whole image shows, in zoomed
+    // and scrolled views, with a gradient fill that lines up with the image, for a stroke that
+    // runs along and across the image's edges, and under a floating selection
+    ToolFixture fx;
+    ASSERT_TRUE(fx.frame && fx.Bar());
+    fx.SetColors(RGB(200, 30, 10), 170, RGB(10, 90, 240), 60);
+    struct Case {
+        int zoom;
+        POINT scroll;
+        int mode;
+        bool selection;
+    } const cases[] = {{8, {200, 150}, 1, false}, {1, {0, 0}, 0, false}, {3, {40, 60}, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " mode " << c.mode << " selection " << c.selection);
+        CIconObject* f = MakeFormat(32, 96, 96, [](int x, int y) {
+            const uint32_t level = (x + y) % 3 == 0 ? 0 : (x + y) % 3 == 1 ? 255 : static_cast<uint32_t>((x * 7 + y * 13) % 254 + 1);
+            return level << 24 | (static_cast<uint32_t>(x * 2654435761u + y * 40503u) & 0xFFFFFFu);
+        });
+        CIconView* view = fx.OpenWith(f, kToolBrush);
+        ASSERT_TRUE(view);
+        view->m_nZoom = c.zoom;
+        view->m_nBrushShape = 6;
+        view->m_nGradientMode = c.mode;
+        view->CenterImage();
+        view->SetScrollSizesForZoom();
+        view->ScrollToPosition(CPoint(c.scroll.x, c.scroll.y));
+        if (c.selection) {
+            f->m_bSelection = 1;
+            f->m_rcSelection = RECT{20, 30, 70, 60};
+        }
+        view->Invalidate();
+        view->UpdateWindow();
+        // mouse messages at the middle of image pixels of the scrolled view
+        auto send = [view](UINT message, WPARAM keys, int x, int y) {
+            const CPoint scroll = view->GetScrollPosition();
+            const LPARAM at = At(view, x, y);
+            SendMessageW(view->m_hWnd, message, keys,
+                         MAKELPARAM(static_cast<short>(LOWORD(at)) - scroll.x, static_cast<short>(HIWORD(at)) - scroll.y));
+        };
+        send(WM_LBUTTONDOWN, MK_LBUTTON, 1, 94);
+        for (const POINT p : {POINT{40, 95}, POINT{95, 70}, POINT{60, 33}, POINT{0, 10}, POINT{33, 0}, POINT{95, 0}}) {
+            send(WM_MOUSEMOVE, MK_LBUTTON, p.x, p.y);
+            SCOPED_TRACE(testing::Message() << "after the move to " << p.x << ", " << p.y);
+            const ClientPixels shown = Screen(view);
+            CDrawTool* tool = g_drawTools[kToolBrush];
+            CBitmap color, mask;
+            ASSERT_TRUE(tool->CopyFormatBitmaps(color, mask));
+            // the preview's own compose (the gradient over the image's size) over the whole image
+            ASSERT_TRUE(tool->ComposeShapePart(
+                &color, &mask, static_cast<HBITMAP>(static_cast<CBrushTool*>(tool)->m_bmStroke.GetSafeHandle()),
+                RECT{0, 0, 96, 96}));
+            view->RedrawImageArea(&color, &mask, RECT{0, 0, 96, 96});
+            const ClientPixels whole = Screen(view);
+            // the selection frame's dashes move on at every drawing: its lines and handles are left out
+            CRect frame = view->GetZoomedSelectionRect();
+            frame.OffsetRect(-view->GetScrollPosition());
+            auto onFrame = [&](int x, int y) {
+                const bool across = x >= frame.left - 4 && x <= frame.right + 4, down = y >= frame.top - 4 && y <= frame.bottom + 4;
+                return c.selection && ((across && (std::abs(y - frame.top) <= 4 || std::abs(y - frame.bottom + 1) <= 4)) ||
+                                       (down && (std::abs(x - frame.left) <= 4 || std::abs(x - frame.right + 1) <= 4)));
+            };
+            int differ = 0;
+            for (int y = 0; y < whole.height; ++y)
+                for (int x = 0; x < whole.width; ++x) differ += !onFrame(x, y) && shown.At(x, y) != whole.At(x, y);
+            EXPECT_EQ(differ, 0);
+        }
+        send(WM_LBUTTONUP, 0, 95, 0);
+        f->m_bSelection = 0;
+    }
+}
