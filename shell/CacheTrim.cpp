@@ -72,17 +72,20 @@ BOOL IsCacheBucketName(LPCWSTR name) { return name && IsHex(name[0]) && IsHex(na
 
 CString CacheFilePathIn(const CString& folder, WCHAR sub, int bucket, LPCWSTR name)
 {
+    // a folder at a drive's root keeps its one backslash ("C:\\")
+    const LPCWSTR separator = folder.Right(1) == u"\\" ? u"" : u"\\";
     CString path;
-    if (bucket < 0) path.Format(u"%s\\%c\\%s", folder.GetString(), sub, name);
-    else path.Format(u"%s\\%c\\%02X\\%s", folder.GetString(), sub, static_cast<unsigned>(bucket & 0xFF), name);
+    if (bucket < 0) path.Format(u"%s%s%c\\%s", folder.GetString(), separator, sub, name);
+    else
+        path.Format(u"%s%s%c\\%02X\\%s", folder.GetString(), separator, sub, static_cast<unsigned>(bucket & 0xFF), name);
     return path;
 }
 
 bool ForEachCacheFile(const CString& folder, WCHAR sub,
                       const std::function<bool(int bucket, const WIN32_FIND_DATAW& data)>& visit)
 {
-    CString dir;
-    dir.Format(u"%s\\%c", folder.GetString(), sub);
+    CString dir = CacheFilePathIn(folder, sub, -1, u"");
+    dir = dir.Left(dir.GetLength() - 1);
     bool buckets[256] = {};
     const bool go = ListFolder(
         dir, [&](const WIN32_FIND_DATAW& data) { return visit(-1, data); },

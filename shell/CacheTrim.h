@@ -20,7 +20,7 @@ extern const char16_t kCacheSubFolders[];
 // TRUE for the name of a bucket folder: two hexadecimal digits.
 BOOL IsCacheBucketName(LPCWSTR name);
 // The path of a cache file: folder\sub\name, or folder\sub\XX\name for bucket 0-255 (XX its
-// number in upper-case hexadecimal); folder without its trailing backslash.
+// number in upper-case hexadecimal).
 CString CacheFilePathIn(const CString& folder, WCHAR sub, int bucket, LPCWSTR name);
 // Visits the cache files of the sub-folder sub of folder: those at its top level, then those of
 // each bucket folder (bucket -1 for the top level). visit returns false to end the walk; FALSE
