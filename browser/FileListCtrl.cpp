@@ -112,22 +112,9 @@ int CExplorerSortListCtrl::OnCreate(LPCREATESTRUCTW lpCreateStruct)
 
 BOOL CExplorerSortListCtrl::LoadListPictures()
 {
-    m_imlSmall.DeleteImageList();
-    m_imlLarge.DeleteImageList();
-    m_imlThumbs.DeleteImageList();
-    const UINT depthFlag = FileListScreenDepth() <= 8 ? ILC_COLOR4 : ILC_COLOR32;
-    m_imlSmall.Create(16, 16, ILC_MASK | depthFlag, 10, 5);
-    m_imlLarge.Create(32, 32, ILC_MASK | depthFlag, 10, 5);
-    AddKindIcons(m_imlSmall, 16);
-    AddKindIcons(m_imlLarge, 32);
+    LoadListPictureSet(*this);
     SetImageList(&m_imlSmall, LVSIL_SMALL);
     SetImageList(&m_imlLarge, LVSIL_NORMAL);
-
-    const SIZE thumb = ThumbnailSize();
-    m_imlThumbs.Create(thumb.cx, thumb.cy, ILC_COLOR32, 7, 10);
-    AddThumbnailFrames(m_imlThumbs);
-
-    LoadListBitmaps(*this);
     return TRUE;
 }
 

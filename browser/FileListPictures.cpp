@@ -110,7 +110,9 @@ void AddThumbnailFrames(CImageList& list)
     }
 }
 
-void LoadListBitmaps(CExplorerSortListCtrl& list)
+namespace {
+
+void LoadBitmaps(CBitmap& badges, CBitmap& frame, CBitmap& inlay, CBitmap& error, CBitmap& noIcon)
 {
     HGLOBAL types = LoadPngResourceByName(u"TYPES");
     HBITMAP typesBitmap = nullptr;
@@ -131,11 +133,111 @@ void LoadListBitmaps(CExplorerSortListCtrl& list)
         typesBitmap = DibToDibSection(types);
         GlobalFree(types);
     }
-    ReplaceBitmap(list.m_bmpTypes, typesBitmap);
-    ReplaceBitmap(list.m_bmpFrame, LoadSvgResourceByNameToBitmap(ThemedName(u"DIAPO"), SvgScale()));
-    ReplaceBitmap(list.m_bmpInlay, LoadSvgResourceByNameToBitmap(ThemedName(u"DIAPO_INLAY_DECORATION"), SvgScale()));
-    ReplaceBitmap(list.m_bmpError, LoadSvgResourceByNameToBitmap(ThemedName(u"ERROR"), SvgScale()));
-    ReplaceBitmap(list.m_bmpNoIcon, LoadSvgResourceByNameToBitmap(ThemedName(u"NO_ICON"), SvgScale()));
+    ReplaceBitmap(badges, typesBitmap);
+    ReplaceBitmap(frame, LoadSvgResourceByNameToBitmap(ThemedName(u"DIAPO"), SvgScale()));
+    ReplaceBitmap(inlay, LoadSvgResourceByNameToBitmap(ThemedName(u"DIAPO_INLAY_DECORATION"), SvgScale()));
+    ReplaceBitmap(error, LoadSvgResourceByNameToBitmap(ThemedName(u"ERROR"), SvgScale()));
+    ReplaceBitmap(noIcon, LoadSvgResourceByNameToBitmap(ThemedName(u"NO_ICON"), SvgScale()));
+}
+
+}  // namespace
+
+void LoadListBitmaps(CExplorerSortListCtrl& list)
+{
+    LoadBitmaps(list.m_bmpTypes, list.m_bmpFrame, list.m_bmpInlay, list.m_bmpError, list.m_bmpNoIcon);
+}
+
+// ------------------------------------------------------------------------------------ shared set
+
+namespace {
+
+// A copy of a 32-bit DIB section (the list's bitmaps are all such sections); null for others.
+HBITMAP CopySection(HBITMAP source)
+{
+    DIBSECTION ds = {};
+    if (!source || GetObjectW(source, sizeof ds, &ds) != sizeof ds || ds.dsBmih.biBitCount != 32) return nullptr;
+    const int width = ds.dsBm.bmWidth, height = ds.dsBm.bmHeight;
+    HBITMAP copy = EmptySection(width, height);
+    if (!copy) return nullptr;
+    HDC from = CreateCompatibleDC(nullptr);
+    HDC to = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFrom = SelectObject(from, source);
+    HGDIOBJ oldTo = SelectObject(to, copy);
+    // between two 32-bit sections a plain copy keeps every byte, the alpha included
+    const BOOL copied = BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    if (!copied) {
+        DeleteObject(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+// The pictures every file list of a run loads alike while the look stays the same: the first
+// list loads them, each later one copies them (a few block transfers instead of decoding and
+// adding 51 pictures, which took a quarter of a second per list under Wine). Kept for the run.
+struct ListPictureSet {
+    HINSTANCE module = nullptr;
+    BOOL dark = FALSE;
+    double scale = 0;
+    bool built = false;
+    CImageList smallKinds, largeKinds, thumbs;
+    CBitmap types, frame, inlay, error, noIcon;
+};
+
+// The set of the current look, loaded when there is none yet or the look has changed.
+ListPictureSet& CurrentPictureSet()
+{
+    static ListPictureSet* set = new ListPictureSet;   // never freed: image lists outlive static teardown
+    HINSTANCE module = AfxGetResourceHandle();
+    if (set->built && set->module == module && set->dark == g_darkMode && set->scale == g_dpiScale) return *set;
+    set->smallKinds.DeleteImageList();
+    set->largeKinds.DeleteImageList();
+    set->thumbs.DeleteImageList();
+    const UINT depthFlag = FileListScreenDepth() <= 8 ? ILC_COLOR4 : ILC_COLOR32;
+    set->smallKinds.Create(16, 16, ILC_MASK | depthFlag, 10, 5);
+    set->largeKinds.Create(32, 32, ILC_MASK | depthFlag, 10, 5);
+    AddKindIcons(set->smallKinds, 16);
+    AddKindIcons(set->largeKinds, 32);
+    const SIZE thumb = ThumbnailSize();
+    set->thumbs.Create(thumb.cx, thumb.cy, ILC_COLOR32, 7, 10);
+    AddThumbnailFrames(set->thumbs);
+    LoadBitmaps(set->types, set->frame, set->inlay, set->error, set->noIcon);
+    set->module = module;
+    set->dark = g_darkMode;
+    set->scale = g_dpiScale;
+    set->built = true;
+    return *set;
+}
+
+}  // namespace
+
+void LoadListPictureSet(CExplorerSortListCtrl& list)
+{
+    list.m_imlSmall.DeleteImageList();
+    list.m_imlLarge.DeleteImageList();
+    list.m_imlThumbs.DeleteImageList();
+    ListPictureSet& set = CurrentPictureSet();
+    // each list draws its items' pictures into slots of its own image lists: the lists are copies
+    list.m_imlSmall.Create(&set.smallKinds);
+    list.m_imlLarge.Create(&set.largeKinds);
+    list.m_imlThumbs.Create(&set.thumbs);
+    const struct {
+        CBitmap& target;
+        const CBitmap& shared;
+    } bitmaps[] = {{list.m_bmpTypes, set.types}, {list.m_bmpFrame, set.frame}, {list.m_bmpInlay, set.inlay},
+                   {list.m_bmpError, set.error}, {list.m_bmpNoIcon, set.noIcon}};
+    bool complete = true;
+    for (const auto& b : bitmaps) {
+        HBITMAP copy = CopySection(static_cast<HBITMAP>(b.shared.m_hObject));
+        ReplaceBitmap(b.target, copy);
+        complete = complete && copy;
+    }
+    // a picture the set lacks (or that could not be copied) is loaded for the list itself
+    if (!complete) LoadListBitmaps(list);
 }
 
 int KindIconOfName(const CString& name, CString* text)

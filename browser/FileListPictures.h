@@ -22,6 +22,9 @@ void AddKindIcons(CImageList& list, int size);
 void AddThumbnailFrames(CImageList& list);
 // Loads the badge strip, the plain frame, the inlays and the two marks into the list's bitmaps.
 void LoadListBitmaps(CExplorerSortListCtrl& list);
+// Gives the list its kind-icon lists, thumbnail frames and bitmaps: copies of one set per look
+// (dark or light, display scale, resource module), loaded by the first list that asks.
+void LoadListPictureSet(CExplorerSortListCtrl& list);
 // The kind-icon index of a name (GetFileKindIcon); text receives the kind's display name.
 int KindIconOfName(const CString& name, CString* text);
 // Draws the element's icon-group image nearest to the mode's size into the icon slot (21) of

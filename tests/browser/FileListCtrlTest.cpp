@@ -1,6 +1,6 @@
 // The file list control: column texts and sort order of the three list kinds, column clicks on
 // the header, ownership of the elements, the owner's questions, the drag cursor, and the
-// thumbnails of a fixture folder in the four display modes.
+// thumbnails of a fixture folder in the four display modes, and the pictures every list gets.
 #include "tests/browser/FileListTestSupport.h"
 #include "browser/FileListPictures.h"
 #include "common/FileKinds.h"
@@ -610,3 +610,99 @@ TEST_F(CtrlTest, BusyAnimationOverAPumpedListing)
 }
 
 }  // namespace
+
+namespace {
+
+// The pixels of a 32-bit picture, top row first.
+std::vector<uint32_t> PixelsOf(HBITMAP bitmap)
+{
+    BITMAP bm = {};
+    if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm)) return {};
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = bm.bmWidth;
+    bi.bmiHeader.biHeight = -bm.bmHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    std::vector<uint32_t> pixels(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
+    HDC dc = GetDC(nullptr);
+    GetDIBits(dc, bitmap, 0, bm.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    return pixels;
+}
+
+// Every image of the list drawn on grey, in index order.
+std::vector<std::vector<uint32_t>> ImagesOf(CImageList& list)
+{
+    std::vector<std::vector<uint32_t>> images;
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(list.GetSafeHandle(), &cx, &cy);
+    for (int i = 0; i < list.GetImageCount(); ++i) {
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP target = CreateCompatibleBitmap(screen, cx, cy);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, target);
+        RECT all = {0, 0, cx, cy};
+        HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+        FillRect(dc, &all, grey);
+        DeleteObject(grey);
+        ImageList_Draw(list.GetSafeHandle(), i, dc, 0, 0, ILD_NORMAL);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        images.push_back(PixelsOf(target));
+        DeleteObject(target);
+    }
+    return images;
+}
+
+}  // namespace
+
+// Every list of a run shows the kind icons, frames and bitmaps a list loads for itself, in the
+// light and the dark look, and each has image slots of its own.
+TEST_F(CtrlTest, EveryListShowsThePicturesItWouldLoadItself)
+{
+    for (bool dark : {false, true}) {
+        const BOOL savedDark = g_darkMode;
+        g_darkMode = dark;
+        {
+            Host first(IFileListOwner::kBrowser, 300, 200), second(IFileListOwner::kFoundFiles, 300, 200);
+            // what the list loads without the shared set
+            CImageList smallKinds, largeKinds, thumbs;
+            smallKinds.Create(16, 16, ILC_MASK | ILC_COLOR32, 10, 5);
+            largeKinds.Create(32, 32, ILC_MASK | ILC_COLOR32, 10, 5);
+            thumbs.Create(ThumbnailSize().cx, ThumbnailSize().cy, ILC_COLOR32, 7, 10);
+            AddKindIcons(smallKinds, 16);
+            AddKindIcons(largeKinds, 32);
+            AddThumbnailFrames(thumbs);
+            Host loaded(IFileListOwner::kBrowser, 300, 200);
+            LoadListBitmaps(loaded.list);
+            ASSERT_EQ(smallKinds.GetImageCount(), 22);
+            ASSERT_EQ(thumbs.GetImageCount(), 7);
+            for (Host* host : {&first, &second}) {
+                CExplorerListCtrl& list = host->list;
+                EXPECT_TRUE(ImagesOf(list.m_imlSmall) == ImagesOf(smallKinds)) << dark;
+                EXPECT_TRUE(ImagesOf(list.m_imlLarge) == ImagesOf(largeKinds)) << dark;
+                EXPECT_TRUE(ImagesOf(list.m_imlThumbs) == ImagesOf(thumbs)) << dark;
+                const std::pair<CBitmap*, CBitmap*> bitmaps[] = {
+                    {&list.m_bmpTypes, &loaded.list.m_bmpTypes}, {&list.m_bmpFrame, &loaded.list.m_bmpFrame},
+                    {&list.m_bmpInlay, &loaded.list.m_bmpInlay}, {&list.m_bmpError, &loaded.list.m_bmpError},
+                    {&list.m_bmpNoIcon, &loaded.list.m_bmpNoIcon}};
+                for (const auto& b : bitmaps) {
+                    ASSERT_TRUE(b.first->m_hObject && b.first->m_hObject != b.second->m_hObject);
+                    EXPECT_TRUE(PixelsOf(static_cast<HBITMAP>(b.first->m_hObject)) ==
+                                PixelsOf(static_cast<HBITMAP>(b.second->m_hObject)))
+                        << dark;
+                }
+            }
+            // a picture drawn into one list's slot leaves the other list's slot as it was
+            const std::vector<std::vector<uint32_t>> before = ImagesOf(second.list.m_imlSmall);
+            HICON folderIcon = ImageList_GetIcon(first.list.m_imlSmall.GetSafeHandle(), kKindImageFolder, ILD_NORMAL);
+            ImageList_ReplaceIcon(first.list.m_imlSmall.GetSafeHandle(), kKindImageItemSlot, folderIcon);
+            DestroyIcon(folderIcon);
+            EXPECT_TRUE(ImagesOf(first.list.m_imlSmall)[kKindImageItemSlot] == ImagesOf(smallKinds)[kKindImageFolder]);
+            EXPECT_TRUE(ImagesOf(second.list.m_imlSmall) == before);
+        }
+        g_darkMode = savedDark;
+    }
+}
