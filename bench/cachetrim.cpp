@@ -1,12 +1,13 @@
 // Benchmark: the preview cache trim over 20,000 generated cache files (sizes made with
 // SetEndOfFile, so they take no disk space), spread over the 37 sub-folders and their bucket
 // folders as the cache writes them, one in ten at the top of its sub-folder as earlier versions
-// wrote them, with distinct times of last change. Prints the time of listing (both listings), of ordering the trim list and of
-// deleting, as the trim itself measures them, over a few rounds (the folder is made anew each
-// round).
+// wrote them, with distinct times of last change. Prints the time of listing (both listings), of
+// ordering the trim list and of deleting, as the trim itself measures them, over a few rounds
+// (the folder is made anew each round).
 //
 //   bench_cachetrim [rounds] [files]
 #include "bench/BenchTiming.h"
+#include "common/PathUtils.h"
 #include "shell/CacheTrim.h"
 #include <atomic>
 #include <cstdio>
@@ -51,24 +52,7 @@ bool MakeCache(const CString& folder, int files, ULONGLONG size)
     return true;
 }
 
-// Deletes the files of a folder and of its sub-folders, then the folder.
-void RemoveTree(const CString& dir)
-{
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(dir + u"\\*", &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            const CString name = data.cFileName;
-            if (name == u"." || name == u"..") continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(dir + u"\\" + name);
-            else DeleteFileW(dir + u"\\" + name);
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
-    RemoveDirectoryW(dir);
-}
-
-void RemoveCache(const CString& folder) { RemoveTree(folder); }
+void RemoveCache(const CString& folder) { DeleteFolderTree(folder); }
 
 }  // namespace
 

@@ -109,8 +109,8 @@ CString CPreviewPack::PathOf(const CString& folder)
 
 CString CPreviewPack::FlatPathOf(const CString& folder)
 {
-    if (!HoldsFlatCacheFiles(PreviewCacheFolder() + u"\\@")) return CString();
-    return CacheFilePathIn(PreviewCacheFolder(), u'@', -1, PackName(folder));
+    const CString flat = CacheFilePathIn(PreviewCacheFolder(), u'@', -1, PackName(folder));
+    return HoldsFlatCacheFiles(flat.Left(flat.ReverseFind(u'\\'))) ? flat : CString();
 }
 
 void CPreviewPack::Clear()
