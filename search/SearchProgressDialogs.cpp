@@ -25,7 +25,23 @@ CDialInterludeSearchBase::CDialInterludeSearchBase(UINT templateId, SearchProgre
 
 CDialInterludeSearchBase::~CDialInterludeSearchBase()
 {
-    if (m_thread) ::CloseHandle(m_thread);
+    // a worker started for a dialog that never showed is not left running unwatched
+    StopAndForgetWorker();
+}
+
+void CDialInterludeSearchBase::StopAndForgetWorker()
+{
+    m_progress.NotifyWhenDone(nullptr, 0);
+    if (m_thread) {
+        if (!m_progress.Done()) {
+            WriteSearchFlag(m_progress.stopFlag, 1);
+            m_progress.ReleasePause();
+            ::WaitForSingleObject(m_thread, 30000);
+        }
+        ::CloseHandle(m_thread);
+        m_thread = nullptr;
+    }
+    m_workerStarted = FALSE;
 }
 
 BOOL CDialInterludeSearchBase::OnInitDialog()
@@ -47,9 +63,11 @@ BOOL CDialInterludeSearchBase::OnWndMsg(UINT message, WPARAM wParam, LPARAM lPar
             m_armed = 1;
             m_inQuestion = 0;
             m_shown = FALSE;
-            m_workerStarted = FALSE;
-            // the walk runs while the dialog is built and painted
-            StartWorker();
+            // the walk runs while the dialog is built and painted (it may have begun before)
+            if (m_workerStarted)
+                m_progress.NotifyWhenDone(m_hWnd, WM_QV_SEARCHFINISHED);
+            else
+                StartWorker();
             return handled;
         }
         case WM_QV_STARTSEARCH:
@@ -67,18 +85,9 @@ BOOL CDialInterludeSearchBase::OnWndMsg(UINT message, WPARAM wParam, LPARAM lPar
             return TRUE;
         case WM_DESTROY: {
             const BOOL handled = CQvDialog::OnWndMsg(message, wParam, lParam, pResult);
-            m_progress.NotifyWhenDone(nullptr, 0);
-            if (m_thread) {
-                // The dialog ends only once the worker is done; should its window go otherwise,
-                // the worker is stopped and waited for, so that nothing runs on unwatched.
-                if (!m_progress.Done()) {
-                    WriteSearchFlag(m_progress.stopFlag, 1);
-                    m_progress.ReleasePause();
-                    ::WaitForSingleObject(m_thread, 30000);
-                }
-                ::CloseHandle(m_thread);
-                m_thread = nullptr;
-            }
+            // The dialog ends only once the worker is done; should its window go otherwise,
+            // the worker is stopped and waited for, so that nothing runs on unwatched.
+            StopAndForgetWorker();
             if (m_timerId) ::KillTimer(m_hWnd, m_timerId);
             m_timerId = 0;
             return handled;
@@ -108,7 +117,7 @@ void CDialInterludeSearchBase::StartWorker()
 {
     if (m_workerStarted) return;
     m_workerStarted = TRUE;
-    m_progress.NotifyWhenDone(m_hWnd, WM_QV_SEARCHFINISHED);
+    m_progress.NotifyWhenDone(m_hWnd, m_hWnd ? WM_QV_SEARCHFINISHED : 0);
     m_thread = ::CreateThread(nullptr, 0, m_worker, &m_progress, CREATE_SUSPENDED, &m_threadId);
     if (!m_thread) {
         // no worker: the search has ended before it began

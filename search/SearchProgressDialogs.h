@@ -40,24 +40,30 @@ public:
     BOOL OnInitDialog() override;
     // One timer tick (exposed for the tests).
     void OnTimerTick();
+    // Starts the worker thread (once per showing), at idle priority; when it cannot start, the
+    // search is done. The dialog starts it when its window is made; its owner may start it
+    // before that (the record made ready for the search), and the dialog then watches it from
+    // its first moment. A worker whose dialog never shows is stopped and waited for when the
+    // dialog object goes.
+    void StartWorker();
+    BOOL m_workerStarted = FALSE;
 
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void OnCancel() override;
     void OnOK() override {}
     LRESULT OnStartSearch();
-    // Starts the worker thread (once), at idle priority; when it cannot start, the search is done.
-    void StartWorker();
     // Asks a question with the worker held; returns the box's answer.
     int AskWithWorkerPaused(int (*ask)(UINT), UINT stringId);
     void StopSearch();
+    // Stops the worker when it still runs, waits for it and lets go of its thread.
+    void StopAndForgetWorker();
     void SetTextIfChanged(int controlId, const CString& text);
 
 private:
     LPTHREAD_START_ROUTINE m_worker;
     UINT m_doneMessage;
     BOOL m_ended = FALSE;
-    BOOL m_workerStarted = FALSE;
     BOOL m_shown = FALSE;
 };
 
