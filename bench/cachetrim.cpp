@@ -1,6 +1,7 @@
 // Benchmark: the preview cache trim over 20,000 generated cache files (sizes made with
-// SetEndOfFile, so they take no disk space), spread over the 37 sub-folders with distinct times
-// of last change. Prints the time of listing (both listings), of ordering the trim list and of
+// SetEndOfFile, so they take no disk space), spread over the 37 sub-folders and their bucket
+// folders as the cache writes them, one in ten at the top of its sub-folder as earlier versions
+// wrote them, with distinct times of last change. Prints the time of listing (both listings), of ordering the trim list and of
 // deleting, as the trim itself measures them, over a few rounds (the folder is made anew each
 // round).
 //
@@ -13,7 +14,7 @@
 
 namespace {
 
-const char16_t kFolders[] = u"0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+const char16_t* const kFolders = kCacheSubFolders;
 
 bool MakeCache(const CString& folder, int files, ULONGLONG size)
 {
@@ -29,8 +30,11 @@ bool MakeCache(const CString& folder, int files, ULONGLONG size)
     for (int i = 0; i < files; ++i) {
         // a pseudo-random order of times, so that insertion is not always at the end
         const unsigned minute = (static_cast<unsigned>(i) * 7919u) % static_cast<unsigned>(files);
-        CString path;
-        path.Format(u"%s\\%c\\%08X_%c.png", folder.GetString(), kFolders[i % 37], 0x10000000u + i, kFolders[i % 37]);
+        CString name;
+        name.Format(u"%08X_%c.png", 0x10000000u + i, kFolders[i % 37]);
+        const int bucket = i % 10 == 9 ? -1 : (i / 37) % 256;
+        const CString path = CacheFilePathIn(folder, kFolders[i % 37], bucket, name);
+        if (bucket >= 0) CreateDirectoryW(path.Left(path.ReverseFind(u'\\')), nullptr);
         HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) return false;
         LARGE_INTEGER at;
@@ -47,24 +51,24 @@ bool MakeCache(const CString& folder, int files, ULONGLONG size)
     return true;
 }
 
-void RemoveCache(const CString& folder)
+// Deletes the files of a folder and of its sub-folders, then the folder.
+void RemoveTree(const CString& dir)
 {
-    for (const char16_t* c = kFolders; *c; ++c) {
-        CString pattern, sub;
-        sub.Format(u"%s\\%c", folder.GetString(), *c);
-        pattern = sub + u"\\*";
-        WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileW(pattern, &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW(sub + u"\\" + data.cFileName);
-            } while (FindNextFileW(find, &data));
-            FindClose(find);
-        }
-        RemoveDirectoryW(sub);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(dir + u"\\*", &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const CString name = data.cFileName;
+            if (name == u"." || name == u"..") continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(dir + u"\\" + name);
+            else DeleteFileW(dir + u"\\" + name);
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
     }
-    RemoveDirectoryW(folder);
+    RemoveDirectoryW(dir);
 }
+
+void RemoveCache(const CString& folder) { RemoveTree(folder); }
 
 }  // namespace
 
@@ -83,7 +87,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
     folder.Format(u"%sorvanta-cachetrim-bench-%lu", temp, GetCurrentProcessId());
     // 100 KiB each: 20,000 files hold 1,953 MiB; "TempSpace" 11 keeps 99 MiB, so 19,000 go
     const ULONGLONG size = 102400;
-    std::printf("cache trim: %d files of %llu bytes in 37 sub-folders, TempSpace 11\n", files, size);
+    std::printf("cache trim: %d files of %llu bytes in 37 sub-folders and their buckets, TempSpace 11\n", files, size);
     std::printf("%6s %10s %10s %10s %10s %8s %8s\n", "round", "make ms", "list ms", "order ms", "delete ms", "listed", "deleted");
     for (int r = 0; r < rounds; ++r) {
         RemoveCache(folder);

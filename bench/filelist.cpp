@@ -2,7 +2,9 @@
 // mode, with an empty preview cache (cold) and with every preview cached: the time to the
 // list's first paint and to the end of the listing; 1,000 "N" change lines applied to that list;
 // one LoadNextPreview step near item 10 and near item 19,000, and the last step, which writes the
-// folder's pack of preview records; and previews built per second over
+// folder's pack of preview records; one step near item 10 and near item 1,050 of a cold listing
+// of another folder of 1,100 files (names in the same cache sub-folder) into the cache that now
+// holds the big folder's records; and previews built per second over
 // a mixed folder (every file of ../shared/corpus with generated PNG and JPEG files) by the
 // preview maker on 1 and on 8 threads, beside the image library alone decoding the same files
 // on 1 and 8 threads (the peer), with the ratio.
@@ -307,6 +309,10 @@ extern "C" int wmain(int argc, WCHAR** argv)
     Pump();
 
     const CString cold = Folder(u"cache-cold");
+    // a second folder whose records go to the same cache sub-folder as the big one's
+    const CString more = Folder(u"more");
+    for (int i = 0; i < 1100; ++i) CopyFileW(seed, Numbered(more, u"pm", i, u"png"), FALSE);
+    double fullNear10 = 0, fullNear1050 = 0;
     std::vector<double> coldFirst, coldEnd, warmFirst, warmEnd, changes, packWrites;
     double stepNear10 = 0, stepNear19000 = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -338,6 +344,23 @@ extern "C" int wmain(int argc, WCHAR** argv)
             if (!more) break;
         }
         packWrites.push_back(lastStep);
+        if (round == 0) {
+            // a cold listing into the cache that holds the big folder's records
+            host.m_folder = more;
+            ListOnce(host, list, more);
+            list.SortByCurrentColumn();
+            for (int i = 0; i < 10; ++i) list.LoadNextPreview();
+            double start = NowMs();
+            for (int i = 0; i < 20; ++i) list.LoadNextPreview();
+            fullNear10 = (NowMs() - start) / 20;
+            for (int i = 0; i < 1020; ++i) list.LoadNextPreview();
+            start = NowMs();
+            for (int i = 0; i < 20; ++i) list.LoadNextPreview();
+            fullNear1050 = (NowMs() - start) / 20;
+            while (list.LoadNextPreview()) {
+            }
+            host.m_folder = big;
+        }
         const Listing w = ListOnce(host, list, big);
         warmFirst.push_back(w.firstPaint);
         warmEnd.push_back(w.end);
@@ -364,6 +387,8 @@ extern "C" int wmain(int argc, WCHAR** argv)
     Print(Format("  1000 N lines applied: %.1f ms\n", median(changes)));
     Print(Format("  the last LoadNextPreview step, which writes the folder's pack: %.1f ms\n", median(packWrites)));
     Print(Format("  one LoadNextPreview step: near item 10 %.3f ms, near item %.0f %.3f ms\n", stepNear10, files - 1000, stepNear19000));
+    Print(Format("  a cold listing of 1100 files into that cache of %.0f records: one step near item 10 %.3f ms, "
+                 "near item 1050 %.3f ms\n", files, fullNear10, fullNear1050));
     // a folder whose previews are all cached lists within the time it takes with none cached
     PrintRatioRow(Format("listing %.0f files, every preview cached, to the end", files), median(warmEnd),
                   "the same with an empty cache", median(coldEnd), 1.0);

@@ -102,8 +102,8 @@ double MeasureNewMemoryFloor(const std::vector<SIZE_T>& sizes, int rounds)
     });
 }
 
-// As many existing 1 KB files as count replaced safely (a temporary, flushed, moved over the old
-// file), several at once as the ICO files are written: the floor under replacing them. Median ms.
+// As many existing 1 KB files as count replaced safely (temporaries, flushed together, each moved
+// over its old file), several at once as the ICO files are written: the floor under replacing them. Median ms.
 double MeasureReplaceFloor(const std::string& folder, int count, int rounds)
 {
     CreateDirectoryW(WinPath(folder), nullptr);
@@ -114,7 +114,9 @@ double MeasureReplaceFloor(const std::string& folder, int count, int rounds)
     for (const CString& name : names) made = WriteFileAtomically(name, kBytes, sizeof kBytes) && made;
     const double ms = !made ? -1 : MedianMs(rounds, [&] {
         std::vector<char> written(names.size(), 0);
-        ForEachInParallel(names.size(), [&](size_t i) { written[i] = WriteFileAtomically(names[i], kBytes, sizeof kBytes); });
+        CAtomicFileBatch batch;
+        ForEachInParallel(names.size(), [&](size_t i) { written[i] = batch.Write(i, names[i], kBytes, sizeof kBytes); });
+        if (!batch.Finish().empty()) return false;
         for (char w : written)
             if (!w) return false;
         return true;

@@ -184,6 +184,46 @@ extern "C" int wmain(int argc, WCHAR** argv)
     printf("cache: %d records written, %.1f us each; %d hits, %.1f us each; previewed files opened: %ld\n", written,
            writeMs * 1000.0 / items, hits, lookMs * 1000.0 / items, static_cast<long>(g_opens));
 
+    // --- 20,000 records of names that share their first letter, as a folder of "IMG_" files:
+    // the records written first and last, and the look-ups of missing records once all are in
+    {
+        std::vector<double> steps;
+        int sameWritten = 0;
+        for (int i = 0; i < items; ++i) {
+            CExplorerElement e;
+            e.m_strName.Format(u"IMG_%05d.png", i);
+            e.m_strPath = Path(e.m_strName);
+            e.m_dwDosDate = 0x5B8D;
+            e.m_dwDosTime = 0xA3E2;
+            e.m_dwSize = 100000 + i;
+            e.m_bPreviewLoaded = 1;
+            e.m_nPreviewWidth = 63;
+            e.m_nPreviewHeight = 47;
+            e.m_pPreview = new CDIB(picture);
+            const double t = NowMs();
+            sameWritten += e.SavePreviewToCache() ? 1 : 0;
+            steps.push_back(NowMs() - t);
+        }
+        auto mean = [&](size_t from, size_t to) {
+            double sum = 0;
+            for (size_t i = from; i < to; ++i) sum += steps[i];
+            return sum * 1000.0 / (to - from);
+        };
+        start = NowMs();
+        int misses = 0;
+        for (int i = 0; i < 2000; ++i) {
+            CExplorerElement e;
+            e.m_strName.Format(u"IMG_%05d.png", i);
+            e.m_strPath = Path(e.m_strName);
+            e.m_dwSize = 7;   // a state that has no record
+            misses += e.LoadPreviewFromCache() ? 0 : 1;
+        }
+        const double missUs = (NowMs() - start) * 1000.0 / 2000;
+        printf("one letter: %d records written, the first 1000 %.1f us each, the last 1000 %.1f us each; "
+               "%d look-ups of missing records, %.1f us each\n",
+               sameWritten, mean(0, 1000), mean(items - 1000, items), misses, missUs);
+    }
+
     // --- previews built from the file
     AppSettings.useTempFiles = 0;
     const bool made = WriteImage(u"photo.png", 640, 480) && WriteImage(u"photo.jpg", 4000, 3000) && WriteIcons();

@@ -1,5 +1,7 @@
 // The preview cache: one small file per previewed file state, named after the file's name, size
-// and last-write time, in sub-folders "0"-"9", "A"-"Z" and "@" of the cache folder.
+// and last-write time, in sub-folders "0"-"9", "A"-"Z" and "@" of the cache folder, each spread
+// over bucket folders "00"-"FF" chosen from a hash of the record's name (see shell/CacheTrim.h).
+// Records that earlier versions wrote straight into a sub-folder are still read.
 #include "browser/ExplorerElement.h"
 #include "browser/PreviewCacheRecord.h"
 #include "browser/PreviewMaker.h"
@@ -11,6 +13,10 @@
 #include "globals/AppSettings.h"
 #include "iconmodel/IconGroup.h"
 #include "image/Dib.h"
+#include "shell/CacheTrim.h"
+#include <cstdint>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -35,15 +41,36 @@ WCHAR SubfolderChar(const CString& name)
     return u'@';
 }
 
-CString CacheFilePath(const CExplorerElement& e, bool icon)
+// The record's name of an element's present state, without the icon form's ending.
+CString RecordName(const CExplorerElement& e)
 {
     CString name = e.m_strName;
     name.Replace(u'.', u'_');
-    CString path;
-    path.Format(icon ? u"%s\\%c\\%08x_%s_%08x.v03" : u"%s\\%c\\%08x_%s_%08x", PreviewCacheFolder().GetString(),
-                SubfolderChar(e.m_strName), static_cast<unsigned>((e.m_dwDosDate << 16) + e.m_dwDosTime),
-                name.GetString(), static_cast<unsigned>(e.m_dwSize));
-    return path;
+    CString record;
+    record.Format(u"%08x_%s_%08x", static_cast<unsigned>((e.m_dwDosDate << 16) + e.m_dwDosTime), name.GetString(),
+                  static_cast<unsigned>(e.m_dwSize));
+    return record;
+}
+
+// The path of the element's record of a form: in its bucket, or at its sub-folder's top level
+// (flat) where earlier versions wrote it. Both forms of one file state share a bucket.
+CString CacheFilePath(const CExplorerElement& e, bool icon, bool flat)
+{
+    const CString record = RecordName(e);
+    return CacheFilePathIn(PreviewCacheFolder(), SubfolderChar(e.m_strName), flat ? -1 : PreviewCacheBucket(record),
+                           icon ? record + u".v03" : record);
+}
+
+// The path of the element's existing record of a form, in its bucket or, failing that, at the
+// flat place; empty when there is none.
+CString ExistingCacheFile(const CExplorerElement& e, bool icon)
+{
+    const CString path = CacheFilePath(e, icon, false);
+    if (IsFile(path)) return path;
+    const CString flat = CacheFilePath(e, icon, true);
+    CString subfolder, name;
+    SplitPath(flat, subfolder, name);
+    return HoldsFlatCacheFiles(subfolder) && IsFile(flat) ? flat : CString();
 }
 
 // Reads the record of the cache file at path.
@@ -55,6 +82,71 @@ BOOL ReadCacheFile(const CString& path, bool icon, CExplorerElement& into)
 }
 
 }  // namespace
+
+int PreviewCacheBucket(const CString& name)
+{
+    uint32_t hash = 2166136261u;
+    for (int i = 0; i < name.GetLength(); ++i) {
+        WCHAR c = name[i];
+        if (c >= u'a' && c <= u'z') c = static_cast<WCHAR>(c - u'a' + u'A');
+        hash = (hash ^ (c & 0xFF)) * 16777619u;
+        hash = (hash ^ (c >> 8)) * 16777619u;
+    }
+    return static_cast<int>((hash ^ (hash >> 8) ^ (hash >> 16) ^ (hash >> 24)) & 0xFF);
+}
+
+bool HoldsFlatCacheFiles(const CString& subfolder)
+{
+    WIN32_FILE_ATTRIBUTE_DATA attributes;
+    if (!GetFileAttributesExW(subfolder, GetFileExInfoStandard, &attributes) ||
+        !(attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    struct Known {
+        CString folder;
+        FILETIME changed;
+        bool holds;
+    };
+    static std::mutex lock;
+    static std::vector<Known> known;
+    const FILETIME changed = attributes.ftLastWriteTime;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const Known& k : known)
+            if (CompareFileTime(&k.changed, &changed) == 0 && k.folder.CompareNoCase(subfolder) == 0) return k.holds;
+    }
+    // the folder changed since it was last read (or never was): read it up to its first cache file
+    bool holds = false;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(subfolder + u"\\*", &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do holds = !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && IsCacheFileName(data.cFileName);
+        while (!holds && FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    for (Known& k : known) {
+        if (k.folder.CompareNoCase(subfolder) == 0) {
+            k.changed = changed;
+            k.holds = holds;
+            return holds;
+        }
+    }
+    if (known.size() >= 64) known.erase(known.begin());   // a few cache folders over a run
+    known.push_back({subfolder, changed, holds});
+    return holds;
+}
+
+bool MakePreviewCacheFolders(const CString& path)
+{
+    // the bucket's folder and the sub-folder above it (the cache folder itself exists)
+    CString bucket, name, subfolder;
+    SplitPath(path, bucket, name);
+    if (IsFolder(bucket)) return true;
+    SplitPath(bucket, subfolder, name);
+    if (!IsFolder(subfolder) && !CreateDirectoryW(subfolder, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return false;
+    return CreateDirectoryW(bucket, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
 
 bool PreviewCacheAllowed(const CString& path)
 {
@@ -125,24 +217,23 @@ bool MakePreviewCacheRecord(CExplorerElement& e, bool icon, std::vector<BYTE>& b
     return true;
 }
 
-CString CExplorerElement::GetPreviewCachePath() const { return CacheFilePath(*this, false); }
+CString CExplorerElement::GetPreviewCachePath() const { return CacheFilePath(*this, false, false); }
 
-CString CExplorerElement::GetIconPreviewCachePath() const { return CacheFilePath(*this, true); }
+CString CExplorerElement::GetIconPreviewCachePath() const { return CacheFilePath(*this, true, false); }
 
 BOOL CExplorerElement::LoadPreviewFromCache()
 {
     if (!PreviewCacheAllowed(m_strPath)) return FALSE;
     // The kind decides which record can exist, so only that one is looked for: a look-up of a
-    // name that is not there costs a search through the whole sub-folder, which in a cache of
-    // many files would make every item's look-up grow with the cache.
+    // name that is not there costs a search through its whole folder.
     if (!IsIconPreviewKind(PreviewKindPath(*this))) {
-        const CString rasterPath = GetPreviewCachePath();
-        if (!IsFile(rasterPath) || !ReadCacheFile(rasterPath, false, *this)) return FALSE;
+        const CString rasterPath = ExistingCacheFile(*this, false);
+        if (rasterPath.IsEmpty() || !ReadCacheFile(rasterPath, false, *this)) return FALSE;
         m_strCachePath = rasterPath;
         return TRUE;
     }
-    const CString iconPath = GetIconPreviewCachePath();
-    if (IsFile(iconPath)) {
+    const CString iconPath = ExistingCacheFile(*this, true);
+    if (!iconPath.IsEmpty()) {
         if (!ReadCacheFile(iconPath, true, *this)) return FALSE;
         if (!m_bPreviewFailed) {
             m_strCachePath = iconPath;
@@ -162,11 +253,7 @@ BOOL CExplorerElement::SavePreviewToCache()
     if (!m_bPreviewLoaded || m_bPreviewFailed) return FALSE;
     const bool icon = IsIconPreviewKind(PreviewKindPath(*this)) != FALSE;
     const CString path = icon ? GetIconPreviewCachePath() : GetPreviewCachePath();
-    if (IsFile(path)) return FALSE;
-    CString folder, name;
-    SplitPath(path, folder, name);
-    if (!IsFolder(folder) && !CreateDirectoryW(folder, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-        return FALSE;
+    if (IsFile(path) || !MakePreviewCacheFolders(path)) return FALSE;
 
     // The record is made in memory and written through a temporary file moved into place when
     // complete, so a failed write leaves no partial cache file that would block the name.

@@ -18,3 +18,13 @@ CString PreviewCacheFolder();
 BOOL ReadPreviewCacheRecord(CFile& file, const CString& name, bool icon, bool acceptFailed, CExplorerElement& into);
 // The bytes of the element's record (icon or raster form); false when it cannot be made.
 bool MakePreviewCacheRecord(CExplorerElement& e, bool icon, std::vector<BYTE>& bytes);
+// The bucket folder (0-255) of a cache file's name: a hash of the name, ASCII letters in either
+// case counting alike.
+int PreviewCacheBucket(const CString& name);
+// Whether the cache sub-folder (a full path) holds cache files at its top level, where earlier
+// versions wrote them. The answer is kept with the folder's time of last change, so a repeated
+// question costs one attribute query until the folder changes.
+bool HoldsFlatCacheFiles(const CString& subfolder);
+// Creates the bucket folder of a cache file's path and the sub-folder above it; false when they
+// cannot be made.
+bool MakePreviewCacheFolders(const CString& path);

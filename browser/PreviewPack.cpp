@@ -5,6 +5,7 @@
 #include "browser/PreviewMaker.h"
 #include "common/AtomicFile.h"
 #include "fx/File.h"
+#include "shell/CacheTrim.h"
 #include <cstring>
 
 namespace {
@@ -86,7 +87,7 @@ bool IconForm(const CExplorerElement& e) { return IsIconPreviewKind(PreviewKindP
 
 }  // namespace
 
-CString CPreviewPack::PathOf(const CString& folder)
+CString CPreviewPack::PackName(const CString& folder)
 {
     CString key = WithoutBackslash(folder);
     key.MakeUpper();
@@ -95,10 +96,21 @@ CString CPreviewPack::PathOf(const CString& folder)
         hash = (hash ^ (key[i] & 0xFF)) * 1099511628211ull;
         hash = (hash ^ (key[i] >> 8)) * 1099511628211ull;
     }
-    CString path;
-    path.Format(u"%s\\@\\%08x_@folder_%08x.pack", PreviewCacheFolder().GetString(), static_cast<unsigned>(hash >> 32),
-                static_cast<unsigned>(hash));
-    return path;
+    CString name;
+    name.Format(u"%08x_@folder_%08x.pack", static_cast<unsigned>(hash >> 32), static_cast<unsigned>(hash));
+    return name;
+}
+
+CString CPreviewPack::PathOf(const CString& folder)
+{
+    const CString name = PackName(folder);
+    return CacheFilePathIn(PreviewCacheFolder(), u'@', PreviewCacheBucket(name), name);
+}
+
+CString CPreviewPack::FlatPathOf(const CString& folder)
+{
+    if (!HoldsFlatCacheFiles(PreviewCacheFolder() + u"\\@")) return CString();
+    return CacheFilePathIn(PreviewCacheFolder(), u'@', -1, PackName(folder));
 }
 
 void CPreviewPack::Clear()
@@ -113,8 +125,16 @@ BOOL CPreviewPack::Load(const CString& folder)
     Clear();
     const CString dir = WithoutBackslash(folder);
     if (dir.IsEmpty() || !PreviewCacheAllowed(dir + u"\\")) return FALSE;
-    HANDLE file = CreateFileW(PathOf(dir), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    auto open = [](const CString& path) {
+        return CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    };
+    HANDLE file = open(PathOf(dir));
+    if (file == INVALID_HANDLE_VALUE) {
+        // a pack that an earlier version wrote at the top of the "@" sub-folder
+        const CString flat = FlatPathOf(dir);
+        if (!flat.IsEmpty()) file = open(flat);
+    }
     if (file == INVALID_HANDLE_VALUE) return FALSE;
     LARGE_INTEGER size = {};
     std::vector<BYTE> bytes;
@@ -203,8 +223,7 @@ bool CPreviewPack::Write(const CString& folder, const std::vector<CExplorerEleme
     if (dir.IsEmpty() || dir.GetLength() > static_cast<int>(kMaxPackFolder) || !PreviewCacheAllowed(dir + u"\\"))
         return false;
     const CString path = PathOf(dir);
-    const CString subfolder = path.Left(path.ReverseFind(u'\\'));
-    if (!CreateDirectoryW(subfolder, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    if (!MakePreviewCacheFolders(path)) return false;
 
     CAtomicFileWriter writer;
     if (!writer.Begin(path)) return false;
@@ -247,5 +266,9 @@ bool CPreviewPack::Write(const CString& folder, const std::vector<CExplorerEleme
     if (!SetFilePointerEx(writer.Handle(), at, nullptr, FILE_BEGIN) ||
         !WriteFile(writer.Handle(), countBytes, 4, &written, nullptr) || written != 4)
         return false;
-    return writer.Commit();
+    if (!writer.Commit()) return false;
+    // the pack an earlier version wrote at the top of the "@" sub-folder is replaced by this one
+    const CString flat = FlatPathOf(dir);
+    if (!flat.IsEmpty()) DeleteFileW(flat);
+    return true;
 }

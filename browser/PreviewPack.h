@@ -4,9 +4,11 @@
 // what other runs read, a missing, damaged or foreign pack is ignored, and it is written again
 // once a listing's previews are complete and it no longer matches the folder.
 //
-// It lies in the cache's "@" sub-folder under a name made from the folder's path
-// ("%08x_@folder_%08x.pack", the two halves of a 64-bit FNV-1a hash of the folder in upper case),
-// so the cache's trimming and emptying treat it as one more cache file. Layout, little-endian:
+// It lies in a bucket folder of the cache's "@" sub-folder under a name made from the folder's
+// path ("%08x_@folder_%08x.pack", the two halves of a 64-bit FNV-1a hash of the folder in upper
+// case), so the cache's trimming and emptying treat it as one more cache file. A pack that an
+// earlier version wrote at the top of the "@" sub-folder is still read, and deleted once the
+// folder's pack is written again. Layout, little-endian:
 //   "OrvPack1" (8 bytes), entry count (u32), folder length (u32, UTF-16 units), the folder;
 //   then per entry: name length (u16, UTF-16 units, 1 to 260), the name, DOS date, DOS time,
 //   size (u32 each), form (u32: 0 raster record, 1 icon record), record length (u32), the
@@ -27,6 +29,9 @@ class CPreviewPack {
 public:
     // The pack's path for a folder (with or without its trailing backslash).
     static CString PathOf(const CString& folder);
+    // Where an earlier version wrote it, when the "@" sub-folder holds files at its top level;
+    // else empty.
+    static CString FlatPathOf(const CString& folder);
 
     // Reads the pack of folder when the cache is used there; an absent, unreadable, damaged or
     // foreign pack leaves this one empty. FALSE when empty.
@@ -45,6 +50,7 @@ public:
     static bool Write(const CString& folder, const std::vector<CExplorerElement*>& elements);
 
 private:
+    static CString PackName(const CString& folder);
     struct Entry {
         uint32_t date, time, size, form;
         size_t offset, length;

@@ -1,4 +1,36 @@
 #include "common/AtomicFile.h"
+#include <winternl.h>
+#include <cstdio>
+#include "common/ParallelWork.h"
+#include "native/NativeFileSystem.h"
+
+namespace {
+
+// Creates a temporary file of ours, exclusively, for reading and writing. Its name is our own
+// and never differs in case from itself, so it is looked up as spelt: under Wine a name that
+// does not exist yet, looked up regardless of case, costs a pass over the whole folder, which
+// for a folder of thousands of files is dearer than writing the file. Falls back to an
+// ordinary creation where the direct route is not available.
+HANDLE CreateTemporary(LPCWSTR path)
+{
+    UNICODE_STRING ntPath = {};
+    if (RtlDosPathNameToNtPathName_U(path, &ntPath, nullptr, nullptr)) {
+        OBJECT_ATTRIBUTES attributes;
+        InitializeObjectAttributes(&attributes, &ntPath, 0, nullptr, nullptr);   // case as spelt
+        IO_STATUS_BLOCK io = {};
+        HANDLE file = INVALID_HANDLE_VALUE;
+        const NTSTATUS status = NtCreateFile(&file, GENERIC_READ | GENERIC_WRITE | SYNCHRONIZE, &attributes, &io,
+                                             nullptr, FILE_ATTRIBUTE_NORMAL, 0, FILE_CREATE,
+                                             FILE_SYNCHRONOUS_IO_NONALERT | FILE_NON_DIRECTORY_FILE, nullptr, 0);
+        RtlFreeUnicodeString(&ntPath);
+        if (status == 0) return file;
+        SetLastError(RtlNtStatusToDosError(status));
+        return INVALID_HANDLE_VALUE;
+    }
+    return CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
 
 CAtomicFileWriter::~CAtomicFileWriter() { Abort(); }
 
@@ -31,10 +63,12 @@ bool CAtomicFileWriter::Begin(LPCWSTR target)
     else
         lstrcpyW(folder, u".\\");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        wsprintfW(m_temp, u"%s~qv%04x%02x.tmp", folder, GetCurrentProcessId() & 0xFFFF,
-                  (GetTickCount() + attempt) & 0xFF);
-        m_file = CreateFileW(m_temp, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        // a number of the process's own, so that the many temporaries of a batch that wait at
+        // once never meet; another process's leftovers are stepped over
+        static LONG s_next = 0;
+        wsprintfW(m_temp, u"%s~qv%04x%04x.tmp", folder, GetCurrentProcessId() & 0xFFFF,
+                  static_cast<unsigned>(InterlockedIncrement(&s_next)) & 0xFFFF);
+        m_file = CreateTemporary(m_temp);
         if (m_file != INVALID_HANDLE_VALUE) return true;
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
     }
@@ -50,17 +84,38 @@ bool CAtomicFileWriter::Write(const void* data, DWORD size)
     return !m_failed;
 }
 
+namespace {
+
+// Moves a closed temporary over target (attrs: the target's attributes, INVALID_FILE_ATTRIBUTES
+// when it does not exist); the temporary is deleted when the move fails.
+bool MoveOver(LPCWSTR temp, LPCWSTR target, DWORD attrs)
+{
+    const bool replacing = attrs != INVALID_FILE_ATTRIBUTES;
+    if (replacing && (attrs & FILE_ATTRIBUTE_READONLY)) SetFileAttributesW(target, attrs & ~FILE_ATTRIBUTE_READONLY);
+    const bool ok = MoveFileExW(temp, target, MOVEFILE_REPLACE_EXISTING | (replacing ? MOVEFILE_WRITE_THROUGH : 0)) != FALSE;
+    if (!ok) {
+        if (replacing && (attrs & FILE_ATTRIBUTE_READONLY)) SetFileAttributesW(target, attrs);
+        DeleteFileW(temp);
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool CAtomicFileWriter::FinishDirect()
+{
+    const bool ok = CloseHandle(m_file) && !m_failed;
+    m_file = INVALID_HANDLE_VALUE;
+    if (!ok) DeleteFileW(m_temp);
+    m_temp[0] = 0;
+    m_direct = false;
+    return ok;
+}
+
 bool CAtomicFileWriter::Commit()
 {
     if (m_file == INVALID_HANDLE_VALUE) return false;
-    if (m_direct) {
-        const bool ok = CloseHandle(m_file) && !m_failed;
-        m_file = INVALID_HANDLE_VALUE;
-        if (!ok) DeleteFileW(m_temp);
-        m_temp[0] = 0;
-        m_direct = false;
-        return ok;
-    }
+    if (m_direct) return FinishDirect();
     // A file that replaces another reaches the disk before the move, so that a crash never
     // leaves the old content lost and the new one incomplete. A new file has nothing to lose:
     // it is moved under its name unflushed (a failed write still never leaves a partial file
@@ -70,13 +125,10 @@ bool CAtomicFileWriter::Commit()
     bool ok = !m_failed && (!replacing || FlushFileBuffers(m_file));
     CloseHandle(m_file);
     m_file = INVALID_HANDLE_VALUE;
-    if (ok) {
-        if (replacing && (attrs & FILE_ATTRIBUTE_READONLY)) SetFileAttributesW(m_target, attrs & ~FILE_ATTRIBUTE_READONLY);
-        ok = MoveFileExW(m_temp, m_target, MOVEFILE_REPLACE_EXISTING | (replacing ? MOVEFILE_WRITE_THROUGH : 0)) != FALSE;
-        if (!ok && attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_READONLY))
-            SetFileAttributesW(m_target, attrs);
-    }
-    if (!ok) DeleteFileW(m_temp);
+    if (ok)
+        ok = MoveOver(m_temp, m_target, attrs);
+    else
+        DeleteFileW(m_temp);
     m_temp[0] = 0;
     return ok;
 }
@@ -98,4 +150,144 @@ bool WriteFileAtomically(LPCWSTR path, const void* data, DWORD size)
     if (!w.Begin(path)) return false;
     if (!w.Write(data, size)) return false;
     return w.Commit();
+}
+
+namespace {
+
+// The Linux path of a Windows path; empty when it has none.
+std::string UnixPathOf(LPCWSTR path)
+{
+    std::string unixPath;
+    if (char* name = wine_get_unix_file_name(path)) {
+        try {
+            unixPath = name;
+        } catch (...) {
+            unixPath.clear();
+        }
+        HeapFree(GetProcessHeap(), 0, name);
+    }
+    return unixPath;
+}
+
+}  // namespace
+
+CAtomicFileBatch::~CAtomicFileBatch()
+{
+    // never finished: every waiting temporary goes, every target stays as it was
+    for (const Waiting& w : m_waiting) DeleteFileW(w.temp);
+    DeleteCriticalSection(&m_lock);
+}
+
+CAtomicFileBatch::CAtomicFileBatch() { InitializeCriticalSection(&m_lock); }
+
+bool CAtomicFileBatch::Write(size_t key, LPCWSTR target, const void* data, DWORD size)
+{
+    CAtomicFileWriter writer;
+    if (!writer.Begin(target) || !writer.Write(data, size)) return false;
+    InterlockedExchangeAdd64(&m_bytes, size);
+    if (writer.m_direct) return writer.FinishDirect();
+    Waiting w;
+    w.key = key;
+    w.attrs = GetFileAttributesW(writer.m_target);
+    if (w.attrs == INVALID_FILE_ATTRIBUTES) return writer.Commit();   // gone meanwhile: nothing to keep safe
+    lstrcpyW(w.temp, writer.m_temp);
+    lstrcpyW(w.target, writer.m_target);
+    if (!CloseHandle(writer.m_file)) return false;   // the writer deletes the temporary
+    writer.m_file = INVALID_HANDLE_VALUE;
+    // where both have a Linux path, the temporary is flushed and moved there, straight through
+    // the kernel: through Wine each is a round trip to its server, one file at a time
+    w.unixTemp = UnixPathOf(w.temp);
+    if (!w.unixTemp.empty()) w.unixTarget = UnixPathOf(w.target);
+    EnterCriticalSection(&m_lock);
+    writer.m_temp[0] = 0;   // the batch owns it now
+    try {
+        m_waiting.push_back(std::move(w));
+    } catch (...) {
+        LeaveCriticalSection(&m_lock);
+        DeleteFileW(w.temp);
+        return false;
+    }
+    LeaveCriticalSection(&m_lock);
+    return true;
+}
+
+namespace {
+
+// With no more than this much unwritten data on the whole system beside the batch's own, flushing
+// the file system is cheaper than flushing each file (one wait for the disk in place of one per
+// file); with more, the flush would wait for other programs' writes, and each file is flushed on
+// its own.
+constexpr uint64_t kOthersPendingBytes = 16u << 20;
+
+// The folder part of path, with its last backslash.
+void FolderOf(LPCWSTR path, WCHAR* folder)
+{
+    lstrcpyW(folder, path);
+    WCHAR* slash = nullptr;
+    for (WCHAR* p = folder; *p; ++p)
+        if (*p == u'\\') slash = p;
+    if (slash) slash[1] = 0;
+}
+
+// One waiting temporary's written data on the disk.
+bool FlushOneFile(const std::string& unixPath, LPCWSTR path)
+{
+    if (!unixPath.empty() && native::FlushFileData(unixPath.c_str())) return true;
+    HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool ok = h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    return ok;
+}
+
+}  // namespace
+
+std::vector<size_t> CAtomicFileBatch::Finish()
+{
+    std::vector<size_t> failed;
+    std::vector<Waiting> waiting;
+    waiting.swap(m_waiting);
+    if (waiting.empty()) return failed;
+    // Every temporary reaches the disk before any is moved. When the system has little to write
+    // beside the batch's own files, one flush of each file system the temporaries lie on does it
+    // (they sit beside their targets: one per folder is asked, the same folder once); otherwise,
+    // or where that fails, each temporary is flushed on its own, several at once.
+    std::vector<char> durable(waiting.size(), 0);
+    if (native::PendingWriteBytes() <= static_cast<uint64_t>(m_bytes) + kOthersPendingBytes) {
+        WCHAR lastFolder[MAX_PATH * 2] = {};
+        bool lastFlushed = false;
+        for (size_t i = 0; i < waiting.size(); ++i) {
+            WCHAR folder[MAX_PATH * 2];
+            FolderOf(waiting[i].temp, folder);
+            if (i == 0 || lstrcmpiW(folder, lastFolder) != 0) {
+                lstrcpyW(lastFolder, folder);
+                lastFlushed = !waiting[i].unixTemp.empty() ? native::FlushFileSystemOf(waiting[i].unixTemp.c_str())
+                                                           : FlushFileSystemOf(folder);
+            }
+            durable[i] = lastFlushed;
+        }
+    }
+    ForEachInParallel(waiting.size(), [&](size_t i) {
+        if (!durable[i]) durable[i] = FlushOneFile(waiting[i].unixTemp, waiting[i].temp);
+    });
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        const Waiting& w = waiting[i];
+        // moved by the kernel (which replaces a read-only target too, as the writer does), or
+        // through Wine where that cannot be done
+        bool ok = durable[i];
+        if (ok && !(w.unixTarget.size() && native::ReplaceByRename(w.unixTemp.c_str(), w.unixTarget.c_str())))
+            ok = MoveOver(w.temp, w.target, w.attrs);
+        else if (!ok)
+            DeleteFileW(w.temp);
+        if (!ok) failed.push_back(w.key);
+    }
+    return failed;
+}
+
+bool FlushFileSystemOf(LPCWSTR path)
+{
+    char* unixPath = wine_get_unix_file_name(path);
+    if (!unixPath) return false;
+    const bool ok = native::FlushFileSystemOf(unixPath);
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return ok;
 }

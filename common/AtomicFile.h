@@ -6,6 +6,8 @@
 // no temporary name and no move each.
 #pragma once
 #include <windows.h>
+#include <string>
+#include <vector>
 
 class CAtomicFileWriter {
 public:
@@ -37,7 +39,47 @@ private:
     WCHAR m_temp[MAX_PATH * 2] = {};
     bool m_failed = false;
     bool m_direct = false;   // the target did not exist and is written under its own name
+
+    bool FinishDirect();
+    friend class CAtomicFileBatch;
 };
+
+// Many files written at once, each replaced as safely as by CAtomicFileWriter, without a flush
+// of the disk per file: a replacement's temporary is written and closed, and waits; Finish makes
+// every waiting temporary durable together (one flush of the file system they lie on) and only
+// then moves each over its target. A new file is written under its own name at once, as the
+// writer does. Until Finish every target keeps its old content; a batch destroyed unfinished
+// deletes its temporaries. Write may be called from several threads at once.
+class CAtomicFileBatch {
+public:
+    CAtomicFileBatch();
+    ~CAtomicFileBatch();
+    CAtomicFileBatch(const CAtomicFileBatch&) = delete;
+    CAtomicFileBatch& operator=(const CAtomicFileBatch&) = delete;
+
+    // Writes data for target; false when it failed at once (nothing then waits, the target is
+    // unchanged). key names the file in Finish's answer.
+    bool Write(size_t key, LPCWSTR target, const void* data, DWORD size);
+    // Flushes and moves every waiting replacement; the keys of those that could not be moved
+    // (their targets unchanged, their temporaries deleted).
+    std::vector<size_t> Finish();
+
+private:
+    struct Waiting {
+        size_t key = 0;
+        DWORD attrs = INVALID_FILE_ATTRIBUTES;
+        WCHAR temp[MAX_PATH * 2] = {};
+        WCHAR target[MAX_PATH * 2] = {};
+        std::string unixTemp, unixTarget;   // their places in the Linux file system, when known
+    };
+    CRITICAL_SECTION m_lock;
+    std::vector<Waiting> m_waiting;
+    LONG64 m_bytes = 0;   // written through the batch, new files and replacements alike
+};
+
+// Flushes every file's written data on the file system that holds path (a folder or a file) to
+// the disk; false when that cannot be done.
+bool FlushFileSystemOf(LPCWSTR path);
 
 // Writes the whole buffer to path through CAtomicFileWriter.
 bool WriteFileAtomically(LPCWSTR path, const void* data, DWORD size);

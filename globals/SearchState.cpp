@@ -187,3 +187,18 @@ BOOL SearchProgress::CheckStop()
     WriteSearchFlag(&workerPaused, 0);
     return ReadSearchFlag(stopFlag) != 0;
 }
+
+void SearchProgress::NotifyWhenDone(HWND window, UINT message)
+{
+    CSingleLock lock(&g_searchLock, TRUE);
+    m_doneWindow = window;
+    m_doneMessage = message;
+}
+
+void SearchProgress::SignalDone()
+{
+    WriteSearchFlag(&done, 1);
+    // the window is read under the lock, so that one told to forget it is never posted to after
+    CSingleLock lock(&g_searchLock, TRUE);
+    if (m_doneWindow && m_doneMessage) ::PostMessageW(m_doneWindow, m_doneMessage, 0, 0);
+}

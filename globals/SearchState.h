@@ -148,6 +148,12 @@ struct SearchProgress {
     // so that a stop ends the wait), then TRUE when the walk is to stop.
     BOOL CheckStop();
 
+    // The window told at once when the worker is done (its progress dialog; null: nobody),
+    // with the message it is posted.
+    void NotifyWhenDone(HWND window, UINT message);
+    // The worker's last act: done := 1, then the message to the window to be told.
+    void SignalDone();
+
     volatile LONG cancelled = 0;     // dialog: the user stopped the search
     volatile LONG done = 0;          // worker: its last act sets 1
     volatile LONG total = 0;         // worker: progress range
@@ -160,4 +166,6 @@ private:
     CString m_currentFolder;
     CString m_currentFile;
     HANDLE m_resumeEvent = nullptr;  // manual-reset, signalled while no pause is requested
+    HWND volatile m_doneWindow = nullptr;
+    volatile UINT m_doneMessage = 0;
 };

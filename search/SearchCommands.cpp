@@ -33,6 +33,22 @@ void PrepareSearchStart(SearchProgress& progress)
 
 void RunFindInComputer(SearchProgress& progress, CWnd* owner)
 {
+    // The progress dialog's worker starts as soon as OK has a look-in folder: the search runs
+    // while the find dialog closes and the progress dialog is built.
+    CDialInterludeSearchComputer progressDialog(progress, nullptr, owner);
+    auto store = [](const CDialSearchComputer& dialog) {
+        ComputerSearchCriteria& s = g_computerSearch;
+        s.pattern = Trimmed(dialog.m_pattern);
+        s.fileType = dialog.m_fileType;
+        s.lookIn = Trimmed(dialog.m_lookIn);
+        s.includeSubfolders = dialog.m_includeSubfolders;
+        s.useDate = dialog.m_useDate;
+        s.dateFrom = dialog.m_dateFrom;
+        s.dateTo = dialog.m_dateTo;
+        s.useSize = dialog.m_useSize;
+        s.sizeMode = dialog.m_sizeMode;
+        s.sizeKB = dialog.m_sizeKB;
+    };
     BOOL first = TRUE;
     for (;;) {
         CDialSearchComputer dialog(owner);
@@ -53,24 +69,20 @@ void RunFindInComputer(SearchProgress& progress, CWnd* owner)
             g_treeMenuFolder.Empty();
         }
         first = FALSE;
+        dialog.m_onAccept = [&](CDialSearchComputer& accepted) {
+            store(accepted);
+            if (g_computerSearch.lookIn.IsEmpty()) return;
+            PrepareSearchStart(progress);
+            progressDialog.StartWorker();
+        };
+        // (should the dialog end otherwise after OK, the progress dialog stops the worker as it goes)
         if (dialog.DoModal() != IDOK) return;
-        ComputerSearchCriteria& s = g_computerSearch;
-        s.pattern = Trimmed(dialog.m_pattern);
-        s.fileType = dialog.m_fileType;
-        s.lookIn = Trimmed(dialog.m_lookIn);
-        s.includeSubfolders = dialog.m_includeSubfolders;
-        s.useDate = dialog.m_useDate;
-        s.dateFrom = dialog.m_dateFrom;
-        s.dateTo = dialog.m_dateTo;
-        s.useSize = dialog.m_useSize;
-        s.sizeMode = dialog.m_sizeMode;
-        s.sizeKB = dialog.m_sizeKB;
-        if (!s.lookIn.IsEmpty()) break;
+        store(dialog);
+        if (!g_computerSearch.lookIn.IsEmpty()) break;
         AppMessageBox(IDS_SEARCH_NEEDS_FOLDER, MB_OK | MB_ICONWARNING);
     }
-    PrepareSearchStart(progress);
-    CDialInterludeSearchComputer dialog(progress, nullptr, owner);
-    dialog.DoModal();
+    if (!progressDialog.m_workerStarted) PrepareSearchStart(progress);
+    progressDialog.DoModal();
 }
 
 void ShowLibrarianForSearch()

@@ -167,6 +167,13 @@ BOOL CDialSearchComputer::OnCommand(WPARAM wParam, LPARAM lParam)
     return CQvDialog::OnCommand(wParam, lParam);
 }
 
+void CDialSearchComputer::OnOK()
+{
+    if (!UpdateData(TRUE)) return;   // a check failed: the dialog stays, on the faulty control
+    if (m_onAccept) m_onAccept(*this);
+    EndDialog(IDOK);
+}
+
 void CDialSearchComputer::OnDateOrSizeCheck()
 {
     UpdateData(TRUE);

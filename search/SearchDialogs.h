@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <functional>
 #include "fx/FxString.h"
 #include "ui/QvDialog.h"
 
@@ -32,12 +33,17 @@ public:
     int m_sizeMode = 0;
     int m_sizeKB = 0;
 
+    // Called once OK has read the controls, before the dialog goes (empty: nothing): the find
+    // command starts the search there, so that it runs while the dialog closes.
+    std::function<void(CDialSearchComputer&)> m_onAccept;
+
     // The date labels and pickers follow the Date box, the size list, edit and label the Size box.
     void EnableDateSizeControls();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnOK() override;
     void OnDateOrSizeCheck();
     void OnBrowse();
 };

@@ -25,7 +25,23 @@ CDialInterludeSearchBase::CDialInterludeSearchBase(UINT templateId, SearchProgre
 
 CDialInterludeSearchBase::~CDialInterludeSearchBase()
 {
-    if (m_thread) ::CloseHandle(m_thread);
+    // a worker started for a dialog that never showed is not left running unwatched
+    StopAndForgetWorker();
+}
+
+void CDialInterludeSearchBase::StopAndForgetWorker()
+{
+    m_progress.NotifyWhenDone(nullptr, 0);
+    if (m_thread) {
+        if (!m_progress.Done()) {
+            WriteSearchFlag(m_progress.stopFlag, 1);
+            m_progress.ReleasePause();
+            ::WaitForSingleObject(m_thread, 30000);
+        }
+        ::CloseHandle(m_thread);
+        m_thread = nullptr;
+    }
+    m_workerStarted = FALSE;
 }
 
 BOOL CDialInterludeSearchBase::OnInitDialog()
@@ -46,10 +62,21 @@ BOOL CDialInterludeSearchBase::OnWndMsg(UINT message, WPARAM wParam, LPARAM lPar
             m_timerId = ::SetTimer(m_hWnd, kProgressTimer, kProgressPeriod, nullptr);
             m_armed = 1;
             m_inQuestion = 0;
+            m_shown = FALSE;
+            // the walk runs while the dialog is built and painted (it may have begun before)
+            if (m_workerStarted)
+                m_progress.NotifyWhenDone(m_hWnd, WM_QV_SEARCHFINISHED);
+            else
+                StartWorker();
             return handled;
         }
         case WM_QV_STARTSEARCH:
             if (pResult) *pResult = OnStartSearch();
+            return TRUE;
+        case WM_QV_SEARCHFINISHED:
+            // a search done before the dialog was shown ends it once shown (OnStartSearch)
+            if (m_shown) OnTimerTick();
+            if (pResult) *pResult = 0;
             return TRUE;
         case WM_TIMER:
             if (wParam != kProgressTimer) break;
@@ -58,17 +85,9 @@ BOOL CDialInterludeSearchBase::OnWndMsg(UINT message, WPARAM wParam, LPARAM lPar
             return TRUE;
         case WM_DESTROY: {
             const BOOL handled = CQvDialog::OnWndMsg(message, wParam, lParam, pResult);
-            if (m_thread) {
-                // The dialog ends only once the worker is done; should its window go otherwise,
-                // the worker is stopped and waited for, so that nothing runs on unwatched.
-                if (!m_progress.Done()) {
-                    WriteSearchFlag(m_progress.stopFlag, 1);
-                    m_progress.ReleasePause();
-                    ::WaitForSingleObject(m_thread, 30000);
-                }
-                ::CloseHandle(m_thread);
-                m_thread = nullptr;
-            }
+            // The dialog ends only once the worker is done; should its window go otherwise,
+            // the worker is stopped and waited for, so that nothing runs on unwatched.
+            StopAndForgetWorker();
             if (m_timerId) ::KillTimer(m_hWnd, m_timerId);
             m_timerId = 0;
             return handled;
@@ -85,18 +104,29 @@ BOOL CDialInterludeSearchBase::OnWndMsg(UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT CDialInterludeSearchBase::OnStartSearch()
 {
-    if (m_thread) return 0;
+    if (m_shown) return 0;
+    m_shown = TRUE;
     ::ShowWindow(m_hWnd, SW_SHOW);
     ::UpdateWindow(m_hWnd);
+    StartWorker();   // in case the window's creation could not
+    if (m_progress.Done() == 1) OnTimerTick();
+    return 0;
+}
+
+void CDialInterludeSearchBase::StartWorker()
+{
+    if (m_workerStarted) return;
+    m_workerStarted = TRUE;
+    m_progress.NotifyWhenDone(m_hWnd, m_hWnd ? WM_QV_SEARCHFINISHED : 0);
     m_thread = ::CreateThread(nullptr, 0, m_worker, &m_progress, CREATE_SUSPENDED, &m_threadId);
     if (!m_thread) {
         // no worker: the search has ended before it began
+        m_progress.NotifyWhenDone(nullptr, 0);
         InterlockedExchange(&m_progress.done, 1);
-        return 0;
+        return;
     }
     ::SetThreadPriority(m_thread, THREAD_PRIORITY_IDLE);
     ::ResumeThread(m_thread);
-    return 0;
 }
 
 int CDialInterludeSearchBase::AskWithWorkerPaused(int (*ask)(UINT), UINT stringId)

@@ -5,9 +5,6 @@
 
 namespace {
 
-// The sub-folders in the order they are visited.
-const char16_t kFolders[] = u"0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
 struct CacheTrimJob {
     CString folder;
     int tempSpace;
@@ -28,7 +25,14 @@ LARGE_INTEGER Now()
     return t;
 }
 
-bool IsHex(WCHAR c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
+int HexValue(WCHAR c)
+{
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
+bool IsHex(WCHAR c) { return HexValue(c) >= 0; }
 
 bool IsAbsoluteFolder(const CString& folder)
 {
@@ -36,19 +40,20 @@ bool IsAbsoluteFolder(const CString& folder)
     return folder.GetLength() >= 3 && folder[0] == u'\\' && folder[1] == u'\\';
 }
 
-// Lists the cache files of one sub-folder; visit returns false to end the listing. FALSE when
-// the visit ended it.
-template <class Visit>
-bool ListSubFolder(const CString& folder, WCHAR sub, Visit visit)
+// Lists the files of one folder, passing over folders and names that are not cache files;
+// folders go to eachFolder when it is given. FALSE when visit ended the listing.
+bool ListFolder(const CString& dir, const std::function<bool(const WIN32_FIND_DATAW&)>& visit,
+                const std::function<void(const WIN32_FIND_DATAW&)>& eachFolder)
 {
-    CString pattern;
-    pattern.Format(u"%s\\%c\\*.*", folder.GetString(), sub);
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(pattern, &data);
+    HANDLE find = FindFirstFileW(dir + u"\\*", &data);
     if (find == INVALID_HANDLE_VALUE) return true;   // missing or unreadable: skipped
     bool go = true;
     do {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (eachFolder) eachFolder(data);
+            continue;
+        }
         if (!IsCacheFileName(data.cFileName)) continue;
         go = visit(data);
     } while (go && FindNextFileW(find, &data));
@@ -60,6 +65,44 @@ bool ListSubFolder(const CString& folder, WCHAR sub, Visit visit)
 
 std::atomic<LONG> g_cacheTrimRunning{0};
 std::atomic<LONG> g_cacheTrimStop{0};
+
+const char16_t kCacheSubFolders[] = u"0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+BOOL IsCacheBucketName(LPCWSTR name) { return name && IsHex(name[0]) && IsHex(name[1]) && name[2] == 0; }
+
+CString CacheFilePathIn(const CString& folder, WCHAR sub, int bucket, LPCWSTR name)
+{
+    // a folder at a drive's root keeps its one backslash ("C:\\")
+    const LPCWSTR separator = folder.Right(1) == u"\\" ? u"" : u"\\";
+    CString path;
+    if (bucket < 0) path.Format(u"%s%s%c\\%s", folder.GetString(), separator, sub, name);
+    else
+        path.Format(u"%s%s%c\\%02X\\%s", folder.GetString(), separator, sub, static_cast<unsigned>(bucket & 0xFF), name);
+    return path;
+}
+
+bool ForEachCacheFile(const CString& folder, WCHAR sub,
+                      const std::function<bool(int bucket, const WIN32_FIND_DATAW& data)>& visit)
+{
+    CString dir = CacheFilePathIn(folder, sub, -1, u"");
+    dir = dir.Left(dir.GetLength() - 1);
+    bool buckets[256] = {};
+    const bool go = ListFolder(
+        dir, [&](const WIN32_FIND_DATAW& data) { return visit(-1, data); },
+        [&](const WIN32_FIND_DATAW& data) {
+            if (IsCacheBucketName(data.cFileName))
+                buckets[HexValue(data.cFileName[0]) * 16 + HexValue(data.cFileName[1])] = true;
+        });
+    if (!go) return false;
+    // the buckets that the listing found, in their order: a missing one is never looked up
+    for (int b = 0; b < 256; ++b) {
+        if (!buckets[b]) continue;
+        CString bucketDir;
+        bucketDir.Format(u"%s\\%02X", dir.GetString(), static_cast<unsigned>(b));
+        if (!ListFolder(bucketDir, [&](const WIN32_FIND_DATAW& data) { return visit(b, data); }, nullptr)) return false;
+    }
+    return true;
+}
 
 bool operator<(const CacheTrimEntry& a, const CacheTrimEntry& b)
 {
@@ -121,8 +164,8 @@ void TrimPreviewCache(const CString& folderIn, int tempSpace, const std::atomic<
     // 1. the total
     LARGE_INTEGER start = Now();
     ULONGLONG total = 0;
-    for (const char16_t* c = kFolders; *c; ++c) {
-        const bool go = ListSubFolder(folder, *c, [&](const WIN32_FIND_DATAW& data) {
+    for (const char16_t* c = kCacheSubFolders; *c; ++c) {
+        const bool go = ForEachCacheFile(folder, *c, [&](int, const WIN32_FIND_DATAW& data) {
             total += (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
             return entryDone();
         });
@@ -137,13 +180,14 @@ void TrimPreviewCache(const CString& folderIn, int tempSpace, const std::atomic<
     list.reserve(1000);
     LARGE_INTEGER listStart = Now();
     double ordering = 0;
-    for (const char16_t* c = kFolders; *c; ++c) {
-        const bool go = ListSubFolder(folder, *c, [&](const WIN32_FIND_DATAW& data) {
+    for (const char16_t* c = kCacheSubFolders; *c; ++c) {
+        const bool go = ForEachCacheFile(folder, *c, [&](int bucket, const WIN32_FIND_DATAW& data) {
             CacheTrimEntry e;
             e.packedTime = PackFileTimeForSort(data.ftLastWriteTime);
             e.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
             e.name = data.cFileName;
             e.folder = *c;
+            e.bucket = bucket;
             e.attributes = data.dwFileAttributes;
             const LARGE_INTEGER before = Now();
             InsertTrimEntry(list, std::move(e));
@@ -162,8 +206,7 @@ void TrimPreviewCache(const CString& folderIn, int tempSpace, const std::atomic<
     LARGE_INTEGER deleteStart = Now();
     for (size_t i = 0; i < list.size() && target < total; ++i) {
         const CacheTrimEntry& e = list[i];
-        CString path;
-        path.Format(u"%s\\%c\\%s", folder.GetString(), e.folder, e.name.GetString());
+        const CString path = CacheFilePathIn(folder, e.folder, e.bucket, e.name);
         // attributes that would refuse the deletion are cleared first (only then: it costs a call)
         if (e.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
             SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);

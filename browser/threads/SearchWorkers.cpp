@@ -97,7 +97,7 @@ SearchFoundEntry FoundEntryOf(const WIN32_FIND_DATAW& data) { return FoundEntryO
 
 void Finish(SearchProgress* progress)
 {
-    WriteSearchFlag(&progress->done, 1);
+    progress->SignalDone();
 }
 
 }  // namespace

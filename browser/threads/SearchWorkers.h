@@ -4,7 +4,8 @@
 // address of the dialog's SearchProgress (globals/SearchState.h) as the thread parameter. The
 // worker first counts what it will visit (total), then walks the tree, appends the full path
 // of every match to g_searchResults, advances position and publishes the folder it searches
-// and the name it found last; done = 1 is its last act.
+// and the name it found last; done = 1 is its last act, which also tells the progress dialog at
+// once (SearchProgress::SignalDone).
 //
 // Every walk checks the stop flag before each folder entry (SearchProgress::CheckStop, which
 // also holds the worker while the dialog has asked for a pause) and leaves as soon as it is

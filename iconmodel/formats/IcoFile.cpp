@@ -254,32 +254,48 @@ BOOL WriteIcoImages(CFile& file, const CQvIcon* const* images, int count)
     return TRUE;
 }
 
-BOOL CIconGroup::SaveAsIco(CString path)
+namespace {
+
+using HeldBytes = std::unique_ptr<BYTE, void (*)(void*)>;
+
+// The whole ICO file of icon, made in memory (the directory is filled in after the images, which
+// on disk would be a seek and a second write); null when it cannot be made.
+HeldBytes IcoFileBytes(CIconGroup& icon, DWORD& length)
 {
-    const int count = GetImageCount();
-    if (count > 0xFFFF) return FALSE;
+    HeldBytes none(nullptr, free);
+    const int count = icon.GetImageCount();
+    if (count > 0xFFFF) return none;
     std::vector<const CQvIcon*> images;
-    for (int i = 0; i < count; ++i) images.push_back(GetImage(i));
-    // The file is made in memory first (the directory is filled in after the images, which
-    // would be a seek and a second write on disk) and written with one call. It goes beside
-    // the target and replaces it only when complete, so a failed write leaves the previous
-    // file as it was.
+    for (int i = 0; i < count; ++i) images.push_back(icon.GetImage(i));
     BYTE* bytes = nullptr;
-    ULONGLONG length = 0;
+    ULONGLONG size = 0;
     try {
         CMemFile memory(64 * 1024);
-        if (!WriteIcoImages(memory, images.data(), count)) return FALSE;
-        length = memory.GetLength();
+        if (!WriteIcoImages(memory, images.data(), count)) return none;
+        size = memory.GetLength();
         bytes = memory.Detach();
     } catch (CException* e) {
         e->Delete();
         RestoreSlotCursor();
-        return FALSE;
+        return none;
     }
-    std::unique_ptr<BYTE, void (*)(void*)> held(bytes, free);
-    if (length > 0xFFFFFFFFull) return FALSE;
+    HeldBytes held(bytes, free);
+    if (size > 0xFFFFFFFFull) return none;
+    length = static_cast<DWORD>(size);
+    return held;
+}
+
+}  // namespace
+
+BOOL CIconGroup::SaveAsIco(CString path)
+{
+    // written with one call beside the target, which it replaces only when complete, so a
+    // failed write leaves the previous file as it was
+    DWORD length = 0;
+    const HeldBytes bytes = IcoFileBytes(*this, length);
+    if (!bytes) return FALSE;
     CAtomicFileWriter writer;
-    if (!writer.Begin(path) || !writer.Write(bytes, static_cast<DWORD>(length))) return FALSE;
+    if (!writer.Begin(path) || !writer.Write(bytes.get(), length)) return FALSE;
     return writer.Commit() ? TRUE : FALSE;
 }
 
@@ -287,14 +303,19 @@ std::vector<BOOL> SaveIconsAsIcoFiles(const std::vector<std::pair<CIconGroup*, C
                                       const std::function<void(size_t, size_t)>& progress)
 {
     // Each file is compressed and written on its own: the PNG images of one file cost as much as
-    // creating it, and both go on while other files are made.
+    // creating it, and both go on while other files are made. Files that replace others are
+    // made durable together at the end, then moved over them.
     std::vector<BOOL> written(files.size(), FALSE);
+    CAtomicFileBatch batch;
     ForEachInParallel(
         files.size(),
         [&](size_t i) {
             CIconGroup* icon = files[i].first;
-            written[i] = icon && icon->SaveAsIco(files[i].second);
+            DWORD length = 0;
+            const HeldBytes bytes = icon ? IcoFileBytes(*icon, length) : HeldBytes(nullptr, free);
+            written[i] = bytes && batch.Write(i, files[i].second, bytes.get(), length);
         },
         0, progress);
+    for (size_t i : batch.Finish()) written[i] = FALSE;
     return written;
 }

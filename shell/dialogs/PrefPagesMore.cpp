@@ -165,22 +165,23 @@ int DeletePreviewCacheFiles(const CString& folder)
     const DWORD attributes = ::GetFileAttributesW(folder);
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return 0;
     CString base = folder;
-    if (base.Right(1) != u"\\") base += u"\\";
+    while (base.GetLength() > 3 && base[base.GetLength() - 1] == u'\\') base = base.Left(base.GetLength() - 1);
     int deleted = 0;
-    for (WCHAR c = u'0'; c <= u'Z'; ++c) {
-        if (c >= u':' && c <= u'?') continue;   // the digits, "@" and "A" to "Z"
-        const CString sub = base + CString(c) + u"\\";
-        WIN32_FIND_DATAW found = {};
-        HANDLE search = ::FindFirstFileW(sub + u"*.*", &found);
-        if (search == INVALID_HANDLE_VALUE) continue;
-        do {
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-            if (!IsCacheFileName(found.cFileName)) continue;
-            const CString path = sub + found.cFileName;
+    for (const char16_t* c = kCacheSubFolders; *c; ++c) {
+        bool buckets[256] = {};
+        ForEachCacheFile(base, *c, [&](int bucket, const WIN32_FIND_DATAW& found) {
+            const CString path = CacheFilePathIn(base, *c, bucket, found.cFileName);
             ::SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
             if (::DeleteFileW(path)) ++deleted;
-        } while (::FindNextFileW(search, &found));
-        ::FindClose(search);
+            if (bucket >= 0) buckets[bucket] = true;
+            return true;
+        });
+        // the emptied bucket folders go too (a folder still holding other files stays)
+        for (int b = 0; b < 256; ++b) {
+            if (!buckets[b]) continue;
+            const CString inBucket = CacheFilePathIn(base, *c, b, u"");
+            ::RemoveDirectoryW(inBucket.Left(inBucket.GetLength() - 1));
+        }
     }
     return deleted;
 }

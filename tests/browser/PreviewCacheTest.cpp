@@ -1,9 +1,12 @@
 // The preview cache: file names, the gate of the settings, look-ups that never touch the
 // previewed file, records that are never rewritten, and damaged cache files.
 #include "tests/browser/BrowserTestSupport.h"
+#include "browser/PreviewCacheRecord.h"
 #include "browser/PreviewMaker.h"
 #include "iconmodel/IconGroup.h"
 #include "tests/iconmodel/IconTestImages.h"
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -48,11 +51,14 @@ TEST(PreviewCache, FileNamesFollowNameSizeAndDate)
         const char16_t* name;
         const char16_t* raster;
     } cases[] = {
-        {u"Logo.png", u"\\L\\5b8da3e2_Logo_png_000004d2"},
-        {u"\u00e9clair.png", u"\\@\\5b8da3e2_\u00e9clair_png_000004d2"},
-        {u"7zip.ico", u"\\7\\5b8da3e2_7zip_ico_000004d2"},
-        {u"abc.png", u"\\A\\5b8da3e2_abc_png_000004d2"},
-        {u"_x", u"\\@\\5b8da3e2__x_000004d2"},
+        // the bucket folder is a hash of the record's name: records written by one version are
+        // found by the next only while it stays the same
+        {u"Logo.png", u"\\L\\73\\5b8da3e2_Logo_png_000004d2"},
+        {u"LOGO.png", u"\\L\\73\\5b8da3e2_LOGO_png_000004d2"},
+        {u"\u00e9clair.png", u"\\@\\56\\5b8da3e2_\u00e9clair_png_000004d2"},
+        {u"7zip.ico", u"\\7\\8F\\5b8da3e2_7zip_ico_000004d2"},
+        {u"abc.png", u"\\A\\B6\\5b8da3e2_abc_png_000004d2"},
+        {u"_x", u"\\@\\F6\\5b8da3e2__x_000004d2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Narrow(c.name));
@@ -152,7 +158,7 @@ TEST(PreviewCache, FailedRecordsAtLookUp)
     MakeLoadedElement(icon, env.Item(u"Blue.ico"));
     icon.m_bPreviewLoaded = icon.m_bPreviewFailed = 1;
     const CString iconPath = icon.GetIconPreviewCachePath();
-    CreateDirectoryW((env.cache + u"\\B").c_str(), nullptr);
+    ASSERT_TRUE(MakePreviewCacheFolders(iconPath));
     ASSERT_TRUE(WriteFileBytes(iconPath.GetString(), "\1\0\0\0", 4));
     EXPECT_FALSE(icon.LoadPreviewFromCache());
     EXPECT_FALSE(FileExists(iconPath.GetString()));
@@ -163,6 +169,7 @@ TEST(PreviewCache, FailedRecordsAtLookUp)
     CExplorerElement raster;
     MakeLoadedElement(raster, env.Item(u"Blue.png"));
     const CString rasterPath = raster.GetPreviewCachePath();
+    ASSERT_TRUE(MakePreviewCacheFolders(rasterPath));
     ASSERT_TRUE(WriteFileBytes(rasterPath.GetString(), "\1\0\0\0", 4));
     EXPECT_TRUE(raster.LoadPreviewFromCache());
     EXPECT_NE(raster.m_bPreviewFailed, 0);
@@ -175,8 +182,8 @@ TEST(PreviewCache, ExistingNameIsNeverRewrittenAndAnOlderStateGoes)
     ListEnvironment env;
     CExplorerElement e;
     MakeLoadedElement(e, env.Item(u"Logo.png"));
-    CreateDirectoryW((env.cache + u"\\L").c_str(), nullptr);
     const CString path = e.GetPreviewCachePath();
+    ASSERT_TRUE(MakePreviewCacheFolders(path));
     ASSERT_TRUE(WriteFileBytes(path.GetString(), "keep", 4));
     e.m_strCachePath = u"C:\\earlier";
     EXPECT_FALSE(e.SavePreviewToCache());
@@ -242,5 +249,134 @@ TEST(PreviewCache, DamagedCacheFilesArePassedOver)
         EXPECT_EQ(e.m_nImageWidth, 40);
         // the damaged file stays; it is not replaced
         EXPECT_EQ(FileBytes(path), d.bytes);
+    }
+}
+
+// Files and folders directly in a folder.
+struct FolderCounts {
+    int files = 0, folders = 0;
+};
+FolderCounts CountIn(const u16& folder)
+{
+    FolderCounts n;
+    WIN32_FIND_DATAW fd;
+    HANDLE find = FindFirstFileW((folder + u"\\*").c_str(), &fd);
+    if (find == INVALID_HANDLE_VALUE) return n;
+    do {
+        const u16 name = fd.cFileName;
+        if (name == u"." || name == u"..") continue;
+        ++((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? n.folders : n.files);
+    } while (FindNextFileW(find, &fd));
+    FindClose(find);
+    return n;
+}
+
+TEST(PreviewCache, RecordsOfOneSubFolderSpreadOverSmallBucketsAndAreReadBack)
+{
+    // 600 files whose names share their first letter, as a camera's folder: every record lies
+    // in a bucket folder of two hexadecimal digits under "I", none at the top of "I", and no
+    // bucket grows with the cache
+    ListEnvironment env;
+    const int kItems = 600;
+    for (int i = 0; i < kItems; ++i) {
+        CExplorerElement e;
+        CString name;
+        name.Format(u"IMG_%04d.png", i);
+        MakeLoadedElement(e, env.Item(name.GetString()));
+        e.m_dwSize = 1000 + i;
+        ASSERT_TRUE(e.SavePreviewToCache()) << i;
+        const u16 path = e.m_strCachePath.GetString();
+        const u16 sub = env.cache + u"\\I\\";
+        ASSERT_EQ(path.compare(0, sub.size(), sub), 0) << Narrow(path);
+        const u16 rest = path.substr(sub.size());
+        ASSERT_EQ(rest.size() > 3 && rest[2] == u'\\' && isxdigit(rest[0]) && isxdigit(rest[1]) &&
+                      !islower(rest[0]) && !islower(rest[1]),
+                  true)
+            << Narrow(path);
+    }
+    const FolderCounts top = CountIn(env.cache + u"\\I");
+    EXPECT_EQ(top.files, 0);
+    EXPECT_GE(top.folders, 200);   // 600 names over 256 buckets fill about 230
+    int largest = 0;
+    WIN32_FIND_DATAW fd;
+    HANDLE find = FindFirstFileW((env.cache + u"\\I\\*").c_str(), &fd);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+        if (fd.cFileName[0] != u'.') largest = (std::max)(largest, CountIn(env.cache + u"\\I\\" + fd.cFileName).files);
+    } while (FindNextFileW(find, &fd));
+    FindClose(find);
+    EXPECT_LE(largest, 12);
+
+    // each one is read back from its bucket
+    for (int i = 0; i < kItems; i += 37) {
+        CExplorerElement e;
+        CString name;
+        name.Format(u"IMG_%04d.png", i);
+        MakeLoadedElement(e, env.Item(name.GetString()));
+        delete e.m_pPreview;
+        e.m_pPreview = nullptr;
+        e.m_dwSize = 1000 + i;
+        ASSERT_TRUE(e.LoadPreviewFromCache()) << i;
+        EXPECT_TRUE(e.m_pPreview) << i;
+        EXPECT_EQ(e.m_strCachePath, e.GetPreviewCachePath());
+    }
+}
+
+TEST(PreviewCache, RecordsOfTheFlatLayoutAreStillServed)
+{
+    // records that an earlier version wrote straight into the sub-folder are served where they
+    // lie, also beside bucket folders and when they appear after a look-up found none there
+    enum Before { kNothing, kABucket, kABucketAndALookUp };
+    const struct {
+        const char* what;
+        const char16_t* name;
+        bool icon, failed;
+        Before before;
+        bool served, kept;
+    } cases[] = {
+        {"a picture's record", u"Logo.png", false, false, kNothing, true, true},
+        {"an icon's record", u"Blue.ico", true, false, kNothing, true, true},
+        {"a picture's record marked failed", u"Logo.png", false, true, kNothing, true, true},
+        {"an icon's record marked failed is deleted", u"Blue.ico", true, true, kNothing, false, false},
+        {"a record beside a bucket folder", u"Logo.png", false, false, kABucket, true, true},
+        {"a record that appears after a look-up", u"Logo.png", false, false, kABucketAndALookUp, true, true},
+        {"an icon's record that appears after a look-up", u"Blue.ico", true, false, kABucketAndALookUp, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListEnvironment env;
+        CExplorerElement written;
+        MakeLoadedElement(written, env.Item(c.name));
+        written.m_bPreviewFailed = c.failed;
+        std::vector<BYTE> record;
+        ASSERT_TRUE(MakePreviewCacheRecord(written, c.icon, record));
+        const u16 sub = env.cache + u"\\" + c.name[0];
+        ASSERT_TRUE(CreateDirectoryW(sub.c_str(), nullptr));
+        if (c.before != kNothing) {
+            CExplorerElement other;
+            MakeLoadedElement(other, env.Item(c.icon ? u"Bell.png" : u"Lamp.png"));
+            ASSERT_TRUE(other.SavePreviewToCache());
+            EXPECT_EQ(CountIn(sub).folders, 1);
+        }
+        if (c.before == kABucketAndALookUp) {
+            CExplorerElement early;
+            MakeLoadedElement(early, env.Item(c.name));
+            EXPECT_FALSE(early.LoadPreviewFromCache());
+            Sleep(20);   // the folder's time of last change moves with the new file
+        }
+        const u16 flat = sub + (c.icon ? u"\\5b8da3e2_Blue_ico_000004d2.v03" : u"\\5b8da3e2_Logo_png_000004d2");
+        ASSERT_TRUE(WriteFileBytes(flat, record.data(), record.size()));
+
+        CExplorerElement read;
+        MakeLoadedElement(read, env.Item(c.name));
+        delete read.m_pPreview;
+        read.m_pPreview = nullptr;
+        read.m_bPreviewLoaded = 0;
+        EXPECT_EQ(read.LoadPreviewFromCache() != FALSE, c.served);
+        EXPECT_EQ(FileExists(flat), c.kept);
+        if (!c.served) continue;
+        EXPECT_EQ(u16(read.m_strCachePath), flat);
+        EXPECT_EQ(read.m_bPreviewFailed != 0, c.failed);
+        EXPECT_EQ(read.m_pPreview != nullptr, !c.failed);
     }
 }

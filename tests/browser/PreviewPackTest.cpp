@@ -48,8 +48,9 @@ std::map<u16, Shown> ShownByList(const CExplorerListCtrl& list)
     return shown;
 }
 
-// Deletes every cache file but the packs: what is shown afterwards can only come from a pack.
-void DeleteCacheFiles(const u16& cache)
+// Deletes every cache file but the packs, in the sub-folders and their bucket folders: what is
+// shown afterwards can only come from a pack.
+void DeleteCacheFiles(const u16& cache, int depth = 2)
 {
     WIN32_FIND_DATAW fd;
     HANDLE sub = FindFirstFileW((cache + u"\\*").c_str(), &fd);
@@ -66,6 +67,7 @@ void DeleteCacheFiles(const u16& cache)
                 DeleteFileW((folder + u"\\" + name).c_str());
         } while (FindNextFileW(files, &f));
         FindClose(files);
+        if (depth > 1) DeleteCacheFiles(folder, depth - 1);
     } while (FindNextFileW(sub, &fd));
     FindClose(sub);
 }
@@ -269,6 +271,28 @@ TEST_F(PackTest, ThePackIsWrittenAgainOnlyWhenItNoLongerMatches)
     AppSettings.useTempFiles = 0;
     const std::map<u16, Shown> off = ListAgain();
     EXPECT_EQ(off.at(u"pic00.png").loaded, 0);
+}
+
+TEST_F(PackTest, APackOfTheFlatLayoutIsReadThenReplaced)
+{
+    // the pack lies in a bucket folder of "@"; moved to the top of "@", where earlier versions
+    // wrote it, it still serves the listing
+    const u16 sub = env.cache + u"\\@\\";
+    ASSERT_EQ(Pack().compare(0, sub.size(), sub), 0);
+    ASSERT_EQ(Pack()[sub.size() + 2], u'\\');
+    const u16 flat = sub + Pack().substr(sub.size() + 3);
+    ASSERT_TRUE(MoveFileW(Pack().c_str(), flat.c_str()));
+    DeleteCacheFiles(env.cache);
+    std::map<u16, Shown> packed = ListAgain();
+    EXPECT_EQ(packed.at(u"pic03.png").loaded, 1);
+    EXPECT_TRUE(packed.at(u"pic03.png") == cold.at(u"pic03.png"));
+
+    // once the folder changed, its pack is written to its bucket and the flat one goes
+    for (int i = kPictures; i < kPictures + 20; ++i) ASSERT_TRUE(WriteTestImage(Picture(i), 20, 20));
+    ListAgain();
+    BuildAllPreviews(host->list, 1000);
+    EXPECT_TRUE(FileExists(Pack().c_str()));
+    EXPECT_FALSE(FileExists(flat.c_str()));
 }
 
 }  // namespace

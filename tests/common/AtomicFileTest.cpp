@@ -1,6 +1,7 @@
 // Replacing a file through a sibling temporary file: the old file survives every failure.
 #include "tests/support/TestSupport.h"
 #include "common/AtomicFile.h"
+#include "common/ParallelWork.h"
 
 namespace {
 
@@ -114,4 +115,62 @@ TEST(AtomicFile, FailedOrAbandonedWritesLeaveNoPartialFile)
         else EXPECT_FALSE(FileExists(target));
         EXPECT_EQ(FilesIn(dir), c.existing ? 1 : 0);
     }
+}
+
+// Many files written at once through a batch, as the ICO export writes them: new files appear at
+// once, replaced ones keep their old content until Finish and then all have the new one, with
+// no temporary left (a read-only one is replaced too). More replacements wait at once than a small temporary-name space would hold.
+TEST(AtomicFileBatch, ReplacementsWaitForFinishAndThenAllLand)
+{
+    u16 dir = FreshDir(u"batch");
+    const int kExisting = 300, kNew = 20;
+    auto name = [&](int i) {
+        const std::string n = std::to_string(i);
+        return dir + u"\\f" + u16(n.begin(), n.end()) + u".bin";
+    };
+    for (int i = 0; i < kExisting; ++i) ASSERT_TRUE(WriteFileBytes(name(i), "old", 3));
+    SetFileAttributesW(name(1).c_str(), FILE_ATTRIBUTE_READONLY);   // replaced as the writer replaces it
+    {
+        CAtomicFileBatch batch;
+        std::vector<char> ok(kExisting + kNew, 0);
+        ForEachInParallel(ok.size(), [&](size_t i) { ok[i] = batch.Write(i, name(static_cast<int>(i)).c_str(), "new", 3); });
+        for (size_t i = 0; i < ok.size(); ++i) ASSERT_TRUE(ok[i]) << i;
+        EXPECT_EQ(Content(name(0)), u16(u"old"));
+        EXPECT_EQ(Content(name(kExisting - 1)), u16(u"old"));
+        EXPECT_EQ(Content(name(kExisting)), u16(u"new"));   // a new file needs no waiting
+        EXPECT_TRUE(batch.Finish().empty());
+    }
+    for (int i = 0; i < kExisting + kNew; ++i) ASSERT_EQ(Content(name(i)), u16(u"new")) << i;
+    EXPECT_EQ(FilesIn(dir), kExisting + kNew);
+}
+
+// A batch abandoned before Finish leaves every old file as it was; a replacement whose temporary
+// is lost before Finish is answered as not written, and the others still land.
+TEST(AtomicFileBatch, AbandonedOrLostReplacementsLeaveTheOldFiles)
+{
+    u16 dir = FreshDir(u"batchlost");
+    const u16 a = dir + u"\\a.bin", b = dir + u"\\b.bin";
+    ASSERT_TRUE(WriteFileBytes(a, "old", 3));
+    ASSERT_TRUE(WriteFileBytes(b, "old", 3));
+    {
+        CAtomicFileBatch batch;
+        ASSERT_TRUE(batch.Write(0, a.c_str(), "new", 3));
+        ASSERT_TRUE(batch.Write(1, b.c_str(), "new", 3));
+    }
+    EXPECT_EQ(Content(a), u16(u"old"));
+    EXPECT_EQ(Content(b), u16(u"old"));
+    EXPECT_EQ(FilesIn(dir), 2);
+
+    CAtomicFileBatch batch;
+    ASSERT_TRUE(batch.Write(7, a.c_str(), "new", 3));
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((dir + u"\\~qv*.tmp").c_str(), &fd);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    FindClose(h);
+    ASSERT_TRUE(DeleteFileW((dir + u"\\" + fd.cFileName).c_str()));
+    ASSERT_TRUE(batch.Write(8, b.c_str(), "new", 3));
+    EXPECT_EQ(batch.Finish(), std::vector<size_t>{7});
+    EXPECT_EQ(Content(a), u16(u"old"));
+    EXPECT_EQ(Content(b), u16(u"new"));
+    EXPECT_EQ(FilesIn(dir), 2);
 }

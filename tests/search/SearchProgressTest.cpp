@@ -261,3 +261,46 @@ TEST(SearchProgressDialog, BothDialogsInBothSchemes)
     g_darkMode = FALSE;
     SetLightThemeColors();
 }
+
+namespace {
+int g_shownWindows = 0;   // windows painted
+LRESULT CALLBACK CountShown(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_PAINT) ++g_shownWindows;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+}  // namespace
+
+// The find command starts the worker before the dialog's window exists: the dialog then watches
+// it from its first moment (also when it is done before the dialog shows), and a dialog object
+// that goes without ever showing stops its worker and waits for it.
+TEST(SearchProgressDialog, AWorkerStartedBeforeTheWindowIsWatchedOrStopped)
+{
+    {
+        SearchProgress progress;
+        StartPlan(progress, {});
+        InterlockedExchange(&g_plan.release, 2);   // the worker ends at once
+        CDialInterludeSearchComputer dialog(progress, ScriptedWorker);
+        DoneTarget target;
+        dialog.m_doneTarget = target.window;
+        dialog.StartWorker();
+        g_shownWindows = 0;
+        HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, CountShown, nullptr, ::GetCurrentThreadId());
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        ::UnhookWindowsHookEx(hook);
+        EXPECT_GE(g_shownWindows, 1);   // shown and painted all the same, not closed unseen
+        EXPECT_TRUE(target.Received(WM_QV_COMPUTERSEARCHDONE));
+        EXPECT_EQ(progress.Done(), 1);
+    }
+    {
+        SearchProgress progress;
+        StartPlan(progress, {});   // the worker waits for a release that never comes
+        {
+            CDialInterludeSearch dialog(progress, ScriptedWorker);
+            dialog.StartWorker();
+        }
+        EXPECT_EQ(progress.Done(), 1);
+        EXPECT_EQ(ReadSearchFlag(&g_searchStop), 1);
+    }
+}

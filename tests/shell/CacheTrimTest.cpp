@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 #include "globals/AppSettings.h"
 #include "shell/CacheTrim.h"
+#include "shell/dialogs/PrefPages.h"
 #include <atomic>
 #include <map>
 
@@ -160,6 +161,59 @@ TEST_F(CacheTrim, TheStopRequestEndsItAfterTheCurrentEntry)
     }
     EXPECT_EQ(left, 3);   // 40 x 2.5 MiB trimmed to at most 9 MiB
     AppSettings = AppSettingsValues{};
+}
+
+TEST_F(CacheTrim, BucketFoldersAndFlatFilesAreTotalledTrimmedAndCleared)
+{
+    // cache files in bucket folders (two hexadecimal digits) and at the top of a sub-folder, the
+    // way earlier versions wrote them; the others are no cache files and must never be touched
+    const struct {
+        const char16_t* dir;
+        const char16_t* name;
+        bool cache;
+    } files[] = {
+        {u"A\\3F", u"00000001_a.png", true},
+        {u"A", u"00000002_a.png", true},
+        {u"@\\00", u"00000003_@folder_x.pack", true},
+        {u"Z\\ff", u"00000004_z_png.v03", true},
+        {u"9\\A0", u"00000005_9.png", true},
+        {u"0\\FF", u"00000006_0.png", true},
+        {u"A\\3G", u"00000007_a.png", false},
+        {u"A\\123", u"00000008_a.png", false},
+        {u"A\\3F\\deep", u"00000009_a.png", false},
+        {u"A\\3F", u"readme.txt", false},
+        {u"_x\\3F", u"0000000A_x.png", false},
+        {u"3F", u"0000000B_x.png", false},
+    };
+    std::vector<CString> paths;
+    for (const auto& f : files) {
+        // the folders on the way, then the file; the strangers are the oldest and the largest
+        const CString dir = f.dir;
+        for (int at = dir.Find(u'\\'); at >= 0; at = dir.Find(u'\\', at + 1))
+            CreateDirectoryW(folder + u"\\" + dir.Left(at), nullptr);
+        const int minute = static_cast<int>(&f - files) + 1;
+        paths.push_back(MakeFile(f.dir, f.name, f.cache ? MiB10 : 50 * MiB10, f.cache ? minute : 0));
+    }
+
+    // limit 40 MiB: 60 MiB of cache files go down to at most 36 MiB, the oldest three first
+    CacheTrimReport report;
+    std::atomic<LONG> stop{0};
+    TrimPreviewCache(folder, 4, stop, &report);
+    EXPECT_EQ(report.total, 6 * MiB10);
+    EXPECT_EQ(report.listed, 6);
+    EXPECT_EQ(report.deleted, 3);
+    EXPECT_EQ(report.remaining, 3 * MiB10);
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(Exists(paths[i]), !files[i].cache || i >= 3) << Narrow(paths[i].GetString());
+
+    // emptying the cache deletes the other three, and the bucket folders it emptied
+    EXPECT_EQ(DeletePreviewCacheFiles(folder), 3);
+    for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(Exists(paths[i]), !files[i].cache) << Narrow(paths[i].GetString());
+    for (const char16_t* emptied : {u"\\Z\\ff", u"\\9\\A0", u"\\0\\FF"}) EXPECT_FALSE(Exists(folder + emptied));
+    EXPECT_TRUE(Exists(folder + u"\\A\\3F\\deep"));
+    report = CacheTrimReport{};
+    TrimPreviewCache(folder, 4, stop, &report);
+    EXPECT_EQ(report.total, 0ull);
 }
 
 TEST(CacheTrimKeys, PackedTimeAndOrder)

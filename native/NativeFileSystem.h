@@ -1,0 +1,22 @@
+// Making written data durable without a round trip through Wine's server per file (Wine flushes
+// one file per call, each through its server, one at a time, which the many-files writers
+// cannot afford).
+#pragma once
+#include <cstdint>
+
+namespace native {
+
+// Writes every file's pending data and metadata on the file system that holds unixPath (a
+// folder or file) to the disk, and waits for it; false when the path cannot be opened or the
+// kernel reports a failure.
+bool FlushFileSystemOf(const char* unixPath);
+// Writes one file's data (and what is needed to read it back) to the disk and waits for it;
+// false when it cannot be opened or the kernel reports a failure.
+bool FlushFileData(const char* unixPath);
+// Moves the file from over to, replacing to in one step; false when the kernel refuses.
+bool ReplaceByRename(const char* from, const char* to);
+// Bytes the whole system has written but not yet put on a disk (dirty and under writeback).
+// UINT64_MAX when the kernel does not tell.
+uint64_t PendingWriteBytes();
+
+}  // namespace native
