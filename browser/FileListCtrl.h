@@ -224,9 +224,10 @@ public:
     // entry (when the folder has a parent). Not sorted: the owner sorts. FALSE when the request
     // was kept for later (a fill is running) or the list stopped because its window went away.
     BOOL ListFolder(const CString& folder, BOOL addParent);
-    // Empties the list and fills it with the paths of g_searchResults, in order; g_searchResults
-    // is not changed. FALSE as for ListFolder.
-    BOOL FillWithSearchResults();
+    // Empties the list and fills it with the paths of g_searchResults, in order, or with sorted
+    // set in the order SortByCurrentColumn gives them (found alike for equal keys); the list is
+    // sorted then. g_searchResults is not changed. FALSE as for ListFolder.
+    BOOL FillWithSearchResults(BOOL sorted = FALSE);
     // Applies change lines ("D", "M", "N" followed by a name in the owner's folder) and sorts
     // the list again; FALSE when there are no lines.
     BOOL ApplyFolderChanges(const CStringArray& lines);
@@ -256,7 +257,7 @@ public:
 protected:
     // A fill request kept while another fill runs.
     struct PendingFill {
-        int kind = 0;              // 0 none, 1 ListFolder, 2 FillWithSearchResults
+        int kind = 0;              // 0 none, 1 ListFolder, 2 FillWithSearchResults, 3 the same sorted
         CString folder;
         BOOL addParent = FALSE;
     };
@@ -285,7 +286,7 @@ protected:
     // Dispatches every pending message; FALSE when the fill must stop (window or object gone).
     BOOL PumpMessages(const std::shared_ptr<bool>& alive, FillPump& pump);
     void FillFolder(const CString& folder, BOOL addParent, const std::shared_ptr<bool>& alive, FillPump& pump);
-    void FillSearchResults(const std::shared_ptr<bool>& alive, FillPump& pump);
+    void FillSearchResults(BOOL sorted, const std::shared_ptr<bool>& alive, FillPump& pump);
     // Steps 4j and 4k of a listing: cache look-up, no-icon rule, append.
     void AddListedElement(CExplorerElement* element);
     // The cache look-up of a listed element: its entry in the folder's pack, else its cache file.

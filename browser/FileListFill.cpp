@@ -137,9 +137,9 @@ BOOL CExplorerListCtrl::ListFolder(const CString& folder, BOOL addParent)
     return RunFill(1, folder, addParent);
 }
 
-BOOL CExplorerListCtrl::FillWithSearchResults()
+BOOL CExplorerListCtrl::FillWithSearchResults(BOOL sorted)
 {
-    return RunFill(2, CString(), FALSE);
+    return RunFill(sorted ? 3 : 2, CString(), FALSE);
 }
 
 BOOL CExplorerListCtrl::RunFill(int kind, const CString& folder, BOOL addParent)
@@ -167,7 +167,7 @@ BOOL CExplorerListCtrl::RunFill(int kind, const CString& folder, BOOL addParent)
     for (;;) {
         pump.pageShown = false;
         if (request.kind == 1) FillFolder(request.folder, request.addParent, alive, pump);
-        else FillSearchResults(alive, pump);
+        else FillSearchResults(request.kind == 3, alive, pump);
         if (!*alive || m_bWindowGone || !GetSafeHwnd()) {
             completed = FALSE;
             break;
@@ -332,7 +332,7 @@ void CExplorerListCtrl::FillFolder(const CString& folder, BOOL addParent, const 
     FindClose(find);
 }
 
-void CExplorerListCtrl::FillSearchResults(const std::shared_ptr<bool>& alive, FillPump& pump)
+void CExplorerListCtrl::FillSearchResults(BOOL sorted, const std::shared_ptr<bool>& alive, FillPump& pump)
 {
     DeleteAllItems();
     m_bPreviewsComplete = 0;
@@ -351,10 +351,12 @@ void CExplorerListCtrl::FillSearchResults(const std::shared_ptr<bool>& alive, Fi
         if (!known[i]) lookupPaths.push_back(paths[i]);
     CPathEntryLookup lookup(lookupPaths);
 
-    int counter = 0;
+    // The elements are made first, sorted when asked, and appended afterwards: a sort of the
+    // list's items would cost more than the sort of the elements (a callback per comparison).
+    std::vector<std::unique_ptr<CExplorerElement>> elements;
+    elements.reserve(static_cast<size_t>(paths.GetSize()));
     for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
         if (!PumpMessages(alive, pump)) return;
-        CountBusyEntry(counter, pump);
         WIN32_FIND_DATAW entry = {};
         if (known[i]) entry = entries[i].ToFindData(paths[i]);
         CExplorerElement* element = known[i] || lookup.Find(paths[i], entry)
@@ -364,8 +366,26 @@ void CExplorerListCtrl::FillSearchResults(const std::shared_ptr<bool>& alive, Fi
         if (!m_bQuickFill) {
             if (!element->LoadItemInfo() && !(element->m_nFlags & ELEMENT_FOLDER)) element->SaveItemInfo();
         }
-        AddListedElement(element);
+        elements.emplace_back(element);
     }
+    const int sortBy = m_nSortBy, order = m_nSortOrder;
+    if (sorted) {
+        // the order a stable sort of the list leaves (SortByCurrentColumn), reached before the
+        // items exist
+        std::stable_sort(elements.begin(), elements.end(),
+                         [this, sortBy, order](const std::unique_ptr<CExplorerElement>& a,
+                                               const std::unique_ptr<CExplorerElement>& b) {
+                             return CompareItems(a.get(), b.get(), sortBy, order) < 0;
+                         });
+    }
+    int counter = 0;
+    for (std::unique_ptr<CExplorerElement>& element : elements) {
+        if (!PumpMessages(alive, pump)) return;
+        CountBusyEntry(counter, pump);
+        AddListedElement(element.release());
+    }
+    // a column click in the middle of the fill sorted only the items listed then
+    if (sorted && (sortBy != m_nSortBy || order != m_nSortOrder)) SortByCurrentColumn();
 }
 
 // ------------------------------------------------------------------------------------ changes

@@ -261,8 +261,7 @@ void CSearchView::OnMainIdle()
     if (g_fileOpInProgress || !m_list.m_hWnd) return;
     if (m_fillCountdown > 0 && ++m_fillCountdown >= kFoundFilesFillPass) {
         m_fillCountdown = 0;
-        m_list.FillWithSearchResults();
-        m_list.SortByCurrentColumn();
+        m_list.FillWithSearchResults(TRUE);
         if (m_list.GetItemCount() > 0) {
             m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
             m_list.SetFocus();

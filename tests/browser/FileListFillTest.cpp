@@ -202,6 +202,45 @@ TEST_F(FillTest, SearchResultsInOrderWithoutChangingThem)
     g_searchResults.RemoveAll();
 }
 
+// A fill asked for sorted lists the results in the order that sorting the plain fill gives, for
+// every column and direction, equal keys (the same name in several folders, equal sizes and
+// dates) keeping the results' order.
+TEST_F(FillTest, SortedSearchResultsInTheOrderSortingGives)
+{
+    g_searchResults.RemoveAll();
+    for (const char16_t* folder : {u"zeta", u"alpha", u"mid", u"beta", u"omega"}) {
+        const u16 sub = Sub(env.items, folder);
+        Sub(sub, u"Inner");
+        WriteText(sub + u"\\b.ICO", "four");
+        WriteText(sub + u"\\a.ico", "twelve bytes");
+        WriteText(sub + u"\\c.cur", "four");
+        WriteText(sub + u"\\a.bmp", std::string(folder == std::u16string(u"mid") ? 40 : 12, 'x').c_str());
+        for (const char16_t* name : {u"b.ICO", u"Inner", u"a.ico", u"gone.ico", u"c.cur", u"a.bmp"})
+            g_searchResults.Add((sub + u"\\" + name).c_str());
+    }
+    for (int sortBy = 0; sortBy < 4; ++sortBy)
+        for (int order = 0; order < 2; ++order) {
+            SCOPED_TRACE(::testing::Message() << "column " << sortBy << " order " << order);
+            std::vector<std::vector<u16>> paths;
+            for (BOOL sorted : {FALSE, TRUE}) {
+                Host host(IFileListOwner::kFoundFiles);
+                host.list.m_bSearchList = 1;
+                host.list.m_bQuickFill = 1;
+                host.list.m_nSortBy = sortBy;
+                host.list.m_nSortOrder = order;
+                EXPECT_TRUE(host.list.FillWithSearchResults(sorted));
+                if (!sorted) host.list.SortByCurrentColumn();
+                std::vector<u16> listed;
+                for (int i = 0; i < host.list.GetItemCount(); ++i) listed.push_back(host.list.GetElement(i)->m_strPath.GetString());
+                paths.push_back(listed);
+            }
+            EXPECT_EQ(paths[0].size(), 25u);
+            EXPECT_EQ(paths[1], paths[0]);
+        }
+    EXPECT_EQ(g_searchResults.GetCount(), 30);
+    g_searchResults.RemoveAll();
+}
+
 // An item built from a path carries what the folder listing gives the same entry: size, date,
 // kind, the on-disk name (also when the path spells it in other case), folder or file.
 TEST_F(FillTest, SearchResultItemsMatchTheFolderListing)
