@@ -117,6 +117,9 @@ void CPreviewPack::Clear()
 {
     m_entries.clear();
     std::vector<BYTE>().swap(m_bytes);
+    if (m_view) UnmapViewOfFile(m_view);
+    m_view = nullptr;
+    m_data = nullptr;
     m_folder.Empty();
 }
 
@@ -137,29 +140,41 @@ BOOL CPreviewPack::Load(const CString& folder)
     }
     if (file == INVALID_HANDLE_VALUE) return FALSE;
     LARGE_INTEGER size = {};
-    std::vector<BYTE> bytes;
-    bool read = GetFileSizeEx(file, &size) && size.QuadPart >= 16 && static_cast<uint64_t>(size.QuadPart) <= kMaxPackBytes;
-    if (read) {
-        try {
-            bytes.resize(static_cast<size_t>(size.QuadPart));
-        } catch (const std::bad_alloc&) {
-            read = false;
+    const bool sized = GetFileSizeEx(file, &size) && size.QuadPart >= 16 && static_cast<uint64_t>(size.QuadPart) <= kMaxPackBytes;
+    const BYTE* view = nullptr;
+    if (sized) {
+        // The pack is mapped rather than read: its pages come from the file as they are touched,
+        // with no copy of its whole length made first.
+        HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        if (mapping) {
+            view = static_cast<const BYTE*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(size.QuadPart)));
+            CloseHandle(mapping);
         }
     }
-    for (size_t done = 0; read && done < bytes.size();) {
-        const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 64u << 20));
-        DWORD got = 0;
-        read = ReadFile(file, bytes.data() + done, piece, &got, nullptr) && got == piece;
-        done += got;
-    }
     CloseHandle(file);
-    return read && Parse(std::move(bytes), dir);
+    if (!view) return FALSE;
+    m_view = view;
+    if (!ParseEntries(view, static_cast<size_t>(size.QuadPart), dir)) {
+        Clear();
+        return FALSE;
+    }
+    m_data = view;
+    return TRUE;
 }
 
 BOOL CPreviewPack::Parse(std::vector<BYTE> bytes, const CString& folder)
 {
     Clear();
-    PackCursor in(bytes.data(), bytes.size());
+    if (!ParseEntries(bytes.data(), bytes.size(), folder)) return FALSE;
+    m_bytes = std::move(bytes);
+    m_data = m_bytes.data();
+    return TRUE;
+}
+
+BOOL CPreviewPack::ParseEntries(const BYTE* data, size_t size, const CString& folder)
+{
+    m_entries.clear();
+    PackCursor in(data, size);
     char magic[8] = {};
     in.Take(magic, 8);
     const uint32_t count = in.U32();
@@ -186,7 +201,7 @@ BOOL CPreviewPack::Parse(std::vector<BYTE> bytes, const CString& folder)
             in.Fail();
             break;
         }
-        entry.offset = bytes.size() - in.left();
+        entry.offset = size - in.left();
         entry.length = length;
         in.Skip(length);
         m_entries.emplace(std::move(name), entry);   // a repeated name keeps its first entry
@@ -196,7 +211,6 @@ BOOL CPreviewPack::Parse(std::vector<BYTE> bytes, const CString& folder)
         m_entries.clear();
         return FALSE;
     }
-    m_bytes = std::move(bytes);
     m_folder = WithoutBackslash(folder) + u"\\";
     return TRUE;
 }
@@ -210,7 +224,7 @@ BOOL CPreviewPack::Fill(CExplorerElement& e)
     if (entry.date != e.m_dwDosDate || entry.time != e.m_dwDosTime || entry.size != e.m_dwSize) return FALSE;
     const bool icon = IconForm(e);
     if (entry.form != (icon ? 1u : 0u)) return FALSE;
-    CMemFile record(m_bytes.data() + entry.offset, static_cast<UINT>(entry.length));
+    CMemFile record(const_cast<BYTE*>(m_data) + entry.offset, static_cast<UINT>(entry.length));
     if (!ReadPreviewCacheRecord(record, m_folder, icon, false, e)) return FALSE;
     // the element's cache file is the one of its state, as after a look-up of that file
     e.m_strCachePath = icon ? e.GetIconPreviewCachePath() : e.GetPreviewCachePath();

@@ -27,6 +27,11 @@ class CExplorerElement;
 
 class CPreviewPack {
 public:
+    CPreviewPack() = default;
+    CPreviewPack(const CPreviewPack&) = delete;
+    CPreviewPack& operator=(const CPreviewPack&) = delete;
+    ~CPreviewPack() { Clear(); }
+
     // The pack's path for a folder (with or without its trailing backslash).
     static CString PathOf(const CString& folder);
     // Where an earlier version wrote it, when the "@" sub-folder holds files at its top level;
@@ -34,7 +39,9 @@ public:
     static CString FlatPathOf(const CString& folder);
 
     // Reads the pack of folder when the cache is used there; an absent, unreadable, damaged or
-    // foreign pack leaves this one empty. FALSE when empty.
+    // foreign pack leaves this one empty. FALSE when empty. The pack file is mapped, not copied:
+    // its pages are read as its entries are parsed and served, and the view is held until Clear
+    // (or another Load or Parse), so a pack of many previews costs no copy of its whole length.
     BOOL Load(const CString& folder);
     // Takes the bytes of a pack of folder; FALSE (and empty) when they are not a whole pack of it.
     BOOL Parse(std::vector<BYTE> bytes, const CString& folder);
@@ -51,11 +58,16 @@ public:
 
 private:
     static CString PackName(const CString& folder);
+    // Reads the entries of the pack bytes at data; FALSE (and no entries) when they are not a
+    // whole pack of folder.
+    BOOL ParseEntries(const BYTE* data, size_t size, const CString& folder);
     struct Entry {
         uint32_t date, time, size, form;
         size_t offset, length;
     };
-    std::vector<BYTE> m_bytes;
+    std::vector<BYTE> m_bytes;        // the bytes Parse took
+    const BYTE* m_view = nullptr;     // or the mapped view of the pack file Load read
+    const BYTE* m_data = nullptr;     // the pack's bytes: one of the two
     CString m_folder;   // with its trailing backslash
     std::unordered_map<std::u16string, Entry> m_entries;
 };
