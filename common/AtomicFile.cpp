@@ -30,31 +30,54 @@ HANDLE CreateTemporary(LPCWSTR path)
     return CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// The name of a new temporary: a number of the process's own, so that the many temporaries of a
+// batch that wait at once never meet; another process's leftovers are stepped over by trying
+// the next name.
+void NextTemporaryName(WCHAR (&name)[32])
+{
+    static LONG s_next = 0;
+    wsprintfW(name, u"~qv%04x%04x.tmp", GetCurrentProcessId() & 0xFFFF,
+              static_cast<unsigned>(InterlockedIncrement(&s_next)) & 0xFFFF);
+}
+
 }  // namespace
 
 CAtomicFileWriter::~CAtomicFileWriter() { Abort(); }
 
 bool CAtomicFileWriter::Begin(LPCWSTR target)
 {
-    Abort();
-    m_failed = false;
-    m_direct = false;
-    if (!target || !*target || lstrlenW(target) >= MAX_PATH * 2 - 16) return false;
-    lstrcpyW(m_target, target);
     // Nothing to keep safe when the target does not exist: it is created under its own name,
     // exclusively, which spares the temporary name and the move (each a round trip to the
     // file system). The exclusive creation is itself the test for an existing file (asking
     // first would cost a second lookup, under Wine a pass over the whole folder for a name
     // that is not there); when it fails for any reason, the temporary route is taken.
-    m_file = CreateFileW(target, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (m_file != INVALID_HANDLE_VALUE) {
-        lstrcpyW(m_temp, target);   // deleted by Abort and by a failed Commit, as a temporary is
-        m_direct = true;
-        return true;
+    return BeginNewFile(target) || BeginTemporary();
+}
+
+bool CAtomicFileWriter::BeginNewFile(LPCWSTR target)
+{
+    Abort();
+    m_failed = false;
+    m_direct = false;
+    m_target[0] = 0;
+    if (!target || !*target || lstrlenW(target) >= MAX_PATH * 2 - 16) {
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
     }
+    lstrcpyW(m_target, target);
+    m_file = CreateFileW(target, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (m_file == INVALID_HANDLE_VALUE) return false;
+    lstrcpyW(m_temp, target);   // deleted by Abort and by a failed Commit, as a temporary is
+    m_direct = true;
+    return true;
+}
+
+bool CAtomicFileWriter::BeginTemporary()
+{
+    if (!m_target[0] || m_file != INVALID_HANDLE_VALUE) return false;
     // the temporary file lives in the target's folder, so the final move is a rename on one volume
     WCHAR folder[MAX_PATH * 2];
-    lstrcpyW(folder, target);
+    lstrcpyW(folder, m_target);
     WCHAR* slash = nullptr;
     for (WCHAR* p = folder; *p; ++p)
         if (*p == u'\\') slash = p;
@@ -63,11 +86,9 @@ bool CAtomicFileWriter::Begin(LPCWSTR target)
     else
         lstrcpyW(folder, u".\\");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // a number of the process's own, so that the many temporaries of a batch that wait at
-        // once never meet; another process's leftovers are stepped over
-        static LONG s_next = 0;
-        wsprintfW(m_temp, u"%s~qv%04x%04x.tmp", folder, GetCurrentProcessId() & 0xFFFF,
-                  static_cast<unsigned>(InterlockedIncrement(&s_next)) & 0xFFFF);
+        WCHAR name[32];
+        NextTemporaryName(name);
+        wsprintfW(m_temp, u"%s%s", folder, name);
         m_file = CreateTemporary(m_temp);
         if (m_file != INVALID_HANDLE_VALUE) return true;
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
@@ -180,10 +201,76 @@ CAtomicFileBatch::~CAtomicFileBatch()
 
 CAtomicFileBatch::CAtomicFileBatch() { InitializeCriticalSection(&m_lock); }
 
+namespace {
+
+// The folder part of path, with its last backslash.
+void FolderOf(LPCWSTR path, WCHAR* folder)
+{
+    lstrcpyW(folder, path);
+    WCHAR* slash = nullptr;
+    for (WCHAR* p = folder; *p; ++p)
+        if (*p == u'\\') slash = p;
+    if (slash)
+        slash[1] = 0;
+    else
+        folder[0] = 0;
+}
+
+}  // namespace
+
+int CAtomicFileBatch::WriteReplacementNatively(size_t key, LPCWSTR target, const void* data, DWORD size)
+{
+    const DWORD attrs = GetFileAttributesW(target);
+    if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+    Waiting w;
+    w.key = key;
+    w.attrs = attrs;
+    lstrcpyW(w.target, target);
+    w.unixTarget = UnixPathOf(target);
+    const size_t slash = w.unixTarget.rfind('/');
+    if (slash == std::string::npos) return 0;
+    WCHAR folder[MAX_PATH * 2];
+    FolderOf(target, folder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        WCHAR name[32];
+        NextTemporaryName(name);
+        w.unixTemp = w.unixTarget.substr(0, slash + 1);
+        for (const WCHAR* c = name; *c; ++c) w.unixTemp += static_cast<char>(*c);   // the name is ASCII
+        const native::NewFile made = native::WriteNewFile(w.unixTemp.c_str(), data, size);
+        if (made == native::NewFile::NameTaken) continue;
+        if (made == native::NewFile::Failed) return 0;   // the writer's route tells what fails
+        wsprintfW(w.temp, u"%s%s", folder, name);
+        InterlockedExchangeAdd64(&m_bytes, size);
+        EnterCriticalSection(&m_lock);
+        try {
+            m_waiting.push_back(w);
+        } catch (...) {
+            LeaveCriticalSection(&m_lock);
+            DeleteFileW(w.temp);
+            return -1;
+        }
+        LeaveCriticalSection(&m_lock);
+        return 1;
+    }
+    return 0;
+}
+
 bool CAtomicFileBatch::Write(size_t key, LPCWSTR target, const void* data, DWORD size)
 {
+    // A new file is written under its own name at once. A replacement is written straight through
+    // the kernel beside its target where both have a Linux path: through Wine the creation, the
+    // write and the close of each temporary are round trips to its server, the most of what
+    // replacing many small files costs.
     CAtomicFileWriter writer;
-    if (!writer.Begin(target) || !writer.Write(data, size)) return false;
+    if (!writer.BeginNewFile(target)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+            const int native = WriteReplacementNatively(key, target, data, size);
+            if (native != 0) return native > 0;
+        }
+        if (!writer.BeginTemporary()) return false;
+    }
+    if (!writer.Write(data, size)) return false;
     InterlockedExchangeAdd64(&m_bytes, size);
     if (writer.m_direct) return writer.FinishDirect();
     Waiting w;
@@ -219,15 +306,6 @@ namespace {
 // its own.
 constexpr uint64_t kOthersPendingBytes = 16u << 20;
 
-// The folder part of path, with its last backslash.
-void FolderOf(LPCWSTR path, WCHAR* folder)
-{
-    lstrcpyW(folder, path);
-    WCHAR* slash = nullptr;
-    for (WCHAR* p = folder; *p; ++p)
-        if (*p == u'\\') slash = p;
-    if (slash) slash[1] = 0;
-}
 
 // One waiting temporary's written data on the disk.
 bool FlushOneFile(const std::string& unixPath, LPCWSTR path)

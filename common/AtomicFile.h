@@ -41,6 +41,10 @@ private:
     bool m_direct = false;   // the target did not exist and is written under its own name
 
     bool FinishDirect();
+    // Begin's two halves: the target created under its own name (false, with the system's error,
+    // when it exists or cannot be made), and the temporary beside it.
+    bool BeginNewFile(LPCWSTR target);
+    bool BeginTemporary();
     friend class CAtomicFileBatch;
 };
 
@@ -72,6 +76,10 @@ private:
         WCHAR target[MAX_PATH * 2] = {};
         std::string unixTemp, unixTarget;   // their places in the Linux file system, when known
     };
+    // 1 when a replacement's temporary was written through the kernel and waits, -1 when that
+    // failed for good, 0 when the writer's route is to be taken
+    int WriteReplacementNatively(size_t key, LPCWSTR target, const void* data, DWORD size);
+
     CRITICAL_SECTION m_lock;
     std::vector<Waiting> m_waiting;
     LONG64 m_bytes = 0;   // written through the batch, new files and replacements alike

@@ -1,4 +1,5 @@
 #include "native/NativeFileSystem.h"
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,27 @@ bool FlushFileData(const char* unixPath)
     const bool ok = fdatasync(fd) == 0;
     close(fd);
     return ok;
+}
+
+NewFile WriteNewFile(const char* unixPath, const void* data, size_t size)
+{
+    if (!unixPath || !*unixPath || (size && !data)) return NewFile::Failed;
+    const int fd = open(unixPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == EEXIST ? NewFile::NameTaken : NewFile::Failed;
+    const char* from = static_cast<const char*>(data);
+    size_t left = size;
+    while (left > 0) {
+        const ssize_t put = write(fd, from, left);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;
+        from += put;
+        left -= static_cast<size_t>(put);
+    }
+    // the disk gets the data while the caller goes on; a later flush then waits for less
+    if (left == 0 && size > 0) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    const bool ok = close(fd) == 0 && left == 0;
+    if (!ok) unlink(unixPath);
+    return ok ? NewFile::Written : NewFile::Failed;
 }
 
 bool ReplaceByRename(const char* from, const char* to)
