@@ -1,9 +1,15 @@
 #include "native/NativeFileSystem.h"
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <csignal>
+#include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
 namespace native {
@@ -47,6 +53,50 @@ NewFile WriteNewFile(const char* unixPath, const void* data, size_t size)
     const bool ok = close(fd) == 0 && left == 0;
     if (!ok) unlink(unixPath);
     return ok ? NewFile::Written : NewFile::Failed;
+}
+
+bool ListFolderNames(const char* unixFolder, std::vector<std::string>* names)
+{
+    if (!unixFolder || !*unixFolder || !names) return false;
+    DIR* dir = opendir(unixFolder);
+    if (!dir) return false;
+    bool ok = true;
+    try {
+        while (const dirent* entry = readdir(dir)) {
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+            names->emplace_back(name);
+        }
+    } catch (...) {
+        ok = false;
+    }
+    closedir(dir);
+    return ok;
+}
+
+void FlushFilesData(const std::vector<const char*>& paths, std::vector<char>* done, unsigned threads)
+{
+    if (!done || done->size() < paths.size()) return;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < paths.size();)
+            if (paths[i] && FlushFileData(paths[i])) (*done)[i] = 1;
+    };
+    // Threads of the kernel's own that only flush: they call nothing of Wine's, and take none of
+    // the process's signals (Wine's handlers expect its own threads), which they block from birth.
+    std::vector<std::thread> helpers;
+    const size_t wanted = std::min<size_t>(threads, paths.size());
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    try {
+        while (helpers.size() + 1 < wanted) helpers.emplace_back(work);
+    } catch (...) {
+        // the threads there are, and this one, do the work
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    work();
+    for (std::thread& t : helpers) t.join();
 }
 
 bool ReplaceByRename(const char* from, const char* to)

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace native {
 
@@ -20,6 +22,11 @@ enum class NewFile { Written, NameTaken, Failed };
 // putting them on the disk without waiting for that; a file that cannot be written whole is
 // removed again.
 NewFile WriteNewFile(const char* unixPath, const void* data, size_t size);
+// The names in a folder (without "." and ".."); false when it cannot be listed.
+bool ListFolderNames(const char* unixFolder, std::vector<std::string>* names);
+// FlushFileData for every path that is not null, on up to `threads` threads at once (the waits
+// for the disk overlap); marks done[i] for each file flushed, leaves the others as they were.
+void FlushFilesData(const std::vector<const char*>& paths, std::vector<char>* done, unsigned threads);
 // Moves the file from over to, replacing to in one step; false when the kernel refuses.
 bool ReplaceByRename(const char* from, const char* to);
 // Bytes the whole system has written but not yet put on a disk (dirty and under writeback).
