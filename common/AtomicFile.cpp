@@ -31,6 +31,19 @@ HANDLE CreateTemporary(LPCWSTR path)
     return CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// The folder part of path, with its last backslash.
+void FolderOf(LPCWSTR path, WCHAR* folder)
+{
+    lstrcpyW(folder, path);
+    WCHAR* slash = nullptr;
+    for (WCHAR* p = folder; *p; ++p)
+        if (*p == u'\\') slash = p;
+    if (slash)
+        slash[1] = 0;
+    else
+        folder[0] = 0;
+}
+
 // The name of a new temporary: a number of the process's own, so that the many temporaries of a
 // batch that wait at once never meet; another process's leftovers are stepped over by trying
 // the next name.
@@ -78,14 +91,8 @@ bool CAtomicFileWriter::BeginTemporary()
     if (!m_target[0] || m_file != INVALID_HANDLE_VALUE) return false;
     // the temporary file lives in the target's folder, so the final move is a rename on one volume
     WCHAR folder[MAX_PATH * 2];
-    lstrcpyW(folder, m_target);
-    WCHAR* slash = nullptr;
-    for (WCHAR* p = folder; *p; ++p)
-        if (*p == u'\\') slash = p;
-    if (slash)
-        slash[1] = 0;
-    else
-        lstrcpyW(folder, u".\\");
+    FolderOf(m_target, folder);
+    if (!folder[0]) lstrcpyW(folder, u".\\");
     for (int attempt = 0; attempt < 100; ++attempt) {
         WCHAR name[32];
         NextTemporaryName(name);
@@ -201,23 +208,6 @@ CAtomicFileBatch::~CAtomicFileBatch()
 }
 
 CAtomicFileBatch::CAtomicFileBatch() { InitializeCriticalSection(&m_lock); }
-
-namespace {
-
-// The folder part of path, with its last backslash.
-void FolderOf(LPCWSTR path, WCHAR* folder)
-{
-    lstrcpyW(folder, path);
-    WCHAR* slash = nullptr;
-    for (WCHAR* p = folder; *p; ++p)
-        if (*p == u'\\') slash = p;
-    if (slash)
-        slash[1] = 0;
-    else
-        folder[0] = 0;
-}
-
-}  // namespace
 
 int CAtomicFileBatch::WriteReplacementNatively(size_t key, LPCWSTR target, std::string unixTarget, const void* data,
                                                DWORD size)
