@@ -349,12 +349,19 @@ bool FilterLines(int lines, int count, const DericheCoefficients& k, Read read, 
     return ok;
 }
 
-// True when blue, green and red are equal in every pixel (a grey picture): they blur alike.
-bool IsGreyPicture(const BYTE* pixels, size_t count)
+// How a picture's channels are related: kColours (any), kGrey (blue, green and red equal in
+// every pixel: they blur alike), kGreyClear (grey with alpha 0 everywhere: a channel of zeros
+// blurs to zeros, so the grey channel alone is left).
+enum PictureChannels { kColours, kGrey, kGreyClear };
+
+PictureChannels ChannelsOf(const BYTE* pixels, size_t count)
 {
-    for (size_t i = 0; i < count; ++i, pixels += 4)
-        if (pixels[0] != pixels[1] || pixels[1] != pixels[2]) return false;
-    return true;
+    bool clear = true;
+    for (size_t i = 0; i < count; ++i, pixels += 4) {
+        if (pixels[0] != pixels[1] || pixels[1] != pixels[2]) return kColours;
+        clear = clear && !pixels[3];
+    }
+    return clear ? kGreyClear : kGrey;
 }
 
 }  // namespace
@@ -435,7 +442,32 @@ bool GaussianBlurPixels(BYTE* pixels, int w, int h, int radius)
     const double sigma = std::sqrt((radius + 1.0) * (radius + 1.0) / (2.0 * std::log(255.0)));
     const DericheCoefficients k(sigma);
     const size_t stride = static_cast<size_t>(w) * 4;
-    if (IsGreyPicture(pixels, static_cast<size_t>(w) * h)) {
+    const PictureChannels channels = ChannelsOf(pixels, static_cast<size_t>(w) * h);
+    if (channels == kGreyClear) {
+        // the grey channel alone, two lines side by side as one pair (the last line of an odd
+        // count beside itself); alpha stays 0
+        auto pass = [&](int lines, int count, auto at) {
+            return FilterLines<1>((lines + 1) / 2, count, k,
+                                  [&](int index, BYTE* line) {
+                                      const int a = index * 2, b = std::min(a + 1, lines - 1);
+                                      for (int i = 0; i < count; ++i) line[i * 2] = at(a, i)[0], line[i * 2 + 1] = at(b, i)[0];
+                                  },
+                                  [&](int index, const BYTE* line) {
+                                      const int a = index * 2, b = a + 1;
+                                      for (int i = 0; i < count; ++i) {
+                                          BYTE* p = at(a, i);
+                                          p[0] = p[1] = p[2] = line[i * 2];
+                                          if (b < lines) {
+                                              BYTE* q = at(b, i);
+                                              q[0] = q[1] = q[2] = line[i * 2 + 1];
+                                          }
+                                      }
+                                  });
+        };
+        return pass(w, h, [&](int x, int i) { return pixels + (h - 1 - i) * stride + x * 4; }) &&
+               pass(h, w, [&](int r, int i) { return pixels + r * stride + i * 4; });
+    }
+    if (channels == kGrey) {
         // a grey picture: blue (standing for green and red too) and alpha alone, as one pair
         auto in = [](BYTE* line, int i, const BYTE* p) { line[i * 2] = p[0], line[i * 2 + 1] = p[3]; };
         auto out = [](const BYTE* line, int i, BYTE* p) { p[0] = p[1] = p[2] = line[i * 2], p[3] = line[i * 2 + 1]; };
