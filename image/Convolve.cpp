@@ -2,7 +2,7 @@
 #include "image/Adjust.h"
 #include "common/ParallelWork.h"
 #include <atomic>
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -261,6 +261,60 @@ void FilterLine(BYTE* line, int count, const DericheCoefficients& k, double* cau
     }
 }
 
+// The filter of FilterLine<2> with the four channels in one register of four doubles (where the
+// processor has them): the same operations on each channel, in the same order.
+#define ORV_WIDE __attribute__((target("avx")))
+ORV_WIDE inline __m256d WideLoad(const BYTE* p) { return _mm256_set_pd(p[3], p[2], p[1], p[0]); }
+ORV_WIDE inline __m256d WideTerms(__m256d c0, __m256d a0, __m256d c1, __m256d a1, __m256d c2, __m256d a2, __m256d c3, __m256d a3)
+{
+    return _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(c0, a0), _mm256_mul_pd(c1, a1)), _mm256_mul_pd(c2, a2)),
+                         _mm256_mul_pd(c3, a3));
+}
+ORV_WIDE inline __m256d WideLess(__m256d y, __m256d c1, __m256d b1, __m256d c2, __m256d b2, __m256d c3, __m256d b3, __m256d c4,
+                                 __m256d b4)
+{
+    return _mm256_sub_pd(
+        _mm256_sub_pd(_mm256_sub_pd(_mm256_sub_pd(y, _mm256_mul_pd(c1, b1)), _mm256_mul_pd(c2, b2)), _mm256_mul_pd(c3, b3)),
+        _mm256_mul_pd(c4, b4));
+}
+
+ORV_WIDE void FilterLineWide(BYTE* line, int count, const DericheCoefficients& k, double* causal, double* antiCausal)
+{
+    const __m256d n0 = _mm256_set1_pd(k.n[0]), n1 = _mm256_set1_pd(k.n[1]), n2 = _mm256_set1_pd(k.n[2]),
+                  n3 = _mm256_set1_pd(k.n[3]);
+    const __m256d d1 = _mm256_set1_pd(k.d[1]), d2 = _mm256_set1_pd(k.d[2]), d3 = _mm256_set1_pd(k.d[3]),
+                  d4 = _mm256_set1_pd(k.d[4]);
+    const __m256d m1 = _mm256_set1_pd(k.m[1]), m2 = _mm256_set1_pd(k.m[2]), m3 = _mm256_set1_pd(k.m[3]),
+                  m4 = _mm256_set1_pd(k.m[4]);
+    __m256d x1 = WideLoad(line), x2 = x1, x3 = x1;
+    __m256d y1 = _mm256_mul_pd(_mm256_set1_pd(k.causalGain), x1), y2 = y1, y3 = y1, y4 = y1;
+    for (int i = 0; i < count; ++i) {
+        const __m256d x0 = WideLoad(line + i * 4);
+        const __m256d y = WideLess(WideTerms(n0, x0, n1, x1, n2, x2, n3, x3), d1, y1, d2, y2, d3, y3, d4, y4);
+        _mm256_storeu_pd(causal + i * 4, y);
+        x3 = x2, x2 = x1, x1 = x0;
+        y4 = y3, y3 = y2, y2 = y1, y1 = y;
+    }
+    __m256d xa1 = WideLoad(line + (count - 1) * 4), xa2 = xa1, xa3 = xa1, xa4 = xa1;
+    __m256d ya1 = _mm256_mul_pd(_mm256_set1_pd(k.antiCausalGain), xa1), ya2 = ya1, ya3 = ya1, ya4 = ya1;
+    for (int i = count - 1; i >= 0; --i) {
+        const __m256d y = WideLess(WideTerms(m1, xa1, m2, xa2, m3, xa3, m4, xa4), d1, ya1, d2, ya2, d3, ya3, d4, ya4);
+        _mm256_storeu_pd(antiCausal + i * 4, y);
+        xa4 = xa3, xa3 = xa2, xa2 = xa1, xa1 = WideLoad(line + i * 4);
+        ya4 = ya3, ya3 = ya2, ya2 = ya1, ya1 = y;
+    }
+    for (int i = 0; i < count * 4; ++i) {
+        const double v = std::trunc(causal[i] + antiCausal[i]);
+        line[i] = static_cast<BYTE>(std::min(std::max(v, 0.0), 255.0));
+    }
+}
+
+bool HasWideRegisters()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+
 // The lines of one pass of the blur taken a group at a time, spread over the processors: each
 // group gets its own line and sums. read(index, line) copies line index in, write(index, line)
 // copies the filtered line back, kPairs × 2 channels a pixel. False when memory ran out.
@@ -283,7 +337,12 @@ bool FilterLines(int lines, int count, const DericheCoefficients& k, Read read, 
         const int first = static_cast<int>(group) * kGroup, last = std::min(lines, first + kGroup);
         for (int index = first; index < last; ++index) {
             read(index, line.data());
-            FilterLine<kPairs>(line.data(), count, k, sums.data(), sums.data() + static_cast<size_t>(count) * kChannels);
+            double* causal = sums.data();
+            double* antiCausal = sums.data() + static_cast<size_t>(count) * kChannels;
+            if (kPairs == 2 && HasWideRegisters())
+                FilterLineWide(line.data(), count, k, causal, antiCausal);
+            else
+                FilterLine<kPairs>(line.data(), count, k, causal, antiCausal);
             write(index, line.data());
         }
     });
