@@ -171,11 +171,21 @@ void SlideRow(const Picture& source, int row, int offset, double weight, const B
     // the inside of the line, where each pixel and the one before it are source pixels
     const int insideFirst = (std::max)(first, offset + 1), insideEnd = (std::min)(end, offset + count);
     for (; x < insideFirst && x < end; ++x) SlidPixel(x, offset, count, extent, t, background, at, target + (x - first) * 4);
-    for (; x < insideEnd; ++x) {
-        const BYTE* s = at(x - offset);
-        const BYTE* p = s - 4;
-        BYTE* out = target + (x - first) * 4;
-        for (int c = 0; c < 4; ++c) out[c] = static_cast<BYTE>(s[c] - (t.table[c]->share[s[c]] - t.table[c]->share[p[c]]));
+    if (x < insideEnd) {
+        // each pixel's share is the next one's share of the pixel before it: carried over
+        const BYTE* share[4] = {t.table[0]->share, t.table[1]->share, t.table[2]->share, t.table[3]->share};
+        const BYTE* before = at(x - offset) - 4;
+        int carried[4];
+        for (int c = 0; c < 4; ++c) carried[c] = share[c][before[c]];
+        for (; x < insideEnd; ++x) {
+            const BYTE* s = at(x - offset);
+            BYTE* out = target + (x - first) * 4;
+            for (int c = 0; c < 4; ++c) {
+                const int own = share[c][s[c]];
+                out[c] = static_cast<BYTE>(s[c] - (own - carried[c]));
+                carried[c] = own;
+            }
+        }
     }
     for (; x < end; ++x) SlidPixel(x, offset, count, extent, t, background, at, target + (x - first) * 4);
 }
@@ -259,6 +269,8 @@ bool ShearTurnPart(const Surface32& source, double degrees, const BYTE backgroun
                 inside[k] = offsets[k] + 1;
                 for (int c = 0; c < 4; ++c) share[k][c] = tables[k].table[c]->share;
             }
+            int carried[kBand][4];
+            bool hasCarried[kBand] = {};
             for (int y = rowFirst; y < rowEnd; ++y) {
                 // the rows a few steps ahead are fetched while this one is worked out: the band
                 // reads a short piece of many rows far apart
@@ -269,9 +281,20 @@ bool ShearTurnPart(const Surface32& source, double degrees, const BYTE backgroun
                 for (int k = 0; k < columns; ++k, out += 4) {
                     if (static_cast<unsigned>(y - inside[k]) < static_cast<unsigned>(count - 1)) {
                         const BYTE* s = base[k] + static_cast<ptrdiff_t>(y) * stride;
-                        const BYTE* p = s - stride;
-                        for (int c = 0; c < 4; ++c) out[c] = static_cast<BYTE>(s[c] - (share[k][c][s[c]] - share[k][c][p[c]]));
+                        // the share of the pixel above is the one this column took a row before,
+                        // unless that row was not inside
+                        if (!hasCarried[k]) {
+                            const BYTE* p = s - stride;
+                            for (int c = 0; c < 4; ++c) carried[k][c] = share[k][c][p[c]];
+                            hasCarried[k] = true;
+                        }
+                        for (int c = 0; c < 4; ++c) {
+                            const int own = share[k][c][s[c]];
+                            out[c] = static_cast<BYTE>(s[c] - (own - carried[k][c]));
+                            carried[k][c] = own;
+                        }
                     } else {
+                        hasCarried[k] = false;
                         const int u = band + k;
                         auto at = [&first, u](int row) { return first.At(u, row); };
                         SlidPixel(y, offsets[k], count, shears.height2, tables[k], background, at, out);
