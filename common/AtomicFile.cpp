@@ -1,6 +1,7 @@
 #include "common/AtomicFile.h"
 #include <winternl.h>
 #include <cstdio>
+#include <cstring>
 #include "common/ParallelWork.h"
 #include "native/NativeFileSystem.h"
 
@@ -30,44 +31,72 @@ HANDLE CreateTemporary(LPCWSTR path)
     return CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-}  // namespace
-
-CAtomicFileWriter::~CAtomicFileWriter() { Abort(); }
-
-bool CAtomicFileWriter::Begin(LPCWSTR target)
+// The folder part of path, with its last backslash.
+void FolderOf(LPCWSTR path, WCHAR* folder)
 {
-    Abort();
-    m_failed = false;
-    m_direct = false;
-    if (!target || !*target || lstrlenW(target) >= MAX_PATH * 2 - 16) return false;
-    lstrcpyW(m_target, target);
-    // Nothing to keep safe when the target does not exist: it is created under its own name,
-    // exclusively, which spares the temporary name and the move (each a round trip to the
-    // file system). The exclusive creation is itself the test for an existing file (asking
-    // first would cost a second lookup, under Wine a pass over the whole folder for a name
-    // that is not there); when it fails for any reason, the temporary route is taken.
-    m_file = CreateFileW(target, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (m_file != INVALID_HANDLE_VALUE) {
-        lstrcpyW(m_temp, target);   // deleted by Abort and by a failed Commit, as a temporary is
-        m_direct = true;
-        return true;
-    }
-    // the temporary file lives in the target's folder, so the final move is a rename on one volume
-    WCHAR folder[MAX_PATH * 2];
-    lstrcpyW(folder, target);
+    lstrcpyW(folder, path);
     WCHAR* slash = nullptr;
     for (WCHAR* p = folder; *p; ++p)
         if (*p == u'\\') slash = p;
     if (slash)
         slash[1] = 0;
     else
-        lstrcpyW(folder, u".\\");
+        folder[0] = 0;
+}
+
+// The name of a new temporary: a number of the process's own, so that the many temporaries of a
+// batch that wait at once never meet; another process's leftovers are stepped over by trying
+// the next name.
+void NextTemporaryName(WCHAR (&name)[32])
+{
+    static LONG s_next = 0;
+    wsprintfW(name, u"~qv%04x%04x.tmp", GetCurrentProcessId() & 0xFFFF,
+              static_cast<unsigned>(InterlockedIncrement(&s_next)) & 0xFFFF);
+}
+
+}  // namespace
+
+CAtomicFileWriter::~CAtomicFileWriter() { Abort(); }
+
+bool CAtomicFileWriter::Begin(LPCWSTR target)
+{
+    // Nothing to keep safe when the target does not exist: it is created under its own name,
+    // exclusively, which spares the temporary name and the move (each a round trip to the
+    // file system). The exclusive creation is itself the test for an existing file (asking
+    // first would cost a second lookup, under Wine a pass over the whole folder for a name
+    // that is not there); when it fails for any reason, the temporary route is taken.
+    return BeginNewFile(target) || BeginTemporary();
+}
+
+bool CAtomicFileWriter::BeginNewFile(LPCWSTR target)
+{
+    Abort();
+    m_failed = false;
+    m_direct = false;
+    m_target[0] = 0;
+    if (!target || !*target || lstrlenW(target) >= MAX_PATH * 2 - 16) {
+        SetLastError(ERROR_INVALID_NAME);
+        return false;
+    }
+    lstrcpyW(m_target, target);
+    m_file = CreateFileW(target, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (m_file == INVALID_HANDLE_VALUE) return false;
+    lstrcpyW(m_temp, target);   // deleted by Abort and by a failed Commit, as a temporary is
+    m_direct = true;
+    return true;
+}
+
+bool CAtomicFileWriter::BeginTemporary()
+{
+    if (!m_target[0] || m_file != INVALID_HANDLE_VALUE) return false;
+    // the temporary file lives in the target's folder, so the final move is a rename on one volume
+    WCHAR folder[MAX_PATH * 2];
+    FolderOf(m_target, folder);
+    if (!folder[0]) lstrcpyW(folder, u".\\");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        // a number of the process's own, so that the many temporaries of a batch that wait at
-        // once never meet; another process's leftovers are stepped over
-        static LONG s_next = 0;
-        wsprintfW(m_temp, u"%s~qv%04x%04x.tmp", folder, GetCurrentProcessId() & 0xFFFF,
-                  static_cast<unsigned>(InterlockedIncrement(&s_next)) & 0xFFFF);
+        WCHAR name[32];
+        NextTemporaryName(name);
+        wsprintfW(m_temp, u"%s%s", folder, name);
         m_file = CreateTemporary(m_temp);
         if (m_file != INVALID_HANDLE_VALUE) return true;
         if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
@@ -180,10 +209,159 @@ CAtomicFileBatch::~CAtomicFileBatch()
 
 CAtomicFileBatch::CAtomicFileBatch() { InitializeCriticalSection(&m_lock); }
 
+int CAtomicFileBatch::WriteReplacementNatively(size_t key, LPCWSTR target, std::string unixTarget, const void* data,
+                                               DWORD size)
+{
+    const DWORD attrs = GetFileAttributesW(target);
+    if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) return 0;
+    Waiting w;
+    w.key = key;
+    w.attrs = attrs;
+    lstrcpyW(w.target, target);
+    w.unixTarget = unixTarget.empty() ? UnixPathOf(target) : std::move(unixTarget);
+    const size_t slash = w.unixTarget.rfind('/');
+    if (slash == std::string::npos) return 0;
+    WCHAR folder[MAX_PATH * 2];
+    FolderOf(target, folder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        WCHAR name[32];
+        NextTemporaryName(name);
+        w.unixTemp = w.unixTarget.substr(0, slash + 1);
+        for (const WCHAR* c = name; *c; ++c) w.unixTemp += static_cast<char>(*c);   // the name is ASCII
+        const native::NewFile made = native::WriteNewFile(w.unixTemp.c_str(), data, size);
+        if (made == native::NewFile::NameTaken) continue;
+        if (made == native::NewFile::Failed) return 0;   // the writer's route tells what fails
+        wsprintfW(w.temp, u"%s%s", folder, name);
+        InterlockedExchangeAdd64(&m_bytes, size);
+        EnterCriticalSection(&m_lock);
+        try {
+            m_waiting.push_back(w);
+        } catch (...) {
+            LeaveCriticalSection(&m_lock);
+            DeleteFileW(w.temp);
+            return -1;
+        }
+        LeaveCriticalSection(&m_lock);
+        return 1;
+    }
+    return 0;
+}
+
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text) c = LowerAscii(c);
+    return text;
+}
+
+// A name the system would take exactly as spelt: printable ASCII without the characters a file
+// name cannot hold, not ending in a dot or a space, and no device name.
+bool IsPlainName(const std::string& name)
+{
+    if (name.empty() || name.size() > 255 || name.back() == '.' || name.back() == ' ') return false;
+    for (const char c : name)
+        if (c < 0x20 || c > 0x7E || std::strchr("<>:\"/\\|?*", c)) return false;
+    std::string base = LowerAscii(name.substr(0, name.find('.')));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    static const char* const kDevices[] = {"con", "prn", "aux", "nul"};
+    for (const char* device : kDevices)
+        if (base == device) return false;
+    return !(base.size() == 4 && (base.compare(0, 3, "com") == 0 || base.compare(0, 3, "lpt") == 0) && base[3] >= '0' &&
+             base[3] <= '9');
+}
+
+}  // namespace
+
+int CAtomicFileBatch::WriteByFolderNames(size_t key, LPCWSTR target, const void* data, DWORD size)
+{
+    WCHAR folder[MAX_PATH * 2];
+    FolderOf(target, folder);
+    // a folder with a drive letter only
+    if (!((folder[0] | 0x20) >= u'a' && (folder[0] | 0x20) <= u'z' && folder[1] == u':' && folder[2] == u'\\')) return 0;
+    std::string name;
+    for (LPCWSTR c = target + lstrlenW(folder); *c; ++c) {
+        if (*c > 0x7E) return 0;
+        name += static_cast<char>(*c);
+    }
+    if (!IsPlainName(name)) return 0;
+    const std::string lowerName = LowerAscii(name);
+    std::string unixTarget;
+    bool existing = false;
+    EnterCriticalSection(&m_lock);
+    try {
+        std::basic_string<WCHAR> folderKey(folder);
+        for (WCHAR& c : folderKey)
+            if (c >= u'A' && c <= u'Z') c = static_cast<WCHAR>(c - u'A' + u'a');
+        Folder& f = m_folders[folderKey];
+        if (!f.listed) {
+            // listed once, under the lock: the other writers into it wait for this one listing
+            f.listed = true;
+            std::vector<std::string> names;
+            f.unixPath = UnixPathOf(folder);
+            f.usable = !f.unixPath.empty() && native::ListFolderNames(f.unixPath.c_str(), &names);
+            if (f.usable && f.unixPath.back() != '/') f.unixPath += '/';
+            for (const std::string& n : names) {
+                // a name the system shows otherwise than it is stored (not plain) may stand for
+                // any name: the folder is left to the system
+                for (const char c : n)
+                    if (c < 0x20 || c > 0x7E || std::strchr("<>:\"\\|?*", c)) f.usable = false;
+                if (!f.usable) break;
+                f.names.insert(n);
+                f.lowerNames.insert(LowerAscii(n));
+            }
+            if (!f.usable) {
+                f.names.clear();
+                f.lowerNames.clear();
+            }
+        }
+        if (f.usable) {
+            if (f.names.count(name)) {
+                existing = true;
+            } else if (!f.lowerNames.count(lowerName)) {
+                // reserved for this write: the same name again in the batch replaces it
+                f.names.insert(name);
+                f.lowerNames.insert(lowerName);
+            } else {
+                // another spelling of a name that is there: the system tells which file it is
+                LeaveCriticalSection(&m_lock);
+                return 0;
+            }
+            unixTarget = f.unixPath + name;
+        }
+    } catch (...) {
+        unixTarget.clear();
+    }
+    LeaveCriticalSection(&m_lock);
+    if (unixTarget.empty()) return 0;
+    if (existing) return WriteReplacementNatively(key, target, unixTarget, data, size);
+    if (native::WriteNewFile(unixTarget.c_str(), data, size) != native::NewFile::Written) return 0;
+    InterlockedExchangeAdd64(&m_bytes, size);
+    return 1;
+}
+
 bool CAtomicFileBatch::Write(size_t key, LPCWSTR target, const void* data, DWORD size)
 {
+    // A new file is written under its own name at once. Where the folder's names tell a new file
+    // from a replaced one, both are written straight through the kernel: through Wine the
+    // creation, the write and the close of each file are round trips to its server, and each
+    // new name costs a pass over the folder, the most of what writing many small files costs.
+    const int byNames = WriteByFolderNames(key, target, data, size);
+    if (byNames != 0) return byNames > 0;
+    // Otherwise the system tells whether the target exists; a replacement's temporary is still
+    // written through the kernel where it can be.
     CAtomicFileWriter writer;
-    if (!writer.Begin(target) || !writer.Write(data, size)) return false;
+    if (!writer.BeginNewFile(target)) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+            const int native = WriteReplacementNatively(key, target, std::string(), data, size);
+            if (native != 0) return native > 0;
+        }
+        if (!writer.BeginTemporary()) return false;
+    }
+    if (!writer.Write(data, size)) return false;
     InterlockedExchangeAdd64(&m_bytes, size);
     if (writer.m_direct) return writer.FinishDirect();
     Waiting w;
@@ -218,16 +396,9 @@ namespace {
 // file); with more, the flush would wait for other programs' writes, and each file is flushed on
 // its own.
 constexpr uint64_t kOthersPendingBytes = 16u << 20;
+// Threads that flush files one by one at once.
+constexpr unsigned kFlushThreads = 16;
 
-// The folder part of path, with its last backslash.
-void FolderOf(LPCWSTR path, WCHAR* folder)
-{
-    lstrcpyW(folder, path);
-    WCHAR* slash = nullptr;
-    for (WCHAR* p = folder; *p; ++p)
-        if (*p == u'\\') slash = p;
-    if (slash) slash[1] = 0;
-}
 
 // One waiting temporary's written data on the disk.
 bool FlushOneFile(const std::string& unixPath, LPCWSTR path)
@@ -266,8 +437,14 @@ std::vector<size_t> CAtomicFileBatch::Finish()
             durable[i] = lastFlushed;
         }
     }
+    // the flushes wait on the disk, not on a processor: many wait at once, and the file system
+    // puts the files of waits that meet on the disk together
+    std::vector<const char*> unflushed(waiting.size(), nullptr);
+    for (size_t i = 0; i < waiting.size(); ++i)
+        if (!durable[i] && !waiting[i].unixTemp.empty()) unflushed[i] = waiting[i].unixTemp.c_str();
+    native::FlushFilesData(unflushed, &durable, kFlushThreads);
     ForEachInParallel(waiting.size(), [&](size_t i) {
-        if (!durable[i]) durable[i] = FlushOneFile(waiting[i].unixTemp, waiting[i].temp);
+        if (!durable[i]) durable[i] = FlushOneFile(std::string(), waiting[i].temp);
     });
     for (size_t i = 0; i < waiting.size(); ++i) {
         const Waiting& w = waiting[i];

@@ -6,7 +6,9 @@
 // no temporary name and no move each.
 #pragma once
 #include <windows.h>
+#include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class CAtomicFileWriter {
@@ -41,6 +43,10 @@ private:
     bool m_direct = false;   // the target did not exist and is written under its own name
 
     bool FinishDirect();
+    // Begin's two halves: the target created under its own name (false, with the system's error,
+    // when it exists or cannot be made), and the temporary beside it.
+    bool BeginNewFile(LPCWSTR target);
+    bool BeginTemporary();
     friend class CAtomicFileBatch;
 };
 
@@ -72,8 +78,27 @@ private:
         WCHAR target[MAX_PATH * 2] = {};
         std::string unixTemp, unixTarget;   // their places in the Linux file system, when known
     };
+    // A folder the batch writes into, listed once: its names tell new files from replaced ones
+    // without asking the system for each name (under Wine a name that is not there costs a pass
+    // over the whole folder, and each creation a round trip to its server).
+    struct Folder {
+        bool listed = false;
+        bool usable = false;     // it has a Linux path, and every name in it is plain ASCII
+        std::string unixPath;    // with its last '/'
+        std::unordered_set<std::string> names, lowerNames;   // what is there, and in lower case
+    };
+
+    // 1 when a replacement's temporary was written through the kernel and waits, -1 when that
+    // failed for good, 0 when the writer's route is to be taken. unixTarget: the target's Linux
+    // path when known.
+    int WriteReplacementNatively(size_t key, LPCWSTR target, std::string unixTarget, const void* data, DWORD size);
+    // 1 when target was written (a new file) or its replacement waits, 0 when the folder's names
+    // cannot tell (the writer's route is to be taken), -1 when writing failed for good.
+    int WriteByFolderNames(size_t key, LPCWSTR target, const void* data, DWORD size);
+
     CRITICAL_SECTION m_lock;
     std::vector<Waiting> m_waiting;
+    std::map<std::basic_string<WCHAR>, Folder> m_folders;   // by the folder's path in lower case
     LONG64 m_bytes = 0;   // written through the batch, new files and replacements alike
 };
 

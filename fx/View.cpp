@@ -476,6 +476,18 @@ void CScrollView::UpdateBars()
     if (bNeedV) cx -= ::GetSystemMetrics(SM_CXVSCROLL);
     if (bNeedH) cy -= ::GetSystemMetrics(SM_CYHSCROLL);
     CPoint oldPos = GetDeviceScrollPosition();
+    // each bar is set only where it changes: setting it again as it is still costs the system a
+    // repaint of the bar and a new layout of the window's frame
+    auto setBar = [this](int bar, const SCROLLINFO& want, BOOL show) {
+        SCROLLINFO have = {};
+        have.cbSize = sizeof have;
+        have.fMask = SIF_PAGE | SIF_RANGE | SIF_POS;
+        const bool same = ::GetScrollInfo(m_hWnd, bar, &have) && have.nMin == want.nMin && have.nMax == want.nMax &&
+                          have.nPage == want.nPage && have.nPos == want.nPos;
+        if (!same) ::SetScrollInfo(m_hWnd, bar, &want, TRUE);
+        const bool shown = (GetStyle() & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0;
+        if (shown != (show != FALSE)) ::ShowScrollBar(m_hWnd, bar, show);
+    };
     SCROLLINFO si = {};
     si.cbSize = sizeof si;
     si.fMask = SIF_PAGE | SIF_RANGE | SIF_POS;
@@ -483,13 +495,11 @@ void CScrollView::UpdateBars()
     si.nMax = bNeedH ? m_totalDev.cx - 1 : 0;
     si.nPage = bNeedH ? static_cast<UINT>(std::max(1, cx)) : 0;
     si.nPos = bNeedH ? std::min(oldPos.x, std::max(0, m_totalDev.cx - cx)) : 0;
-    ::SetScrollInfo(m_hWnd, SB_HORZ, &si, TRUE);
-    ::ShowScrollBar(m_hWnd, SB_HORZ, bNeedH);
+    setBar(SB_HORZ, si, bNeedH);
     si.nMax = bNeedV ? m_totalDev.cy - 1 : 0;
     si.nPage = bNeedV ? static_cast<UINT>(std::max(1, cy)) : 0;
     si.nPos = bNeedV ? std::min(oldPos.y, std::max(0, m_totalDev.cy - cy)) : 0;
-    ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
-    ::ShowScrollBar(m_hWnd, SB_VERT, bNeedV);
+    setBar(SB_VERT, si, bNeedV);
     CPoint newPos = GetDeviceScrollPosition();
     if (newPos != oldPos) Invalidate(TRUE);
     m_bInsideUpdate = FALSE;

@@ -215,9 +215,7 @@ BOOL ApplyIconEffect(CIconObject& format, int effect, const int32_t* block)
             if (block[2]) AdjustBitmapBrightness(target.Color(), block[2]);
             ColorizeBitmap(target.Color(), block[0] + 180, block[1] / 2 + 50);
         } else {
-            if (block[0]) ShiftBitmapHue(target.Color(), block[0]);
-            if (block[1]) AdjustBitmapSaturation(target.Color(), block[1]);
-            if (block[2]) AdjustBitmapBrightness(target.Color(), block[2]);
+            AdjustBitmapHueSaturation(target.Color(), block[0], block[1], block[2]);
         }
         break;
     case kEffectBrightnessContrast:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace {
 
@@ -85,23 +86,27 @@ Table LightenTable(int p)
 // three values and returns false to keep the pixel as it is. Components are read as
 // byte / divisor and written back as value × 255, truncated.
 template <typename Change>
+inline void ChangeHslPixels(BYTE* p, size_t n, double divisor, Change change)
+{
+    for (size_t i = 0; i < n; ++i, p += 4) {
+        double r = p[2] / divisor, g = p[1] / divisor, b = p[0] / divisor;
+        double hue = 0, sat = 0, light = 0;
+        RgbToHsl(r, g, b, hue, sat, light);
+        if (hue >= 1.0) hue = 0;   // a pure red's hue of 1.0 is the same as 0
+        if (!change(p, hue, sat, light)) continue;
+        r = -1.0;
+        HslToRgb(hue, sat, light, r, g, b);
+        if (r < 0) continue;   // a hue outside [0, 1) converts to nothing: the colour is kept
+        p[2] = static_cast<BYTE>(Clamp255(static_cast<long long>(r * 255.0)));
+        p[1] = static_cast<BYTE>(Clamp255(static_cast<long long>(g * 255.0)));
+        p[0] = static_cast<BYTE>(Clamp255(static_cast<long long>(b * 255.0)));
+    }
+}
+
+template <typename Change>
 BOOL ChangeHsl(HBITMAP bitmap, double divisor, Change change)
 {
-    return EditBitmapPixels(bitmap, [&](BYTE* p, int w, int h) {
-        for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i, p += 4) {
-            double r = p[2] / divisor, g = p[1] / divisor, b = p[0] / divisor;
-            double hue = 0, sat = 0, light = 0;
-            RgbToHsl(r, g, b, hue, sat, light);
-            if (hue >= 1.0) hue = 0;   // a pure red's hue of 1.0 is the same as 0
-            if (!change(p, hue, sat, light)) continue;
-            r = -1.0;
-            HslToRgb(hue, sat, light, r, g, b);
-            if (r < 0) continue;   // a hue outside [0, 1) converts to nothing: the colour is kept
-            p[2] = static_cast<BYTE>(Clamp255(static_cast<long long>(r * 255.0)));
-            p[1] = static_cast<BYTE>(Clamp255(static_cast<long long>(g * 255.0)));
-            p[0] = static_cast<BYTE>(Clamp255(static_cast<long long>(b * 255.0)));
-        }
-    });
+    return EditBitmapPixels(bitmap, [&](BYTE* p, int w, int h) { ChangeHslPixels(p, static_cast<size_t>(w) * h, divisor, change); });
 }
 
 inline bool IsGrey(const BYTE* p) { return p[0] == p[1] && p[1] == p[2]; }
@@ -112,6 +117,149 @@ inline double WrapOnce(double h)
     if (h >= 1.0) return h - 1.0;
     if (h < 0.0) return h + 1.0;
     return h;
+}
+
+// The hue turned by degrees; grey pixels kept.
+struct HueShift {
+    int degrees;
+    bool operator()(const BYTE* p, double& h, double&, double&) const
+    {
+        if (IsGrey(p)) return false;
+        h = WrapOnce(h + degrees / 360.0);
+        return true;
+    }
+};
+
+// The saturation scaled toward 0 or toward full; grey pixels kept.
+struct SaturationChange {
+    int percent;
+    bool operator()(const BYTE* p, double&, double& s, double&) const
+    {
+        if (IsGrey(p)) return false;
+        s = percent < 0 ? s * (percent + 100) / 100.0 : s + (1.0 - s) * percent / 100.0;
+        s = Clamp01(s);
+        return true;
+    }
+};
+
+// ----- the hue and saturation steps two pixels at a time: each of the two lanes of a pair of
+// doubles goes through the same operations, in the same order, as one pixel goes through
+// RgbToHsl, the step and HslToRgb in ChangeHslPixels (the branches become selections of either
+// value, and what a lane does not need is worked out on harmless values and left aside), so the
+// bytes are those of one pixel at a time.
+
+inline __m128d Select(__m128d mask, __m128d a, __m128d b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
+inline __m128d Splat(double v) { return _mm_set1_pd(v); }
+
+// Every byte value as the operations read it: byte / 255 (a division that rounds alike at
+// compile time and at run time).
+struct UnitValues {
+    double of[256];
+};
+constexpr UnitValues MakeUnits()
+{
+    UnitValues units{};
+    for (int i = 0; i < 256; ++i) units.of[i] = i / 255.0;
+    return units;
+}
+constexpr UnitValues kUnits = MakeUnits();
+
+// Which of the largest value (0), the smallest (1) and the middle one (2) each channel (blue,
+// green, red) takes in each sextant of the hue, as HslToRgb assigns them.
+constexpr int kSextantRoles[6][3] = {{1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {0, 2, 1}, {0, 1, 2}, {2, 1, 0}};
+
+// Writes a lane's colour to out (blue, green, red) from the truncated v × 255, m × 255 and the
+// middle values' × 255: black for a dark lane, nothing for a hue outside [0, 1).
+inline void PutLane(BYTE* out, bool dark, bool inRange, int sextant, int v, int m, int mid1, int mid2)
+{
+    if (dark) {
+        out[0] = out[1] = out[2] = 0;
+        return;
+    }
+    if (!inRange || sextant < 0 || sextant > 5) return;
+    const int values[3] = {Clamp255(v), Clamp255(m), Clamp255(sextant & 1 ? mid2 : mid1)};
+    const int* roles = kSextantRoles[sextant];
+    out[0] = static_cast<BYTE>(values[roles[0]]);
+    out[1] = static_cast<BYTE>(values[roles[1]]);
+    out[2] = static_cast<BYTE>(values[roles[2]]);
+}
+
+// The hue turned (degrees) or the saturation changed (percent, when degrees is 0) of n pixels.
+void ChangeHslPairs(BYTE* p, size_t n, int degrees, int percent)
+{
+    const double* unit = kUnits.of;
+    const __m128d zero = _mm_setzero_pd(), one = Splat(1.0), two = Splat(2.0), half = Splat(0.5), six = Splat(6.0);
+    const __m128d shift = Splat(degrees / 360.0);
+    const __m128d saturationFactor = Splat(static_cast<double>(percent < 0 ? percent + 100 : percent));
+    const __m128d hundred = Splat(100.0);
+    size_t i = 0;
+    for (; i + 2 <= n; i += 2, p += 8) {
+        const BYTE* q = p + 4;
+        const bool grey0 = p[0] == p[1] && p[1] == p[2], grey1 = q[0] == q[1] && q[1] == q[2];
+        if (grey0 && grey1) continue;   // greys are kept
+        const __m128d r = _mm_set_pd(unit[q[2]], unit[p[2]]);
+        const __m128d g = _mm_set_pd(unit[q[1]], unit[p[1]]);
+        const __m128d b = _mm_set_pd(unit[q[0]], unit[p[0]]);
+        // RgbToHsl of the colours that are not greys (their lightness and delta are above 0)
+        const __m128d max = Select(_mm_cmpgt_pd(r, g), Select(_mm_cmpgt_pd(r, b), r, b), Select(_mm_cmpgt_pd(g, b), g, b));
+        const __m128d min = Select(_mm_cmplt_pd(r, g), Select(_mm_cmplt_pd(r, b), r, b), Select(_mm_cmplt_pd(g, b), g, b));
+        const __m128d sum = _mm_add_pd(max, min);
+        const __m128d l = _mm_div_pd(sum, two);
+        __m128d delta = _mm_sub_pd(max, min);
+        delta = Select(_mm_cmple_pd(delta, zero), one, delta);   // a grey lane's, left aside
+        const __m128d lowLight = _mm_cmple_pd(l, half);
+        __m128d s = _mm_div_pd(delta, Select(lowLight, sum, _mm_sub_pd(_mm_sub_pd(two, max), min)));
+        const __m128d rMax = _mm_cmpeq_pd(r, max), gMax = _mm_andnot_pd(rMax, _mm_cmpeq_pd(g, max));
+        const __m128d gMin = _mm_cmpeq_pd(g, min), bMin = _mm_cmpeq_pd(b, min), rMin = _mm_cmpeq_pd(r, min);
+        // red largest: 5 + b2 or 1 - g2; green: 1 + r2 or 3 - b2; blue: 3 + g2 or 5 - r2
+        const __m128d next = Select(rMax, gMin, Select(gMax, bMin, rMin));
+        const __m128d base = Select(rMax, Select(gMin, Splat(5), one), Select(gMax, Select(bMin, one, Splat(3)),
+                                                                              Select(rMin, Splat(3), Splat(5))));
+        const __m128d channel = Select(rMax, Select(gMin, b, g), Select(gMax, Select(bMin, r, b), Select(rMin, g, r)));
+        const __m128d share = _mm_div_pd(_mm_sub_pd(max, channel), delta);
+        const __m128d hue = Select(next, _mm_add_pd(base, share), _mm_sub_pd(base, share));
+        __m128d h = _mm_div_pd(hue, six);
+        h = Select(_mm_cmpge_pd(h, one), zero, h);
+        // the step
+        if (degrees) {
+            h = _mm_add_pd(h, shift);
+            h = Select(_mm_cmpge_pd(h, one), _mm_sub_pd(h, one), Select(_mm_cmplt_pd(h, zero), _mm_add_pd(h, one), h));
+        } else {
+            s = percent < 0 ? _mm_div_pd(_mm_mul_pd(s, saturationFactor), hundred)
+                            : _mm_add_pd(s, _mm_div_pd(_mm_mul_pd(_mm_sub_pd(one, s), saturationFactor), hundred));
+            s = Select(_mm_cmplt_pd(s, zero), zero, s);
+            s = Select(_mm_cmplt_pd(one, s), one, s);
+        }
+        // HslToRgb
+        const __m128d v = Select(lowLight, _mm_mul_pd(l, _mm_add_pd(one, s)), _mm_sub_pd(_mm_add_pd(l, s), _mm_mul_pd(l, s)));
+        const __m128d dark = _mm_cmple_pd(v, zero);
+        const __m128d m = _mm_sub_pd(_mm_mul_pd(two, l), v);
+        const __m128d h6 = _mm_mul_pd(h, six);
+        const __m128i sextants = _mm_cvttpd_epi32(h6);
+        const __m128d fract = _mm_sub_pd(h6, _mm_cvtepi32_pd(sextants));
+        const __m128d vsf = _mm_mul_pd(_mm_mul_pd(v, _mm_div_pd(_mm_sub_pd(v, m), Select(dark, one, v))), fract);
+        const __m128d mid1 = _mm_add_pd(m, vsf), mid2 = _mm_sub_pd(v, vsf);
+        const __m128d inRange = _mm_and_pd(_mm_cmpge_pd(h, zero), _mm_cmplt_pd(h, one));
+        const __m128i vBytes = _mm_cvttpd_epi32(_mm_mul_pd(v, Splat(255.0)));
+        const __m128i mBytes = _mm_cvttpd_epi32(_mm_mul_pd(m, Splat(255.0)));
+        const __m128i mid1Bytes = _mm_cvttpd_epi32(_mm_mul_pd(mid1, Splat(255.0)));
+        const __m128i mid2Bytes = _mm_cvttpd_epi32(_mm_mul_pd(mid2, Splat(255.0)));
+        alignas(16) int32_t sx[4], vb[4], mb[4], m1[4], m2[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sx), sextants);
+        _mm_store_si128(reinterpret_cast<__m128i*>(vb), vBytes);
+        _mm_store_si128(reinterpret_cast<__m128i*>(mb), mBytes);
+        _mm_store_si128(reinterpret_cast<__m128i*>(m1), mid1Bytes);
+        _mm_store_si128(reinterpret_cast<__m128i*>(m2), mid2Bytes);
+        const int darkMask = _mm_movemask_pd(dark), rangeMask = _mm_movemask_pd(inRange);
+        for (int k = 0; k < 2; ++k)
+            if (!(k ? grey1 : grey0)) PutLane(p + 4 * k, darkMask >> k & 1, rangeMask >> k & 1, sx[k], vb[k], mb[k], m1[k], m2[k]);
+    }
+    if (i < n) {
+        if (degrees)
+            ChangeHslPixels(p, n - i, 255.0, HueShift{degrees});
+        else
+            ChangeHslPixels(p, n - i, 255.0, SaturationChange{percent});
+    }
 }
 
 bool IsWholeImage(int left, int top, int right, int bottom)
@@ -152,20 +300,30 @@ BOOL ColorizeBitmap(HBITMAP bitmap, int hue, int saturation)
 
 BOOL ShiftBitmapHue(HBITMAP bitmap, int degrees)
 {
-    return ChangeHsl(bitmap, 255.0, [&](const BYTE* p, double& h, double&, double&) {
-        if (IsGrey(p)) return false;
-        h = WrapOnce(h + degrees / 360.0);
-        return true;
-    });
+    if (!degrees) return ChangeHsl(bitmap, 255.0, HueShift{degrees});
+    return EditBitmapPixels(bitmap, [&](BYTE* p, int w, int h) { ChangeHslPairs(p, static_cast<size_t>(w) * h, degrees, 0); });
 }
 
 BOOL AdjustBitmapSaturation(HBITMAP bitmap, int percent)
 {
-    return ChangeHsl(bitmap, 255.0, [&](const BYTE* p, double&, double& s, double&) {
-        if (IsGrey(p)) return false;
-        s = percent < 0 ? s * (percent + 100) / 100.0 : s + (1.0 - s) * percent / 100.0;
-        s = Clamp01(s);
-        return true;
+    return EditBitmapPixels(bitmap, [&](BYTE* p, int w, int h) { ChangeHslPairs(p, static_cast<size_t>(w) * h, 0, percent); });
+}
+
+BOOL AdjustBitmapHueSaturation(HBITMAP bitmap, int degrees, int percent, int brightness)
+{
+    if (!degrees && !percent && !brightness) return TRUE;
+    const Table table = BrightnessTable(brightness);
+    return EditBitmapPixels(bitmap, [&](BYTE* pixels, int w, int h) {
+        // the steps one after the other on a band of rows at a time, while it is in the cache
+        constexpr size_t kBand = 4096;
+        const size_t n = static_cast<size_t>(w) * h;
+        for (size_t first = 0; first < n; first += kBand) {
+            BYTE* p = pixels + first * 4;
+            const size_t count = std::min(kBand, n - first);
+            if (degrees) ChangeHslPairs(p, count, degrees, 0);
+            if (percent) ChangeHslPairs(p, count, 0, percent);
+            if (brightness) ApplyTable(p, static_cast<int>(count), 1, table);
+        }
     });
 }
 
@@ -339,10 +497,7 @@ BOOL AdjustDibHueSaturation(HGLOBAL dib, int hue, int saturation, int lightness,
             if (lightness && !AdjustBitmapBrightness(s, lightness)) return FALSE;
             return ColorizeBitmap(s, hue + 180, saturation / 2 + 50);
         }
-        if (hue && !ShiftBitmapHue(s, hue)) return FALSE;
-        if (saturation && !AdjustBitmapSaturation(s, saturation)) return FALSE;
-        if (lightness && !AdjustBitmapBrightness(s, lightness)) return FALSE;
-        return TRUE;
+        return AdjustBitmapHueSaturation(s, hue, saturation, lightness);
     });
 }
 

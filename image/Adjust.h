@@ -14,6 +14,9 @@ BOOL ColorizeBitmap(HBITMAP bitmap, int hue, int saturation);
 BOOL ShiftBitmapHue(HBITMAP bitmap, int degrees);
 // Saturation scaled toward 0 (percent -100..0) or toward full (0..100); grey pixels unchanged.
 BOOL AdjustBitmapSaturation(HBITMAP bitmap, int percent);
+// The hue turned by degrees, then the saturation changed by percent, then the brightness by
+// brightness (as the three calls one after the other, each left out at 0), in one pass.
+BOOL AdjustBitmapHueSaturation(HBITMAP bitmap, int degrees, int percent, int brightness);
 // Lightness inverted, hue and saturation kept: white becomes black and black white.
 BOOL InvertBitmapLightness(HBITMAP bitmap);
 // Alpha (or, with greyPicture, the grey value of an alpha picture) scaled toward 0 (percent

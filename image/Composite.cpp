@@ -5,6 +5,7 @@
 #include "image/Surface32.h"
 #include <algorithm>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace {
 
@@ -315,6 +316,41 @@ BOOL AlphaBlendBitmap(HDC dc, int x, int y, int width, int height, HDC sourceDc,
     return surface.CopyTo(dc, x, y);
 }
 
+namespace {
+
+// Blue, green and red of count pixels of d blended toward those of p by the blue byte of the
+// pixels of a (a grey alpha picture): (d × (255 - a) + p × a) / 255, truncated; d's fourth byte
+// is kept. Four pixels a step in 16-bit lanes: no sum exceeds 255 × 255, and for such a sum x,
+// x / 255 is (x + 1 + (x >> 8)) >> 8.
+void BlendRowByGreyAlpha(BYTE* d, const BYTE* p, const BYTE* a, int count)
+{
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
+    const __m128i low = _mm_set1_epi32(0xFF), colours = _mm_set1_epi32(0x00FFFFFF);
+    int c = 0;
+    for (; c + 4 <= count; c += 4) {
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c * 4));
+        const __m128i pv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + c * 4));
+        __m128i av = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + c * 4)), low);
+        av = _mm_or_si128(av, _mm_or_si128(_mm_slli_epi32(av, 8), _mm_slli_epi32(av, 16)));
+        auto blend = [&](__m128i d16, __m128i p16, __m128i a16) {
+            const __m128i x = _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a16)), _mm_mullo_epi16(p16, a16));
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        };
+        const __m128i lo = blend(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(pv, zero), _mm_unpacklo_epi8(av, zero));
+        const __m128i hi = blend(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(pv, zero), _mm_unpackhi_epi8(av, zero));
+        const __m128i mixed = _mm_packus_epi16(lo, hi);
+        const __m128i out = _mm_or_si128(_mm_and_si128(colours, mixed), _mm_andnot_si128(colours, dv));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c * 4), out);
+    }
+    for (; c < count; ++c) {
+        BYTE* q = d + c * 4;
+        const int alpha = a[c * 4];
+        for (int ch = 0; ch < 3; ++ch) q[ch] = static_cast<BYTE>((q[ch] * (255 - alpha) + p[c * 4 + ch] * alpha) / 255);
+    }
+}
+
+}  // namespace
+
 BOOL AlphaBlendBitmapStretched(HDC dc, int x, int y, int width, int height, HDC colorDc, HDC alphaDc,
                                int sourceX, int sourceY, int sourceWidth, int sourceHeight)
 {
@@ -329,13 +365,7 @@ BOOL AlphaBlendBitmapStretched(HDC dc, int x, int y, int width, int height, HDC 
         return FALSE;
     GdiFlush();
     if (!surface.CopyFrom(dc, x, y)) return FALSE;
-    for (int r = 0; r < height; ++r)
-        for (int c = 0; c < width; ++c) {
-            BYTE* d = surface.At(c, r);
-            const BYTE* p = color.At(c, r);
-            const int a = alpha.At(c, r)[0];
-            for (int ch = 0; ch < 3; ++ch) d[ch] = static_cast<BYTE>((d[ch] * (255 - a) + p[ch] * a) / 255);
-        }
+    for (int r = 0; r < height; ++r) BlendRowByGreyAlpha(surface.At(0, r), color.At(0, r), alpha.At(0, r), width);
     return surface.CopyTo(dc, x, y);
 }
 

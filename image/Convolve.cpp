@@ -2,7 +2,7 @@
 #include "image/Adjust.h"
 #include "common/ParallelWork.h"
 #include <atomic>
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -194,24 +194,43 @@ struct DericheCoefficients {
     }
 };
 
-// Filters one line of count pixels (4 channels each) held in line; the result replaces it.
-// Before the line its first value continues, after it its last, and both passes start from the
-// steady state of such a constant line. causal and antiCausal hold count * 4 values each.
-// The four channels run side by side as two pairs of doubles: each channel keeps its own
-// recursion, every term computed with the same operations in the same order as alone, so the
-// results are those of one channel at a time.
+// Filters one line of count pixels of kPairs × 2 channels each held in line; the result replaces
+// it. Before the line its first value continues, after it its last, and both passes start from
+// the steady state of such a constant line. causal and antiCausal hold count × kPairs × 2 values
+// each. The channels run side by side as pairs of doubles: each channel keeps its own recursion,
+// every term computed with the same operations in the same order as alone, so the results are
+// those of one channel at a time.
+template <int kPairs>
 void FilterLine(BYTE* line, int count, const DericheCoefficients& k, double* causal, double* antiCausal)
 {
+    constexpr int kChannels = kPairs * 2;
     struct Pair {
-        __m128d lo, hi;   // channels 0 and 1, 2 and 3
+        __m128d v[kPairs];   // channels 0 and 1, 2 and 3
     };
     auto load = [](const BYTE* p) {
-        return Pair{_mm_set_pd(p[1], p[0]), _mm_set_pd(p[3], p[2])};
+        Pair r;
+        for (int j = 0; j < kPairs; ++j) r.v[j] = _mm_set_pd(p[2 * j + 1], p[2 * j]);
+        return r;
     };
     auto splat = [](double v) { return _mm_set1_pd(v); };
-    auto mul = [](const __m128d& c, const Pair& v) { return Pair{_mm_mul_pd(c, v.lo), _mm_mul_pd(c, v.hi)}; };
-    auto add = [](const Pair& a, const Pair& b) { return Pair{_mm_add_pd(a.lo, b.lo), _mm_add_pd(a.hi, b.hi)}; };
-    auto sub = [](const Pair& a, const Pair& b) { return Pair{_mm_sub_pd(a.lo, b.lo), _mm_sub_pd(a.hi, b.hi)}; };
+    auto mul = [](const __m128d& c, const Pair& a) {
+        Pair r;
+        for (int j = 0; j < kPairs; ++j) r.v[j] = _mm_mul_pd(c, a.v[j]);
+        return r;
+    };
+    auto add = [](const Pair& a, const Pair& b) {
+        Pair r;
+        for (int j = 0; j < kPairs; ++j) r.v[j] = _mm_add_pd(a.v[j], b.v[j]);
+        return r;
+    };
+    auto sub = [](const Pair& a, const Pair& b) {
+        Pair r;
+        for (int j = 0; j < kPairs; ++j) r.v[j] = _mm_sub_pd(a.v[j], b.v[j]);
+        return r;
+    };
+    auto store = [](double* to, const Pair& a) {
+        for (int j = 0; j < kPairs; ++j) _mm_storeu_pd(to + 2 * j, a.v[j]);
+    };
     const __m128d n0 = splat(k.n[0]), n1 = splat(k.n[1]), n2 = splat(k.n[2]), n3 = splat(k.n[3]);
     const __m128d d1 = splat(k.d[1]), d2 = splat(k.d[2]), d3 = splat(k.d[3]), d4 = splat(k.d[4]);
     const __m128d m1 = splat(k.m[1]), m2 = splat(k.m[2]), m3 = splat(k.m[3]), m4 = splat(k.m[4]);
@@ -219,23 +238,69 @@ void FilterLine(BYTE* line, int count, const DericheCoefficients& k, double* cau
     Pair x1 = load(line), x2 = x1, x3 = x1;
     Pair y1 = mul(splat(k.causalGain), x1), y2 = y1, y3 = y1, y4 = y1;
     for (int i = 0; i < count; ++i) {
-        const Pair x0 = load(line + i * 4);
+        const Pair x0 = load(line + i * kChannels);
         // n0 x0 + n1 x1 + n2 x2 + n3 x3 - d1 y1 - d2 y2 - d3 y3 - d4 y4, left to right
         Pair y = add(add(add(mul(n0, x0), mul(n1, x1)), mul(n2, x2)), mul(n3, x3));
         y = sub(sub(sub(sub(y, mul(d1, y1)), mul(d2, y2)), mul(d3, y3)), mul(d4, y4));
-        _mm_storeu_pd(causal + i * 4, y.lo);
-        _mm_storeu_pd(causal + i * 4 + 2, y.hi);
+        store(causal + i * kChannels, y);
         x3 = x2, x2 = x1, x1 = x0;
         y4 = y3, y3 = y2, y2 = y1, y1 = y;
     }
-    Pair xa1 = load(line + (count - 1) * 4), xa2 = xa1, xa3 = xa1, xa4 = xa1;
+    Pair xa1 = load(line + (count - 1) * kChannels), xa2 = xa1, xa3 = xa1, xa4 = xa1;
     Pair ya1 = mul(splat(k.antiCausalGain), xa1), ya2 = ya1, ya3 = ya1, ya4 = ya1;
     for (int i = count - 1; i >= 0; --i) {
         Pair y = add(add(add(mul(m1, xa1), mul(m2, xa2)), mul(m3, xa3)), mul(m4, xa4));
         y = sub(sub(sub(sub(y, mul(d1, ya1)), mul(d2, ya2)), mul(d3, ya3)), mul(d4, ya4));
-        _mm_storeu_pd(antiCausal + i * 4, y.lo);
-        _mm_storeu_pd(antiCausal + i * 4 + 2, y.hi);
-        xa4 = xa3, xa3 = xa2, xa2 = xa1, xa1 = load(line + i * 4);
+        store(antiCausal + i * kChannels, y);
+        xa4 = xa3, xa3 = xa2, xa2 = xa1, xa1 = load(line + i * kChannels);
+        ya4 = ya3, ya3 = ya2, ya2 = ya1, ya1 = y;
+    }
+    for (int i = 0; i < count * kChannels; ++i) {
+        const double v = std::trunc(causal[i] + antiCausal[i]);
+        line[i] = static_cast<BYTE>(std::min(std::max(v, 0.0), 255.0));
+    }
+}
+
+// The filter of FilterLine<2> with the four channels in one register of four doubles (where the
+// processor has them): the same operations on each channel, in the same order.
+#define ORV_WIDE __attribute__((target("avx")))
+ORV_WIDE inline __m256d WideLoad(const BYTE* p) { return _mm256_set_pd(p[3], p[2], p[1], p[0]); }
+ORV_WIDE inline __m256d WideTerms(__m256d c0, __m256d a0, __m256d c1, __m256d a1, __m256d c2, __m256d a2, __m256d c3, __m256d a3)
+{
+    return _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(c0, a0), _mm256_mul_pd(c1, a1)), _mm256_mul_pd(c2, a2)),
+                         _mm256_mul_pd(c3, a3));
+}
+ORV_WIDE inline __m256d WideLess(__m256d y, __m256d c1, __m256d b1, __m256d c2, __m256d b2, __m256d c3, __m256d b3, __m256d c4,
+                                 __m256d b4)
+{
+    return _mm256_sub_pd(
+        _mm256_sub_pd(_mm256_sub_pd(_mm256_sub_pd(y, _mm256_mul_pd(c1, b1)), _mm256_mul_pd(c2, b2)), _mm256_mul_pd(c3, b3)),
+        _mm256_mul_pd(c4, b4));
+}
+
+ORV_WIDE void FilterLineWide(BYTE* line, int count, const DericheCoefficients& k, double* causal, double* antiCausal)
+{
+    const __m256d n0 = _mm256_set1_pd(k.n[0]), n1 = _mm256_set1_pd(k.n[1]), n2 = _mm256_set1_pd(k.n[2]),
+                  n3 = _mm256_set1_pd(k.n[3]);
+    const __m256d d1 = _mm256_set1_pd(k.d[1]), d2 = _mm256_set1_pd(k.d[2]), d3 = _mm256_set1_pd(k.d[3]),
+                  d4 = _mm256_set1_pd(k.d[4]);
+    const __m256d m1 = _mm256_set1_pd(k.m[1]), m2 = _mm256_set1_pd(k.m[2]), m3 = _mm256_set1_pd(k.m[3]),
+                  m4 = _mm256_set1_pd(k.m[4]);
+    __m256d x1 = WideLoad(line), x2 = x1, x3 = x1;
+    __m256d y1 = _mm256_mul_pd(_mm256_set1_pd(k.causalGain), x1), y2 = y1, y3 = y1, y4 = y1;
+    for (int i = 0; i < count; ++i) {
+        const __m256d x0 = WideLoad(line + i * 4);
+        const __m256d y = WideLess(WideTerms(n0, x0, n1, x1, n2, x2, n3, x3), d1, y1, d2, y2, d3, y3, d4, y4);
+        _mm256_storeu_pd(causal + i * 4, y);
+        x3 = x2, x2 = x1, x1 = x0;
+        y4 = y3, y3 = y2, y2 = y1, y1 = y;
+    }
+    __m256d xa1 = WideLoad(line + (count - 1) * 4), xa2 = xa1, xa3 = xa1, xa4 = xa1;
+    __m256d ya1 = _mm256_mul_pd(_mm256_set1_pd(k.antiCausalGain), xa1), ya2 = ya1, ya3 = ya1, ya4 = ya1;
+    for (int i = count - 1; i >= 0; --i) {
+        const __m256d y = WideLess(WideTerms(m1, xa1, m2, xa2, m3, xa3, m4, xa4), d1, ya1, d2, ya2, d3, ya3, d4, ya4);
+        _mm256_storeu_pd(antiCausal + i * 4, y);
+        xa4 = xa3, xa3 = xa2, xa2 = xa1, xa1 = WideLoad(line + i * 4);
         ya4 = ya3, ya3 = ya2, ya2 = ya1, ya1 = y;
     }
     for (int i = 0; i < count * 4; ++i) {
@@ -244,20 +309,27 @@ void FilterLine(BYTE* line, int count, const DericheCoefficients& k, double* cau
     }
 }
 
+bool HasWideRegisters()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+
 // The lines of one pass of the blur taken a group at a time, spread over the processors: each
 // group gets its own line and sums. read(index, line) copies line index in, write(index, line)
-// copies the filtered line back. False when memory ran out.
-template <typename Read, typename Write>
+// copies the filtered line back, kPairs × 2 channels a pixel. False when memory ran out.
+template <int kPairs, typename Read, typename Write>
 bool FilterLines(int lines, int count, const DericheCoefficients& k, Read read, Write write)
 {
     constexpr int kGroup = 16;
+    constexpr size_t kChannels = kPairs * 2;
     std::atomic<bool> ok{true};
     ForEachInParallel(static_cast<size_t>((lines + kGroup - 1) / kGroup), [&](size_t group) {
         std::vector<BYTE> line;
         std::vector<double> sums;
         try {
-            line.resize(static_cast<size_t>(count) * 4);
-            sums.resize(static_cast<size_t>(count) * 8);
+            line.resize(static_cast<size_t>(count) * kChannels);
+            sums.resize(static_cast<size_t>(count) * kChannels * 2);
         } catch (const std::bad_alloc&) {
             ok = false;
             return;
@@ -265,11 +337,31 @@ bool FilterLines(int lines, int count, const DericheCoefficients& k, Read read, 
         const int first = static_cast<int>(group) * kGroup, last = std::min(lines, first + kGroup);
         for (int index = first; index < last; ++index) {
             read(index, line.data());
-            FilterLine(line.data(), count, k, sums.data(), sums.data() + static_cast<size_t>(count) * 4);
+            double* causal = sums.data();
+            double* antiCausal = sums.data() + static_cast<size_t>(count) * kChannels;
+            if (kPairs == 2 && HasWideRegisters())
+                FilterLineWide(line.data(), count, k, causal, antiCausal);
+            else
+                FilterLine<kPairs>(line.data(), count, k, causal, antiCausal);
             write(index, line.data());
         }
     });
     return ok;
+}
+
+// How a picture's channels are related: kColours (any), kGrey (blue, green and red equal in
+// every pixel: they blur alike), kGreyClear (grey with alpha 0 everywhere: a channel of zeros
+// blurs to zeros, so the grey channel alone is left).
+enum PictureChannels { kColours, kGrey, kGreyClear };
+
+PictureChannels ChannelsOf(const BYTE* pixels, size_t count)
+{
+    bool clear = true;
+    for (size_t i = 0; i < count; ++i, pixels += 4) {
+        if (pixels[0] != pixels[1] || pixels[1] != pixels[2]) return kColours;
+        clear = clear && !pixels[3];
+    }
+    return clear ? kGreyClear : kGrey;
 }
 
 }  // namespace
@@ -350,17 +442,61 @@ bool GaussianBlurPixels(BYTE* pixels, int w, int h, int radius)
     const double sigma = std::sqrt((radius + 1.0) * (radius + 1.0) / (2.0 * std::log(255.0)));
     const DericheCoefficients k(sigma);
     const size_t stride = static_cast<size_t>(w) * 4;
+    const PictureChannels channels = ChannelsOf(pixels, static_cast<size_t>(w) * h);
+    if (channels == kGreyClear) {
+        // the grey channel alone, two lines side by side as one pair (the last line of an odd
+        // count beside itself); alpha stays 0
+        auto pass = [&](int lines, int count, auto at) {
+            return FilterLines<1>((lines + 1) / 2, count, k,
+                                  [&](int index, BYTE* line) {
+                                      const int a = index * 2, b = std::min(a + 1, lines - 1);
+                                      for (int i = 0; i < count; ++i) line[i * 2] = at(a, i)[0], line[i * 2 + 1] = at(b, i)[0];
+                                  },
+                                  [&](int index, const BYTE* line) {
+                                      const int a = index * 2, b = a + 1;
+                                      for (int i = 0; i < count; ++i) {
+                                          BYTE* p = at(a, i);
+                                          p[0] = p[1] = p[2] = line[i * 2];
+                                          if (b < lines) {
+                                              BYTE* q = at(b, i);
+                                              q[0] = q[1] = q[2] = line[i * 2 + 1];
+                                          }
+                                      }
+                                  });
+        };
+        return pass(w, h, [&](int x, int i) { return pixels + (h - 1 - i) * stride + x * 4; }) &&
+               pass(h, w, [&](int r, int i) { return pixels + r * stride + i * 4; });
+    }
+    if (channels == kGrey) {
+        // a grey picture: blue (standing for green and red too) and alpha alone, as one pair
+        auto in = [](BYTE* line, int i, const BYTE* p) { line[i * 2] = p[0], line[i * 2 + 1] = p[3]; };
+        auto out = [](const BYTE* line, int i, BYTE* p) { p[0] = p[1] = p[2] = line[i * 2], p[3] = line[i * 2 + 1]; };
+        bool ok = FilterLines<1>(w, h, k,
+                                 [&](int x, BYTE* line) {
+                                     for (int i = 0; i < h; ++i) in(line, i, pixels + (h - 1 - i) * stride + x * 4);
+                                 },
+                                 [&](int x, const BYTE* line) {
+                                     for (int i = 0; i < h; ++i) out(line, i, pixels + (h - 1 - i) * stride + x * 4);
+                                 });
+        return ok && FilterLines<1>(h, w, k,
+                                    [&](int r, BYTE* line) {
+                                        for (int i = 0; i < w; ++i) in(line, i, pixels + r * stride + i * 4);
+                                    },
+                                    [&](int r, const BYTE* line) {
+                                        for (int i = 0; i < w; ++i) out(line, i, pixels + r * stride + i * 4);
+                                    });
+    }
     // Every column, read from the top image row (the last stored row) down.
-    bool ok = FilterLines(w, h, k,
-                          [&](int x, BYTE* line) {
-                              for (int i = 0; i < h; ++i) memcpy(&line[i * 4], pixels + (h - 1 - i) * stride + x * 4, 4);
-                          },
-                          [&](int x, const BYTE* line) {
-                              for (int i = 0; i < h; ++i) memcpy(pixels + (h - 1 - i) * stride + x * 4, &line[i * 4], 4);
-                          });
+    bool ok = FilterLines<2>(w, h, k,
+                             [&](int x, BYTE* line) {
+                                 for (int i = 0; i < h; ++i) memcpy(&line[i * 4], pixels + (h - 1 - i) * stride + x * 4, 4);
+                             },
+                             [&](int x, const BYTE* line) {
+                                 for (int i = 0; i < h; ++i) memcpy(pixels + (h - 1 - i) * stride + x * 4, &line[i * 4], 4);
+                             });
     // Then every stored row.
-    ok = ok && FilterLines(h, w, k, [&](int r, BYTE* line) { memcpy(line, pixels + r * stride, stride); },
-                           [&](int r, const BYTE* line) { memcpy(pixels + r * stride, line, stride); });
+    ok = ok && FilterLines<2>(h, w, k, [&](int r, BYTE* line) { memcpy(line, pixels + r * stride, stride); },
+                              [&](int r, const BYTE* line) { memcpy(pixels + r * stride, line, stride); });
     return ok;
 }
 

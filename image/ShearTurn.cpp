@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <xmmintrin.h>
 #include <vector>
 
 namespace {
@@ -139,9 +141,25 @@ inline void SlidPixel(int position, int offset, int count, int extent, const Sli
     }
 }
 
+// A working picture every pixel of which is written before it is read: its memory is not cleared.
+struct Plane {
+    int width = 0, height = 0;
+    std::unique_ptr<BYTE[]> pixels;
+    bool Allocate(int w, int h)
+    {
+        width = w, height = h;
+        pixels.reset(new (std::nothrow) BYTE[static_cast<size_t>(w) * h * 4]);
+        return pixels != nullptr;
+    }
+    BYTE* Data() const { return pixels.get(); }
+    BYTE* Row(int storedRow) const { return pixels.get() + static_cast<size_t>(storedRow) * width * 4; }
+    BYTE* At(int x, int storedRow) const { return Row(storedRow) + static_cast<size_t>(x) * 4; }
+};
+
 // Slides row u of source across into the columns [first, end) of row u of target (whose full
 // width is extent).
-void SlideRow(const Surface32& source, int row, int offset, double weight, const BYTE background[4], int extent, int first,
+template <typename Picture>
+void SlideRow(const Picture& source, int row, int offset, double weight, const BYTE background[4], int extent, int first,
               int end, BYTE* target)
 {
     SlideTables t;
@@ -153,11 +171,21 @@ void SlideRow(const Surface32& source, int row, int offset, double weight, const
     // the inside of the line, where each pixel and the one before it are source pixels
     const int insideFirst = (std::max)(first, offset + 1), insideEnd = (std::min)(end, offset + count);
     for (; x < insideFirst && x < end; ++x) SlidPixel(x, offset, count, extent, t, background, at, target + (x - first) * 4);
-    for (; x < insideEnd; ++x) {
-        const BYTE* s = at(x - offset);
-        const BYTE* p = s - 4;
-        BYTE* out = target + (x - first) * 4;
-        for (int c = 0; c < 4; ++c) out[c] = static_cast<BYTE>(s[c] - (t.table[c]->share[s[c]] - t.table[c]->share[p[c]]));
+    if (x < insideEnd) {
+        // each pixel's share is the next one's share of the pixel before it: carried over
+        const BYTE* share[4] = {t.table[0]->share, t.table[1]->share, t.table[2]->share, t.table[3]->share};
+        const BYTE* before = at(x - offset) - 4;
+        int carried[4];
+        for (int c = 0; c < 4; ++c) carried[c] = share[c][before[c]];
+        for (; x < insideEnd; ++x) {
+            const BYTE* s = at(x - offset);
+            BYTE* out = target + (x - first) * 4;
+            for (int c = 0; c < 4; ++c) {
+                const int own = share[c][s[c]];
+                out[c] = static_cast<BYTE>(s[c] - (own - carried[c]));
+                carried[c] = own;
+            }
+        }
     }
     for (; x < end; ++x) SlidPixel(x, offset, count, extent, t, background, at, target + (x - first) * 4);
 }
@@ -205,7 +233,7 @@ bool ShearTurnPart(const Surface32& source, double degrees, const BYTE backgroun
     }
     const Shears shears(start->width, start->height, plan.rest);
     // first shear: every row across
-    Surface32 first;
+    Plane first;
     if (!first.Allocate(shears.width1, start->height)) return false;
     for (int u = 0; u < start->height; ++u) {
         const double slide = shears.FirstSlide(u);
@@ -215,10 +243,10 @@ bool ShearTurnPart(const Surface32& source, double degrees, const BYTE backgroun
     // second shear: every column down, only for the rows the part takes; a band of columns at a
     // time, row after row, so that the band's tables and the rows it reads stay in the cache
     const int rowFirst = bottom, rowEnd = bottom + result.height;
-    Surface32 second;
+    Plane second;
     if (!second.Allocate(shears.width1, rowEnd - rowFirst)) return false;
     {
-        constexpr int kBand = 16;
+        constexpr int kBand = 16, kAhead = 12;
         int offsets[kBand];
         SlideTables tables[kBand];
         const int count = start->height;
@@ -237,18 +265,36 @@ bool ShearTurnPart(const Surface32& source, double degrees, const BYTE backgroun
             const BYTE* share[kBand][4];
             int inside[kBand];
             for (int k = 0; k < columns; ++k) {
-                base[k] = first.pixels.data() + static_cast<ptrdiff_t>(band + k) * 4 - static_cast<ptrdiff_t>(offsets[k]) * stride;
+                base[k] = first.Data() + static_cast<ptrdiff_t>(band + k) * 4 - static_cast<ptrdiff_t>(offsets[k]) * stride;
                 inside[k] = offsets[k] + 1;
                 for (int c = 0; c < 4; ++c) share[k][c] = tables[k].table[c]->share;
             }
+            int carried[kBand][4];
+            bool hasCarried[kBand] = {};
             for (int y = rowFirst; y < rowEnd; ++y) {
+                // the rows a few steps ahead are fetched while this one is worked out: the band
+                // reads a short piece of many rows far apart
+                _mm_prefetch(reinterpret_cast<const char*>(base[0] + static_cast<ptrdiff_t>(y + kAhead) * stride), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(base[columns - 1] + static_cast<ptrdiff_t>(y + kAhead) * stride + 3),
+                             _MM_HINT_T0);
                 BYTE* out = second.At(band, y - rowFirst);
                 for (int k = 0; k < columns; ++k, out += 4) {
                     if (static_cast<unsigned>(y - inside[k]) < static_cast<unsigned>(count - 1)) {
                         const BYTE* s = base[k] + static_cast<ptrdiff_t>(y) * stride;
-                        const BYTE* p = s - stride;
-                        for (int c = 0; c < 4; ++c) out[c] = static_cast<BYTE>(s[c] - (share[k][c][s[c]] - share[k][c][p[c]]));
+                        // the share of the pixel above is the one this column took a row before,
+                        // unless that row was not inside
+                        if (!hasCarried[k]) {
+                            const BYTE* p = s - stride;
+                            for (int c = 0; c < 4; ++c) carried[k][c] = share[k][c][p[c]];
+                            hasCarried[k] = true;
+                        }
+                        for (int c = 0; c < 4; ++c) {
+                            const int own = share[k][c][s[c]];
+                            out[c] = static_cast<BYTE>(s[c] - (own - carried[k][c]));
+                            carried[k][c] = own;
+                        }
                     } else {
+                        hasCarried[k] = false;
                         const int u = band + k;
                         auto at = [&first, u](int row) { return first.At(u, row); };
                         SlidPixel(y, offsets[k], count, shears.height2, tables[k], background, at, out);

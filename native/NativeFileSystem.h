@@ -2,7 +2,10 @@
 // one file per call, each through its server, one at a time, which the many-files writers
 // cannot afford).
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace native {
 
@@ -13,6 +16,17 @@ bool FlushFileSystemOf(const char* unixPath);
 // Writes one file's data (and what is needed to read it back) to the disk and waits for it;
 // false when it cannot be opened or the kernel reports a failure.
 bool FlushFileData(const char* unixPath);
+// What WriteNewFile did.
+enum class NewFile { Written, NameTaken, Failed };
+// Creates unixPath as a new file (never over an existing one), writes size bytes to it and starts
+// putting them on the disk without waiting for that; a file that cannot be written whole is
+// removed again.
+NewFile WriteNewFile(const char* unixPath, const void* data, size_t size);
+// The names in a folder (without "." and ".."); false when it cannot be listed.
+bool ListFolderNames(const char* unixFolder, std::vector<std::string>* names);
+// FlushFileData for every path that is not null, on up to `threads` threads at once (the waits
+// for the disk overlap); marks done[i] for each file flushed, leaves the others as they were.
+void FlushFilesData(const std::vector<const char*>& paths, std::vector<char>* done, unsigned threads);
 // Moves the file from over to, replacing to in one step; false when the kernel refuses.
 bool ReplaceByRename(const char* from, const char* to);
 // Bytes the whole system has written but not yet put on a disk (dirty and under writeback).

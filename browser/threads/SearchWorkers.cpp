@@ -4,6 +4,7 @@
 #include "common/FileSpec.h"
 #include "globals/AppGlobals.h"
 #include "globals/SearchState.h"
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,11 +44,14 @@ void ListFolder(const CString& folder, LPCWSTR pattern, SearchProgress* progress
 }
 
 // The computer walks leave out "WinSxS" (any case) and every folder below the librarian root
-// (the root itself, met as a sub-folder, lacks the trailing backslash and is entered).
-bool ComputerWalkEnters(DWORD attributes, LPCWSTR name, const CString& path, const CString& librarianRoot)
+// (the root itself, met as a sub-folder, lacks the trailing backslash and is entered). The
+// entry's path is built only for a folder that may be entered, and given back in path.
+bool ComputerWalkEnters(DWORD attributes, LPCWSTR name, const CString& folder, const CString& librarianRoot,
+                        CString& path)
 {
     if (!IsEnterableFolder(attributes)) return false;
     if (lstrcmpiW(name, u"winsxs") == 0) return false;
+    path = JoinPath(folder, name);
     const int rootLength = librarianRoot.GetLength();
     if (rootLength > 0 && path.GetLength() >= rootLength && path.Left(rootLength).CompareNoCase(librarianRoot) == 0)
         return false;
@@ -75,14 +79,18 @@ CString Lowered(const CString& text)
 }
 
 // The name test of SearchNameMatches with the pattern already in lower case (a walk lowers it
-// once, not once per file).
-BOOL NameMatchesLowered(const CString& name, const CString& lowerPattern)
+// once, not once per file); lowerName is the caller's buffer for the lower-cased name, kept
+// from file to file so that its memory is reused.
+BOOL NameMatchesLowered(const CString& name, const CString& lowerPattern, bool wildcard, CString& lowerName)
 {
     if (lowerPattern.IsEmpty()) return TRUE;
-    const CString lowerName = Lowered(name);
-    if (lowerPattern.FindOneOf(u"?*") >= 0) return MatchFileSpec(lowerName, lowerPattern);
+    lowerName = name;
+    lowerName.MakeLower();
+    if (wildcard) return MatchFileSpec(lowerName, lowerPattern);
     return lowerName.Find(lowerPattern) >= 0;
 }
+
+bool IsWildcard(const CString& pattern) { return pattern.FindOneOf(u"?*") >= 0; }
 
 SearchFoundEntry FoundEntryOf(const SearchListingEntry& file)
 {
@@ -104,7 +112,9 @@ void Finish(SearchProgress* progress)
 
 BOOL SearchNameMatches(const CString& name, const CString& pattern)
 {
-    return NameMatchesLowered(name, Lowered(pattern));
+    const CString lowerPattern = Lowered(pattern);
+    CString lowerName;
+    return NameMatchesLowered(name, lowerPattern, IsWildcard(lowerPattern), lowerName);
 }
 
 BOOL SearchDatePasses(const FILETIME& lastWrite, const ComputerSearchCriteria& criteria)
@@ -133,8 +143,8 @@ void CountSearchFolders(const CString& folder, int depth, LONG* counter, SearchP
         std::vector<SearchListingEntry>* kept = keep ? &(*keep)[folder] : nullptr;
         ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
             if (kept) kept->push_back(SearchListingEntry(data));
-            const CString path = JoinPath(folder, data.cFileName);
-            if (ComputerWalkEnters(data.dwFileAttributes, data.cFileName, path, librarianRoot))
+            CString path;
+            if (ComputerWalkEnters(data.dwFileAttributes, data.cFileName, folder, librarianRoot, path))
                 CountSearchFolders(path, depth + 1, counter, progress, librarianRoot, keep);
         });
     }
@@ -149,40 +159,50 @@ void SearchFolderTree(const CString& folder, SearchProgress* progress, int depth
     // A listing the count walk kept is used instead of listing the folder again.
     std::vector<SearchListingEntry> files;
     const bool descend = criteria.includeSubfolders && depth + 1 < kMaxSearchDepth;
-    auto visit = [&](const SearchListingEntry& entry) {
+    auto visit = [&](SearchListingEntry& entry) {
         if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (!descend) return;
-            const CString path = JoinPath(folder, entry.name);
-            if (ComputerWalkEnters(entry.attributes, entry.name, path, librarianRoot))
+            CString path;
+            if (descend && ComputerWalkEnters(entry.attributes, entry.name, folder, librarianRoot, path))
                 SearchFolderTree(path, progress, depth + 1, criteria, librarianRoot, kept);
             return;
         }
-        files.push_back(entry);
+        files.push_back(std::move(entry));
     };
     const auto listing = kept ? kept->find(folder) : SearchListings::iterator();
     if (kept && listing != kept->end()) {
-        const std::vector<SearchListingEntry> entries = std::move(listing->second);
+        std::vector<SearchListingEntry> entries = std::move(listing->second);
         kept->erase(listing);
-        for (const SearchListingEntry& entry : entries) {
+        for (SearchListingEntry& entry : entries) {
             if (progress->CheckStop()) break;
             visit(entry);
         }
     } else {
-        ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) { visit(SearchListingEntry(data)); });
+        ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
+            SearchListingEntry entry(data);
+            visit(entry);
+        });
     }
     if (ReadSearchFlag(progress->stopFlag)) return;
     progress->SetCurrentFolder(folder);
     const CString lowerPattern = Lowered(criteria.pattern);
+    const bool wildcard = IsWildcard(lowerPattern);
+    CString lowerName;
+    // The found name is published once the folder's files are done (and when the walk stops
+    // among them): the dialog shows it a few milliseconds later either way, and the last one
+    // found is what it shows at the end.
+    const SearchListingEntry* lastFound = nullptr;
     for (const SearchListingEntry& file : files) {
         if (progress->CheckStop()) break;
+        // the name first: its test reads no file, the kind's may (a name without extension)
+        if (!NameMatchesLowered(file.name, lowerPattern, wildcard, lowerName)) continue;
         const CString path = JoinPath(folder, file.name);
         if (!SearchTypePassesClass(criteria.fileType, GetFileKindClass(path))) continue;
-        if (!NameMatchesLowered(file.name, lowerPattern)) continue;
         if (criteria.useDate && !SearchDatePasses(file.lastWrite, criteria)) continue;
         if (criteria.useSize && !SearchSizePasses(file.size, criteria)) continue;
         g_searchResults.Add(path, FoundEntryOf(file));
-        progress->SetCurrentFile(file.name);
+        lastFound = &file;
     }
+    if (lastFound) progress->SetCurrentFile(lastFound->name);
     if (depth <= 2) InterlockedIncrement(&progress->position);
 }
 

@@ -174,3 +174,59 @@ TEST(AtomicFileBatch, AbandonedOrLostReplacementsLeaveTheOldFiles)
     EXPECT_EQ(Content(b), u16(u"new"));
     EXPECT_EQ(FilesIn(dir), 2);
 }
+
+// A batch tells new files from replaced ones by the names in the folder, as the system matches
+// them: a name met in another case is the file that is there, a name written twice ends with its
+// last content, and names outside plain ASCII (in the batch or in the folder) are matched by the
+// system. Each folder ends with exactly the expected names and contents, and no temporary.
+TEST(AtomicFileBatch, NamesAreMatchedAsTheSystemMatchesThem)
+{
+    auto namesIn = [](const u16& dir) {
+        std::vector<u16> names;
+        WIN32_FIND_DATAW fd;
+        HANDLE h = FindFirstFileW((dir + u"\\*").c_str(), &fd);
+        if (h == INVALID_HANDLE_VALUE) return names;
+        do {
+            if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(fd.cFileName);
+        } while (FindNextFileW(h, &fd));
+        FindClose(h);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    struct Case {
+        const char16_t* folder;
+        std::vector<const char16_t*> existing;
+        std::vector<std::pair<const char16_t*, const char*>> writes;   // in this order
+        std::vector<std::pair<const char16_t*, const char16_t*>> after;   // every file, sorted
+    };
+    const Case cases[] = {
+        {u"names_plain",
+         {u"f1.bin", u"Mixed.bin"},
+         {{u"f1.bin", "a"}, {u"MIXED.BIN", "b"}, {u"new.bin", "c"}, {u"twice.bin", "d"}, {u"TWICE.bin", "e"},
+          {u"\u00fcber.bin", "f"}},
+         {{u"Mixed.bin", u"b"}, {u"f1.bin", u"a"}, {u"new.bin", u"c"}, {u"twice.bin", u"e"}, {u"\u00fcber.bin", u"f"}}},
+        // a folder holding a name beyond ASCII: its other spelling is the same file
+        {u"names_wide",
+         {u"\u00c4rger.bin", u"plain.bin"},
+         {{u"\u00e4rger.bin", "g"}, {u"PLAIN.bin", "h"}, {u"fresh.bin", "i"}},
+         {{u"fresh.bin", u"i"}, {u"plain.bin", u"h"}, {u"\u00c4rger.bin", u"g"}}},
+    };
+    for (const Case& c : cases) {
+        const u16 folder = c.folder;
+        SCOPED_TRACE(std::string(folder.begin(), folder.end()));
+        const u16 dir = FreshDir(c.folder);
+        for (const char16_t* name : c.existing) ASSERT_TRUE(WriteFileBytes(dir + u"\\" + name, "old", 3));
+        {
+            CAtomicFileBatch batch;
+            size_t key = 0;
+            for (const auto& w : c.writes)
+                ASSERT_TRUE(batch.Write(key++, (dir + u"\\" + w.first).c_str(), w.second, 1));
+            EXPECT_TRUE(batch.Finish().empty());
+        }
+        std::vector<u16> expected;
+        for (const auto& a : c.after) expected.push_back(a.first);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(namesIn(dir), expected);
+        for (const auto& a : c.after) EXPECT_EQ(Content(dir + u"\\" + a.first), u16(a.second));
+    }
+}

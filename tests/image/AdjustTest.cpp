@@ -1,6 +1,7 @@
 // Colour adjustments on bitmap handles, the area commands on packed bitmaps and the interface looks.
 #include "tests/image/PixelGrid.h"
 #include "image/Adjust.h"
+#include "common/ColorConv.h"
 #include <functional>
 
 namespace {
@@ -116,6 +117,149 @@ TEST(AdjustBitmapTest, HueSaturationLightnessAndColorize)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AfterOp(c.in, c.op), c.out);
     }
+}
+
+namespace {
+
+// The hue, saturation and colourise operations as whole conversions of every pixel: the colour
+// to hue, saturation and lightness, change(pixel, h, s, l) (false keeps the pixel) and back,
+// each component written as value × 255 truncated.
+long long Clamped(long long v, long long low, long long high);
+
+template <typename Change>
+DWORD ThroughHsl(DWORD pixel, Change change)
+{
+    BYTE p[4] = {static_cast<BYTE>(BlueOf(pixel)), static_cast<BYTE>(GreenOf(pixel)), static_cast<BYTE>(RedOf(pixel)),
+                 static_cast<BYTE>(AlphaOf(pixel))};
+    double r = p[2] / 255.0, g = p[1] / 255.0, b = p[0] / 255.0;
+    double h = 0, s = 0, l = 0;
+    RgbToHsl(r, g, b, h, s, l);
+    if (h >= 1.0) h = 0;
+    if (!change(p, h, s, l)) return pixel;
+    r = -1.0;
+    HslToRgb(h, s, l, r, g, b);
+    if (r < 0) return pixel;
+    auto byte = [](double v) { return static_cast<int>(Clamped(static_cast<long long>(v * 255.0), 0, 255)); };
+    return Argb(AlphaOf(pixel), byte(r), byte(g), byte(b));
+}
+
+long long Clamped(long long v, long long low, long long high) { return v < low ? low : v > high ? high : v; }
+
+bool IsGreyBytes(const BYTE* p) { return p[0] == p[1] && p[1] == p[2]; }
+
+double Wrap(double h) { return h >= 1.0 ? h - 1.0 : h < 0.0 ? h + 1.0 : h; }
+
+DWORD HueShifted(DWORD pixel, int degrees)
+{
+    return ThroughHsl(pixel, [&](const BYTE* p, double& h, double&, double&) {
+        if (IsGreyBytes(p)) return false;
+        h = Wrap(h + degrees / 360.0);
+        return true;
+    });
+}
+
+DWORD Saturated(DWORD pixel, int percent)
+{
+    return ThroughHsl(pixel, [&](const BYTE* p, double&, double& s, double&) {
+        if (IsGreyBytes(p)) return false;
+        s = percent < 0 ? s * (percent + 100) / 100.0 : s + (1.0 - s) * percent / 100.0;
+        s = s < 0.0 ? 0.0 : s > 1.0 ? 1.0 : s;
+        return true;
+    });
+}
+
+DWORD Colorized(DWORD pixel, int hue, int saturation)
+{
+    double ch = hue / 360.0, cs = saturation / 100.0;
+    if (ch == 1.0) ch = 0.0;
+    if (cs == 1.0) cs = 0.999;
+    ch = Wrap(ch);
+    return ThroughHsl(pixel, [&](const BYTE*, double& h, double& s, double&) {
+        h = ch;
+        s = cs;
+        return true;
+    });
+}
+
+DWORD Brightened(DWORD pixel, int v)
+{
+    auto one = [v](int i) { return static_cast<int>(Clamped(i + (v > 0 ? i * v / 150 : i * v / 100), 0, 255)); };
+    return Argb(AlphaOf(pixel), one(RedOf(pixel)), one(GreenOf(pixel)), one(BlueOf(pixel)));
+}
+
+// Colours of every kind: a coarse cube of every channel, greys, near-greys, colours with two
+// equal channels and pure hues at every level, with alphas of every kind.
+std::vector<DWORD> ManyColours()
+{
+    std::vector<DWORD> colours;
+    for (int r = 0; r < 256; r += 15)
+        for (int g = 0; g < 256; g += 15)
+            for (int b = 0; b < 256; b += 15) colours.push_back(Argb((r + g + b) & 0xFF, r, g, b));
+    for (int v = 0; v < 256; ++v) {
+        const int w = v < 255 ? v + 1 : 255, u = v > 0 ? v - 1 : 0;
+        for (DWORD c : {Argb(9, v, v, v), Argb(9, w, v, v), Argb(9, v, w, v), Argb(9, v, v, w), Argb(9, u, v, v),
+                        Argb(9, v, u, u), Argb(9, 255, v, 0), Argb(9, 0, 255, v), Argb(9, v, 0, 255), Argb(9, v, v, 255),
+                        Argb(9, 255, 255 - v, 255), Argb(9, v, 128, 128), Argb(9, 128, v, 0)})
+            colours.push_back(c);
+    }
+    unsigned seed = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        colours.push_back(seed >> 4 & 0xFFFFFFFFu);
+    }
+    return colours;
+}
+
+}  // namespace
+
+TEST(AdjustBitmapTest, HueSaturationAndColorizeGiveTheBytesOfTheWholeConversions)
+{
+    // a section of many colours, and a small one (whose pixels are worked out one by one)
+    const std::vector<DWORD> colours = ManyColours();
+    const struct {
+        const char* name;
+        std::function<BOOL(HBITMAP)> op;
+        std::function<DWORD(DWORD)> expected;
+    } cases[] = {
+        {"hue +1", [](HBITMAP b) { return ShiftBitmapHue(b, 1); }, [](DWORD c) { return HueShifted(c, 1); }},
+        {"hue +60", [](HBITMAP b) { return ShiftBitmapHue(b, 60); }, [](DWORD c) { return HueShifted(c, 60); }},
+        {"hue -120", [](HBITMAP b) { return ShiftBitmapHue(b, -120); }, [](DWORD c) { return HueShifted(c, -120); }},
+        {"hue 180", [](HBITMAP b) { return ShiftBitmapHue(b, 180); }, [](DWORD c) { return HueShifted(c, 180); }},
+        {"hue -180", [](HBITMAP b) { return ShiftBitmapHue(b, -180); }, [](DWORD c) { return HueShifted(c, -180); }},
+        {"saturation -100", [](HBITMAP b) { return AdjustBitmapSaturation(b, -100); }, [](DWORD c) { return Saturated(c, -100); }},
+        {"saturation -37", [](HBITMAP b) { return AdjustBitmapSaturation(b, -37); }, [](DWORD c) { return Saturated(c, -37); }},
+        {"saturation +30", [](HBITMAP b) { return AdjustBitmapSaturation(b, 30); }, [](DWORD c) { return Saturated(c, 30); }},
+        {"saturation +100", [](HBITMAP b) { return AdjustBitmapSaturation(b, 100); }, [](DWORD c) { return Saturated(c, 100); }},
+        {"hue, saturation and brightness", [](HBITMAP b) { return AdjustBitmapHueSaturation(b, 60, 30, 10); },
+         [](DWORD c) { return Brightened(Saturated(HueShifted(c, 60), 30), 10); }},
+        {"saturation and darkening", [](HBITMAP b) { return AdjustBitmapHueSaturation(b, 0, -55, -40); },
+         [](DWORD c) { return Brightened(Saturated(c, -55), -40); }},
+        {"hue alone", [](HBITMAP b) { return AdjustBitmapHueSaturation(b, -90, 0, 0); }, [](DWORD c) { return HueShifted(c, -90); }},
+        {"colorize 240, 50", [](HBITMAP b) { return ColorizeBitmap(b, 240, 50); }, [](DWORD c) { return Colorized(c, 240, 50); }},
+        {"colorize 0, 100", [](HBITMAP b) { return ColorizeBitmap(b, 0, 100); }, [](DWORD c) { return Colorized(c, 0, 100); }},
+        {"colorize 360, 0", [](HBITMAP b) { return ColorizeBitmap(b, 360, 0); }, [](DWORD c) { return Colorized(c, 360, 0); }},
+        {"colorize 400, 75", [](HBITMAP b) { return ColorizeBitmap(b, 400, 75); }, [](DWORD c) { return Colorized(c, 400, 75); }},
+    };
+    for (const auto& c : cases)
+        for (size_t count : {colours.size(), size_t{61}}) {
+            SCOPED_TRACE(testing::Message() << c.name << " on " << count << " pixels");
+            const int w = 256, h = static_cast<int>((count + w - 1) / w);
+            auto at = [&](int x, int y) {
+                const size_t i = (static_cast<size_t>(y) * w + x) % count;
+                return colours[count == colours.size() ? i : i * 997 % colours.size()];
+            };
+            BitmapPtr bmp(MakeSection32(w, h, at));
+            ASSERT_TRUE(c.op(bmp.get()));
+            const std::vector<DWORD> got = BitmapPixels(bmp.get());
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const DWORD in = at(x, y), want = c.expected(in), out = got[static_cast<size_t>(y) * w + x];
+                    if (out != want && ++wrong <= 3)
+                        ADD_FAILURE() << std::hex << in << " gave " << out << " instead of " << want;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
 }
 
 TEST(AdjustBitmapTest, OpacityScalesAlphaOrTheGreyPicture)

@@ -272,6 +272,30 @@ TEST(AlphaBlendBitmapTest, BlendsBySourceAlphaAndByAGreyAlphaPicture)
         for (int x = 0; x < 2; ++x) EXPECT_EQ(Rgb24(dc2.At(x, y)), Rgb24(Argb(0, 128, 0, 127)));
 }
 
+TEST(AlphaBlendBitmapTest, AGreyAlphaPictureBlendsEveryValueOfEveryPixelAlike)
+{
+    // every pair of values with every alpha somewhere, on rows whose length is no multiple of four
+    const int w = 37, h = 60;
+    auto value = [](int x, int y, int salt) { return static_cast<int>((static_cast<unsigned>(x * 131 + y * 7919 + salt) * 2654435761u) >> 24); };
+    auto back = [&](int x, int y) { return Argb(value(x, y, 1), value(x, y, 2), value(x, y, 3), value(x, y, 4)); };
+    auto front = [&](int x, int y) { return Argb(value(x, y, 5), value(x, y, 6), value(x, y, 7), value(x, y, 8)); };
+    auto alphaOf = [&](int x, int y) { return (x + y) % 7 == 0 ? 0 : (x + y) % 7 == 1 ? 255 : value(x, y, 9); };
+    SectionDc color(w, h, front), alpha(w, h, [&](int x, int y) { return ClearGrey(alphaOf(x, y)); });
+    SectionDc dc(w, h, back);
+    ASSERT_TRUE(AlphaBlendBitmapStretched(dc.Dc(), 0, 0, w, h, color.Dc(), alpha.Dc(), 0, 0, w, h));
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const DWORD b = back(x, y), f = front(x, y);
+            const int a = alphaOf(x, y);
+            auto mix = [a](int d, int p) { return (d * (255 - a) + p * a) / 255; };
+            const DWORD expected = Argb(AlphaOf(b), mix(RedOf(b), RedOf(f)), mix(GreenOf(b), GreenOf(f)), mix(BlueOf(b), BlueOf(f)));
+            if (dc.At(x, y) != expected && ++wrong <= 3)
+                ADD_FAILURE() << x << "," << y << std::hex << ": " << dc.At(x, y) << " instead of " << expected;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(PrepareDibForDisplayTest, ComposesOverWhite)
 {
     DibPtr image(MakeDib32(2, 1, [](int x, int) { return x == 0 ? Argb(128, 255, 0, 0) : Argb(0, 0, 0, 0); }));

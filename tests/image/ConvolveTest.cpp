@@ -222,6 +222,36 @@ TEST(GaussianBlurBitmapTest, UniformImagesStayAndSmallRadiiBlurAsTwo)
     EXPECT_GT(BlueOf(asTwo[5 * 13 + 7]), 0);
 }
 
+TEST(GaussianBlurBitmapTest, AGreyPictureBlursAsItsChannelsDoInAColouredOne)
+{
+    // a grey picture (blue, green and red equal) and the same with green replaced by noise:
+    // every channel blurs on its own, so the grey one's blue, red and alpha are the coloured one's
+    for (const int alphaKind : {0, 1}) {
+        auto grey = [&](int x, int y) {
+            const unsigned v = static_cast<unsigned>(x * 7919 + y * 104729) * 2654435761u;
+            const int level = (x / 9 + y / 5) % 3 == 0 ? 255 : static_cast<int>(v >> 24);
+            return Argb(alphaKind ? static_cast<int>(v >> 8 & 0xFF) : 0, level, level, level);
+        };
+        auto coloured = [&](int x, int y) {
+            const DWORD p = grey(x, y);
+            return (p & 0xFFFF00FFu) | ((static_cast<DWORD>(x * 31 + y * 17) & 0xFF) << 8);
+        };
+        for (int radius : {3, 20}) {
+            SCOPED_TRACE(testing::Message() << "radius " << radius << (alphaKind ? ", alpha noise" : ", alpha 0"));
+            BitmapPtr a(MakeSection32(70, 45, grey)), b(MakeSection32(70, 45, coloured));
+            ASSERT_TRUE(GaussianBlurBitmap(a.get(), radius));
+            ASSERT_TRUE(GaussianBlurBitmap(b.get(), radius));
+            const std::vector<DWORD> pa = BitmapPixels(a.get()), pb = BitmapPixels(b.get());
+            int wrong = 0;
+            for (size_t i = 0; i < pa.size(); ++i) {
+                const DWORD expected = (pb[i] & 0xFFFF00FFu) | (pb[i] & 0xFF) << 8;
+                if (pa[i] != expected && ++wrong <= 3) ADD_FAILURE() << "pixel " << i << std::hex << ": " << pa[i] << " " << expected;
+            }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 TEST(GaussianBlurBitmapTest, ALineSpreadsSymmetricallyToAboutTheRadius)
 {
     // A white vertical line on black: the column pass keeps it, the row pass spreads it.

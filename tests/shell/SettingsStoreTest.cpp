@@ -304,6 +304,8 @@ TEST_F(SettingsStore, LibrarianLocations)
     CString longFolder = CString(TestTempDir().c_str()) + u"\\";
     while (longFolder.GetLength() < 300) longFolder += u"abcdefghij\\";
     longFolder = longFolder.Left(299);
+    // a location typed without its last backslash, wherever the cut fell
+    if (longFolder[longFolder.GetLength() - 1] == u'\\') longFolder += u"x";
     WriteMakerSetting(u"folders", u"LibrarianLocation", longFolder);
     Load();
     EXPECT_EQ(AppSettings.librarianLocation.ToUtf8(), longFolder.ToUtf8());
