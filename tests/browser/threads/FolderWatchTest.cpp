@@ -57,10 +57,33 @@ DWORD RunCommand(const u16& command)
     return code;
 }
 
-// Writes a small file from the second process.
-bool WriteFromOtherProcess(const u16& path)
+// Runs the command in a second process until the file's presence is as wanted. A Wine process
+// can fail to start under heavy load (it exits at once with an error code); a failed start is
+// retried, and the failure reported with each exit code when every try failed.
+testing::AssertionResult ChangeFromOtherProcess(const u16& command, const u16& path, bool present)
 {
-    return RunCommand(u"echo x> \"" + path + u"\"") == 0;
+    std::string codes;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const DWORD code = RunCommand(command);
+        if ((GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) == present) return testing::AssertionSuccess();
+        char text[32];
+        wsprintfA(text, " %08lx", code);
+        codes += text;
+        Sleep(200);
+    }
+    return testing::AssertionFailure() << Narrow(command) << " failed; exit codes" << codes;
+}
+
+// Writes a small file from the second process.
+testing::AssertionResult WriteFromOtherProcess(const u16& path)
+{
+    return ChangeFromOtherProcess(u"echo x> \"" + path + u"\"", path, true);
+}
+
+// Deletes a file from the second process.
+testing::AssertionResult DeleteFromOtherProcess(const u16& path)
+{
+    return ChangeFromOtherProcess(u"del \"" + path + u"\"", path, false);
 }
 
 // Pumps until the pending lines (taken and gathered into seen) hold the line.
@@ -128,7 +151,7 @@ TEST(FolderWatch, ChangesByAnotherProcessGiveLinesAndOneMessagePerNotification)
     watcher.TakeChanges(lines);
     EXPECT_EQ(lines.GetSize(), 0) << Join(ToVector(lines));
 
-    ASSERT_TRUE(RunCommand(u"del \"" + dir + u"\\old.ico\"") == 0);
+    ASSERT_TRUE(DeleteFromOtherProcess(dir + u"\\old.ico"));
     seen.clear();
     ASSERT_TRUE(WaitForLine(watcher, seen, u"Dold.ico")) << Join(seen);
     watcher.StopFolderWatch();

@@ -466,6 +466,8 @@ const u16& BigTree()
     return root;
 }
 
+}  // namespace
+
 // Removes the large tree through the C library too (through Wine it would take longer than
 // the tests).
 class SearchSharing : public ::testing::Test {
@@ -481,6 +483,8 @@ public:
         g_bigRoot.clear();
     }
 };
+
+namespace {
 
 struct RunningSearch {
     SearchProgress progress;
