@@ -158,6 +158,16 @@ const IcnsElement* FirstOfRow(const std::vector<IcnsElement>& elements, int row)
     return nullptr;
 }
 
+// Adds a decoded image to the icon, charged to the file's read budget as a copy of it would be.
+BOOL TakeImage(CIconGroup& icon, std::unique_ptr<CQvIcon> image, BOOL sort)
+{
+    if (!CReadBudget::Charge(image->GetRecordBytes())) {
+        icon.m_bError = 1;
+        return FALSE;
+    }
+    return icon.AdoptImage(image.release(), sort);
+}
+
 // Decodes every image record of the block at the file's position with its mask, in file order,
 // handing each image to take. False when the block cannot be read.
 template <class Take>
@@ -176,7 +186,7 @@ bool DecodeBlock(CFile& file, Take take)
             if (!mask) continue;   // an image without its mask is not shown
         }
         std::unique_ptr<CQvIcon> image = DecodeIcnsElement(record, mask);
-        if (image) take(*image);
+        if (image) take(std::move(image));
     }
     return true;
 }
@@ -538,7 +548,8 @@ BOOL ReadIcnsBlock(CObArray& groups, CFile& file)
         std::unique_ptr<CIconGroup> icon(new (std::nothrow) CIconGroup);
         if (!icon) return FALSE;
         icon->m_nKind = 1;
-        if (!DecodeBlock(file, [&](const CQvIcon& image) { icon->AddImage(&image, FALSE); })) return FALSE;
+        if (!DecodeBlock(file, [&](std::unique_ptr<CQvIcon> image) { TakeImage(*icon, std::move(image), FALSE); }))
+            return FALSE;
         if (icon->GetImageCount() == 0) return FALSE;
         icon->SortImages(FALSE);
         groups.Add(icon.release());
@@ -553,9 +564,9 @@ BOOL ReadIcnsBlockAsSeparateIcons(CObArray& groups, CFile& file)
 {
     try {
         const INT_PTR before = groups.GetSize();
-        DecodeBlock(file, [&](const CQvIcon& image) {
+        DecodeBlock(file, [&](std::unique_ptr<CQvIcon> image) {
             std::unique_ptr<CIconGroup> icon(new (std::nothrow) CIconGroup);
-            if (icon && icon->AddImage(&image)) groups.Add(icon.release());
+            if (icon && TakeImage(*icon, std::move(image), TRUE)) groups.Add(icon.release());
         });
         return groups.GetSize() > before;
     } catch (CException* e) {
@@ -689,6 +700,24 @@ std::unique_ptr<CQvIcon> DecodeIcnsCompressedElement(int width, int height, cons
     const bool png = memcmp(payload, pngSignature, 4) == 0;
     // Pictures larger than the element are refused before their pixels are decoded.
     const int maxSide = width > height ? width : height;
+    if (png) {
+        // a PNG of the element's size with alpha decodes straight into the new image's rows
+        std::unique_ptr<CQvIcon> icon;
+        std::unique_ptr<IconImageParts> parts;
+        const PngIntoRows decoded =
+            ReadPngMemoryIntoRows32(payload, size, width, height, IconXorStride(width, 32), [&]() -> BYTE* {
+                icon = NewIconImage(width, height, 32);
+                if (!icon) return nullptr;
+                parts.reset(new (std::nothrow) IconImageParts(*icon));
+                return parts && *parts ? parts->XorRow(height - 1) : nullptr;
+            });
+        parts.reset();
+        if (decoded == PngIntoRows::Failed) return nullptr;
+        if (decoded == PngIntoRows::Decoded) {
+            icon->KeepSourcePng(KeepablePngParts(payload, size));
+            return icon;
+        }
+    }
     HGLOBAL dib = png ? ReadPngMemory(payload, size, maxSide) : DecodeJpeg2000(payload, size, maxSide);
     if (!dib) return nullptr;
     std::unique_ptr<CQvIcon> icon = IconImageFromPicture(dib, width, height);

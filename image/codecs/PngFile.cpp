@@ -159,6 +159,23 @@ bool ReadPngMemoryPixels32(const void* data, size_t size, int maxSide, std::vect
     return true;
 }
 
+PngIntoRows ReadPngMemoryIntoRows32(const void* data, size_t size, int width, int height, DWORD stride,
+                                    const std::function<BYTE*()>& rows)
+{
+    if (!data || !size || width <= 0 || height <= 0) return PngIntoRows::Failed;
+    MemoryIoState state;
+    state.data = static_cast<const BYTE*>(data);
+    state.size = size;
+    native::PngFileReader reader;
+    native::PngReadInfo info;
+    if (!reader.Begin(MakeMemoryIo(state), info, width > height ? width : height)) return PngIntoRows::Failed;
+    if (info.bitCount != 32 || info.width != width || info.height != height) return PngIntoRows::Other;
+    BYTE* bottom = rows();
+    if (!bottom) return PngIntoRows::Failed;
+    Rows target{bottom, stride, height, 32, width, info.passes > 1};
+    return reader.ReadRows(RowAt, &target, nullptr, nullptr) ? PngIntoRows::Decoded : PngIntoRows::Failed;
+}
+
 int WritePngFile(HGLOBAL dib, int dpi, LPCWSTR path)
 {
     DibLock lock(dib);

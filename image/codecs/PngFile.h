@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 // A new packed bitmap of 1, 4, 8, 24 or 32 bits, or null.
@@ -14,6 +15,18 @@ HGLOBAL ReadPngMemory(const void* data, size_t size, int maxSide);
 // other kind of PNG, for damaged data and for sides above maxSide.
 bool ReadPngMemoryPixels32(const void* data, size_t size, int maxSide, std::vector<BYTE>& pixels, int& width,
                            int& height);
+// What ReadPngMemoryIntoRows32 did.
+enum class PngIntoRows {
+    Decoded,   // the rows hold the picture
+    Other,     // the data is a PNG of another size, or one that does not decode to 32 bits
+    Failed,    // damaged data, a side above the picture's, or no rows were given
+};
+// The same reader for PNG data of exactly width x height that decodes to 32 bits a pixel,
+// straight into rows of the caller: once the header has been read, rows() gives the bottom row
+// of height rows of width x 4 bytes, stride bytes apart and zero-filled (an interlaced picture
+// is built up from zeros), or null to give up. rows() is not called for Other.
+PngIntoRows ReadPngMemoryIntoRows32(const void* data, size_t size, int width, int height, DWORD stride,
+                                    const std::function<BYTE*()>& rows);
 // 0 on success, 1 on failure; the previous file stays intact when the write fails.
 int WritePngFile(HGLOBAL dib, int dpi, LPCWSTR path);
 // The bytes WritePngFile would write, into out (emptied on failure); false on failure.

@@ -62,6 +62,10 @@ write("greyalpha.png", png(2, 1, 8, 4, [bytes([200, 255, 100, 0])], extra=chunk(
 rows = [bytes(v for x in range(9) for v in (x * 28, y * 28, 77)) for y in range(9)]
 write("grad.png", png(9, 9, 8, 2, rows, extra=chunk(b"sRGB", b"\0")))
 write("grad_adam7.png", png(9, 9, 8, 2, rows, interlace=1, extra=chunk(b"sRGB", b"\0")))
+# 9×9 RGBA gradient with alpha falling to the right, plain and interlaced
+rows = [bytes(v for x in range(9) for v in (x * 28, y * 28, 77, 255 - x * 30)) for y in range(9)]
+write("grad_rgba.png", png(9, 9, 8, 6, rows, extra=chunk(b"sRGB", b"\0")))
+write("grad_rgba_adam7.png", png(9, 9, 8, 6, rows, interlace=1, extra=chunk(b"sRGB", b"\0")))
 # linear file gamma 1.0: mid grey 128 is corrected towards the 2.2 screen
 write("gamma10.png", png(1, 1, 8, 0, [bytes([128])], extra=chunk(b"gAMA", struct.pack(">I", 100000))))
 write("gamma045.png", png(1, 1, 8, 0, [bytes([128])], extra=chunk(b"gAMA", struct.pack(">I", 45455))))

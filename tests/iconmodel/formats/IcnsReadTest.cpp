@@ -234,13 +234,29 @@ TEST(IcnsRead, PngAndJpeg2000ElementsDecodeAtTheirSize)
     HGLOBAL smallDib = GradientDib(32);
     const Bytes wrongSize = PngOf(smallDib);
     GlobalFree(smallDib);
+    // a PNG without alpha: the same colours, opaque
+    HGLOBAL rgbDib = CreateDib(256, 256, 24);
+    {
+        DibLock lock(rgbDib);
+        for (int y = 0; y < 256; ++y)   // stored bottom row first
+            for (int x = 0; x < 256; ++x) {
+                BYTE* p = lock.Pixels() + static_cast<size_t>(255 - y) * DibStride(256, 24) + x * 3;
+                p[0] = 0x40, p[1] = static_cast<BYTE>(x * 7), p[2] = static_cast<BYTE>(y);
+            }
+    }
+    const Bytes rgbPng = PngOf(rgbDib);
+    GlobalFree(rgbDib);
+    std::vector<uint32_t> opaque = expected;
+    for (uint32_t& p : opaque) p |= 0xFF000000u;
     ASSERT_FALSE(jp2.empty());
     struct Case {
         const char* what;
         Bytes payload;
         bool decodes;
+        const std::vector<uint32_t>* pixels = nullptr;
     } cases[] = {
         {"PNG", png, true},
+        {"PNG without alpha", rgbPng, true, &opaque},
         {"JPEG 2000", jp2, true},
         {"PNG of another size", wrongSize, false},
         {"cut PNG", Bytes(png.begin(), png.begin() + png.size() / 2), false},
@@ -255,7 +271,7 @@ TEST(IcnsRead, PngAndJpeg2000ElementsDecodeAtTheirSize)
         if (!c.decodes) continue;
         const CQvIcon* image = FindImage(list[0], 256, 32);
         ASSERT_NE(image, nullptr) << c.what;
-        EXPECT_EQ(Pixels(*image), expected) << c.what;
+        EXPECT_EQ(Pixels(*image), c.pixels ? *c.pixels : expected) << c.what;
     }
 }
 

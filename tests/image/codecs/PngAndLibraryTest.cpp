@@ -144,6 +144,53 @@ TEST(PngCodec, InterlacedReadsLikeItsTwin)
     EXPECT_TRUE(SamePixels(plain.h, adam7.h));
 }
 
+TEST(PngCodec, DecodingIntoRowsGivesTheBitmapsRowsOrLeavesThemUntouched)
+{
+    // every fixture: a picture the bitmap reader makes at 32 bits decodes into the caller's rows
+    // (bottom row first, stride apart, the bytes between rows untouched) exactly as it does there;
+    // any other kind is refused before rows are asked for
+    for (const char16_t* name : {u"grad_rgba.png", u"grad_rgba_adam7.png", u"greyalpha.png", u"pal8_trns.png",
+                                 u"grad.png", u"grad_adam7.png", u"rgb16.png", u"pal8.png", u"grey16.png"}) {
+        std::vector<BYTE> png;
+        ASSERT_TRUE(ReadFileBytes(Data(name), png)) << Narrow(name);
+        DibHolder dib(ReadPngMemory(png.data(), png.size(), 64));
+        ASSERT_TRUE(dib) << Narrow(name);
+        DibLock l(dib.h);
+        const int w = l.Info()->biWidth, h = l.Info()->biHeight;
+        const DWORD stride = w * 4 + 8;
+        std::vector<BYTE> rows(stride * h, 0);
+        int asked = 0;
+        const PngIntoRows got = ReadPngMemoryIntoRows32(png.data(), png.size(), w, h, stride, [&] {
+            ++asked;
+            return rows.data();
+        });
+        if (l.Info()->biBitCount != 32) {
+            EXPECT_EQ(got, PngIntoRows::Other) << Narrow(name);
+            EXPECT_EQ(asked, 0) << Narrow(name);
+            continue;
+        }
+        ASSERT_EQ(got, PngIntoRows::Decoded) << Narrow(name);
+        for (int y = 0; y < h; ++y) {
+            EXPECT_EQ(memcmp(&rows[y * stride], l.Pixels() + y * w * 4, w * 4), 0) << Narrow(name) << " row " << y;
+            EXPECT_EQ(std::vector<BYTE>(&rows[y * stride + w * 4], &rows[(y + 1) * stride]), std::vector<BYTE>(8, 0))
+                << Narrow(name) << " row " << y;
+        }
+    }
+
+    std::vector<BYTE> png;
+    ASSERT_TRUE(ReadFileBytes(Data(u"grad_rgba_adam7.png"), png));
+    std::vector<BYTE> rows(9 * 9 * 4);
+    const auto into = [&](size_t size, int w, int h, bool give) {
+        return ReadPngMemoryIntoRows32(png.data(), size, w, h, w * 4, [&] { return give ? rows.data() : nullptr; });
+    };
+    EXPECT_EQ(into(png.size(), 8, 9, true), PngIntoRows::Other) << "another width";
+    EXPECT_EQ(into(png.size(), 18, 18, true), PngIntoRows::Other) << "another size";
+    EXPECT_EQ(into(png.size(), 4, 4, true), PngIntoRows::Failed) << "a side above the picture's";
+    EXPECT_EQ(into(png.size() - 30, 9, 9, true), PngIntoRows::Failed) << "cut data";
+    EXPECT_EQ(into(png.size(), 9, 9, false), PngIntoRows::Failed) << "no rows given";
+    EXPECT_EQ(into(png.size(), 9, 9, true), PngIntoRows::Decoded);
+}
+
 TEST(PngCodec, DamagedFilesFailAndFailedWritesKeepTheOldFile)
 {
     std::vector<BYTE> good;
