@@ -9,6 +9,10 @@
 #include <fcntl.h>
 #include <csignal>
 #include <pthread.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 
@@ -72,6 +76,149 @@ bool ListFolderNames(const char* unixFolder, std::vector<std::string>* names)
     }
     closedir(dir);
     return ok;
+}
+
+namespace {
+
+// A name Wine gives back as it stands, with no attribute of its own: printable ASCII, none of
+// the characters Windows names cannot hold, no leading dot (hidden), no trailing dot or space.
+bool IsPlainName(const char* name)
+{
+    if (!name[0] || name[0] == '.') return false;
+    size_t n = 0;
+    for (; name[n]; ++n) {
+        const unsigned char c = static_cast<unsigned char>(name[n]);
+        if (c < 0x20 || c > 0x7E || std::strchr("\\/:*?\"<>|", c)) return false;
+    }
+    return name[n - 1] != '.' && name[n - 1] != ' ';
+}
+
+struct FileId {
+    dev_t device;
+    ino_t inode;
+};
+
+// The folders Wine's directory listings leave out, as it finds them: /dev, /proc, /sys and the
+// prefix (WINEPREFIX, else ~/.wine).
+std::vector<FileId> LeftOutFolders()
+{
+    std::vector<FileId> ids;
+    std::string prefix;
+    if (const char* p = getenv("WINEPREFIX"); p && *p) prefix = p;
+    else if (const char* home = getenv("HOME"); home && *home) prefix = std::string(home) + "/.wine";
+    for (const std::string& path : {std::string("/dev"), std::string("/proc"), std::string("/sys"), prefix}) {
+        struct stat st;
+        if (!path.empty() && stat(path.c_str(), &st) == 0) ids.push_back({st.st_dev, st.st_ino});
+    }
+    return ids;
+}
+
+// Whether the entry carries Windows attributes of Wine's. The value is read relative to the
+// folder where the kernel can (no path walk per file), otherwise by its whole path.
+bool HasWindowsAttributes(int folder, const std::string& folderPath, const char* name)
+{
+    char value[80];
+#if defined(SYS_getxattrat)
+    const long getxattrat = SYS_getxattrat;
+#elif defined(__x86_64__)
+    const long getxattrat = 464;   // since Linux 6.13
+#else
+    const long getxattrat = -1;
+#endif
+    static std::atomic<bool> noXattrAt{getxattrat < 0};
+    if (!noXattrAt.load(std::memory_order_relaxed)) {
+        struct {
+            uint64_t value;
+            uint32_t size, flags;
+        } args = {reinterpret_cast<uintptr_t>(value), sizeof value, 0};
+        const long got = syscall(getxattrat, folder, name, AT_SYMLINK_NOFOLLOW, "user.DOSATTRIB", &args, sizeof args);
+        if (got >= 0) return true;
+        if (errno != ENOSYS && errno != EINVAL) return errno == ERANGE;
+        noXattrAt.store(true, std::memory_order_relaxed);
+    }
+    const std::string path = folderPath + "/" + name;
+    return getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value) >= 0 || errno == ERANGE;
+}
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Names compared as Wine orders a listing: code by code after upper-casing.
+int CompareUpper(const std::string& a, const std::string& b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char x = static_cast<unsigned char>(UpperAscii(a[i])), y = static_cast<unsigned char>(UpperAscii(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+}  // namespace
+
+PlainListing ListPlainFolder(const char* unixFolder, std::vector<PlainEntry>* entries)
+{
+    if (!unixFolder || !*unixFolder || !entries) return PlainListing::Failed;
+    entries->clear();
+    static const std::vector<FileId> leftOut = LeftOutFolders();
+    const int folder = open(unixFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return PlainListing::Failed;
+    struct stat self;
+    DIR* dir = fstat(folder, &self) == 0 ? fdopendir(dup(folder)) : nullptr;
+    if (!dir) {
+        close(folder);
+        return PlainListing::Failed;
+    }
+    std::string folderPath = unixFolder;
+    while (folderPath.size() > 1 && folderPath.back() == '/') folderPath.pop_back();
+    PlainListing result = PlainListing::Listed;
+    try {
+        errno = 0;
+        while (const dirent* d = readdir(dir)) {
+            const char* name = d->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+            struct stat st;
+            if (!IsPlainName(name) || (d->d_type != DT_REG && d->d_type != DT_DIR && d->d_type != DT_UNKNOWN) ||
+                fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+                result = PlainListing::NotPlain;
+                break;
+            }
+            bool skipped = false;
+            for (const FileId& id : leftOut) skipped = skipped || (id.device == st.st_dev && id.inode == st.st_ino);
+            if (skipped || HasWindowsAttributes(folder, folderPath, name)) {
+                result = PlainListing::NotPlain;
+                break;
+            }
+            PlainEntry e;
+            e.name = name;
+            e.directory = S_ISDIR(st.st_mode);
+            e.readOnly = !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+            e.modifiedSeconds = st.st_mtim.tv_sec;
+            e.modifiedNanoseconds = static_cast<uint32_t>(st.st_mtim.tv_nsec);
+            e.size = e.directory ? 0 : static_cast<uint64_t>(st.st_size);
+            if (e.directory && (st.st_dev != self.st_dev || st.st_ino == self.st_ino)) {
+                // Wine tells a mount point by the folder's ".." lying on another device (or
+                // being the folder itself); it is asked the same way where it may differ
+                struct stat up;
+                const std::string parent = folderPath + "/" + name + "/..";
+                e.mountPoint = stat(parent.c_str(), &up) == 0 && (st.st_dev != up.st_dev || st.st_ino == up.st_ino);
+            }
+            entries->push_back(std::move(e));
+            errno = 0;
+        }
+        if (result == PlainListing::Listed && errno != 0) result = PlainListing::Failed;
+        if (result == PlainListing::Listed) {
+            std::sort(entries->begin(), entries->end(),
+                      [](const PlainEntry& a, const PlainEntry& b) { return CompareUpper(a.name, b.name) < 0; });
+            for (size_t i = 1; i < entries->size() && result == PlainListing::Listed; ++i)
+                if (CompareUpper((*entries)[i - 1].name, (*entries)[i].name) == 0) result = PlainListing::NotPlain;
+        }
+    } catch (...) {
+        result = PlainListing::Failed;
+    }
+    closedir(dir);
+    close(folder);
+    if (result != PlainListing::Listed) entries->clear();
+    return result;
 }
 
 void FlushFilesData(const std::vector<const char*>& paths, std::vector<char>* done, unsigned threads)

@@ -24,6 +24,26 @@ enum class NewFile { Written, NameTaken, Failed };
 NewFile WriteNewFile(const char* unixPath, const void* data, size_t size);
 // The names in a folder (without "." and ".."); false when it cannot be listed.
 bool ListFolderNames(const char* unixFolder, std::vector<std::string>* names);
+// One entry of a folder ListPlainFolder read.
+struct PlainEntry {
+    std::string name;
+    bool directory = false;
+    bool mountPoint = false;   // a folder that another file system is mounted on
+    bool readOnly = false;     // nobody may write it
+    int64_t modifiedSeconds = 0;   // since 1970
+    uint32_t modifiedNanoseconds = 0;
+    uint64_t size = 0;         // 0 for a folder
+};
+// What ListPlainFolder found.
+enum class PlainListing { Listed, NotPlain, Failed };
+// Lists a folder whose entries are all plain, in the order of their names in upper case: files
+// and folders only (no links, devices, pipes or sockets), every name of printable ASCII without
+// \ / : * ? " < > |, not beginning with a dot and not ending with a dot or a space, no two names
+// alike but for case, no entry carrying the Windows attributes that Wine keeps in the extended
+// attribute "user.DOSATTRIB", and none of the folders Wine leaves out of every listing (/dev,
+// /proc, /sys and its own prefix). NotPlain for any other folder, Failed when it cannot be read;
+// entries then holds nothing.
+PlainListing ListPlainFolder(const char* unixFolder, std::vector<PlainEntry>* entries);
 // FlushFileData for every path that is not null, on up to `threads` threads at once (the waits
 // for the disk overlap); marks done[i] for each file flushed, leaves the others as they were.
 void FlushFilesData(const std::vector<const char*>& paths, std::vector<char>* done, unsigned threads);

@@ -27,10 +27,23 @@ bool IsEnterableFolder(DWORD attributes)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-// Lists folder with "*.*" (or pattern), calling visit(entry) for each proper entry after the
-// stop check; ends when visit returns false or the walk is to stop.
+// Lists folder (ListFolderEntries), calling visit(entry) for each entry after the stop check;
+// ends when the walk is to stop.
 template <class Visit>
-void ListFolder(const CString& folder, LPCWSTR pattern, SearchProgress* progress, Visit visit)
+void ListFolder(const CString& folder, SearchProgress* progress, Visit visit)
+{
+    std::vector<FolderListingEntry> entries;
+    if (!ListFolderEntries(folder, entries)) return;
+    for (FolderListingEntry& entry : entries) {
+        if (progress->CheckStop()) break;
+        visit(entry);
+    }
+}
+
+// Lists the entries of folder that match pattern through the system's directory search, calling
+// visit(data) for each after the stop check.
+template <class Visit>
+void ListFolderMatching(const CString& folder, LPCWSTR pattern, SearchProgress* progress, Visit visit)
 {
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW(JoinPath(folder, pattern), &data);
@@ -58,9 +71,9 @@ bool ComputerWalkEnters(DWORD attributes, LPCWSTR name, const CString& folder, c
     return true;
 }
 
-bool LibrarianWalkEnters(const WIN32_FIND_DATAW& data)
+bool LibrarianWalkEnters(const FolderListingEntry& entry)
 {
-    return IsEnterableFolder(data.dwFileAttributes) && lstrcmpiW(data.cFileName, u"Deleted Items") != 0;
+    return IsEnterableFolder(entry.attributes) && lstrcmpiW(entry.name, u"Deleted Items") != 0;
 }
 
 bool ContainsLower(const CString& field, const CString& lowerText)
@@ -101,8 +114,6 @@ SearchFoundEntry FoundEntryOf(const SearchListingEntry& file)
     return found;
 }
 
-SearchFoundEntry FoundEntryOf(const WIN32_FIND_DATAW& data) { return FoundEntryOf(SearchListingEntry(data)); }
-
 void Finish(SearchProgress* progress)
 {
     progress->SignalDone();
@@ -141,10 +152,11 @@ void CountSearchFolders(const CString& folder, int depth, LONG* counter, SearchP
     // A folder of the last counted level counts without being listed: its sub-folders are not.
     if (depth < 2) {
         std::vector<SearchListingEntry>* kept = keep ? &(*keep)[folder] : nullptr;
-        ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
-            if (kept) kept->push_back(SearchListingEntry(data));
+        ListFolder(folder, progress, [&](FolderListingEntry& entry) {
             CString path;
-            if (ComputerWalkEnters(data.dwFileAttributes, data.cFileName, folder, librarianRoot, path))
+            const bool enters = ComputerWalkEnters(entry.attributes, entry.name, folder, librarianRoot, path);
+            if (kept) kept->push_back(std::move(entry));
+            if (enters)
                 CountSearchFolders(path, depth + 1, counter, progress, librarianRoot, keep);
         });
     }
@@ -177,10 +189,7 @@ void SearchFolderTree(const CString& folder, SearchProgress* progress, int depth
             visit(entry);
         }
     } else {
-        ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
-            SearchListingEntry entry(data);
-            visit(entry);
-        });
+        ListFolder(folder, progress, visit);
     }
     if (ReadSearchFlag(progress->stopFlag)) return;
     progress->SetCurrentFolder(folder);
@@ -209,12 +218,12 @@ void SearchFolderTree(const CString& folder, SearchProgress* progress, int depth
 void CountLibrarianItemFiles(const CString& folder, LONG* counter, SearchProgress* progress, int depth)
 {
     if (depth + 1 < kMaxSearchDepth) {
-        ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
-            if (LibrarianWalkEnters(data))
-                CountLibrarianItemFiles(JoinPath(folder, data.cFileName), counter, progress, depth + 1);
+        ListFolder(folder, progress, [&](const FolderListingEntry& entry) {
+            if (LibrarianWalkEnters(entry))
+                CountLibrarianItemFiles(JoinPath(folder, entry.name), counter, progress, depth + 1);
         });
     }
-    ListFolder(folder, u"*.ii", progress, [&](const WIN32_FIND_DATAW& data) {
+    ListFolderMatching(folder, u"*.ii", progress, [&](const WIN32_FIND_DATAW& data) {
         if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) InterlockedIncrement(counter);
     });
 }
@@ -223,9 +232,9 @@ void SearchLibrarianTree(const CString& folder, SearchProgress* progress, const 
                          const CString& librarianRoot, int depth)
 {
     if (criteria.includeSubfolders && depth + 1 < kMaxSearchDepth) {
-        ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
-            if (LibrarianWalkEnters(data))
-                SearchLibrarianTree(JoinPath(folder, data.cFileName), progress, criteria, librarianRoot, depth + 1);
+        ListFolder(folder, progress, [&](const FolderListingEntry& entry) {
+            if (LibrarianWalkEnters(entry))
+                SearchLibrarianTree(JoinPath(folder, entry.name), progress, criteria, librarianRoot, depth + 1);
         });
     }
     if (ReadSearchFlag(progress->stopFlag)) return;
@@ -237,9 +246,9 @@ void SearchLibrarianTree(const CString& folder, SearchProgress* progress, const 
     const CString keyword = Lowered(criteria.keyword);
     const CString description = Lowered(criteria.description);
     CExplorerElement item;   // one item reads the information of every file of the folder
-    ListFolder(folder, u"*.*", progress, [&](const WIN32_FIND_DATAW& data) {
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;
-        const CString path = JoinPath(folder, data.cFileName);
+    ListFolder(folder, progress, [&](const FolderListingEntry& entry) {
+        if (entry.attributes & FILE_ATTRIBUTE_DIRECTORY) return;
+        const CString path = JoinPath(folder, entry.name);
         const int kindClass = GetFileKindClass(path);
         if (kindClass == 0) return;
         bool found = false;
@@ -249,14 +258,14 @@ void SearchLibrarianTree(const CString& folder, SearchProgress* progress, const 
             item.m_strAuthor.Empty();
             item.m_strKeywords.Empty();
             item.m_strDescription.Empty();
-            found = item.LoadItemInfo() && SearchNameMatches(data.cFileName, criteria.name) &&
+            found = item.LoadItemInfo() && SearchNameMatches(entry.name, criteria.name) &&
                     (author.IsEmpty() || ContainsLower(item.m_strAuthor, author)) &&
                     (keyword.IsEmpty() || ContainsLower(item.m_strKeywords, keyword)) &&
                     (description.IsEmpty() || ContainsLower(item.m_strDescription, description));
         }
         if (found) {
-            g_searchResults.Add(path, FoundEntryOf(data));
-            const CString name = data.cFileName;
+            g_searchResults.Add(path, FoundEntryOf(entry));
+            const CString& name = entry.name;
             progress->SetCurrentFile(name.GetLength() > 4 ? name.Left(name.GetLength() - 4) : CString());
         }
         InterlockedIncrement(&progress->position);

@@ -13,6 +13,7 @@
 // a parent folder) and go at most kMaxSearchDepth folder levels deep.
 #pragma once
 #include <windows.h>
+#include "common/FolderListing.h"
 #include "fx/FxString.h"
 #include <map>
 #include <vector>
@@ -32,16 +33,7 @@ DWORD WINAPI ComputerSearchThreadProc(LPVOID progress);
 DWORD WINAPI LibrarianSearchThreadProc(LPVOID progress);
 
 // One entry of a folder listing, as the computer search uses it.
-struct SearchListingEntry {
-    SearchListingEntry() = default;
-    explicit SearchListingEntry(const WIN32_FIND_DATAW& data)
-        : name(data.cFileName), attributes(data.dwFileAttributes), lastWrite(data.ftLastWriteTime),
-          size((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) {}
-    CString name;
-    DWORD attributes = 0;
-    FILETIME lastWrite = {};
-    ULONGLONG size = 0;
-};
+using SearchListingEntry = FolderListingEntry;
 // Listings the count walk made, by folder path as the walk spells it: the search walk takes
 // each one instead of listing the folder again.
 using SearchListings = std::map<CString, std::vector<SearchListingEntry>>;
