@@ -329,10 +329,16 @@ BOOL WriteIconImagePngFile(const CQvIcon& image, LPCWSTR path)
 
 std::vector<BOOL> WriteIconImagePngFiles(const std::vector<std::pair<const CQvIcon*, CString>>& files)
 {
+    // Encoded several at once and written as one batch: files that replace others are made
+    // durable together at the end, then moved over them.
     std::vector<BOOL> written(files.size(), FALSE);
+    CAtomicFileBatch batch;
     ForEachInParallel(files.size(), [&](size_t i) {
-        written[i] = files[i].first && WriteIconImagePngFile(*files[i].first, files[i].second);
+        std::vector<BYTE> png;
+        written[i] = files[i].first && GetIconImagePng(*files[i].first, png) && png.size() <= 0xFFFFFFFFu &&
+                     batch.Write(i, files[i].second, png.data(), static_cast<DWORD>(png.size()));
     });
+    for (size_t i : batch.Finish()) written[i] = FALSE;
     return written;
 }
 

@@ -173,8 +173,10 @@ std::shared_ptr<const std::vector<BYTE>> KeepablePngParts(const BYTE* data, size
 bool GetIconImagePng(const CQvIcon& image, std::vector<BYTE>& png, SIZE_T recordSize = 0);
 // Writes the image's PNG form (GetIconImagePng) as a PNG file; FALSE when it cannot be written.
 BOOL WriteIconImagePngFile(const CQvIcon& image, LPCWSTR path);
-// Writes each image as a PNG file at the path beside it (WriteIconImagePngFile), several files
-// at once; the result holds for every pair whether its file was written. Paths must differ.
+// Writes each image as a PNG file at the path beside it, as WriteIconImagePngFile does, several
+// files at once (CAtomicFileBatch: every replaced file keeps its old content until all the
+// replacements are durable); the result holds for every pair whether its file was written.
+// Paths must differ.
 std::vector<BOOL> WriteIconImagePngFiles(const std::vector<std::pair<const CQvIcon*, CString>>& files);
 // A new packed icon image of the depth (0 means 32) decoded from a PNG file, or null.
 HGLOBAL ReadPngFileAsIconImage(LPCWSTR path, WORD depth, int* width, int* height, DWORD* recordSize);
