@@ -446,6 +446,12 @@ std::vector<size_t> CAtomicFileBatch::Finish()
     ForEachInParallel(waiting.size(), [&](size_t i) {
         if (!durable[i]) durable[i] = FlushOneFile(std::string(), waiting[i].temp);
     });
+    // The replaced files are held while their names are taken, and let go of on a thread of
+    // their own afterwards: freeing a file's space costs many times the rename.
+    std::vector<int> held;
+    held.reserve(waiting.size());
+    for (size_t i = 0; i < waiting.size(); ++i)
+        if (durable[i] && !waiting[i].unixTarget.empty()) held.push_back(native::HoldFile(waiting[i].unixTarget.c_str()));
     for (size_t i = 0; i < waiting.size(); ++i) {
         const Waiting& w = waiting[i];
         // moved by the kernel (which replaces a read-only target too, as the writer does), or
@@ -457,6 +463,7 @@ std::vector<size_t> CAtomicFileBatch::Finish()
             DeleteFileW(w.temp);
         if (!ok) failed.push_back(w.key);
     }
+    native::ReleaseHeldFiles(std::move(held));
     return failed;
 }
 

@@ -251,6 +251,35 @@ bool ReplaceByRename(const char* from, const char* to)
     return from && to && *from && *to && rename(from, to) == 0;
 }
 
+int HoldFile(const char* unixPath)
+{
+    if (!unixPath || !*unixPath) return -1;
+    return open(unixPath, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+}
+
+void ReleaseHeldFiles(std::vector<int> files)
+{
+    files.erase(std::remove(files.begin(), files.end(), -1), files.end());
+    if (files.empty()) return;
+    auto release = [](const std::vector<int>& fds) {
+        for (int fd : fds) close(fd);
+    };
+    // a thread of the kernel's own that only closes: it calls nothing of Wine's and takes none
+    // of the process's signals, which it blocks from birth
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    bool started = false;
+    try {
+        std::thread(release, files).detach();
+        started = true;
+    } catch (...) {
+        started = false;
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (!started) release(files);
+}
+
 uint64_t PendingWriteBytes()
 {
     FILE* f = fopen("/proc/meminfo", "r");

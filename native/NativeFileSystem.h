@@ -49,6 +49,13 @@ PlainListing ListPlainFolder(const char* unixFolder, std::vector<PlainEntry>* en
 void FlushFilesData(const std::vector<const char*>& paths, std::vector<char>* done, unsigned threads);
 // Moves the file from over to, replacing to in one step; false when the kernel refuses.
 bool ReplaceByRename(const char* from, const char* to);
+// Opens the file (or link) at unixPath without following it, only to hold it: a held file whose
+// name is replaced keeps its space until it is let go (ReleaseHeldFiles). -1 when it cannot be
+// held; it is then freed as its name is replaced, as usual.
+int HoldFile(const char* unixPath);
+// Lets go of held files (-1 entries are passed over) on a thread of its own: freeing the space
+// of replaced files (about 0.1 ms each on ext4) does not hold up the caller.
+void ReleaseHeldFiles(std::vector<int> files);
 // Bytes the whole system has written but not yet put on a disk (dirty and under writeback).
 // UINT64_MAX when the kernel does not tell.
 uint64_t PendingWriteBytes();

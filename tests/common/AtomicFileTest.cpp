@@ -2,6 +2,7 @@
 #include "tests/support/TestSupport.h"
 #include "common/AtomicFile.h"
 #include "common/ParallelWork.h"
+#include "native/NativeFileSystem.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ int FilesIn(const u16& dir)
     } while (FindNextFileW(h, &fd));
     FindClose(h);
     return n;
+}
+
+// The process's open file descriptors (Linux's own count, Wine's and ours alike).
+int OpenDescriptors()
+{
+    std::vector<std::string> names;
+    return native::ListFolderNames("/proc/self/fd", &names) ? static_cast<int>(names.size()) : -1;
 }
 
 u16 FreshDir(const char16_t* name)
@@ -130,6 +138,8 @@ TEST(AtomicFileBatch, ReplacementsWaitForFinishAndThenAllLand)
     };
     for (int i = 0; i < kExisting; ++i) ASSERT_TRUE(WriteFileBytes(name(i), "old", 3));
     SetFileAttributesW(name(1).c_str(), FILE_ATTRIBUTE_READONLY);   // replaced as the writer replaces it
+    ForEachInParallel(64, [](size_t) {});   // the worker threads (and their descriptors) exist before the count
+    const int descriptors = OpenDescriptors();
     {
         CAtomicFileBatch batch;
         std::vector<char> ok(kExisting + kNew, 0);
@@ -142,6 +152,9 @@ TEST(AtomicFileBatch, ReplacementsWaitForFinishAndThenAllLand)
     }
     for (int i = 0; i < kExisting + kNew; ++i) ASSERT_EQ(Content(name(i)), u16(u"new")) << i;
     EXPECT_EQ(FilesIn(dir), kExisting + kNew);
+    // the replaced files, held while their names were taken, are let go of soon after
+    for (int waited = 0; OpenDescriptors() > descriptors + 5 && waited < 10000; waited += 20) Sleep(20);
+    EXPECT_LE(OpenDescriptors(), descriptors + 5);
 }
 
 // A batch abandoned before Finish leaves every old file as it was; a replacement whose temporary
