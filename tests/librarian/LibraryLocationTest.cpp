@@ -13,18 +13,12 @@ using namespace libloc;
 
 namespace {
 
-// Runs a command line in a process of its own and waits for it.
-bool RunProcess(const CString& commandLine)
+// Runs a command of Wine's command processor in a process of its own until the path it makes
+// exists.
+testing::AssertionResult RunOtherProcess(const CString& command, const CString& makes)
 {
-    STARTUPINFOW si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    CString line = commandLine;
-    if (!CreateProcessW(nullptr, line.GetBuffer(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) return false;
-    line.ReleaseBuffer();
-    WaitForSingleObject(pi.hProcess, 20000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return true;
+    return RunCommandInOtherProcess(command.GetString(),
+                                    [&] { return GetFileAttributesW(makes) != INVALID_FILE_ATTRIBUTES; });
 }
 
 bool HasChild(CLibTreeCtrl& tree, HTREEITEM parent, LPCWSTR label)
@@ -217,7 +211,7 @@ TEST(LibrarianLocation, TheWatchListsWhatAnotherProcessCreatesAndRefreshesTheTre
         }
         return ticks;
     };
-    ASSERT_TRUE(RunProcess(u"cmd.exe /c echo x> \"" + lib.Path(u"Icons\\fresh.png") + u"\""));
+    ASSERT_TRUE(RunOtherProcess(u"echo x> \"" + lib.Path(u"Icons\\fresh.png") + u"\"", lib.Path(u"Icons\\fresh.png")));
     // the thread's notice arrives, then the change is applied at most ten ticks later
     tickUntil([&] { return b.m_folderChanged; }, 100);
     const int ticks = tickUntil([&] { return w.Listed(u"fresh.png"); }, 40);
@@ -226,7 +220,7 @@ TEST(LibrarianLocation, TheWatchListsWhatAnotherProcessCreatesAndRefreshesTheTre
 
     // nothing is applied while a file operation runs, all of it at the first tick after
     g_fileOpInProgress = TRUE;
-    ASSERT_TRUE(RunProcess(u"cmd.exe /c echo x> \"" + lib.Path(u"Icons\\during.png") + u"\""));
+    ASSERT_TRUE(RunOtherProcess(u"echo x> \"" + lib.Path(u"Icons\\during.png") + u"\"", lib.Path(u"Icons\\during.png")));
     tickUntil([&] { return b.m_folderChanged; }, 100);
     tickUntil([] { return false; }, 25);
     EXPECT_FALSE(w.Listed(u"during.png"));
@@ -238,7 +232,7 @@ TEST(LibrarianLocation, TheWatchListsWhatAnotherProcessCreatesAndRefreshesTheTre
     HTREEITEM icons = FindNode(b.m_tree, b.m_tree.m_rootItem, lib.Path(u"Icons"));
     ASSERT_TRUE(icons);
     EXPECT_FALSE(HasChild(b.m_tree, icons, u"Birds"));
-    ASSERT_TRUE(RunProcess(u"cmd.exe /c mkdir \"" + lib.Path(u"Icons\\Birds") + u"\""));
+    ASSERT_TRUE(RunOtherProcess(u"mkdir \"" + lib.Path(u"Icons\\Birds") + u"\"", lib.Path(u"Icons\\Birds")));
     tickUntil([&] { return w.Listed(u"Birds"); }, 100);
     EXPECT_TRUE(w.Listed(u"Birds"));
     EXPECT_TRUE(b.m_refreshRequested);

@@ -230,6 +230,33 @@ bool SaveScreenScreenshot(const RECT& rcScreen, const char* name)
            SavePixelsPng(rcScreen.right - rcScreen.left, rcScreen.bottom - rcScreen.top, px, name);
 }
 
+testing::AssertionResult RunCommandInOtherProcess(const u16& command, const std::function<bool()>& done,
+                                                  const std::function<void(HANDLE process)>& wait)
+{
+    std::string codes;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        u16 line = u"cmd.exe /c " + command;
+        STARTUPINFOW si = {sizeof si};
+        si.dwFlags = STARTF_USESHOWWINDOW;
+        si.wShowWindow = SW_HIDE;
+        PROCESS_INFORMATION pi = {};
+        DWORD code = 0xFFFFFFFF;
+        if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) {
+            if (wait) wait(pi.hProcess);
+            else WaitForSingleObject(pi.hProcess, 60000);
+            if (!GetExitCodeProcess(pi.hProcess, &code)) code = 0xFFFFFFFE;
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+        }
+        if (done()) return testing::AssertionSuccess();
+        char text[16];
+        snprintf(text, sizeof text, " %08lx", static_cast<unsigned long>(code));
+        codes += text;
+        Sleep(200);
+    }
+    return testing::AssertionFailure() << "cmd.exe /c " << Narrow(command) << " did not do it; exit codes" << codes;
+}
+
 void PumpMessages(DWORD ms)
 {
     DWORD start = GetTickCount();

@@ -2,6 +2,7 @@
 #pragma once
 #include "tests/support/gtest_winelib.h"
 #include <windows.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,3 +54,9 @@ bool CaptureScreenPixels(const RECT& rcScreen, std::vector<DWORD>& pixels);
 bool CaptureClientPaint(HWND hwnd, int& width, int& height, std::vector<DWORD>& pixels);
 // Runs the message loop until the queue is empty (or for at most ms milliseconds).
 void PumpMessages(DWORD ms = 0);
+
+// Runs "cmd.exe /c command" in a process of its own, waiting for it with wait (by default for up
+// to a minute), until done() holds, at most three times: under heavy load a Wine process can fail
+// to start and end at once. The failure names the command and each try's exit code.
+testing::AssertionResult RunCommandInOtherProcess(const u16& command, const std::function<bool()>& done,
+                                                  const std::function<void(HANDLE process)>& wait = nullptr);

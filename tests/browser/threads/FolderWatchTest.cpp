@@ -40,38 +40,13 @@ private:
     }
 };
 
-// Runs a command line of Wine's command processor in a second process; its exit code.
-DWORD RunCommand(const u16& command)
-{
-    u16 line = u"cmd.exe /c " + command;
-    STARTUPINFOW si = {sizeof si};
-    si.dwFlags = STARTF_USESHOWWINDOW;
-    si.wShowWindow = SW_HIDE;
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi))
-        return 0xFFFFFFFF;
-    DWORD code = 0xFFFFFFFE;
-    if (WaitPumping(pi.hProcess, kWaitMs)) GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return code;
-}
-
-// Runs the command in a second process until the file's presence is as wanted. A Wine process
-// can fail to start under heavy load (it exits at once with an error code); a failed start is
-// retried, and the failure reported with each exit code when every try failed.
+// Runs the command in a second process until the file's presence is as wanted, pumping
+// messages while it runs.
 testing::AssertionResult ChangeFromOtherProcess(const u16& command, const u16& path, bool present)
 {
-    std::string codes;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const DWORD code = RunCommand(command);
-        if ((GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) == present) return testing::AssertionSuccess();
-        char text[32];
-        wsprintfA(text, " %08lx", code);
-        codes += text;
-        Sleep(200);
-    }
-    return testing::AssertionFailure() << Narrow(command) << " failed; exit codes" << codes;
+    return RunCommandInOtherProcess(
+        command, [&] { return (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) == present; },
+        [](HANDLE process) { WaitPumping(process, kWaitMs); });
 }
 
 // Writes a small file from the second process.

@@ -12,19 +12,14 @@ namespace {
 using ExplorerNavigation = BrowserFixture;
 
 // Runs a command of Wine's command processor in another process (the folder watch reports what
-// other programs change); TRUE when it ended with code 0.
-bool RunOtherProcess(const u16& command)
+// other programs change) until the path it makes exists, pumping messages while it runs.
+testing::AssertionResult RunOtherProcess(const u16& command, const u16& makes)
 {
-    u16 line = u"cmd.exe /c " + command;
-    STARTUPINFOW si = {sizeof si};
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi)) return false;
-    DWORD code = 1;
-    for (int i = 0; i < 3000 && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; ++i) PumpMessages(20);
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return code == 0;
+    return RunCommandInOtherProcess(
+        command, [&] { return GetFileAttributesW(makes.c_str()) != INVALID_FILE_ATTRIBUTES; },
+        [](HANDLE process) {
+            for (int i = 0; i < 3000 && WaitForSingleObject(process, 0) == WAIT_TIMEOUT; ++i) PumpMessages(20);
+        });
 }
 
 // The tree item of a folder below the selected one, by name.
@@ -272,7 +267,7 @@ TEST_F(ExplorerNavigation, FolderChangesApplyOnEveryTenthPassOutsideFileOperatio
         return std::find(names.begin(), names.end(), name) != names.end();
     };
 
-    ASSERT_TRUE(RunOtherProcess(u"echo x> \"" + root + u"\\two.png\""));
+    ASSERT_TRUE(RunOtherProcess(u"echo x> \"" + root + u"\\two.png\"", root + u"\\two.png"));
     ASSERT_TRUE(waitForChange());
     // while a file operation runs, nothing is applied
     g_fileOpInProgress = TRUE;
@@ -291,7 +286,7 @@ TEST_F(ExplorerNavigation, FolderChangesApplyOnEveryTenthPassOutsideFileOperatio
     HTREEITEM rootItem = view->m_tree.GetSelectedItem();
     view->m_tree.Expand(rootItem, TVE_EXPAND);
     view->m_bFolderChanged = FALSE;
-    ASSERT_TRUE(RunOtherProcess(u"mkdir \"" + root + u"\\made elsewhere\""));
+    ASSERT_TRUE(RunOtherProcess(u"mkdir \"" + root + u"\\made elsewhere\"", root + u"\\made elsewhere"));
     // a late notice of the earlier write can come first and be applied before the new folder's:
     // every tenth pass applies what has come so far, until the folder is listed
     for (int round = 0; round < 20 && !listed(u"made elsewhere"); ++round) {
