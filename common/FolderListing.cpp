@@ -1,4 +1,5 @@
 #include "common/FolderListing.h"
+#include "common/PathUtils.h"
 #include "native/NativeFileSystem.h"
 
 namespace {
@@ -36,11 +37,6 @@ bool ListPlainFolder(const CString& folder, std::vector<FolderListingEntry>& ent
     return true;
 }
 
-bool IsProperName(LPCWSTR name)
-{
-    return name[0] && !(name[0] == u'.' && (name[1] == 0 || (name[1] == u'.' && name[2] == 0)));
-}
-
 }  // namespace
 
 bool ListFolderEntries(const CString& folder, std::vector<FolderListingEntry>& entries)
@@ -54,7 +50,7 @@ bool ListFolderEntries(const CString& folder, std::vector<FolderListingEntry>& e
     HANDLE find = FindFirstFileW((path + u"*.*").GetString(), &data);
     if (find == INVALID_HANDLE_VALUE) return false;
     do
-        if (IsProperName(data.cFileName)) entries.emplace_back(data);
+        if (data.cFileName[0] && !IsDotOrDotDot(data.cFileName)) entries.emplace_back(data);
     while (FindNextFileW(find, &data));
     FindClose(find);
     return true;

@@ -2,17 +2,13 @@
 #include "browser/ExplorerElement.h"
 #include "common/FileKinds.h"
 #include "common/FileSpec.h"
+#include "common/PathUtils.h"
 #include "globals/AppGlobals.h"
 #include "globals/SearchState.h"
 #include <utility>
 #include <vector>
 
 namespace {
-
-bool IsProperName(LPCWSTR name)
-{
-    return name[0] && !(name[0] == u'.' && (name[1] == 0 || (name[1] == u'.' && name[2] == 0)));
-}
 
 CString JoinPath(const CString& folder, LPCWSTR name)
 {
@@ -50,7 +46,7 @@ void ListFolderMatching(const CString& folder, LPCWSTR pattern, SearchProgress* 
     if (find == INVALID_HANDLE_VALUE) return;
     do {
         if (progress->CheckStop()) break;
-        if (!IsProperName(data.cFileName)) continue;
+        if (!data.cFileName[0] || IsDotOrDotDot(data.cFileName)) continue;
         visit(data);
     } while (FindNextFileW(find, &data));
     FindClose(find);
