@@ -13,12 +13,6 @@ struct IoCtx {
     bool failed = false;
 };
 
-void ReadIoData(png_structp png, png_bytep data, png_size_t n)
-{
-    auto* c = static_cast<IoCtx*>(png_get_io_ptr(png));
-    if (c->io.read(c->io.ctx, data, n) != n) png_error(png, "short read");
-}
-
 void WriteIoData(png_structp png, png_bytep data, png_size_t n)
 {
     auto* c = static_cast<IoCtx*>(png_get_io_ptr(png));
@@ -30,7 +24,119 @@ void WriteIoData(png_structp png, png_bytep data, png_size_t n)
 
 void FlushIoData(png_structp) {}
 
+// Errors end the read with a failure result and warnings (extra data after the rows, a damaged
+// ancillary chunk) change nothing the reader gives: neither is printed.
+void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// Bytes handed to the decoder at a time.
+constexpr size_t kFeedBytes = 64 * 1024;
+
 }  // namespace
+
+// The state of one read: the decoder is fed the stream piece by piece, and says through its
+// callbacks when the header has been read, which row it has decoded and when the end chunk
+// came.
+struct PngFileReader::Feed {
+    NativeIo io;
+    uint8_t buffer[kFeedBytes];
+    PngReadInfo* info = nullptr;   // filled when the header has been read
+    int maxSide = 0;
+    bool haveInfo = false;
+    bool rowsDone = false;
+    bool ended = false;
+    int height = 0, passes = 1;
+    PngRowFn rowAt = nullptr;
+    void* rowCtx = nullptr;
+    PngProgressFn progress = nullptr;
+    void* progressCtx = nullptr;
+    unsigned done = 0, total = 0;
+
+    // Hands the next piece of the stream to the decoder; false when the stream has no more.
+    bool FeedMore(png_structp png, png_infop info)
+    {
+        const size_t n = io.read(io.ctx, buffer, sizeof buffer);
+        if (!n) return false;
+        png_process_data(png, info, buffer, n);
+        return true;
+    }
+
+    // The header chunks have been read: the transformations are set up (the decoder sizes its
+    // rows from them as it returns) and the rest of the piece waits inside the decoder until
+    // the rows have somewhere to go.
+    static void OnInfo(png_structp png, png_infop info)
+    {
+        auto* f = static_cast<Feed*>(png_get_progressive_ptr(png));
+        f->SetUp(png, info);
+        f->haveInfo = true;
+        png_process_data_pause(png, 1);
+    }
+
+    void SetUp(png_structp png, png_infop info)
+    {
+        png_uint_32 width, height;
+        int depth, colorType, interlace;
+        png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
+        if (width == 0 || height == 0 || width > static_cast<png_uint_32>(maxSide) ||
+            height > static_cast<png_uint_32>(maxSide))
+            png_error(png, "bad size");
+
+        const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+        png_set_strip_16(png);
+        if (colorType == PNG_COLOR_TYPE_GRAY && depth == 2) png_set_expand(png);
+        if (trns) png_set_expand(png);
+        double fileGamma = 0.45455;
+        int srgbIntent;
+        double g;
+        if (!png_get_sRGB(png, info, &srgbIntent) && png_get_gAMA(png, info, &g)) fileGamma = g;
+        png_set_gamma(png, 2.2, fileGamma);
+        if (depth == 2) png_set_packing(png);
+        if (colorType & PNG_COLOR_MASK_COLOR) png_set_bgr(png);
+        if (trns) png_set_tRNS_to_alpha(png);
+        // grey with alpha (or grey made transparent by tRNS) has no packed-bitmap form of its
+        // own: it becomes blue-green-red-alpha
+        if (!(colorType & PNG_COLOR_MASK_COLOR) && (trns || (colorType & PNG_COLOR_MASK_ALPHA)))
+            png_set_gray_to_rgb(png);
+        passes = interlace != PNG_INTERLACE_NONE ? png_set_interlace_handling(png) : 1;
+        png_read_update_info(png, info);
+
+        PngReadInfo& out = *this->info;
+        out.width = static_cast<int>(width);
+        out.height = static_cast<int>(height);
+        out.bitCount = png_get_bit_depth(png, info) * png_get_channels(png, info);
+        out.grey = !(png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR);
+        out.passes = passes;
+        out.paletteCount = 0;
+        png_colorp plte = nullptr;
+        int n = 0;
+        if (png_get_PLTE(png, info, &plte, &n) && plte) {
+            if (n > 256) n = 256;
+            for (int i = 0; i < n; ++i) {
+                out.palette[i][0] = plte[i].red;
+                out.palette[i][1] = plte[i].green;
+                out.palette[i][2] = plte[i].blue;
+            }
+            out.paletteCount = n;
+        }
+        this->height = static_cast<int>(height);
+    }
+
+    static void OnRow(png_structp png, png_bytep row, png_uint_32 y, int pass)
+    {
+        auto* f = static_cast<Feed*>(png_get_progressive_ptr(png));
+        if (!f->rowAt || f->rowsDone || y >= static_cast<png_uint_32>(f->height)) return;
+        // an interlaced pass that adds nothing to this row gives no data
+        if (row) png_progressive_combine_row(png, f->rowAt(f->rowCtx, static_cast<int>(y)), row);
+        ++f->done;
+        if (f->progress) f->progress(f->progressCtx, f->done, f->total);
+        if (pass == f->passes - 1 && y == static_cast<png_uint_32>(f->height) - 1) f->rowsDone = true;
+    }
+
+    static void OnEnd(png_structp png, png_infop)
+    {
+        static_cast<Feed*>(png_get_progressive_ptr(png))->ended = true;
+    }
+};
 
 PngFileReader::PngFileReader() = default;
 
@@ -41,67 +147,29 @@ PngFileReader::~PngFileReader()
         png_infop info = static_cast<png_infop>(m_info);
         png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     }
-    delete static_cast<IoCtx*>(m_reader);
+    delete m_feed;
 }
 
 bool PngFileReader::Begin(const NativeIo& io, PngReadInfo& out, int maxSide)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, IgnoreWarning);
     if (!png) return false;
     m_png = png;
     png_infop info = png_create_info_struct(png);
     if (!info) return false;
     m_info = info;
-    auto* ctx = new IoCtx{io};
-    m_reader = ctx;
+    m_feed = new Feed;
+    m_feed->io = io;
+    m_feed->info = &out;
+    m_feed->maxSide = maxSide;
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_read_fn(png, ctx, ReadIoData);
+    png_set_progressive_read_fn(png, m_feed, Feed::OnInfo, Feed::OnRow, Feed::OnEnd);
     png_set_user_limits(png, maxSide, maxSide);
-    png_read_info(png, info);
-    png_uint_32 width, height;
-    int depth, colorType, interlace;
-    png_get_IHDR(png, info, &width, &height, &depth, &colorType, &interlace, nullptr, nullptr);
-    if (width == 0 || height == 0 || width > static_cast<png_uint_32>(maxSide) ||
-        height > static_cast<png_uint_32>(maxSide))
-        return false;
-
-    const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    png_set_strip_16(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY && depth == 2) png_set_expand(png);
-    if (trns) png_set_expand(png);
-    double fileGamma = 0.45455;
-    int srgbIntent;
-    double g;
-    if (!png_get_sRGB(png, info, &srgbIntent) && png_get_gAMA(png, info, &g)) fileGamma = g;
-    png_set_gamma(png, 2.2, fileGamma);
-    if (depth == 2) png_set_packing(png);
-    if (colorType & PNG_COLOR_MASK_COLOR) png_set_bgr(png);
-    if (trns) png_set_tRNS_to_alpha(png);
-    // grey with alpha (or grey made transparent by tRNS) has no packed-bitmap form of its own:
-    // it becomes blue-green-red-alpha
-    if (!(colorType & PNG_COLOR_MASK_COLOR) && (trns || (colorType & PNG_COLOR_MASK_ALPHA)))
-        png_set_gray_to_rgb(png);
-    m_passes = interlace != PNG_INTERLACE_NONE ? png_set_interlace_handling(png) : 1;
-    png_read_update_info(png, info);
-
-    out.width = static_cast<int>(width);
-    out.height = static_cast<int>(height);
-    out.bitCount = png_get_bit_depth(png, info) * png_get_channels(png, info);
-    out.grey = !(png_get_color_type(png, info) & PNG_COLOR_MASK_COLOR);
-    out.passes = m_passes;
-    out.paletteCount = 0;
-    png_colorp plte = nullptr;
-    int n = 0;
-    if (png_get_PLTE(png, info, &plte, &n) && plte) {
-        if (n > 256) n = 256;
-        for (int i = 0; i < n; ++i) {
-            out.palette[i][0] = plte[i].red;
-            out.palette[i][1] = plte[i].green;
-            out.palette[i][2] = plte[i].blue;
-        }
-        out.paletteCount = n;
-    }
-    m_height = static_cast<int>(height);
+    while (!m_feed->haveInfo)
+        if (!m_feed->FeedMore(png, info)) return false;
+    m_feed->info = nullptr;   // the header is read once
+    m_height = m_feed->height;
+    m_passes = m_feed->passes;
     return out.bitCount == 1 || out.bitCount == 4 || out.bitCount == 8 || out.bitCount == 24 || out.bitCount == 32;
 }
 
@@ -109,19 +177,39 @@ bool PngFileReader::ReadRows(PngRowFn rowAt, void* ctx, PngProgressFn progress, 
 {
     png_structp png = static_cast<png_structp>(m_png);
     png_infop info = static_cast<png_infop>(m_info);
-    if (!png || !info) return false;
+    if (!png || !info || !m_feed || !m_feed->haveInfo) return false;
+    Feed& f = *m_feed;
+    f.rowAt = rowAt;
+    f.rowCtx = ctx;
+    f.progress = progress;
+    f.progressCtx = progressCtx;
+    f.total = static_cast<unsigned>(m_passes) * static_cast<unsigned>(m_height);
     if (setjmp(png_jmpbuf(png))) return false;
-    const unsigned total = static_cast<unsigned>(m_passes) * static_cast<unsigned>(m_height);
-    unsigned done = 0;
-    for (int pass = 0; pass < m_passes; ++pass)
-        for (int y = 0; y < m_height; ++y) {
-            png_bytep row = rowAt(ctx, y);
-            png_read_rows(png, &row, nullptr, 1);
-            ++done;
-            if (progress) progress(progressCtx, done, total);
+    // what the header's piece held past the header first
+    png_process_data(png, info, nullptr, 0);
+    // Once the last row is in, the decoder inflates at most one row more of what the compressed
+    // data still holds: data that goes on past the picture costs no more than its chunks' check
+    // sums, which are still read up to the end chunk, as a complete file has it.
+    while (!f.ended)
+        if (!f.FeedMore(png, info)) return false;
+    return f.rowsDone;
+}
+
+void PngColorTable(const PngReadInfo& info, int entries, uint8_t* bgrx)
+{
+    for (int i = 0; i < entries; ++i, bgrx += 4) {
+        if (info.grey) {
+            const uint8_t v = static_cast<uint8_t>(entries > 1 ? i * 255 / (entries - 1) : 0);
+            bgrx[0] = bgrx[1] = bgrx[2] = v;
+        } else if (i < info.paletteCount) {
+            bgrx[0] = info.palette[i][2];
+            bgrx[1] = info.palette[i][1];
+            bgrx[2] = info.palette[i][0];
+        } else {
+            bgrx[0] = bgrx[1] = bgrx[2] = 0;
         }
-    png_read_end(png, nullptr);
-    return true;
+        bgrx[3] = 0;
+    }
 }
 
 bool PngWritePacked(const NativeIo& io, const PngWriteParams& spec, PngConstRowFn rowAt, void* ctx,

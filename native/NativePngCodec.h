@@ -30,16 +30,24 @@ public:
 
     // Reads the header and sets up the transformations; sides above maxSide are refused.
     bool Begin(const NativeIo& io, PngReadInfo& info, int maxSide);
-    // Reads every pass of every row into the rows rowAt gives.
+    // Reads every pass of every row into the rows rowAt gives, then the chunks up to the end
+    // chunk. The decoder stops inflating at the last row: compressed data past it is not
+    // expanded.
     bool ReadRows(PngRowFn rowAt, void* ctx, PngProgressFn progress, void* progressCtx);
 
 private:
+    struct Feed;
     void* m_png = nullptr;
     void* m_info = nullptr;
-    void* m_reader = nullptr;
+    Feed* m_feed = nullptr;
     int m_height = 0;
     int m_passes = 1;
 };
+
+// The colour table of an image PngFileReader decodes to 1, 4 or 8 bits: `entries` entries of
+// blue, green, red and 0. A grey image gets even steps from black to white, a palette image the
+// colours of its palette (black past its end).
+void PngColorTable(const PngReadInfo& info, int entries, uint8_t* bgrx);
 
 // The size, depth, colour table and resolution of the image PngWritePacked writes.
 struct PngWriteParams {

@@ -50,21 +50,7 @@ HGLOBAL ReadPngFromIo(const native::NativeIo& io, int maxSide, bool showProgress
         DibLock lock(dib);
         if (lock && lock.IsValidInfo()) {
             BITMAPINFOHEADER* h = lock.Info();
-            RGBQUAD* table = reinterpret_cast<RGBQUAD*>(DibColorTable(h));
-            const int entries = info.bitCount <= 8 ? static_cast<int>(h->biClrUsed) : 0;
-            for (int i = 0; i < entries; ++i) {
-                RGBQUAD q = {0, 0, 0, 0};
-                if (info.grey) {
-                    BYTE v = static_cast<BYTE>(i * 255 / (entries - 1));
-                    q = {v, v, v, 0};
-                } else if (info.bitCount == 1) {
-                    BYTE v = i ? 255 : 0;
-                    q = {v, v, v, 0};
-                } else if (i < info.paletteCount) {
-                    q = {info.palette[i][2], info.palette[i][1], info.palette[i][0], 0};
-                }
-                table[i] = q;
-            }
+            if (info.bitCount <= 8) native::PngColorTable(info, static_cast<int>(h->biClrUsed), DibColorTable(h));
             Rows rows{lock.Pixels(), DibStride(info.width, static_cast<WORD>(info.bitCount)), info.height,
                       info.bitCount, info.width, info.passes > 1};
             // CreateDib zero-fills every row, which is the start an interlaced image needs
