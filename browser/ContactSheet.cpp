@@ -7,6 +7,7 @@
 #include "common/TextFormats.h"
 #include "fx/Resource.h"
 #include "globals/AppGlobals.h"
+#include "image/AlphaMask.h"
 #include "image/Dib.h"
 #include "image/codecs/ResourceImages.h"
 #include "imageeditor/PrintPages.h"
@@ -32,7 +33,11 @@ void DrawCellPicture(HDC dc, CExplorerElement& item, int drawClass, const RECT& 
     }
     if (preview) {
         if (item.m_pPreview && !item.m_pPreview->IsEmpty()) {
-            item.m_pPreview->DrawFitted(dc, area);
+            // a preview with transparency is printed on white paper as it would show on it
+            CDIB onWhite;
+            if (item.m_pPreview->GetBitCount() == 32)
+                onWhite.SetDib(ConvertDibTo24BitsOnColor(item.m_pPreview->m_hDib, RGB(255, 255, 255)));
+            (onWhite.IsEmpty() ? *item.m_pPreview : onWhite).DrawFitted(dc, area);
             return;
         }
         const bool failed = IsReloadedClass(drawClass) && item.m_bPreviewFailed;

@@ -155,7 +155,12 @@ HGLOBAL CreateFilePreviewDib(LPCWSTR path, int maxWidth, int maxHeight, int scre
     }
     // a very thin picture keeps one pixel across
     const int width = static_cast<int>(w < 1 ? 1 : w), height = static_cast<int>(h < 1 ? 1 : h);
-    if (screenDepth > 8) return ScaleDibTo24Bits(picture.m_hDib, width, height);
+    if (screenDepth > 8) {
+        // a picture with transparency keeps its alpha: the thumbnail blends it over its frame
+        if (picture.GetBitCount() == 32 && DibHasNonOpaquePixel(picture.m_hDib))
+            return ScaleDibTo32BitsWithAlpha(picture.m_hDib, width, height);
+        return ScaleDibTo24Bits(picture.m_hDib, width, height);
+    }
     const int mode = screenDepth == 8 ? SCALE8_FIXED_PALETTE : SCALE8_EIGHT_COLORS;
     const int bits = picture.GetBitCount();
     if (bits == 1 || bits == 4 || bits == 8 || bits == 24)

@@ -225,8 +225,13 @@ void CExplorerSortListCtrl::ComposeThumbnail(CExplorerElement* e)
     if (e->m_pPreview && !e->m_pPreview->IsEmpty()) {
         const int x = FileListScaled(7) + (FileListScaled(63) - e->m_nPreviewWidth) / 2;
         const int y = FileListScaled(18) + (FileListScaled(52) - e->m_nPreviewHeight) / 2;
-        RECT source = {0, 0, e->m_pPreview->GetWidth(), e->m_pPreview->GetHeight()};
-        e->m_pPreview->Draw(dc, source, x, y, nullptr);
+        if (e->m_pPreview->GetBitCount() == 32) {
+            // a preview with transparency shows the frame through it
+            AlphaBlendDib(dc, x, y, 0, 0, e->m_pPreview->m_hDib, 0, 0, 0, 0, 255);
+        } else {
+            RECT source = {0, 0, e->m_pPreview->GetWidth(), e->m_pPreview->GetHeight()};
+            e->m_pPreview->Draw(dc, source, x, y, nullptr);
+        }
     }
     // The icon's image nearest to 48 x 48 with alpha, centred in the same box.
     if (e->m_pIconGroup) {

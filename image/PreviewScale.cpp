@@ -120,6 +120,49 @@ HGLOBAL ScaleDibTo24Bits(HGLOBAL dib, int width, int height)
     return result.Release();
 }
 
+HGLOBAL ScaleDibTo32BitsWithAlpha(HGLOBAL dib, int width, int height)
+{
+    static const WORD depths[] = {32};
+    DibLock lock(dib);
+    if (!IsDibOfDepth(lock, depths, 1) || !AcceptableOutputSize(width, height)) return nullptr;
+    const int w = lock.Info()->biWidth, h = lock.Info()->biHeight;
+    ColumnSpans spans;
+    if (w <= 0 || h <= 0 || !spans.Build(w, width, false)) return nullptr;
+    NewDib result(width, height, 32);
+    if (!result) return nullptr;
+    const DWORD stride = DibStride(w, 32);
+    for (int y = 0; y < height; ++y) {
+        const BYTE* row = lock.Pixels() + static_cast<size_t>(Min(static_cast<int>(static_cast<long long>(y) * h / height), h - 1)) * stride;
+        BYTE* dst = result.Row(y);
+        for (int x = 0; x < width; ++x, dst += 4) {
+            const int first = spans.first[x], end = spans.end[x] > first ? spans.end[x] : first + 1;
+            unsigned sum[3] = {0, 0, 0}, alpha = 0;
+            for (const BYTE* p = row + first * 4; p < row + end * 4; p += 4) {
+                for (int c = 0; c < 3; ++c) sum[c] += p[c] * p[3];
+                alpha += p[3];
+            }
+            for (int c = 0; c < 3; ++c) dst[c] = static_cast<BYTE>(alpha ? (sum[c] + alpha / 2) / alpha : 0);
+            dst[3] = static_cast<BYTE>(alpha / (end - first));
+        }
+    }
+    return result.Release();
+}
+
+bool DibHasNonOpaquePixel(HGLOBAL dib)
+{
+    static const WORD depths[] = {32};
+    DibLock lock(dib);
+    if (!IsDibOfDepth(lock, depths, 1)) return false;
+    const int w = lock.Info()->biWidth, h = lock.Info()->biHeight;
+    const DWORD stride = DibStride(w, 32);
+    for (int y = 0; y < h; ++y) {
+        const BYTE* p = lock.Pixels() + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < w; ++x, p += 4)
+            if (p[3] != 255) return true;
+    }
+    return false;
+}
+
 HGLOBAL ScaleDibTo8Bits(HGLOBAL dib, int width, int height, HPALETTE, int mode)
 {
     static const WORD depths[] = {1, 4, 8, 24};

@@ -6,6 +6,13 @@
 // A packed bitmap of 1, 4, 8, 15, 16, 24 or 32 bits scaled to width x height at 24 bits.
 HGLOBAL ScaleDibTo24Bits(HGLOBAL dib, int width, int height);
 
+// A 32-bit packed bitmap with alpha scaled to width x height at 32 bits, the same spans as
+// ScaleDibTo24Bits: alpha is the span's average, the colours the span's average weighted by
+// alpha (0 where the whole span is transparent), so transparent pixels lend no colour.
+HGLOBAL ScaleDibTo32BitsWithAlpha(HGLOBAL dib, int width, int height);
+// Whether a 32-bit packed bitmap has a pixel whose alpha is below 255.
+bool DibHasNonOpaquePixel(HGLOBAL dib);
+
 // Fixed palettes of ScaleDibTo8Bits: mode 2 the fixed 256-colour palette (3-3-2 bits of red,
 // green and blue), mode 4 the eight corners of the colour cube (red, green, blue in bits 7-5).
 enum { SCALE8_FIXED_PALETTE = 2, SCALE8_EIGHT_COLORS = 4 };

@@ -1,5 +1,6 @@
 #include "native/NativeFreeImage.h"
 #include "native/NativeJpeg2000.h"
+#include "native/NativePngCodec.h"
 #include <FreeImage.h>
 #include <cstring>
 
@@ -100,6 +101,49 @@ bool FiSupportsExportType(int format, int type)
            FreeImage_FIFSupportsExportType(static_cast<FREE_IMAGE_FORMAT>(format), static_cast<FREE_IMAGE_TYPE>(type));
 }
 
+namespace {
+
+// Whether the library would hold the PNG whose header it read without something the file says:
+// the alpha values of a palette or grey picture with a transparency chunk (a table beside the
+// pixels that no packed bitmap carries), or samples of 16 bits (types no bitmap of the program
+// shows).
+bool PngNeedsOwnReader(FIBITMAP* head)
+{
+    if (FreeImage_GetImageType(head) != FIT_BITMAP) return true;
+    return FreeImage_GetBPP(head) <= 8 && FreeImage_IsTransparent(head);
+}
+
+uint8_t* LibraryRowAt(void* ctx, int y)
+{
+    auto* dib = static_cast<FIBITMAP*>(ctx);
+    return FreeImage_GetScanLine(dib, static_cast<int>(FreeImage_GetHeight(dib)) - 1 - y);
+}
+
+// The PNG of the stream read by the program's own reader into a library image: transparency
+// becomes 32 bits of blue, green, red and alpha, 16-bit samples become 8-bit ones. The
+// resolution is the one the library read from the header.
+FIBITMAP* LoadPngOwn(const NativeIo& io, int maxSide, unsigned dpmX, unsigned dpmY)
+{
+    PngFileReader reader;
+    PngReadInfo info;
+    if (!reader.Begin(io, info, maxSide)) return nullptr;
+    FIBITMAP* dib = FreeImage_Allocate(info.width, info.height, info.bitCount);
+    if (!dib) return nullptr;
+    // an interlaced picture is built up from zeros
+    memset(FreeImage_GetBits(dib), 0, static_cast<size_t>(FreeImage_GetPitch(dib)) * FreeImage_GetHeight(dib));
+    if (info.bitCount <= 8)
+        PngColorTable(info, 1 << info.bitCount, reinterpret_cast<uint8_t*>(FreeImage_GetPalette(dib)));
+    if (!reader.ReadRows(LibraryRowAt, dib, nullptr, nullptr)) {
+        FreeImage_Unload(dib);
+        return nullptr;
+    }
+    FreeImage_SetDotsPerMeterX(dib, dpmX);
+    FreeImage_SetDotsPerMeterY(dib, dpmY);
+    return dib;
+}
+
+}  // namespace
+
 FiBitmap* FiLoad(const NativeIo& io, int format, int flags, int maxSide, uint64_t maxPixelBytes)
 {
     if (!FiSupportsReading(format)) return nullptr;
@@ -110,14 +154,20 @@ FiBitmap* FiLoad(const NativeIo& io, int format, int flags, int maxSide, uint64_
     FIBITMAP* head = !FreeImage_FIFSupportsNoPixels(static_cast<FREE_IMAGE_FORMAT>(format)) ? nullptr
                    : FreeImage_LoadFromHandle(static_cast<FREE_IMAGE_FORMAT>(format), &fio,
                                               const_cast<NativeIo*>(&io), FIF_LOAD_NOPIXELS);
+    bool ownPng = false;
+    unsigned dpmX = 0, dpmY = 0;
     if (head) {
         bool tooLarge = FreeImage_GetWidth(head) > static_cast<unsigned>(maxSide) ||
                         FreeImage_GetHeight(head) > static_cast<unsigned>(maxSide) ||
                         static_cast<uint64_t>(FreeImage_GetPitch(head)) * FreeImage_GetHeight(head) > maxPixelBytes;
+        ownPng = format == kFiPng && PngNeedsOwnReader(head);
+        dpmX = FreeImage_GetDotsPerMeterX(head);
+        dpmY = FreeImage_GetDotsPerMeterY(head);
         FreeImage_Unload(head);
         if (tooLarge) return nullptr;
     }
     if (!io.seek(io.ctx, start, 0)) return nullptr;
+    if (ownPng) return Wrap(LoadPngOwn(io, maxSide, dpmX, dpmY));
     FIBITMAP* dib = FreeImage_LoadFromHandle(static_cast<FREE_IMAGE_FORMAT>(format), &fio,
                                              const_cast<NativeIo*>(&io), flags);
     // the limits again on what the library made, before anyone copies it

@@ -228,10 +228,11 @@ TEST(ImageLibrary, LoadsJpegTiffAndPngThroughHandles)
     }
     DibHolder tif(LoadImageFileToDib(Data(u"small.tif").c_str()));
     EXPECT_EQ(Pixel(tif.h, 1, 1) & 0xFFFFFF, 0x0AC81Eu);
-    // a 16-bit PNG keeps the library's own pixel type, marked in the header
+    // a 16-bit PNG becomes a plain 24-bit bitmap of the samples' high bytes
     DibHolder rgb16(LoadImageFileToDib(Data(u"rgb16.png").c_str()));
     DibLock l(rgb16.h);
-    EXPECT_GT(l.Info()->biCompression, 255u);
+    EXPECT_EQ(l.Info()->biCompression, static_cast<DWORD>(BI_RGB));
+    EXPECT_EQ(l.Info()->biBitCount, 24);
     EXPECT_EQ(LoadImageFileToDib((TestTempDir() + u"\\none.png").c_str()), nullptr);
 }
 
