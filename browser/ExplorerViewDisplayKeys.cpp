@@ -67,7 +67,7 @@ BOOL CExplorerView::HandleKey(UINT key)
         PostMessage(WM_COMMAND, ID_EXPLORER_NEW_FOLDER);
         return TRUE;
     case VK_DELETE:
-        PostMessage(WM_COMMAND, shift ? ID_EXPLORER_CUT : ID_EXPLORER_DELETE);
+        PostMessage(WM_COMMAND, shift ? ID_VIEW_CUT : ID_VIEW_DELETE);
         return TRUE;
     case 'A':
         if (!ctrl) return FALSE;
@@ -86,7 +86,7 @@ BOOL CExplorerView::HandleKey(UINT key)
         return TRUE;
     case VK_ADD:
         focusList();
-        PostMessage(WM_COMMAND, ctrl ? ID_EXPLORER_SELECT_ALL_PAD : ID_EXPLORER_SELECT_SOME);
+        PostMessage(WM_COMMAND, ctrl ? ID_VIEW_SELECT_ALL : ID_EXPLORER_SELECT_SOME);
         return TRUE;
     case VK_SUBTRACT:
         focusList();
@@ -94,7 +94,7 @@ BOOL CExplorerView::HandleKey(UINT key)
         return TRUE;
     case VK_F6:
         if (ctrl) return FALSE;
-        PostMessage(WM_COMMAND, ID_EXPLORER_RENAME);
+        PostMessage(WM_COMMAND, ID_VIEW_RENAME);
         return TRUE;
     default:
         return FALSE;

@@ -170,7 +170,7 @@ void CExplorerView::ListPendingFolder()
             }
             g_librarianPrintNames.RemoveAll();
         }
-        PostMessage(WM_COMMAND, ID_EXPLORER_PRINT);
+        PostMessage(WM_COMMAND, ID_VIEW_PRINT);
     } else {
         g_lastBrowserKey = m_strCurrentKey;
         g_lastBrowserFolder = m_strShownFolder;

@@ -1,5 +1,6 @@
 // The online help: topics of one help page on the maker's web site, opened in the browser.
 #pragma once
+#include "fx/CommandIds.h"
 #include <windows.h>
 #include "fx/FxString.h"
 
@@ -10,8 +11,7 @@ void OpenHelpTopic(LPCWSTR topic);
 // The address OpenHelpTopic opens; empty when no help page address is set.
 CString HelpTopicAddress(LPCWSTR topic);
 
-// Every help request of the framework (F1, help buttons, the Help command 57670) opens this
+// Every help request of the framework (F1, help buttons, the Help command ID_HELP) opens this
 // topic, whatever it asks for.
 #define HELP_DEFAULT_TOPIC u"Welcome.htm"
-#define ID_HELP_DEFAULT 57670
 inline void OpenDefaultHelpTopic() { OpenHelpTopic(HELP_DEFAULT_TOPIC); }

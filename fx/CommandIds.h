@@ -17,7 +17,6 @@
 
 // The standard recent-file list's entries: 16 consecutive ids.
 #define ID_FILE_MRU_FIRST 0xE110      // 57616
-#define ID_FILE_MRU_FILE1 0xE110
 #define ID_FILE_MRU_LAST 0xE11F
 
 // Window commands of an MDI frame.

@@ -69,6 +69,6 @@ public:
     int m_nMaxDisplayLength;
     CString m_strOriginal;       // the placeholder item's own text, kept for an empty list
     // Command id of entry 0; entry i has m_nFirstCommandID + i. The application's standard
-    // list uses ID_FILE_MRU_FILE1; a list with a command range of its own sets it.
-    UINT m_nFirstCommandID = ID_FILE_MRU_FILE1;
+    // list uses ID_FILE_MRU_FIRST; a list with a command range of its own sets it.
+    UINT m_nFirstCommandID = ID_FILE_MRU_FIRST;
 };

@@ -56,7 +56,7 @@ public:
 
     // ----- recent files and standard settings
     // Makes the standard recent-file list (section "Recent File List", entries "File%d",
-    // nMaxMRU entries, commands from ID_FILE_MRU_FILE1) and reads it, and reads the number of
+    // nMaxMRU entries, commands from ID_FILE_MRU_FIRST) and reads it, and reads the number of
     // print preview pages ("Settings"/"PreviewPages"). No list with nMaxMRU 0.
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     // Writes the standard list back (ExitInstance calls it).

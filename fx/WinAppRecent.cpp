@@ -7,8 +7,8 @@
 #include <algorithm>
 
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
-    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
-    ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, OnOpenRecentFile)
+    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FIRST, OnUpdateRecentFileMenu)
+    ON_COMMAND_EX_RANGE(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, OnOpenRecentFile)
     ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
 END_MESSAGE_MAP()
 
@@ -47,7 +47,7 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
 BOOL CWinApp::OnOpenRecentFile(UINT nID)
 {
     if (!m_pRecentFileList) return FALSE;
-    int nIndex = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+    int nIndex = static_cast<int>(nID - ID_FILE_MRU_FIRST);
     if (nIndex < 0 || nIndex >= m_pRecentFileList->GetSize()) return FALSE;
     CString path = (*m_pRecentFileList)[nIndex];
     if (path.IsEmpty()) return FALSE;

@@ -49,7 +49,7 @@ IMPLEMENT_DYNCREATE(CIconDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CIconDoc, CDocument)
     ON_COMMAND(ID_FILE_SAVE, CIconDoc::OnFileSave)
-    ON_COMMAND(32901, CIconDoc::OnFileSave)
+    ON_COMMAND(ID_VIEW_SAVE, CIconDoc::OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, CIconDoc::OnFileSaveAs)
 END_MESSAGE_MAP()
 

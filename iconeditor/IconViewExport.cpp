@@ -10,11 +10,9 @@
 #include "shell/MainFrame.h"
 #include "shell/OpenDocument.h"
 #include "shell/frame/DocumentFrames.h"
+#include "resources/commands_ids.h"
 
 namespace {
-
-// The librarian bar's show command of the main window.
-constexpr UINT kShowLibrarianCommand = 33254;
 
 std::function<void()> DropStep(CIconView* view)
 {
@@ -25,7 +23,7 @@ void ShowLibrarianBar()
 {
     if (g_mainFrame && g_mainFrame->m_pLibrarianBar && g_mainFrame->m_pLibrarianBar->m_hWnd &&
         !g_mainFrame->m_pLibrarianBar->IsWindowVisible())
-        g_mainFrame->SendMessage(WM_COMMAND, kShowLibrarianCommand);
+        g_mainFrame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
 }
 
 LibrarianCommandContext MakeContext(CIconView* view)

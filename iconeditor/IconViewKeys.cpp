@@ -160,10 +160,10 @@ BOOL CIconView::PreTranslateMessage(MSG* pMsg)
         const int step = IsKeyDown(VK_SHIFT) ? 10 : 1;
         switch (pMsg->wParam) {
         case VK_BACK:
-            PostMessage(WM_COMMAND, ID_EDIT_UNDO_ICON);
+            PostMessage(WM_COMMAND, ID_EDIT_UNDO);
             return TRUE;
         case VK_RETURN:
-            PostMessage(WM_COMMAND, ID_PROPERTIES);
+            PostMessage(WM_COMMAND, ID_VIEW_PROPERTIES);
             return TRUE;
         case VK_LEFT:
         case VK_RIGHT:

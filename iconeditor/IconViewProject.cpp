@@ -177,9 +177,9 @@ void CIconView::OnUpdateConvertDepth(CCmdUI* pCmdUI)
 {
     int depth = 0;
     switch (pCmdUI->m_nID) {
-    case ID_ICON_TO_32_BITS: depth = 32; break;
-    case ID_ICON_TO_24_BITS: depth = 24; break;
-    case ID_ICON_TO_8_BITS: depth = 8; break;
+    case ID_IMAGE_TO_32_BITS: depth = 32; break;
+    case ID_IMAGE_TO_24_BITS: depth = 24; break;
+    case ID_IMAGE_TO_8_BITS: depth = 8; break;
     case ID_ICON_TO_4_BITS: depth = 4; break;
     default: depth = 1; break;
     }

@@ -134,7 +134,7 @@ void CSidePaneListBox::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 void CSidePaneListBox::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (nChar == VK_RETURN && HandlesEscape()) {
-        if (CIconView* view = GetView()) view->PostMessage(WM_COMMAND, ID_PROPERTIES);
+        if (CIconView* view = GetView()) view->PostMessage(WM_COMMAND, ID_VIEW_PROPERTIES);
         return;
     }
     CListBox::OnSysKeyDown(nChar, nRepCnt, nFlags);

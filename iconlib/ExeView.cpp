@@ -25,59 +25,12 @@
 
 IMPLEMENT_DYNCREATE(CFileExeView, CView)
 
-BEGIN_MESSAGE_MAP(CFileExeView, CView)
+BEGIN_MESSAGE_MAP(CFileExeView, CIconListView)
     ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_WM_SETFOCUS()
-    ON_WM_KEYDOWN()
-    ON_WM_CTLCOLOR()
-    ON_LBN_DBLCLK(IDC_ICON_LIST, CFileExeView::OnListDblClk)
-    ON_MESSAGE(WM_USER, CFileExeView::OnRealizePalette)
-    ON_COMMAND(33010, CFileExeView::OnOpenIcon)
-    ON_COMMAND(33011, CFileExeView::OnOpenIconAsNew)
-    ON_COMMAND(ID_PROGRAM_REPLACE_ICON, CFileExeView::OnReplaceIcon)
-    ON_COMMAND(32886, CFileExeView::OnSaveAsIcl)
-    ON_COMMAND(33136, CFileExeView::OnExportIco)
-    ON_COMMAND(33333, CFileExeView::OnExportMacIcon)
-    ON_COMMAND(32770, CFileExeView::OnAddToLibrarian)
-    ON_COMMAND(33149, CFileExeView::OnSelectAll)
-    ON_COMMAND_RANGE(33163, 33163, CFileExeView::OnDisplaySize)
-    ON_COMMAND_RANGE(33169, 33169, CFileExeView::OnDisplaySize)
-    ON_COMMAND_RANGE(33171, 33171, CFileExeView::OnDisplaySize)
-    ON_COMMAND_RANGE(33372, 33372, CFileExeView::OnDisplaySize)
-    ON_COMMAND_RANGE(33165, 33165, CFileExeView::OnColorFilter)
-    ON_COMMAND_RANGE(33173, 33173, CFileExeView::OnColorFilter)
-    ON_COMMAND_RANGE(33175, 33175, CFileExeView::OnColorFilter)
-    ON_COMMAND_RANGE(33167, 33167, CFileExeView::OnColorFilter)
-    ON_COMMAND(33178, CFileExeView::OnToggleInfo)
-    ON_COMMAND(33259, CFileExeView::OnToggleLocalToolbar)
-    ON_COMMAND(33008, CFileExeView::OnToggleLocalToolbar)
-    ON_COMMAND(ID_PROGRAM_FULL_MODE, CFileExeView::OnFullMode)
-    ON_COMMAND(32900, CFileExeView::OnPrintCommand)
-    ON_COMMAND(57609, CFileExeView::OnPrintPreviewCommand)
-    ON_COMMAND(57607, CFileExeView::OnPrintCommand)
-    ON_COMMAND(33394, CFileExeView::OnRevert)
-    ON_UPDATE_COMMAND_UI(33394, CFileExeView::OnUpdateRevert)
-    ON_UPDATE_COMMAND_UI(33010, CFileExeView::OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(33011, CFileExeView::OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(ID_PROGRAM_REPLACE_ICON, CFileExeView::OnUpdateReplaceIcon)
-    ON_UPDATE_COMMAND_UI(32886, CFileExeView::OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(33136, CFileExeView::OnUpdateExports)
-    ON_UPDATE_COMMAND_UI(33333, CFileExeView::OnUpdateExports)
-    ON_UPDATE_COMMAND_UI(32770, CFileExeView::OnUpdateAddToLibrarian)
-    ON_UPDATE_COMMAND_UI(33149, CFileExeView::OnUpdateNeedsIcons)
-    ON_UPDATE_COMMAND_UI(33163, CFileExeView::OnUpdateDisplaySize)
-    ON_UPDATE_COMMAND_UI(33169, CFileExeView::OnUpdateDisplaySize)
-    ON_UPDATE_COMMAND_UI(33171, CFileExeView::OnUpdateDisplaySize)
-    ON_UPDATE_COMMAND_UI(33372, CFileExeView::OnUpdateDisplaySize)
-    ON_UPDATE_COMMAND_UI(33165, CFileExeView::OnUpdateColorFilter)
-    ON_UPDATE_COMMAND_UI(33173, CFileExeView::OnUpdateColorFilter)
-    ON_UPDATE_COMMAND_UI(33175, CFileExeView::OnUpdateColorFilter)
-    ON_UPDATE_COMMAND_UI(33167, CFileExeView::OnUpdateColorFilter)
-    ON_UPDATE_COMMAND_UI(33178, CFileExeView::OnUpdateInfo)
-    ON_UPDATE_COMMAND_UI(ID_PROGRAM_FULL_MODE, CFileExeView::OnUpdateAlways)
-    ON_UPDATE_COMMAND_UI(32900, CFileExeView::OnUpdateAlways)
-    ON_UPDATE_COMMAND_UI(57609, CFileExeView::OnUpdateAlways)
+    ON_COMMAND(ID_PROGRAM_REPLACE_ICON, OnReplaceIcon)
+    ON_UPDATE_COMMAND_UI(ID_PROGRAM_REPLACE_ICON, OnUpdateReplaceIcon)
+    ON_COMMAND(ID_PROGRAM_FULL_MODE, OnFullMode)
+    ON_UPDATE_COMMAND_UI(ID_PROGRAM_FULL_MODE, OnUpdateAlways)
 END_MESSAGE_MAP()
 
 CFileExeDoc* CFileExeView::GetDocument() const { return dynamic_cast<CFileExeDoc*>(m_pDocument); }
@@ -207,10 +160,6 @@ void CFileExeView::OpenSelected(BOOL asNew)
     g_editingProgramIcon = FALSE;
     g_programIconFormatsLocked = FALSE;
 }
-
-void CFileExeView::OnOpenIcon() { OpenSelected(FALSE); }
-
-void CFileExeView::OnOpenIconAsNew() { OpenSelected(TRUE); }
 
 // ------------------------------------------------------------------------------------ replace
 

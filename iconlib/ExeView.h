@@ -36,12 +36,10 @@ public:
     // rows of a job of count icons on the printer; TRUE while page (from 1) is one of them.
     static BOOL CountPrintPages(CDC* pDC, int page, int count, int& pages, int& columns, int& rows);
 
-    afx_msg void OnOpenIcon();
-    afx_msg void OnOpenIconAsNew();
     afx_msg void OnReplaceIcon();
     afx_msg void OnFullMode();
-    afx_msg void OnPrintCommand();
-    afx_msg void OnPrintPreviewCommand();
+    void OnPrintCommand() override;
+    void OnPrintPreviewCommand() override;
     afx_msg void OnUpdateReplaceIcon(CCmdUI* pCmdUI);
 
 protected:

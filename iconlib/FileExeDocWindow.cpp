@@ -12,9 +12,9 @@
 #include "ui/MessageBox.h"
 
 BEGIN_MESSAGE_MAP(CFileExeDoc, CDocument)
-    ON_COMMAND(57603, CFileExeDoc::OnFileSave)
-    ON_COMMAND(32901, CFileExeDoc::OnFileSave)
-    ON_COMMAND(57604, CFileExeDoc::OnFileSaveAs)
+    ON_COMMAND(ID_FILE_SAVE, CFileExeDoc::OnFileSave)
+    ON_COMMAND(ID_VIEW_SAVE, CFileExeDoc::OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, CFileExeDoc::OnFileSaveAs)
 END_MESSAGE_MAP()
 
 CFileExeDoc::CFileExeDoc()

@@ -20,9 +20,9 @@
 IMPLEMENT_DYNCREATE(CFileIclDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CFileIclDoc, CDocument)
-    ON_COMMAND(57603, CFileIclDoc::OnFileSave)
-    ON_COMMAND(32901, CFileIclDoc::OnFileSave)
-    ON_COMMAND(57604, CFileIclDoc::OnFileSaveAs)
+    ON_COMMAND(ID_FILE_SAVE, CFileIclDoc::OnFileSave)
+    ON_COMMAND(ID_VIEW_SAVE, CFileIclDoc::OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, CFileIclDoc::OnFileSaveAs)
 END_MESSAGE_MAP()
 
 // ------------------------------------------------------------------------------------ questions

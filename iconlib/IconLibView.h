@@ -32,14 +32,12 @@ public:
     void DropDraggedIcons();
 
     // commands
-    afx_msg void OnOpenIcon();
-    afx_msg void OnOpenIconAsNew();
     afx_msg void OnAddIcons();
     afx_msg void OnDeleteIcons();
     afx_msg void OnRenameIcons();
     afx_msg void OnSortByName();
-    afx_msg void OnPrintCommand();
-    afx_msg void OnPrintPreviewCommand();
+    void OnPrintCommand() override;
+    void OnPrintPreviewCommand() override;
     afx_msg void OnCompileInstallPackage();
     afx_msg void OnCreateIconSnapshot();
 

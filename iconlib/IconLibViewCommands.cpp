@@ -13,6 +13,7 @@
 #include "iconmodel/IconGroup.h"
 #include "packagebuilder/PackageFromList.h"
 #include "resources/common_ids.h"
+#include "resources/browserview_ids.h"
 #include "resources/iconlib_ids.h"
 #include "shell/NewDocumentCommands.h"
 #include "shell/frame/DocumentFrames.h"
@@ -20,68 +21,21 @@
 #include <algorithm>
 #include <vector>
 
-BEGIN_MESSAGE_MAP(CFileIclView, CView)
+BEGIN_MESSAGE_MAP(CFileIclView, CIconListView)
     ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_WM_SETFOCUS()
-    ON_WM_KEYDOWN()
-    ON_WM_CTLCOLOR()
-    ON_LBN_DBLCLK(IDC_ICON_LIST, CFileIclView::OnListDblClk)
-    ON_MESSAGE(WM_USER, CFileIclView::OnRealizePalette)
-    ON_COMMAND(33010, CFileIclView::OnOpenIcon)
-    ON_COMMAND(33011, CFileIclView::OnOpenIconAsNew)
-    ON_COMMAND(32973, CFileIclView::OnAddIcons)
-    ON_COMMAND(32841, CFileIclView::OnDeleteIcons)
-    ON_COMMAND(33373, CFileIclView::OnDeleteIcons)
-    ON_COMMAND(33124, CFileIclView::OnRenameIcons)
-    ON_COMMAND(33199, CFileIclView::OnSortByName)
-    ON_COMMAND(33149, CFileIclView::OnSelectAll)
-    ON_COMMAND_RANGE(33163, 33163, CFileIclView::OnDisplaySize)
-    ON_COMMAND_RANGE(33169, 33169, CFileIclView::OnDisplaySize)
-    ON_COMMAND_RANGE(33171, 33171, CFileIclView::OnDisplaySize)
-    ON_COMMAND_RANGE(33372, 33372, CFileIclView::OnDisplaySize)
-    ON_COMMAND_RANGE(33165, 33165, CFileIclView::OnColorFilter)
-    ON_COMMAND_RANGE(33173, 33173, CFileIclView::OnColorFilter)
-    ON_COMMAND_RANGE(33175, 33175, CFileIclView::OnColorFilter)
-    ON_COMMAND_RANGE(33167, 33167, CFileIclView::OnColorFilter)
-    ON_COMMAND(33178, CFileIclView::OnToggleInfo)
-    ON_COMMAND(33259, CFileIclView::OnToggleLocalToolbar)
-    ON_COMMAND(33008, CFileIclView::OnToggleLocalToolbar)
-    ON_COMMAND(32770, CFileIclView::OnAddToLibrarian)
-    ON_COMMAND(32886, CFileIclView::OnSaveAsIcl)
-    ON_COMMAND(33136, CFileIclView::OnExportIco)
-    ON_COMMAND(33333, CFileIclView::OnExportMacIcon)
-    ON_COMMAND(32900, CFileIclView::OnPrintCommand)
-    ON_COMMAND(57609, CFileIclView::OnPrintPreviewCommand)
-    ON_COMMAND(57607, CFileIclView::OnPrintCommand)
-    ON_COMMAND(32824, CFileIclView::OnCompileInstallPackage)
-    ON_COMMAND(33303, CFileIclView::OnCreateIconSnapshot)
-    ON_COMMAND(33394, CFileIclView::OnRevert)
-    ON_UPDATE_COMMAND_UI(33394, CFileIclView::OnUpdateRevert)
-    ON_UPDATE_COMMAND_UI(33010, CFileIclView::OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(33011, CFileIclView::OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(32841, CFileIclView::OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(33373, CFileIclView::OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(33124, CFileIclView::OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(32886, CFileIclView::OnUpdateNeedsSelection)
-    ON_UPDATE_COMMAND_UI(33199, CFileIclView::OnUpdateNeedsIcons)
-    ON_UPDATE_COMMAND_UI(33149, CFileIclView::OnUpdateNeedsIcons)
-    ON_UPDATE_COMMAND_UI(32824, CFileIclView::OnUpdateNeedsIcons)
-    ON_UPDATE_COMMAND_UI(33303, CFileIclView::OnUpdateNeedsIcons)
-    ON_UPDATE_COMMAND_UI(33136, CFileIclView::OnUpdateExports)
-    ON_UPDATE_COMMAND_UI(33333, CFileIclView::OnUpdateExports)
-    ON_UPDATE_COMMAND_UI(33163, CFileIclView::OnUpdateDisplaySize)
-    ON_UPDATE_COMMAND_UI(33169, CFileIclView::OnUpdateDisplaySize)
-    ON_UPDATE_COMMAND_UI(33171, CFileIclView::OnUpdateDisplaySize)
-    ON_UPDATE_COMMAND_UI(33372, CFileIclView::OnUpdateDisplaySize)
-    ON_UPDATE_COMMAND_UI(33165, CFileIclView::OnUpdateColorFilter)
-    ON_UPDATE_COMMAND_UI(33173, CFileIclView::OnUpdateColorFilter)
-    ON_UPDATE_COMMAND_UI(33175, CFileIclView::OnUpdateColorFilter)
-    ON_UPDATE_COMMAND_UI(33167, CFileIclView::OnUpdateColorFilter)
-    ON_UPDATE_COMMAND_UI(33178, CFileIclView::OnUpdateInfo)
-    ON_UPDATE_COMMAND_UI(32770, CFileIclView::OnUpdateAddToLibrarian)
-    ON_UPDATE_COMMAND_UI(32900, CFileIclView::OnUpdateAlways)
-    ON_UPDATE_COMMAND_UI(57609, CFileIclView::OnUpdateAlways)
+    ON_COMMAND(ID_ICONLIST_ADD_ICONS, OnAddIcons)
+    ON_COMMAND(ID_VIEW_DELETE, OnDeleteIcons)
+    ON_COMMAND(ID_ICONLIST_REMOVE_ICONS, OnDeleteIcons)
+    ON_COMMAND(ID_VIEW_RENAME, OnRenameIcons)
+    ON_COMMAND(ID_EXPLORER_SORT_NAME, OnSortByName)
+    ON_COMMAND(ID_ICONLIST_COMPILE, OnCompileInstallPackage)
+    ON_COMMAND(ID_CREATE_SNAPSHOT, OnCreateIconSnapshot)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_DELETE, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_REMOVE_ICONS, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_RENAME, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_SORT_NAME, OnUpdateNeedsIcons)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_COMPILE, OnUpdateNeedsIcons)
+    ON_UPDATE_COMMAND_UI(ID_CREATE_SNAPSHOT, OnUpdateNeedsIcons)
 END_MESSAGE_MAP()
 
 // ------------------------------------------------------------------------------------ open
@@ -110,10 +64,6 @@ void CFileIclView::OpenSelected(BOOL asNew)
             OpenIconItem(item);
     }
 }
-
-void CFileIclView::OnOpenIcon() { OpenSelected(FALSE); }
-
-void CFileIclView::OnOpenIconAsNew() { OpenSelected(TRUE); }
 
 // ------------------------------------------------------------------------------------ add, delete
 

@@ -13,6 +13,8 @@
 #include "iconlib/IconLibHooks.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/QvIcon.h"
+#include "fx/CommandIds.h"
+#include "resources/commands_ids.h"
 #include "resources/common_ids.h"
 #include "resources/iconlib_ids.h"
 #include "shell/dialogs/RevertDialog.h"
@@ -28,8 +30,9 @@ struct DisplayCommand {
     int filter;
 };
 const DisplayCommand kDisplayCommands[] = {
-    {33163, 0, -1}, {33169, 1, -1}, {33171, 2, -1}, {33372, 3, -1},
-    {33165, -1, 0}, {33173, -1, 1}, {33175, -1, 2}, {33167, -1, 3},
+    {ID_ICONLIST_SIZE_16, 0, -1},    {ID_ICONLIST_SIZE_32, 1, -1},     {ID_ICONLIST_SIZE_48, 2, -1},
+    {ID_ICONLIST_ALL_FORMATS, 3, -1}, {ID_ICONLIST_MONOCHROME, -1, 0}, {ID_ICONLIST_16_COLORS, -1, 1},
+    {ID_ICONLIST_256_COLORS, -1, 2}, {ID_ICONLIST_TRUE_COLORS, -1, 3},
 };
 
 const DisplayCommand* FindDisplayCommand(UINT id)
@@ -66,6 +69,62 @@ CIconDoc* LinkedDocument(CMDIChildWnd* frame, const CWnd* view)
 }
 
 }  // namespace
+
+// The commands both icon-list views carry; each view's own map comes first.
+BEGIN_MESSAGE_MAP(CIconListView, CView)
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_WM_KEYDOWN()
+    ON_WM_CTLCOLOR()
+    ON_LBN_DBLCLK(IDC_ICON_LIST, OnListDblClk)
+    ON_MESSAGE(WM_USER, OnRealizePalette)
+    ON_COMMAND(ID_ICONLIST_OPEN_ICON, OnOpenIcon)
+    ON_COMMAND(ID_ICONLIST_OPEN_AS_NEW, OnOpenIconAsNew)
+    ON_COMMAND(ID_ICONLIST_EXPORT_LIBRARY, OnSaveAsIcl)
+    ON_COMMAND(ID_ICONLIST_EXPORT_ICO, OnExportIco)
+    ON_COMMAND(ID_ICONLIST_EXPORT_MAC_ICON, OnExportMacIcon)
+    ON_COMMAND(ID_ADD_TO_LIBRARIAN, OnAddToLibrarian)
+    ON_COMMAND(ID_VIEW_SELECT_ALL, OnSelectAll)
+    ON_COMMAND_RANGE(ID_ICONLIST_SIZE_16, ID_ICONLIST_SIZE_16, OnDisplaySize)
+    ON_COMMAND_RANGE(ID_ICONLIST_SIZE_32, ID_ICONLIST_SIZE_32, OnDisplaySize)
+    ON_COMMAND_RANGE(ID_ICONLIST_SIZE_48, ID_ICONLIST_SIZE_48, OnDisplaySize)
+    ON_COMMAND_RANGE(ID_ICONLIST_ALL_FORMATS, ID_ICONLIST_ALL_FORMATS, OnDisplaySize)
+    ON_COMMAND_RANGE(ID_ICONLIST_MONOCHROME, ID_ICONLIST_MONOCHROME, OnColorFilter)
+    ON_COMMAND_RANGE(ID_ICONLIST_16_COLORS, ID_ICONLIST_16_COLORS, OnColorFilter)
+    ON_COMMAND_RANGE(ID_ICONLIST_256_COLORS, ID_ICONLIST_256_COLORS, OnColorFilter)
+    ON_COMMAND_RANGE(ID_ICONLIST_TRUE_COLORS, ID_ICONLIST_TRUE_COLORS, OnColorFilter)
+    ON_COMMAND(ID_ICONLIST_ICON_INFORMATION, OnToggleInfo)
+    ON_COMMAND(ID_LOCAL_TOOLBAR, OnToggleLocalToolbar)
+    ON_COMMAND(ID_LOCAL_TOOLBAR_HIDE, OnToggleLocalToolbar)
+    ON_COMMAND(ID_VIEW_PRINT, OnPrintCommand)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnPrintPreviewCommand)
+    ON_COMMAND(ID_FILE_PRINT, OnPrintCommand)
+    ON_COMMAND(ID_FILE_REVERT, OnRevert)
+    ON_UPDATE_COMMAND_UI(ID_FILE_REVERT, OnUpdateRevert)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_OPEN_ICON, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_OPEN_AS_NEW, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_EXPORT_LIBRARY, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_EXPORT_ICO, OnUpdateExports)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_EXPORT_MAC_ICON, OnUpdateExports)
+    ON_UPDATE_COMMAND_UI(ID_ADD_TO_LIBRARIAN, OnUpdateAddToLibrarian)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_SELECT_ALL, OnUpdateNeedsIcons)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_SIZE_16, OnUpdateDisplaySize)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_SIZE_32, OnUpdateDisplaySize)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_SIZE_48, OnUpdateDisplaySize)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_ALL_FORMATS, OnUpdateDisplaySize)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_MONOCHROME, OnUpdateColorFilter)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_16_COLORS, OnUpdateColorFilter)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_256_COLORS, OnUpdateColorFilter)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_TRUE_COLORS, OnUpdateColorFilter)
+    ON_UPDATE_COMMAND_UI(ID_ICONLIST_ICON_INFORMATION, OnUpdateInfo)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_PRINT, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdateAlways)
+END_MESSAGE_MAP()
+
+void CIconListView::OnOpenIcon() { OpenSelected(FALSE); }
+
+void CIconListView::OnOpenIconAsNew() { OpenSelected(TRUE); }
+
 
 // ------------------------------------------------------------------------------------ the list
 

@@ -41,7 +41,11 @@ public:
     // Destroys and re-creates the list for the display mode in force, keeping icons and selection.
     void RebuildList();
 
-    // shared commands
+    // shared commands (the view's message map holds them; each view's map adds its own)
+    afx_msg void OnOpenIcon();
+    afx_msg void OnOpenIconAsNew();
+    afx_msg virtual void OnPrintCommand() = 0;
+    afx_msg virtual void OnPrintPreviewCommand() = 0;
     afx_msg void OnSelectAll();
     afx_msg void OnDisplaySize(UINT id);
     afx_msg void OnColorFilter(UINT id);
@@ -118,6 +122,8 @@ protected:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
     CIconListBox m_list;
+
+    DECLARE_MESSAGE_MAP()
 };
 
 // Commits the icon editors linked to the view after one question (1228) when some are modified;

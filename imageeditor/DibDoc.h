@@ -5,6 +5,7 @@
 // their export options, asks before overwriting and reads back what it wrote when the file
 // differs from the image in memory.
 #pragma once
+#include "resources/commands_ids.h"
 #include "fx/Document.h"
 #include "image/Dib.h"
 #include "image/codecs/PsdFile.h"
@@ -16,11 +17,9 @@ extern int g_nUntitledImageCount;      // untitled images made so far in this ru
 extern BOOL g_bReloadAsRaster;         // this Save As turns an SVG drawing into a raster file
 extern BOOL g_bSaveModifiedCancelled;  // the last save-changes question was cancelled
 
-// The command that reopens the document's file in the image editor (posted to the first view
-// after an SVG drawing was saved as a raster file).
-#define ID_FILE_RELOAD_IN_IMAGE_EDITOR 33420
-// The Save command of the image view's own menu.
-#define ID_FILE_SAVE_IMAGE 32901
+// The commands ID_FILE_RELOAD_IN_IMAGE_EDITOR (reopens the document's file in the image editor,
+// posted to the first view after an SVG drawing was saved as a raster file) and
+// ID_VIEW_SAVE (the Save command of the image view's own menu) are in commands_ids.h.
 
 // The file kinds offered by the image save dialog, by filter position 1 to 13.
 extern const int kImageSaveKinds[13];

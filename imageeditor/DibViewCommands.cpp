@@ -658,7 +658,7 @@ void CDibView::CreateIconFromSelection(BOOL mac)
     }
     NewDocumentRequest.fromImageTitle = doc->GetTitle();
     NewDocumentRequest.fromImageMac = mac ? 1 : 0;
-    if (CWnd* mainWnd = AfxGetMainWnd()) mainWnd->PostMessage(WM_COMMAND, ID_DIBVIEW_FILE_NEW);
+    if (CWnd* mainWnd = AfxGetMainWnd()) mainWnd->PostMessage(WM_COMMAND, ID_FILE_NEW);
 }
 
 void CDibView::OnCreateWindowsIcon()
@@ -740,7 +740,7 @@ void CDibView::OnAddToLibrarian()
         return;
     }
     if (g_mainFrame && g_mainFrame->m_pLibrarianBar && !g_mainFrame->m_pLibrarianBar->IsWindowVisible())
-        g_mainFrame->SendMessage(WM_COMMAND, ID_DIBVIEW_LIBRARIAN);
+        g_mainFrame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
     const CString folder = g_librarianFolderText;
     if (folder.IsEmpty() || folder == u"@") {
         MessageBeep(static_cast<UINT>(-1));

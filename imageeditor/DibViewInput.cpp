@@ -35,11 +35,11 @@ RECT Normalised(POINT a, POINT b)
 BOOL CDibView::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == VK_BACK) {
-        PostMessage(WM_COMMAND, ID_DIBVIEW_UNDO);
+        PostMessage(WM_COMMAND, ID_EDIT_UNDO);
         return TRUE;
     }
     if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == VK_RETURN) {
-        PostMessage(WM_COMMAND, ID_DIBVIEW_PROPERTIES);
+        PostMessage(WM_COMMAND, ID_VIEW_PROPERTIES);
         return TRUE;
     }
     return CScrollView::PreTranslateMessage(pMsg);
@@ -320,19 +320,19 @@ void CDibView::RunKey(UINT key)
     case VK_UP: OnScrollBy(CSize(0, shift ? -100 : -10)); break;
     case VK_DOWN: OnScrollBy(CSize(0, shift ? 100 : 10)); break;
     case 'A':
-        if (ctrl) post(ID_DIBVIEW_SELECT_ALL);
+        if (ctrl) post(ID_VIEW_SELECT_ALL);
         break;
-    case 'B': post(ID_DIBVIEW_BRIGHTNESS_CONTRAST); break;
-    case 'C': post(ID_DIBVIEW_CROP); break;
-    case 'F': post(ID_DIBVIEW_LAST_FILTER); break;
+    case 'B': post(ID_BRIGHTNESS_CONTRAST); break;
+    case 'C': post(ID_IMAGE_CROP); break;
+    case 'F': post(ID_LAST_FILTER); break;
     case 'I': post(ID_DIBVIEW_WINDOWS_ICON); break;
     case 'M': post(ID_DIBVIEW_MAC_ICON); break;
     case 'O':
-        if (!shift && !ctrl) post(ID_DIBVIEW_OPACITY);
+        if (!shift && !ctrl) post(ID_OPACITY);
         break;
-    case 'R': post(ID_DIBVIEW_IMAGE_SIZE); break;
+    case 'R': post(ID_IMAGE_SIZE); break;
     case 'T': post(ID_DIBVIEW_TRANSPARENT_MODE); break;
-    case 'U': post(ID_DIBVIEW_HUE_SATURATION); break;
+    case 'U': post(ID_HUE_SATURATION); break;
     case 'X': post(ID_DIBVIEW_MOVE_MODE); break;
     case 'Z': post(ID_DIBVIEW_SELECTION_MODE); break;
     case VK_ADD: OnZoomIn(); break;
@@ -357,9 +357,9 @@ LRESULT CDibView::OnAppCommand(WPARAM, LPARAM lParam)
 {
     switch (GET_APPCOMMAND_LPARAM(lParam)) {
     case APPCOMMAND_BROWSER_BACKWARD:
-    case APPCOMMAND_MEDIA_PREVIOUSTRACK: PostMessage(WM_COMMAND, ID_DIBVIEW_UNDO); return TRUE;
+    case APPCOMMAND_MEDIA_PREVIOUSTRACK: PostMessage(WM_COMMAND, ID_EDIT_UNDO); return TRUE;
     case APPCOMMAND_BROWSER_FORWARD:
-    case APPCOMMAND_MEDIA_NEXTTRACK: PostMessage(WM_COMMAND, ID_DIBVIEW_REDO); return TRUE;
+    case APPCOMMAND_MEDIA_NEXTTRACK: PostMessage(WM_COMMAND, ID_EDIT_REDO); return TRUE;
     default: return Default();
     }
 }

@@ -144,7 +144,7 @@ void CLibraryBar::OnChangeFolderIcon()
         file = dialog.m_path;
         index = dialog.m_iconIndex;
         UpdateTrashIcon();
-        PostMessage(WM_COMMAND, ID_LIBBAR_REFRESH);
+        PostMessage(WM_COMMAND, ID_LIBRARIAN_REFRESH);
         return;
     }
     const CString folder = m_tree.GetSelectedPath();
@@ -154,7 +154,7 @@ void CLibraryBar::OnChangeFolderIcon()
     m_tree.SetFocus();
     if (answer != IDOK) return;
     WriteFolderIcon(folder, dialog.m_path, dialog.m_iconIndex);
-    PostMessage(WM_COMMAND, ID_LIBBAR_REFRESH);
+    PostMessage(WM_COMMAND, ID_LIBRARIAN_REFRESH);
 }
 
 // ------------------------------------------------------------------------------ delete, rename, up

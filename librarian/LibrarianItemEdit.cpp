@@ -209,7 +209,7 @@ void CLibraryBar::OnRenameItems()
         StartFolderWatch();
         m_fileList.RestoreSelection();
         // the tree shows the new folder names after a refresh
-        if (folders > 0) PostMessage(WM_COMMAND, ID_LIBBAR_REFRESH);
+        if (folders > 0) PostMessage(WM_COMMAND, ID_LIBRARIAN_REFRESH);
     }
     m_fileList.SetFocus();
 }

@@ -149,7 +149,7 @@ void CLibraryBar::CopySelectedItemsTo(const CString& folder, int copyMode, BOOL 
         ShellCopyOrMoveFiles(paths, !copy, folder, copy ? IDS_COPYING_FILES : IDS_MOVING_FILES, m_hWnd,
                                       renameOnCollision);
     }
-    if (folderAmong) PostMessage(WM_COMMAND, ID_LIBBAR_REFRESH);
+    if (folderAmong) PostMessage(WM_COMMAND, ID_LIBRARIAN_REFRESH);
 }
 
 void CLibraryBar::OnExport()

@@ -4,33 +4,10 @@
 #include "librarian/LibraryBar.h"
 #include "fx/MDIFrameWnd.h"
 #include "fx/WinApp.h"
+#include "resources/librarian_ids.h"
+#include "resources/mainwin_ids.h"
 
 namespace {
-
-enum : UINT {
-    ID_KEY_PARENT_FOLDER = 33244,
-    ID_KEY_ITEM_PROPERTIES = 32980,
-    ID_KEY_FOLDER_PROPERTIES = 33110,
-    ID_KEY_OPEN_AS_NEW_ICON = 33012,
-    ID_KEY_OPEN_ITEM = 33038,
-    ID_KEY_RESTORE = 33114,
-    ID_KEY_FIRST_EDITOR = 50550,
-    ID_KEY_NEW_FOLDER = 33022,
-    ID_KEY_PASTE = 33066,
-    ID_KEY_COPY = 32834,
-    ID_KEY_CUT = 32837,
-    ID_KEY_DELETE_ITEMS = 32842,
-    ID_KEY_DELETE_FOLDER = 32839,
-    ID_KEY_SELECT_ALL_CTRL_A = 33153,
-    ID_KEY_PREVIEW = 33097,
-    ID_KEY_NEW_BROWSER = 32908,
-    ID_KEY_INVERT = 33156,
-    ID_KEY_SELECT = 33148,
-    ID_KEY_SELECT_ALL = 33151,
-    ID_KEY_UNSELECT = 33239,
-    ID_KEY_UNSELECT_ALL = 33242,
-    ID_KEY_RENAME_ITEMS = 33125,
-};
 
 BOOL KeyDown(int key) { return ::GetKeyState(key) < 0; }
 
@@ -48,13 +25,13 @@ BOOL CLibraryBar::PreTranslateMessage(MSG* pMsg)
         const BOOL listSide = m_focusSide == 1;
         if (pMsg->message == WM_SYSKEYDOWN) {
             // Alt+Enter: the properties of the side, then the normal processing
-            if (key == VK_RETURN) PostBarCommand(listSide ? ID_KEY_ITEM_PROPERTIES : ID_KEY_FOLDER_PROPERTIES);
+            if (key == VK_RETURN) PostBarCommand(listSide ? ID_LIBRARIAN_ITEM_PROPERTIES : ID_LIBRARIAN_FOLDER_PROPERTIES);
             return CControlBar::PreTranslateMessage(pMsg);
         }
         CWnd& list = m_libraryMode == 1 ? static_cast<CWnd&>(m_iconList) : static_cast<CWnd&>(m_fileList);
         switch (key) {
         case VK_BACK:
-            PostBarCommand(ID_KEY_PARENT_FOLDER);
+            PostBarCommand(ID_LIBRARIAN_PARENT_FOLDER);
             return TRUE;
         case VK_TAB:
             if (ctrl || shift) break;
@@ -63,10 +40,10 @@ BOOL CLibraryBar::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         case VK_RETURN:
             if (listSide && m_libraryMode == 1) {
-                PostBarCommand(shift ? ID_KEY_OPEN_AS_NEW_ICON : ID_KEY_OPEN_ITEM);
+                PostBarCommand(shift ? ID_LIBRARIAN_OPEN_AS_NEW_ICON : ID_LIBRARIAN_OPEN_ITEM);
             } else if (listSide) {
-                if (m_fileList.m_bTrashList) PostBarCommand(ID_KEY_RESTORE);
-                else if (ctrl) PostBarCommand(ID_KEY_FIRST_EDITOR);
+                if (m_fileList.m_bTrashList) PostBarCommand(ID_LIBRARIAN_RESTORE);
+                else if (ctrl) PostBarCommand(ID_LIBRARIAN_OPEN_WITH_FIRST);
                 else OnListDoubleClick();
             } else if (m_libraryMode == 1) {
                 OpenSelectedLibrary();
@@ -79,35 +56,35 @@ BOOL CLibraryBar::PreTranslateMessage(MSG* pMsg)
                 if (CMDIChildWnd* active = main->MDIGetActive()) active->SetFocus();
             return TRUE;
         case VK_INSERT:
-            if (ctrl && !shift) PostBarCommand(ID_KEY_COPY);
-            else if (shift && !ctrl) PostBarCommand(ID_KEY_PASTE);
-            else PostBarCommand(ID_KEY_NEW_FOLDER);
+            if (ctrl && !shift) PostBarCommand(ID_LIBRARIAN_COPY);
+            else if (shift && !ctrl) PostBarCommand(ID_LIBRARIAN_PASTE);
+            else PostBarCommand(ID_LIBRARIAN_NEW_FOLDER);
             return TRUE;
         case VK_DELETE:
-            if (shift) PostBarCommand(ID_KEY_CUT);
-            else PostMainCommand(listSide ? ID_KEY_DELETE_ITEMS : ID_KEY_DELETE_FOLDER);
+            if (shift) PostBarCommand(ID_LIBRARIAN_CUT);
+            else PostMainCommand(listSide ? ID_LIBRARIAN_DELETE_ITEMS : ID_LIBRARIAN_DELETE_FOLDER);
             return TRUE;
         case 'A':
             // without Ctrl the key is swallowed
             if (ctrl) {
                 if (list.m_hWnd) list.SetFocus();
-                PostBarCommand(ID_KEY_SELECT_ALL_CTRL_A);
+                PostBarCommand(ID_LIBRARIAN_SELECT_ALL_CTRL_A);
             }
             return TRUE;
         case 'W':
             if (!ctrl) break;
             m_fileList.SetFocus();
-            PostBarCommand(ID_KEY_PREVIEW);
+            PostBarCommand(ID_LIBRARIAN_PREVIEW);
             return TRUE;
         case 'E':
             if (!ctrl) break;
-            PostBarCommand(ID_KEY_NEW_BROWSER);
+            PostBarCommand(ID_NEW_FILE_BROWSER);
             return TRUE;
         case 'X':
         case 'C':
         case 'V':
             if (!ctrl) break;
-            PostMainCommand(key == 'X' ? ID_KEY_CUT : key == 'C' ? ID_KEY_COPY : ID_KEY_PASTE);
+            PostMainCommand(key == 'X' ? ID_LIBRARIAN_CUT : key == 'C' ? ID_LIBRARIAN_COPY : ID_LIBRARIAN_PASTE);
             return TRUE;
         case VK_MULTIPLY:
         case VK_ADD:
@@ -118,12 +95,12 @@ BOOL CLibraryBar::PreTranslateMessage(MSG* pMsg)
                 ::DispatchMessageW(pMsg);
                 return TRUE;
             }
-            if (key == VK_MULTIPLY) PostBarCommand(ID_KEY_INVERT);
-            else if (key == VK_ADD) PostBarCommand(ctrl ? ID_KEY_SELECT_ALL : ID_KEY_SELECT);
-            else PostBarCommand(ctrl ? ID_KEY_UNSELECT_ALL : ID_KEY_UNSELECT);
+            if (key == VK_MULTIPLY) PostBarCommand(ID_LIBRARIAN_INVERT_SELECTION);
+            else if (key == VK_ADD) PostBarCommand(ctrl ? ID_LIBRARIAN_SELECT_ALL : ID_LIBRARIAN_SELECT);
+            else PostBarCommand(ctrl ? ID_LIBRARIAN_UNSELECT_ALL : ID_LIBRARIAN_UNSELECT);
             return TRUE;
         case VK_F6:
-            if (!ctrl) PostBarCommand(ID_KEY_RENAME_ITEMS);
+            if (!ctrl) PostBarCommand(ID_LIBRARIAN_RENAME_ITEMS);
             return TRUE;
         default:
             break;

@@ -14,6 +14,7 @@
 #include "resources/filecmds_ids.h"
 #include "resources/libview_ids.h"
 #include "ui/MessageBox.h"
+#include "resources/librarian_ids.h"
 
 // The custom-draw item type of a group header; the platform's headers may lack it.
 #ifndef LVCDI_GROUP
@@ -21,12 +22,6 @@
 #endif
 
 namespace {
-
-enum : UINT {
-    ID_LIBVIEW_OPEN_ITEM = 33038,
-    ID_LIBVIEW_OPEN_ITEM_FULL_SCREEN = 33037,
-    ID_LIBVIEW_RESTORE = 33114,
-};
 
 void SystemBeep(UINT type) { ::MessageBeep(type); }
 
@@ -329,14 +324,14 @@ LRESULT CLibraryBar::OnDeferredStatusUpdate(WPARAM, LPARAM)
 void CLibraryBar::OnListDoubleClick()
 {
     if (m_fileList.m_bTrashList) {
-        PostBarCommand(ID_LIBVIEW_RESTORE);
+        PostBarCommand(ID_LIBRARIAN_RESTORE);
         return;
     }
     const int first = m_fileList.GetNextItem(-1, LVNI_SELECTED);
     const CExplorerElement* e = first >= 0 ? m_fileList.GetElement(first) : nullptr;
     // a folder opens even when files open full screen
     const BOOL file = e && (e->m_nFlags & ELEMENT_FILE);
-    PostBarCommand(file && AppSettings.librarianAutoFullScreen ? ID_LIBVIEW_OPEN_ITEM_FULL_SCREEN : ID_LIBVIEW_OPEN_ITEM);
+    PostBarCommand(file && AppSettings.librarianAutoFullScreen ? ID_LIBRARIAN_OPEN_FULL_SCREEN : ID_LIBRARIAN_OPEN_ITEM);
 }
 
 void CLibraryBar::PostBarCommand(UINT id)

@@ -36,19 +36,10 @@
 #include "shell/NewDocumentCommands.h"
 #include "shell/NewDocumentRequest.h"
 #include "ui/MessageBox.h"
+#include "fx/CommandIds.h"
+#include "resources/librarian_ids.h"
 
 namespace {
-
-enum : UINT {
-    kCmdSize16 = 33164, kCmdSize32 = 33170, kCmdSize48 = 33172,
-    kCmdMonochrome = 33166, kCmdColors16 = 33174, kCmdColors256 = 33176, kCmdTrueColors = 33168,
-    kCmdIconInformation = 33177,
-    kCmdSaveAsIclOrDll = 32887, kCmdSaveAsIco = 33137, kCmdSaveAsMacIcon = 33334,
-    kCmdOpenAsNewIcon = 33012, kCmdNewWindowsIconFromImage = 33338, kCmdNewMacIconFromImage = 33341,
-    kCmdAddImageToIconProject = 33340, kCmdNewLibraryFromSelection = 33309,
-    kCmdOpenItemWithFirst = 50550, kCmdOpenItemWithLast = 50599, kCmdEditWithPhotoshop = 32885,
-    kCmdCreateIconSnapshot = 33306, kCmdCompileInstallPackage = 32825, kCmdFileNew = 57600,
-};
 
 // The display toggles: the field each sets and its value.
 struct DisplayToggle {
@@ -57,9 +48,9 @@ struct DisplayToggle {
     int value;
 };
 const DisplayToggle kDisplayToggles[] = {
-    {kCmdSize16, 0, 0}, {kCmdSize32, 0, 1}, {kCmdSize48, 0, 2},
-    {kCmdMonochrome, 1, 0}, {kCmdColors16, 1, 1}, {kCmdColors256, 1, 2}, {kCmdTrueColors, 1, 3},
-    {kCmdIconInformation, 2, 1},
+    {ID_LIBRARIAN_SIZE_16, 0, 0}, {ID_LIBRARIAN_SIZE_32, 0, 1}, {ID_LIBRARIAN_SIZE_48, 0, 2},
+    {ID_LIBRARIAN_MONOCHROME, 1, 0}, {ID_LIBRARIAN_16_COLORS, 1, 1}, {ID_LIBRARIAN_256_COLORS, 1, 2}, {ID_LIBRARIAN_TRUE_COLORS, 1, 3},
+    {ID_LIBRARIAN_ICON_INFORMATION, 2, 1},
 };
 const DisplayToggle* FindDisplayToggle(UINT id)
 {
@@ -164,47 +155,47 @@ BOOL CLibraryBar::RunLibraryCommand(UINT id, CCmdUI* pCmdUI)
         else OnLibrarianDisplay(id);
         return TRUE;
     }
-    if (id >= kCmdOpenItemWithFirst && id <= kCmdOpenItemWithLast) {
+    if (id >= ID_LIBRARIAN_OPEN_WITH_FIRST && id <= ID_LIBRARIAN_OPEN_WITH_LAST) {
         if (pCmdUI) pCmdUI->Enable(FolderFileCommandEnabled(*this));
         else OnOpenItemWith(id);
         return TRUE;
     }
     switch (id) {
-    case kCmdSaveAsIclOrDll:
+    case ID_LIBRARIAN_SAVE_AS_LIBRARY:
         if (pCmdUI) OnUpdateSaveAsIclOrDll(pCmdUI);
         else OnSaveAsIclOrDll();
         return TRUE;
-    case kCmdSaveAsIco:
-    case kCmdSaveAsMacIcon:
+    case ID_LIBRARIAN_SAVE_AS_ICO:
+    case ID_LIBRARIAN_SAVE_AS_MAC_ICON:
         if (pCmdUI) OnUpdateSaveAsIconFile(pCmdUI);
-        else if (id == kCmdSaveAsIco) OnSaveAsIco();
+        else if (id == ID_LIBRARIAN_SAVE_AS_ICO) OnSaveAsIco();
         else OnSaveAsMacIcon();
         return TRUE;
-    case kCmdOpenAsNewIcon:
+    case ID_LIBRARIAN_OPEN_AS_NEW_ICON:
         if (pCmdUI) OnUpdateIconSelectionCommand(pCmdUI);
         else OnOpenAsNewIcon();
         return TRUE;
-    case kCmdNewWindowsIconFromImage:
-    case kCmdNewMacIconFromImage:
-    case kCmdNewLibraryFromSelection:
-    case kCmdEditWithPhotoshop:
+    case ID_LIBRARIAN_NEW_WINDOWS_ICON:
+    case ID_LIBRARIAN_NEW_MAC_ICON:
+    case ID_LIBRARIAN_NEW_LIBRARY_FROM_SELECTION:
+    case ID_LIBRARIAN_EDIT_WITH_PHOTOSHOP:
         if (pCmdUI) pCmdUI->Enable(FolderFileCommandEnabled(*this));
-        else if (id == kCmdNewWindowsIconFromImage) OnNewWindowsIconFromImage();
-        else if (id == kCmdNewMacIconFromImage) OnNewMacIconFromImage();
-        else if (id == kCmdNewLibraryFromSelection) OnNewLibraryFromSelection();
+        else if (id == ID_LIBRARIAN_NEW_WINDOWS_ICON) OnNewWindowsIconFromImage();
+        else if (id == ID_LIBRARIAN_NEW_MAC_ICON) OnNewMacIconFromImage();
+        else if (id == ID_LIBRARIAN_NEW_LIBRARY_FROM_SELECTION) OnNewLibraryFromSelection();
         else OnEditWithPhotoshop();
         return TRUE;
-    case kCmdAddImageToIconProject:
+    case ID_LIBRARIAN_ADD_IMAGE_TO_PROJECT:
         if (pCmdUI) OnUpdateAddImageToIconProject(pCmdUI);
         else OnAddImageToIconProject();
         return TRUE;
-    case kCmdCompileInstallPackage:
+    case ID_LIBRARIAN_COMPILE:
         // the library the Librarian shows, its tree item's text proposing the package's title
         if (pCmdUI) pCmdUI->Enable(IconListUsable(*this) && SelectedIconCount(*this) > 0);
         else if (IconListUsable(*this) && m_iconList.GetCount() > 0)
             CompileIconListPackage(m_iconList, m_tree.m_hWnd ? m_tree.GetItemText(m_tree.GetSelectedItem()).GetString() : u"", this);
         return TRUE;
-    case kCmdCreateIconSnapshot:
+    case ID_LIBRARIAN_SNAPSHOT:
         if (pCmdUI) {
             pCmdUI->Enable(m_libraryMode == 1 ? m_iconList.m_hWnd && m_iconList.GetCount() > 0
                                               : m_libraryMode == 0 && m_focusSide == 1 && FileSelection(*this));
@@ -350,7 +341,7 @@ void NewIconProjectFromImage(CLibraryBar& bar, int mac)
     if (!LoadImageFileForIcon(path, image, 0) || image.IsEmpty()) return;
     NewDocumentRequest.presetImage = image;
     NewDocumentRequest.fromImageKind = mac;
-    if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, kCmdFileNew, 0);
+    if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, ID_FILE_NEW, 0);
 }
 
 }  // namespace
@@ -434,7 +425,7 @@ void CLibraryBar::OnOpenItemWith(UINT id)
 {
     if (m_libraryMode != 0 || !FileSelection(*this)) return;
     const CExplorerElement* e = FirstSelectedElement(*this);
-    const int editor = static_cast<int>(id) - static_cast<int>(kCmdOpenItemWithFirst);
+    const int editor = static_cast<int>(id) - static_cast<int>(ID_LIBRARIAN_OPEN_WITH_FIRST);
     if (!e || editor < 0 || editor >= g_externalEditorPaths.GetSize()) return;
     FileItemRef item;
     item.path = e->m_strPath;
@@ -444,5 +435,5 @@ void CLibraryBar::OnOpenItemWith(UINT id)
 
 void CLibraryBar::OnEditWithPhotoshop()
 {
-    OnOpenItemWith(kCmdOpenItemWithFirst);
+    OnOpenItemWith(ID_LIBRARIAN_OPEN_WITH_FIRST);
 }

@@ -20,7 +20,7 @@ void CLibraryBar::OnEmptyTrash()
         DeleteFolderContents(GetTrashFolder());
     }
     UpdateTrashIcon();
-    PostMessage(WM_COMMAND, ID_LIBBAR_REFRESH);
+    PostMessage(WM_COMMAND, ID_LIBRARIAN_REFRESH);
     if (m_fileList.m_hWnd) m_fileList.SetFocus();
 }
 

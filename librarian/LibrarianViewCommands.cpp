@@ -23,41 +23,17 @@
 #include "shell/dialogs/PrintOptionDialogs.h"
 #include "shell/dialogs/RenameSelectDialogs.h"
 #include "ui/MessageBox.h"
+#include "resources/librarian_ids.h"
 
 namespace {
-
-enum : UINT {
-    ID_LIBVIEW_SORT_DATE = 33196,
-    ID_LIBVIEW_SORT_TYPE = 33198,
-    ID_LIBVIEW_SORT_SIZE = 33202,
-    ID_LIBVIEW_SORT_NAME = 33200,
-    ID_LIBVIEW_SORT_DESCENDING = 33204,
-    ID_LIBVIEW_SORT_ASCENDING = 33206,
-    ID_LIBVIEW_LARGE_ICONS = 33265,
-    ID_LIBVIEW_SMALL_ICONS = 33269,
-    ID_LIBVIEW_LIST = 33267,
-    ID_LIBVIEW_DETAILS = 33263,
-    ID_LIBVIEW_PREVIEW = 33097,
-    ID_LIBVIEW_AUTO_PREVIEW = 32808,
-    ID_LIBVIEW_INFO_TIPS = 33187,
-    ID_LIBVIEW_SELECT = 33148,
-    ID_LIBVIEW_UNSELECT = 33239,
-    ID_LIBVIEW_SELECT_ALL = 33151,
-    ID_LIBVIEW_SELECT_ALL_CTRL_A = 33153,
-    ID_LIBVIEW_UNSELECT_ALL = 33242,
-    ID_LIBVIEW_INVERT = 33156,
-    ID_LIBVIEW_FORWARD = 32926,
-    ID_LIBVIEW_BACK = 32812,
-    ID_LIBVIEW_PRINT = 32912,
-};
 
 // The sort keys of the sort commands.
 int SortKeyOf(UINT id)
 {
     switch (id) {
-    case ID_LIBVIEW_SORT_DATE: return 2;
-    case ID_LIBVIEW_SORT_TYPE: return 4;
-    case ID_LIBVIEW_SORT_SIZE: return 1;
+    case ID_LIBRARIAN_SORT_DATE: return 2;
+    case ID_LIBRARIAN_SORT_TYPE: return 4;
+    case ID_LIBRARIAN_SORT_SIZE: return 1;
     default: return 0;
     }
 }
@@ -65,9 +41,9 @@ int SortKeyOf(UINT id)
 int ViewModeOf(UINT id)
 {
     switch (id) {
-    case ID_LIBVIEW_SMALL_ICONS: return 1;
-    case ID_LIBVIEW_LIST: return 2;
-    case ID_LIBVIEW_DETAILS: return 3;
+    case ID_LIBRARIAN_SMALL_ICONS: return 1;
+    case ID_LIBRARIAN_LIST: return 2;
+    case ID_LIBRARIAN_DETAILS: return 3;
     default: return 0;
     }
 }
@@ -386,9 +362,9 @@ BOOL CLibraryBar::RunViewCommand(UINT id, CCmdUI* pCmdUI)
     const BOOL iconListUsable = m_libraryMode == 1 && m_iconList.m_hWnd && m_iconList.IsWindowEnabled();
     const int items = folderMode && m_fileList.m_hWnd ? m_fileList.GetItemCount() : 0;
     switch (id) {
-    case ID_LIBVIEW_SORT_DATE:
-    case ID_LIBVIEW_SORT_TYPE:
-    case ID_LIBVIEW_SORT_SIZE:
+    case ID_LIBRARIAN_SORT_DATE:
+    case ID_LIBRARIAN_SORT_TYPE:
+    case ID_LIBRARIAN_SORT_SIZE:
         if (pCmdUI) {
             pCmdUI->Enable(folderMode);
             pCmdUI->SetCheck(folderMode && m_fileList.m_nSortBy == SortKeyOf(id));
@@ -396,7 +372,7 @@ BOOL CLibraryBar::RunViewCommand(UINT id, CCmdUI* pCmdUI)
             SetFileListSort(SortKeyOf(id), m_fileList.m_nSortOrder);
         }
         return TRUE;
-    case ID_LIBVIEW_SORT_NAME:
+    case ID_LIBRARIAN_SORT_NAME:
         if (pCmdUI) {
             pCmdUI->Enable(folderMode || (iconListUsable && m_iconList.GetCount() > 0));
             pCmdUI->SetCheck(folderMode && m_fileList.m_nSortBy == 0);
@@ -404,9 +380,9 @@ BOOL CLibraryBar::RunViewCommand(UINT id, CCmdUI* pCmdUI)
             OnSortByName();
         }
         return TRUE;
-    case ID_LIBVIEW_SORT_DESCENDING:
-    case ID_LIBVIEW_SORT_ASCENDING: {
-        const int order = id == ID_LIBVIEW_SORT_DESCENDING ? 1 : 0;
+    case ID_LIBRARIAN_SORT_DESCENDING:
+    case ID_LIBRARIAN_SORT_ASCENDING: {
+        const int order = id == ID_LIBRARIAN_SORT_DESCENDING ? 1 : 0;
         if (pCmdUI) {
             pCmdUI->Enable(folderMode);
             pCmdUI->SetCheck(folderMode && m_fileList.m_nSortOrder == order);
@@ -415,10 +391,10 @@ BOOL CLibraryBar::RunViewCommand(UINT id, CCmdUI* pCmdUI)
         }
         return TRUE;
     }
-    case ID_LIBVIEW_LARGE_ICONS:
-    case ID_LIBVIEW_SMALL_ICONS:
-    case ID_LIBVIEW_LIST:
-    case ID_LIBVIEW_DETAILS:
+    case ID_LIBRARIAN_LARGE_ICONS:
+    case ID_LIBRARIAN_SMALL_ICONS:
+    case ID_LIBRARIAN_LIST:
+    case ID_LIBRARIAN_DETAILS:
         if (pCmdUI) {
             pCmdUI->Enable(folderMode);
             pCmdUI->SetCheck(folderMode && m_fileList.m_nViewMode == ViewModeOf(id));
@@ -426,7 +402,7 @@ BOOL CLibraryBar::RunViewCommand(UINT id, CCmdUI* pCmdUI)
             ApplyViewMode(ViewModeOf(id));
         }
         return TRUE;
-    case ID_LIBVIEW_PREVIEW:
+    case ID_LIBRARIAN_PREVIEW:
         if (pCmdUI) {
             pCmdUI->Enable(folderMode && m_selFileCount > 0);
         } else if (folderMode) {
@@ -435,7 +411,7 @@ BOOL CLibraryBar::RunViewCommand(UINT id, CCmdUI* pCmdUI)
             m_fileList.m_bPreviewsComplete = 0;
         }
         return TRUE;
-    case ID_LIBVIEW_AUTO_PREVIEW:
+    case ID_LIBRARIAN_AUTO_PREVIEW:
         if (pCmdUI) {
             pCmdUI->Enable(folderMode);
             pCmdUI->SetCheck(m_fileList.m_bAutoPreview != 0);
@@ -445,7 +421,7 @@ BOOL CLibraryBar::RunViewCommand(UINT id, CCmdUI* pCmdUI)
             AppSettings.librarianAutoPreview = m_fileList.m_bAutoPreview ? 1 : 0;
         }
         return TRUE;
-    case ID_LIBVIEW_INFO_TIPS:
+    case ID_LIBRARIAN_INFO_TIPS:
         if (pCmdUI) {
             pCmdUI->Enable(TRUE);
             pCmdUI->SetCheck(m_fileList.m_bShowToolTips != 0);
@@ -454,34 +430,34 @@ BOOL CLibraryBar::RunViewCommand(UINT id, CCmdUI* pCmdUI)
             AppSettings.librarianShowToolTips = m_fileList.m_bShowToolTips ? 1 : 0;
         }
         return TRUE;
-    case ID_LIBVIEW_SELECT:
-    case ID_LIBVIEW_UNSELECT:
-    case ID_LIBVIEW_UNSELECT_ALL:
-    case ID_LIBVIEW_INVERT:
+    case ID_LIBRARIAN_SELECT:
+    case ID_LIBRARIAN_UNSELECT:
+    case ID_LIBRARIAN_UNSELECT_ALL:
+    case ID_LIBRARIAN_INVERT_SELECTION:
         if (pCmdUI) {
             pCmdUI->Enable(items > 0);
         } else if (folderMode && items > 0) {
             const BOOL anySelected = m_fileList.GetNextItem(-1, LVNI_SELECTED) >= 0;
-            if (id == ID_LIBVIEW_SELECT) SelectByPattern(TRUE);
-            else if (id == ID_LIBVIEW_UNSELECT && anySelected) SelectByPattern(FALSE);
-            else if (id == ID_LIBVIEW_UNSELECT_ALL && anySelected) ChangeAllSelections(FALSE);
-            else if (id == ID_LIBVIEW_INVERT) ChangeAllSelections(TRUE);
+            if (id == ID_LIBRARIAN_SELECT) SelectByPattern(TRUE);
+            else if (id == ID_LIBRARIAN_UNSELECT && anySelected) SelectByPattern(FALSE);
+            else if (id == ID_LIBRARIAN_UNSELECT_ALL && anySelected) ChangeAllSelections(FALSE);
+            else if (id == ID_LIBRARIAN_INVERT_SELECTION) ChangeAllSelections(TRUE);
         }
         return TRUE;
-    case ID_LIBVIEW_SELECT_ALL:
-    case ID_LIBVIEW_SELECT_ALL_CTRL_A:
+    case ID_LIBRARIAN_SELECT_ALL:
+    case ID_LIBRARIAN_SELECT_ALL_CTRL_A:
         if (pCmdUI) pCmdUI->Enable(items > 0 || (iconListUsable && m_iconList.GetCount() > 0));
         else OnSelectAll();
         return TRUE;
-    case ID_LIBVIEW_BACK:
+    case ID_LIBRARIAN_BACK:
         if (pCmdUI) pCmdUI->Enable(m_historyPos > 0);
         else OnHistoryStep(-1);
         return TRUE;
-    case ID_LIBVIEW_FORWARD:
+    case ID_LIBRARIAN_FORWARD:
         if (pCmdUI) pCmdUI->Enable(m_historyPos >= 0 && m_historyPos < m_history.GetSize() - 1);
         else OnHistoryStep(1);
         return TRUE;
-    case ID_LIBVIEW_PRINT: {
+    case ID_LIBRARIAN_PRINT: {
         const BOOL trash = m_tree.m_hWnd && m_tree.GetItemKind(m_tree.GetSelectedItem()) == kLibNodeTrash;
         if (pCmdUI) pCmdUI->Enable(!trash && (items > 0 || iconListUsable));
         else OnPrintLibrarian();

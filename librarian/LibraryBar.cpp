@@ -534,19 +534,19 @@ void CLibraryBar::OnUpdateShowGrid(CCmdUI* pCmdUI)
 BOOL CLibraryBar::RunOwnCommand(UINT id, CCmdUI* pCmdUI)
 {
     switch (id) {
-    case ID_LIBBAR_REFRESH:
+    case ID_LIBRARIAN_REFRESH:
         if (pCmdUI) pCmdUI->Enable(TRUE);
         else OnRefresh();
         return TRUE;
-    case ID_LIBBAR_SAVE_NOW:
+    case ID_LIBRARIAN_SAVE_NOW:
         if (pCmdUI) OnUpdateSaveNow(pCmdUI);
         else OnSaveNow();
         return TRUE;
-    case ID_LIBBAR_SHOW_FOLDERS:
+    case ID_LIBRARIAN_SHOW_FOLDERS:
         if (pCmdUI) OnUpdateShowFolders(pCmdUI);
         else OnShowFolders();
         return TRUE;
-    case ID_LIBBAR_SHOW_GRID:
+    case ID_LIBRARIAN_SHOW_GRID:
         if (pCmdUI) OnUpdateShowGrid(pCmdUI);
         else OnShowGrid();
         return TRUE;
@@ -593,7 +593,7 @@ void LibrarianGoToFolder(const CString& relativePath)
 {
     CLibraryBar* bar = g_libraryBar;
     if (!bar || !bar->m_hWnd) return;
-    bar->SendMessage(WM_COMMAND, MAKEWPARAM(ID_LIBBAR_REFRESH, 0), 0);
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(ID_LIBRARIAN_REFRESH, 0), 0);
     CString root = g_librarianRoot;
     if (root.Right(1) == u"\\") root = root.Left(root.GetLength() - 1);
     AppSettings.librarianLastPath = root + u"\\" + relativePath;

@@ -14,6 +14,9 @@
 // User-interface thread only, except the folder-watch thread, which shares m_changeList and
 // m_snapshot under m_watchLock.
 #pragma once
+#include "resources/commands_ids.h"
+#include "resources/librarian_ids.h"
+#include "resources/searches_ids.h"
 #include <windows.h>
 #include <commctrl.h>
 #include <climits>
@@ -48,19 +51,6 @@ enum : UINT {
 // Toolbar resources: the tree side, the list side in folder mode and in library mode.
 enum : UINT { kLibToolbarTree = 1015, kLibToolbarFolder = 1016, kLibToolbarLibrary = 1017 };
 
-// Commands of the bar itself.
-enum : UINT {
-    ID_LIBBAR_CLOSE = 32817,
-    ID_LIBBAR_REFRESH = 32993,
-    ID_LIBBAR_SAVE_NOW = 32920,
-    ID_LIBBAR_SHOW_FOLDERS = 33181,
-    ID_LIBBAR_SHOW_GRID = 33183,
-    ID_LIBBAR_FIND = 32924,
-    ID_LIBBAR_FIND_ITEMS = 33144,
-    ID_LIBBAR_DELETE_FOLDER = 32839,
-    ID_LIBBAR_TOGGLE = 33254,
-};
-
 // The hosts of the two toolbars: they paint the pane band colour, send their buttons' commands
 // to the main window and give the buttons' tooltips.
 class CWndLibbarTB1 : public CWnd {
@@ -68,8 +58,8 @@ class CWndLibbarTB1 : public CWnd {
 public:
     // The commands this host forwards (the first toolbar's).
     virtual BOOL IsForwarded(UINT id) const;
-    // The command the main window receives for a button (32924 goes as 33144).
-    virtual UINT ForwardedId(UINT id) const { return id == ID_LIBBAR_FIND ? ID_LIBBAR_FIND_ITEMS : id; }
+    // The command the main window receives for a button (Find in the Librarian goes as its dialog).
+    virtual UINT ForwardedId(UINT id) const { return id == ID_FIND_IN_LIBRARIAN ? ID_FIND_IN_LIBRARIAN_DIALOG : id; }
     // The tooltip of a command: the string's part after its first line break, at most 79
     // characters.
     static CString ToolTipTextFor(UINT id);

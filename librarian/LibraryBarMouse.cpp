@@ -268,7 +268,7 @@ void CLibraryBar::OnLButtonUp(UINT nFlags, CPoint point)
         ::ReleaseCapture();
         DrawCloseButtonState();
         if (m_tree.m_hWnd && LibBarCloseButtonRect(TreeRect(), m_sideBySide).PtInRect(point)) {
-            if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_LIBBAR_CLOSE, 0), 0);
+            if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_LIBRARIAN_TOGGLE_MENU, 0), 0);
         }
         return;
     }

@@ -16,7 +16,7 @@ END_MESSAGE_MAP()
 namespace {
 
 // The commands the tree side's buttons send to the main window (32924 as 33144).
-const UINT kTreeSideCommands[] = {33022, 33345, 33023, 32839, 33244, 33123, 33110, ID_LIBBAR_FIND};
+const UINT kTreeSideCommands[] = {33022, 33345, 33023, 32839, 33244, 33123, 33110, ID_FIND_IN_LIBRARIAN};
 // The list side's, in folder and in library mode.
 const UINT kListSideCommands[] = {33360, 33038, 33037, 32980, 32885, 32834, 33066, 32837, 32842, 33125, 32869, 33158,
                                   32806, 32975, 32920, 32887, 33137, 33334, 33200, 32825, 33338, 33341, 33340};

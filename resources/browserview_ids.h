@@ -1,5 +1,6 @@
 // Identifiers of the file browser's view: its strings and the navigation commands it handles.
 #pragma once
+#include "commands_ids.h"
 
 #define IDS_FILE_BROWSER 55247          // "File Browser"
 #define IDS_COLUMN_NAME 55345           // "Name"
@@ -9,11 +10,7 @@
 #define IDS_COLUMN_PROPERTIES 55349     // "Properties"
 #define IDS_COLUMN_TYPE 55350           // "Type"
 
-#define ID_EXPLORER_BACK 32811
-#define ID_EXPLORER_PRINT 32900
-#define ID_EXPLORER_FORWARD 32925
 #define ID_EXPLORER_OPEN_ITEM 33035
-#define ID_EXPLORER_OPEN_FULL_SCREEN 33036
 #define ID_EXPLORER_REFRESH 33115
 #define ID_EXPLORER_PARENT_FOLDER 33243
 
@@ -40,16 +37,11 @@
 // commands the browser's keys post (handled by other command groups)
 #define ID_EXPLORER_PROPERTIES 32979
 #define ID_EXPLORER_NEW_FOLDER 33021
-#define ID_EXPLORER_RENAME 33124
-#define ID_EXPLORER_CUT 32836
-#define ID_EXPLORER_DELETE 32841
 #define ID_EXPLORER_SELECT_ALL 33152
-#define ID_EXPLORER_SELECT_ALL_PAD 33149
 #define ID_EXPLORER_SELECT_SOME 33146
 #define ID_EXPLORER_UNSELECT_ALL 33240
 #define ID_EXPLORER_UNSELECT_SOME 33237
 #define ID_EXPLORER_INVERT_SELECTION 33154
-#define ID_EXPLORER_LIBRARIAN 33254
 #define ID_EXPLORER_EDIT_EXTERNAL 32884   // the toolbar's Edit with External Editor
 #define ID_EXPLORER_FIRST_EDITOR 50600
 #define ID_EXPLORER_LAST_EDITOR 50649

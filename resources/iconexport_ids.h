@@ -1,6 +1,7 @@
 // Resource ids of the icon editor's export commands and of its commands that add the document
 // or its current image to the Librarian.
 #pragma once
+#include "commands_ids.h"
 
 // commands of the icon view
 #define ID_ICONVIEW_SAVE_AS_BMP 32918            // "Save I&mage as Windows Bitmap (BMP)..."
@@ -11,7 +12,6 @@
 #define ID_ICONVIEW_EXPORT_JP2 33332
 #define ID_ICONVIEW_EXPORT_OTHER 33422
 #define ID_ICONVIEW_EXPORT_ALL 33424
-#define ID_ICONVIEW_ADD_TO_LIBRARIAN 32770       // "Add to the &Librarian" (F3)
 #define ID_ICONVIEW_ADD_IMAGE_OBJECT 33366       // "Add to the Librarian as Image Ob&ject..." (Ctrl+F3)
 
 // save-dialog filters and titles of the exports

@@ -1,5 +1,6 @@
 // Identifiers of the icon editor view: its pictures, texts and commands.
 #pragma once
+#include "commands_ids.h"
 
 // 8 x 8 diagonal black and white stripes, four pixels each: the marching selection frame of the
 // icon and bitmap views.
@@ -13,10 +14,8 @@
 #define IDS_OFFER_VIEWER_LAYERED_PSD 56189
 
 // Commands the view handles or sends.
-#define ID_ICON_PRINT 32900
 #define ID_REMOVE_IMAGE_FORMAT 32844
 #define ID_CAPTURE_ICON 32846
-#define ID_INVERT_COLORS 32849
 #define ID_FLIP_HORIZONTAL 32851
 #define ID_FLIP_VERTICAL 32852
 #define ID_ROTATE 32853
@@ -24,17 +23,11 @@
 #define ID_VIEW_ICON_GRID 32934
 #define ID_ROTATE_90_CCW 32945
 #define ID_SCALE_IMAGE 32946
-#define ID_BRIGHTNESS_CONTRAST 32952
 #define ID_DROP_SHADOW 32953
-#define ID_HUE_SATURATION 32966
-#define ID_LAST_FILTER 32967
-#define ID_OPACITY 32968
 #define ID_NEW_IMAGE_FORMAT 33024
 #define ID_CREATE_PROPOSED_FORMAT 33025
-#define ID_PROPERTIES 33112
 #define ID_SMOOTH_EDGES 33194
 #define ID_PRESERVE_TRANSPARENCY 33235
-#define ID_VIEW_LIBRARIAN_KEY 33254
 #define ID_ZOOM_OUT 33289
 #define ID_ZOOM_FIT 33290
 #define ID_ZOOM_IN 33291
@@ -45,7 +38,6 @@
 #define ID_RELOAD_IN_IMAGE_VIEWER 33421
 #define ID_EDIT_ERASE 57632
 #define ID_EDIT_SELECT_ALL_ICON 57642
-#define ID_EDIT_UNDO_ICON 57643
 
 // Tools (the range 33047-33060).
 #define ID_TOOL_3DFRAME 33047

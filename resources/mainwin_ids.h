@@ -1,5 +1,6 @@
 // Resources of the application object and the main window.
 #pragma once
+#include "commands_ids.h"
 
 #define IDR_MAINFRAME_MENU 1      // the main window's menu, title and icon
 #define IDI_ORVANTA_APP 1         // the window class's icon
@@ -29,21 +30,26 @@
 #define IDW_PREVIEW_BAR 1002
 
 // Commands of the main window's menu.
-#define ID_FILE_NEW_WINDOWS_ICON 33322
-#define ID_FILE_NEW_MAC_ICON 33323
-#define ID_FILE_NEW_FROM_IMAGE 32905
-#define ID_FILE_NEW_FROM_IMAGES 33417
-#define ID_FILE_NEW_FROM_CLIPBOARD 32904
-#define ID_FILE_NEW_BITMAP 33346
-#define ID_FILE_NEW_STRIP 33400
-#define ID_FILE_NEW_STRIP_FROM_IMAGES 33418
-#define ID_FILE_NEW_LIBRARY 32909
-#define ID_FILE_NEW_BROWSER 32908
-#define ID_FILE_NEW_INTERNET 32907
+// File > New and the new windows of the main menu
+#define ID_NEW_ICON_FROM_CLIPBOARD 32904
+#define ID_NEW_ICON_FROM_IMAGE 32905
+#define ID_INTERNET_BROWSER 32907
+#define ID_NEW_FILE_BROWSER 32908
+#define ID_NEW_ICON_LIBRARY 32909
+#define ID_NEW_WINDOWS_ICON_PROJECT 33322
+#define ID_NEW_MAC_ICON_PROJECT 33323
+#define ID_NEW_IMAGE_PROJECT 33346
+#define ID_NEW_IMAGE_STRIP 33400
+#define ID_NEW_ICON_FROM_SEVERAL_IMAGES 33417
+#define ID_NEW_STRIP_FROM_SEVERAL_IMAGES 33418
+#define ID_PHOTOSHOP_TEMPLATE_FIRST 50200
+#define ID_PHOTOSHOP_TEMPLATE_LAST 50499
+// the program files listed in the recent-files menus (the application's own range)
+#define ID_PROGRAM_RECENT_FIRST 33900
+#define ID_PROGRAM_RECENT_LAST 33999
 #define ID_FILE_DOWNLOAD 33390
 #define ID_FILE_CLOSE_ALL 33393
 #define ID_FILE_SAVE_ALL 32917
-#define ID_VIEW_LIBRARIAN 33254
 #define ID_VIEW_PREVIEW 33255
 #define ID_VIEW_DRAW_TOOLS 33252
 #define ID_VIEW_COLORS 33249

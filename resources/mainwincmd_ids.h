@@ -1,6 +1,9 @@
 // Identifiers of the main window's own commands, its forwarders to the librarian bar, its
 // messages and its dialogs (add-favourite, program-file notices, new-version notice).
 #pragma once
+#include "commands_ids.h"
+#include "librarian_ids.h"
+#include "mainwin_ids.h"
 
 // private messages to the main window
 #define WM_QV_FULLSCREEN_CLOSED 0x415
@@ -26,39 +29,34 @@
 
 // window arrangement
 #define ID_WINDOW_DISPLAY 32771
-#define ID_WINDOW_ARRANGE_ICONS 57649
 // favourites
 #define ID_FAVORITES_ADD 32892
 #define ID_FAVORITES_TOOLBAR 32891
 #define ID_FAVORITES_MODIFY 32893
 #define ID_FAVORITE_FIRST 50000
 #define ID_FAVORITE_LAST 50199
-#define ID_TEMPLATE_FIRST 50200
-#define ID_TEMPLATE_LAST 50499
 // paste as a new image
 #define ID_PASTE_AS_NEW_IMAGE 32896
-#define ID_VIEW_PASTE 33065
 // help and web links
 #define ID_HELP_CONTENTS 57667     // Help > Contents and Index: the help's welcome topic
 #define ID_HELP_GETTING_STARTED 33293
 #define ID_HELP_HOW_TO 33294
 #define ID_HELP_DATA_FOLDER 33381
+#define ID_HELP_DROPDOWN 32937      // the toolbar's Help button: its menu
 #define ID_WEB_HOME 32982
+#define ID_WEB_ICONS 33270
+#define ID_WEB_ORVANTA_HOME 33281
+#define ID_WEB_CUSTOMER_FAQ 33283
+#define ID_WEB_PRODUCT_FAQ 33284
+#define ID_WEB_TUTORIALS 33271
+#define ID_WEB_BLOG 33272
+#define ID_WEB_STORE 33285
+#define ID_WEB_FREE_ICONS 33286
+#define ID_WEB_CONTENT_PACKS 33360
 #define ID_WEB_CUSTOMER_SUPPORT 32936
 #define ID_WEB_CONTACT 32984
-// librarian
-#define ID_LIBRARIAN_TOGGLE_MENU 32817
-#define ID_LIBRARIAN_LARGE_ICONS 33265
-#define ID_LIBRARIAN_SMALL_ICONS 33269
-#define ID_LIBRARIAN_LIST 33267
-#define ID_LIBRARIAN_DETAILS 33263
-#define ID_LIBRARIAN_AUTO_FULL_SCREEN 32806
-#define ID_LIBRARIAN_SHOW_FOLDERS 33181
-#define ID_LIBRARIAN_REFRESH 32993
-#define ID_LIBRARIAN_BACK 32812
-#define ID_LIBRARIAN_FORWARD 32926
-#define ID_LIBRARIAN_PRINT 32912
-#define ID_LIBRARIAN_OPEN_FULL_SCREEN 33037
+// the toolbar's Send button: the selected items by e-mail
+#define ID_SEND_BY_MAIL 33159
 // notes
 #define ID_NOTE_NEW_FROM_IMAGE 33185
 #define ID_NOTE_IMPORT_IMAGE 33184
@@ -82,10 +80,4 @@
 #define ID_ROUTED_FORWARD 32927
 #define ID_ROUTED_PRINT 32913
 #define ID_ROUTED_PRINT_PREVIEW 32915
-#define ID_VIEW_COPY 32833
-#define ID_VIEW_CUT 32836
-#define ID_VIEW_DELETE 32841
-#define ID_VIEW_BACK 32811
-#define ID_VIEW_FORWARD 32925
-#define ID_VIEW_PRINT 32900
 #define ID_PROGRAM_FULL_MODE 33382

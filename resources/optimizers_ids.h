@@ -1,6 +1,7 @@
 // Identifiers of the icon editor's colour-depth optimizers, the background colour of image
 // projects and the icon snapshot dialog: templates, controls, texts and the snapshot tiles.
 #pragma once
+#include "commands_ids.h"
 
 // templates
 #define IDD_ICON_SNAPSHOT 1415
@@ -52,20 +53,13 @@
 #define IDC_SNAP_TEXT_COLOR 5840
 
 // commands of the icon view
-#define ID_ICON_TO_24_BITS 32859
-#define ID_ICON_TO_32_BITS 32860
-#define ID_ICON_TO_8_BITS 32861
-#define ID_ICON_CROP 32863
-#define ID_ICON_IMAGE_SIZE 32864
 #define ID_ICON_TO_4_BITS 32872
 #define ID_ICON_TO_1_BIT 32873
-#define ID_ICON_CREATE_SNAPSHOT 33303
 #define ID_ICON_NEW_WINDOWS_FROM_IMAGE 33305
 #define ID_ICON_NEW_MAC_FROM_IMAGE 33324
 #define ID_SAVE_AS_MAC_ICON 33326
 #define ID_SAVE_AS_OTHER_ICON 33327
 #define ID_ICON_RELOAD_AS_IMAGE 33398
-#define ID_ICON_RELOAD_AS_STRIP 33399
 #define ID_ICON_SET_BACKGROUND_COLOR 33401
 #define ID_ICON_FILL_TRANSPARENCY 33402
 #define ID_ICON_CANVAS_SIZE 33405

@@ -1,7 +1,7 @@
 // Identifiers of the preferences sheet: its eight page templates, their controls and its texts.
 #pragma once
+#include "mainwin_ids.h"
 
-#define ID_PREFERENCES 33046            // "Prefere&nces..." (F2)
 
 #define IDD_PREF_GENERAL 1326            // "General"
 #define IDD_PREF_EDITOR 1325             // "Editor"

@@ -7,6 +7,8 @@
 #define ID_FIND_ON_INTERNET 32923
 #define ID_FIND_IN_LIBRARIAN 32924
 #define ID_FIND_IN_LIBRARIAN_DIALOG 33144
+// the found-files window's export of the selected files
+#define ID_FOUND_EXPORT 33143
 #define ID_FIND_MEDIA_FILES 33145
 
 // ---- dialogs

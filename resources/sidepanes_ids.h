@@ -1,6 +1,7 @@
 // Identifiers of the icon editor's side panes (format, image-strip and layer lists), the image
 // format commands of the icon view, image paste and the strip-image commands.
 #pragma once
+#include "commands_ids.h"
 
 // Cursors of an image-strip drag: move or copy, one image or several (the list drag cursors
 // that filelist.rci defines).
@@ -22,18 +23,14 @@
 
 // Commands of the view (menus and local toolbars).
 #define ID_FORMATS_IMPORT_IMAGES 33419
-#define ID_FORMATS_LOCAL_TOOLBAR 33259
-#define ID_FORMATS_HIDE_TOOLBAR 33008
 #define ID_FORMATS_SHOW_FORMAT_BAR 32947
 #define ID_FORMATS_FORMAT_BAR_LEFT 32941
 #define ID_FORMATS_FORMAT_BAR_RIGHT 32942
 #define ID_FORMATS_SHOW_LAYER_BAR 32431
 #define ID_FORMATS_LAYER_BAR_LEFT 32432
 #define ID_FORMATS_LAYER_BAR_RIGHT 32433
-#define ID_FORMATS_COLORS_MENU 32823
 #define ID_FORMATS_TRANSFORM_MENU 33403
 #define ID_FORMATS_EXPORT_MENU 33304
-#define ID_FORMATS_FILTERS_MENU 33314
 #define ID_PASTE_IMPORT_BITMAP 32848
 #define ID_PASTE_IMPORT_IMAGE 33299
 #define ID_STRIP_REMOVE_IMAGE 33395

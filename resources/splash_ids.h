@@ -1,6 +1,7 @@
 // Identifiers of the splash window, the welcome window, the what's-new page, the about box, the
 // revert question and the paste options.
 #pragma once
+#include "mainwin_ids.h"
 
 // Pictures ("SVG" and "PNG" resources, by name).
 #define IDR_SPLASH_NAME "SPLASH"
@@ -75,4 +76,3 @@
 #define IDC_PASTE_NO_PROMPT 33028
 
 // Commands.
-#define ID_CHECK_FOR_UPDATES 33033

@@ -15,60 +15,19 @@
 #include "search/SearchDialogs.h"
 #include "search/SearchLinks.h"
 #include "shell/MainFrameLinks.h"
+#include "resources/browserfiles_ids.h"
+#include "resources/browserview_ids.h"
+#include "resources/commands_ids.h"
+#include "fx/CommandIds.h"
 
 namespace {
-
-// Commands the view posts or handles by number.
-enum : UINT {
-    kCmdAddToLibrarian = 32770,
-    kCmdAutoFullScreen = 32805,
-    kCmdAutoPreview = 32807,
-    kCmdCopy = 32833,
-    kCmdCut = 32836,
-    kCmdDelete = 32841,
-    kCmdPrint = 32900,
-    kCmdProperties = 32979,
-    kCmdHide = 33008,
-    kCmdOpenItem = 33035,
-    kCmdOpenItemFullScreen = 33036,
-    kCmdPreview = 33096,
-    kCmdExport = 33143,
-    kCmdSelectPattern = 33146,
-    kCmdSelectAllKeypad = 33149,
-    kCmdSelectAll = 33152,
-    kCmdInvertSelection = 33154,
-    kCmdSelectionMenu = 33157,
-    kCmdShowGrid = 33182,
-    kCmdSortDate = 33195,
-    kCmdSortType = 33197,
-    kCmdSortName = 33199,
-    kCmdSortSize = 33201,
-    kCmdSortDescending = 33203,
-    kCmdSortAscending = 33205,
-    kCmdUnselectPattern = 33237,
-    kCmdUnselectAll = 33240,
-    kCmdLocalToolbar = 33259,
-    kCmdDetails = 33262,
-    kCmdLargeIcons = 33264,
-    kCmdList = 33266,
-    kCmdSmallIcons = 33268,
-    kCmdSnapshot = 33303,
-    kCmdNewLibrary = 33308,
-    kCmdNewWindowsProject = 33337,
-    kCmdNewMacProject = 33342,
-    kCmdPrintDirect = 57607,
-    kCmdPrintPreview = 57609,
-    kCmdShowLibrarian = 33254,
-    kCmdEditExternal = 32884,
-    kCmdHideNoIconFiles = 33258,
-};
 
 int SortKeyOf(UINT id)
 {
     switch (id) {
-    case kCmdSortName: return 0;
-    case kCmdSortType: return 1;
-    case kCmdSortSize: return 2;
+    case ID_EXPLORER_SORT_NAME: return 0;
+    case ID_EXPLORER_SORT_TYPE: return 1;
+    case ID_EXPLORER_SORT_SIZE: return 2;
     default: return 3;
     }
 }
@@ -76,9 +35,9 @@ int SortKeyOf(UINT id)
 int ModeOf(UINT id)
 {
     switch (id) {
-    case kCmdLargeIcons: return 0;
-    case kCmdSmallIcons: return 1;
-    case kCmdList: return 2;
+    case ID_EXPLORER_VIEW_LARGE: return 0;
+    case ID_EXPLORER_VIEW_SMALL: return 1;
+    case ID_EXPLORER_VIEW_LIST: return 2;
     default: return 3;
     }
 }
@@ -121,85 +80,85 @@ BEGIN_MESSAGE_MAP(CSearchView, CView)
     ON_WM_SETFOCUS()
     ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_QV_REALIZEPALETTE, OnRealizePalette)
-    ON_COMMAND_RANGE(kCmdSortDate, kCmdSortDate, OnSortCommand)
-    ON_COMMAND_RANGE(kCmdSortType, kCmdSortType, OnSortCommand)
-    ON_COMMAND_RANGE(kCmdSortName, kCmdSortName, OnSortCommand)
-    ON_COMMAND_RANGE(kCmdSortSize, kCmdSortSize, OnSortCommand)
-    ON_COMMAND_RANGE(kCmdSortDescending, kCmdSortDescending, OnSortCommand)
-    ON_COMMAND_RANGE(kCmdSortAscending, kCmdSortAscending, OnSortCommand)
-    ON_UPDATE_COMMAND_UI(kCmdSortDate, OnUpdateSortCommand)
-    ON_UPDATE_COMMAND_UI(kCmdSortType, OnUpdateSortCommand)
-    ON_UPDATE_COMMAND_UI(kCmdSortName, OnUpdateSortCommand)
-    ON_UPDATE_COMMAND_UI(kCmdSortSize, OnUpdateSortCommand)
-    ON_UPDATE_COMMAND_UI(kCmdSortDescending, OnUpdateSortCommand)
-    ON_UPDATE_COMMAND_UI(kCmdSortAscending, OnUpdateSortCommand)
-    ON_COMMAND_RANGE(kCmdDetails, kCmdDetails, OnDisplayMode)
-    ON_COMMAND_RANGE(kCmdLargeIcons, kCmdLargeIcons, OnDisplayMode)
-    ON_COMMAND_RANGE(kCmdList, kCmdList, OnDisplayMode)
-    ON_COMMAND_RANGE(kCmdSmallIcons, kCmdSmallIcons, OnDisplayMode)
-    ON_UPDATE_COMMAND_UI(kCmdDetails, OnUpdateDisplayMode)
-    ON_UPDATE_COMMAND_UI(kCmdLargeIcons, OnUpdateDisplayMode)
-    ON_UPDATE_COMMAND_UI(kCmdList, OnUpdateDisplayMode)
-    ON_UPDATE_COMMAND_UI(kCmdSmallIcons, OnUpdateDisplayMode)
-    ON_COMMAND(kCmdAutoPreview, OnAutoPreview)
-    ON_UPDATE_COMMAND_UI(kCmdAutoPreview, OnUpdateAutoPreview)
-    ON_COMMAND(kCmdAutoFullScreen, OnAutoFullScreen)
-    ON_UPDATE_COMMAND_UI(kCmdAutoFullScreen, OnUpdateAutoFullScreen)
-    ON_COMMAND(kCmdShowGrid, OnShowGrid)
-    ON_UPDATE_COMMAND_UI(kCmdShowGrid, OnUpdateShowGrid)
-    ON_COMMAND(kCmdPreview, OnPreview)
-    ON_UPDATE_COMMAND_UI(kCmdPreview, OnUpdateNeedsFiles)
-    ON_COMMAND(kCmdOpenItem, OnOpenItem)
-    ON_UPDATE_COMMAND_UI(kCmdOpenItem, OnUpdateNeedsFiles)
-    ON_COMMAND(kCmdOpenItemFullScreen, OnOpenItemFullScreen)
-    ON_UPDATE_COMMAND_UI(kCmdOpenItemFullScreen, OnUpdateNeedsFiles)
-    ON_COMMAND(kCmdProperties, OnItemProperties)
-    ON_UPDATE_COMMAND_UI(kCmdProperties, OnUpdateNeedsFiles)
-    ON_COMMAND(kCmdLocalToolbar, OnToggleLocalToolbar)
-    ON_UPDATE_COMMAND_UI(kCmdLocalToolbar, OnUpdateToggleLocalToolbar)
-    ON_COMMAND(kCmdHide, OnToggleLocalToolbar)
-    ON_UPDATE_COMMAND_UI(kCmdHide, OnUpdateAlways)
-    ON_COMMAND(kCmdSelectAll, OnSelectAll)
-    ON_COMMAND(kCmdSelectAllKeypad, OnSelectAll)
-    ON_COMMAND(kCmdInvertSelection, OnInvertSelection)
-    ON_COMMAND(kCmdUnselectAll, OnUnselectAll)
-    ON_UPDATE_COMMAND_UI(kCmdSelectAll, OnUpdateListNotEmpty)
-    ON_UPDATE_COMMAND_UI(kCmdSelectAllKeypad, OnUpdateListNotEmpty)
-    ON_UPDATE_COMMAND_UI(kCmdInvertSelection, OnUpdateListNotEmpty)
-    ON_UPDATE_COMMAND_UI(kCmdUnselectAll, OnUpdateListNotEmpty)
-    ON_COMMAND(kCmdExport, OnExport)
-    ON_UPDATE_COMMAND_UI(kCmdExport, OnUpdateExport)
-    ON_COMMAND(kCmdAddToLibrarian, OnAddToLibrarian)
-    ON_UPDATE_COMMAND_UI(kCmdAddToLibrarian, OnUpdateAddToLibrarian)
-    ON_COMMAND(kCmdDelete, OnDelete)
-    ON_UPDATE_COMMAND_UI(kCmdDelete, OnUpdateDelete)
+    ON_COMMAND_RANGE(ID_EXPLORER_SORT_DATE, ID_EXPLORER_SORT_DATE, OnSortCommand)
+    ON_COMMAND_RANGE(ID_EXPLORER_SORT_TYPE, ID_EXPLORER_SORT_TYPE, OnSortCommand)
+    ON_COMMAND_RANGE(ID_EXPLORER_SORT_NAME, ID_EXPLORER_SORT_NAME, OnSortCommand)
+    ON_COMMAND_RANGE(ID_EXPLORER_SORT_SIZE, ID_EXPLORER_SORT_SIZE, OnSortCommand)
+    ON_COMMAND_RANGE(ID_EXPLORER_SORT_DESCENDING, ID_EXPLORER_SORT_DESCENDING, OnSortCommand)
+    ON_COMMAND_RANGE(ID_EXPLORER_SORT_ASCENDING, ID_EXPLORER_SORT_ASCENDING, OnSortCommand)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_SORT_DATE, OnUpdateSortCommand)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_SORT_TYPE, OnUpdateSortCommand)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_SORT_NAME, OnUpdateSortCommand)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_SORT_SIZE, OnUpdateSortCommand)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_SORT_DESCENDING, OnUpdateSortCommand)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_SORT_ASCENDING, OnUpdateSortCommand)
+    ON_COMMAND_RANGE(ID_EXPLORER_VIEW_DETAILS, ID_EXPLORER_VIEW_DETAILS, OnDisplayMode)
+    ON_COMMAND_RANGE(ID_EXPLORER_VIEW_LARGE, ID_EXPLORER_VIEW_LARGE, OnDisplayMode)
+    ON_COMMAND_RANGE(ID_EXPLORER_VIEW_LIST, ID_EXPLORER_VIEW_LIST, OnDisplayMode)
+    ON_COMMAND_RANGE(ID_EXPLORER_VIEW_SMALL, ID_EXPLORER_VIEW_SMALL, OnDisplayMode)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_VIEW_DETAILS, OnUpdateDisplayMode)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_VIEW_LARGE, OnUpdateDisplayMode)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_VIEW_LIST, OnUpdateDisplayMode)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_VIEW_SMALL, OnUpdateDisplayMode)
+    ON_COMMAND(ID_EXPLORER_AUTO_PREVIEW, OnAutoPreview)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_AUTO_PREVIEW, OnUpdateAutoPreview)
+    ON_COMMAND(ID_EXPLORER_AUTO_FULL_SCREEN, OnAutoFullScreen)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_AUTO_FULL_SCREEN, OnUpdateAutoFullScreen)
+    ON_COMMAND(ID_EXPLORER_SHOW_GRID, OnShowGrid)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_SHOW_GRID, OnUpdateShowGrid)
+    ON_COMMAND(ID_EXPLORER_PREVIEW, OnPreview)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_PREVIEW, OnUpdateNeedsFiles)
+    ON_COMMAND(ID_EXPLORER_OPEN_ITEM, OnOpenItem)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_OPEN_ITEM, OnUpdateNeedsFiles)
+    ON_COMMAND(ID_VIEW_OPEN_FULL_SCREEN, OnOpenItemFullScreen)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_OPEN_FULL_SCREEN, OnUpdateNeedsFiles)
+    ON_COMMAND(ID_EXPLORER_PROPERTIES, OnItemProperties)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_PROPERTIES, OnUpdateNeedsFiles)
+    ON_COMMAND(ID_LOCAL_TOOLBAR, OnToggleLocalToolbar)
+    ON_UPDATE_COMMAND_UI(ID_LOCAL_TOOLBAR, OnUpdateToggleLocalToolbar)
+    ON_COMMAND(ID_LOCAL_TOOLBAR_HIDE, OnToggleLocalToolbar)
+    ON_UPDATE_COMMAND_UI(ID_LOCAL_TOOLBAR_HIDE, OnUpdateAlways)
+    ON_COMMAND(ID_EXPLORER_SELECT_ALL, OnSelectAll)
+    ON_COMMAND(ID_VIEW_SELECT_ALL, OnSelectAll)
+    ON_COMMAND(ID_EXPLORER_INVERT_SELECTION, OnInvertSelection)
+    ON_COMMAND(ID_EXPLORER_UNSELECT_ALL, OnUnselectAll)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_SELECT_ALL, OnUpdateListNotEmpty)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_SELECT_ALL, OnUpdateListNotEmpty)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_INVERT_SELECTION, OnUpdateListNotEmpty)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_UNSELECT_ALL, OnUpdateListNotEmpty)
+    ON_COMMAND(ID_FOUND_EXPORT, OnExport)
+    ON_UPDATE_COMMAND_UI(ID_FOUND_EXPORT, OnUpdateExport)
+    ON_COMMAND(ID_ADD_TO_LIBRARIAN, OnAddToLibrarian)
+    ON_UPDATE_COMMAND_UI(ID_ADD_TO_LIBRARIAN, OnUpdateAddToLibrarian)
+    ON_COMMAND(ID_VIEW_DELETE, OnDelete)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_DELETE, OnUpdateDelete)
     // the file-list commands shared with the file browser
-    ON_COMMAND(kCmdCopy, OnCopyFiles)
-    ON_UPDATE_COMMAND_UI(kCmdCopy, OnUpdateNeedsFiles)
-    ON_COMMAND(kCmdSelectPattern, OnSelectByPattern)
-    ON_COMMAND(kCmdUnselectPattern, OnUnselectByPattern)
-    ON_UPDATE_COMMAND_UI(kCmdSelectPattern, OnUpdateListNotEmpty)
-    ON_UPDATE_COMMAND_UI(kCmdUnselectPattern, OnUpdateListNotEmpty)
-    ON_COMMAND(kCmdSelectionMenu, OnSelectionMenu)
-    ON_UPDATE_COMMAND_UI(kCmdSelectionMenu, OnUpdateAlways)
-    ON_COMMAND_RANGE(kCmdPrint, kCmdPrint, OnPrintCommand)
-    ON_COMMAND_RANGE(kCmdPrintPreview, kCmdPrintPreview, OnPrintCommand)
-    ON_COMMAND_RANGE(kCmdPrintDirect, kCmdPrintDirect, OnPrintCommand)
-    ON_UPDATE_COMMAND_UI(kCmdPrint, OnUpdateAlways)
-    ON_UPDATE_COMMAND_UI(kCmdPrintPreview, OnUpdateAlways)
-    ON_UPDATE_COMMAND_UI(kCmdPrintDirect, OnUpdateAlways)
-    ON_COMMAND(kCmdSnapshot, OnCreateIconSnapshot)
-    ON_COMMAND(kCmdNewLibrary, OnNewLibraryFromSelection)
-    ON_COMMAND(kCmdNewWindowsProject, OnNewWindowsIconFromImage)
-    ON_COMMAND(kCmdNewMacProject, OnNewMacIconFromImage)
-    ON_UPDATE_COMMAND_UI(kCmdSnapshot, OnUpdateNeedsFiles)
-    ON_UPDATE_COMMAND_UI(kCmdNewLibrary, OnUpdateNeedsFiles)
-    ON_UPDATE_COMMAND_UI(kCmdNewWindowsProject, OnUpdateNeedsFiles)
-    ON_UPDATE_COMMAND_UI(kCmdNewMacProject, OnUpdateNeedsFiles)
-    ON_COMMAND(kCmdEditExternal, OnEditWithExternalEditor)
-    ON_UPDATE_COMMAND_UI(kCmdEditExternal, OnUpdateNeedsFiles)
-    ON_COMMAND(kCmdHideNoIconFiles, OnHideNoIconFiles)
-    ON_UPDATE_COMMAND_UI(kCmdHideNoIconFiles, OnUpdateHideNoIconFiles)
+    ON_COMMAND(ID_VIEW_COPY, OnCopyFiles)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_COPY, OnUpdateNeedsFiles)
+    ON_COMMAND(ID_EXPLORER_SELECT_SOME, OnSelectByPattern)
+    ON_COMMAND(ID_EXPLORER_UNSELECT_SOME, OnUnselectByPattern)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_SELECT_SOME, OnUpdateListNotEmpty)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_UNSELECT_SOME, OnUpdateListNotEmpty)
+    ON_COMMAND(ID_EXPLORER_SELECTION_MENU, OnSelectionMenu)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_SELECTION_MENU, OnUpdateAlways)
+    ON_COMMAND_RANGE(ID_VIEW_PRINT, ID_VIEW_PRINT, OnPrintCommand)
+    ON_COMMAND_RANGE(ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_PREVIEW, OnPrintCommand)
+    ON_COMMAND_RANGE(ID_FILE_PRINT, ID_FILE_PRINT, OnPrintCommand)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_PRINT, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_PREVIEW, OnUpdateAlways)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateAlways)
+    ON_COMMAND(ID_CREATE_SNAPSHOT, OnCreateIconSnapshot)
+    ON_COMMAND(ID_EXPLORER_NEW_LIBRARY, OnNewLibraryFromSelection)
+    ON_COMMAND(ID_EXPLORER_NEW_WINDOWS_ICON, OnNewWindowsIconFromImage)
+    ON_COMMAND(ID_EXPLORER_NEW_MAC_ICON, OnNewMacIconFromImage)
+    ON_UPDATE_COMMAND_UI(ID_CREATE_SNAPSHOT, OnUpdateNeedsFiles)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_NEW_LIBRARY, OnUpdateNeedsFiles)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_NEW_WINDOWS_ICON, OnUpdateNeedsFiles)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_NEW_MAC_ICON, OnUpdateNeedsFiles)
+    ON_COMMAND(ID_EXPLORER_EDIT_EXTERNAL, OnEditWithExternalEditor)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_EDIT_EXTERNAL, OnUpdateNeedsFiles)
+    ON_COMMAND(ID_EXPLORER_HIDE_NO_ICON, OnHideNoIconFiles)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_HIDE_NO_ICON, OnUpdateHideNoIconFiles)
 END_MESSAGE_MAP()
 
 // ------------------------------------------------------------------------------------------ keys
@@ -216,23 +175,23 @@ BOOL CSearchView::PreTranslateMessage(MSG* pMsg)
     switch (key) {
     case VK_RETURN:
         if (alt || pMsg->message == WM_SYSKEYDOWN) {
-            PostMessage(WM_COMMAND, kCmdProperties);
+            PostMessage(WM_COMMAND, ID_EXPLORER_PROPERTIES);
             return FALSE;   // the key goes on
         }
         OpenByEnter();
         return TRUE;
-    case VK_DELETE: return post(shift ? kCmdCut : kCmdDelete);
+    case VK_DELETE: return post(shift ? ID_VIEW_CUT : ID_VIEW_DELETE);
     case 'A':
         if (!ctrl) break;
         m_list.SetFocus();
-        return post(kCmdSelectAll);
+        return post(ID_EXPLORER_SELECT_ALL);
     case 'W':
         if (!ctrl) break;
         m_list.SetFocus();
-        return post(kCmdPreview);
-    case VK_MULTIPLY: return post(kCmdInvertSelection);
-    case VK_ADD: return post(ctrl ? kCmdSelectAllKeypad : kCmdSelectPattern);
-    case VK_SUBTRACT: return post(ctrl ? kCmdUnselectAll : kCmdUnselectPattern);
+        return post(ID_EXPLORER_PREVIEW);
+    case VK_MULTIPLY: return post(ID_EXPLORER_INVERT_SELECTION);
+    case VK_ADD: return post(ctrl ? ID_VIEW_SELECT_ALL : ID_EXPLORER_SELECT_SOME);
+    case VK_SUBTRACT: return post(ctrl ? ID_EXPLORER_UNSELECT_ALL : ID_EXPLORER_UNSELECT_SOME);
     default: break;
     }
     return CView::PreTranslateMessage(pMsg);
@@ -332,8 +291,8 @@ CString CSearchView::BuildTipText(int item) const
 
 void CSearchView::OnSortCommand(UINT id)
 {
-    if (id == kCmdSortAscending || id == kCmdSortDescending)
-        SetSort(m_list.m_nSortBy, id == kCmdSortDescending ? 1 : 0);
+    if (id == ID_EXPLORER_SORT_ASCENDING || id == ID_EXPLORER_SORT_DESCENDING)
+        SetSort(m_list.m_nSortBy, id == ID_EXPLORER_SORT_DESCENDING ? 1 : 0);
     else
         SetSort(SortKeyOf(id), m_list.m_nSortOrder);
 }
@@ -352,8 +311,8 @@ void CSearchView::OnUpdateSortCommand(CCmdUI* pCmdUI)
 {
     const UINT id = pCmdUI->m_nID;
     pCmdUI->Enable(TRUE);
-    if (id == kCmdSortAscending || id == kCmdSortDescending)
-        pCmdUI->SetCheck(m_list.m_nSortOrder == (id == kCmdSortDescending ? 1 : 0));
+    if (id == ID_EXPLORER_SORT_ASCENDING || id == ID_EXPLORER_SORT_DESCENDING)
+        pCmdUI->SetCheck(m_list.m_nSortOrder == (id == ID_EXPLORER_SORT_DESCENDING ? 1 : 0));
     else
         pCmdUI->SetCheck(m_list.m_nSortBy == SortKeyOf(id));
 }
@@ -596,7 +555,7 @@ void CSearchView::OnAddToLibrarian()
     const int node = librarian->GetSelectedNodeKind();
     if (node == 3 || node == 1) return;
     if (g_librarianLink && !g_librarianLink->IsBarVisible() && g_mainFrame)
-        g_mainFrame->SendMessage(WM_COMMAND, kCmdShowLibrarian);
+        g_mainFrame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
     if (librarian->IsLibraryShown()) {
         CStringArray paths;
         for (int item = m_list.GetNextItem(-1, LVNI_SELECTED); item >= 0; item = m_list.GetNextItem(item, LVNI_SELECTED)) {

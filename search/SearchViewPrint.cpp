@@ -7,24 +7,20 @@
 #include "fx/WinApp.h"
 #include "globals/AppSettings.h"
 #include "shell/dialogs/PrintOptionDialogs.h"
-
-namespace {
-// the commands that reach OnPrintCommand besides "Print": named apart from the view's command table
-enum : UINT { kFoundPrintDirect = 57607, kFoundPrintPreview = 57609 };
-}  // namespace
+#include "fx/CommandIds.h"
 
 INT_PTR (*g_pfnRunFoundPrintOptions)(CDialPrintDirectory& dialog) = nullptr;
 
 void CSearchView::OnPrintCommand(UINT id)
 {
-    if (id != kFoundPrintDirect) {
+    if (id != ID_FILE_PRINT) {
         CDialPrintDirectory dialog(this);
         dialog.m_selection = m_list.m_hWnd && m_list.GetSelectedCount() > 1 ? 1 : 0;
         dialog.m_itemSize = m_printCellSize < 0 || m_printCellSize > 3 ? 1 : m_printCellSize;
         dialog.m_printHeaderFooter = AppSettings.printHeaderFooter;
         dialog.m_header = AppSettings.headerString;
         dialog.m_footer = AppSettings.footerString;
-        dialog.m_preview = id == kFoundPrintPreview;
+        dialog.m_preview = id == ID_FILE_PRINT_PREVIEW;
         const INT_PTR answer = g_pfnRunFoundPrintOptions ? g_pfnRunFoundPrintOptions(dialog) : dialog.DoModal();
         if (answer != IDOK) return;
         m_printSelectionOnly = dialog.m_selection == 1;
@@ -33,10 +29,10 @@ void CSearchView::OnPrintCommand(UINT id)
         AppSettings.headerString = dialog.m_header;
         AppSettings.footerString = dialog.m_footer;
     }
-    if (id == kFoundPrintPreview)
+    if (id == ID_FILE_PRINT_PREVIEW)
         CView::OnFilePrintPreview();
     else
-        RunViewPrintJob(this, id == kFoundPrintDirect);
+        RunViewPrintJob(this, id == ID_FILE_PRINT);
 }
 
 ContactSheetJob CSearchView::MakeContactSheetJob(BOOL preview)

@@ -365,7 +365,7 @@ void CQvApp::OpenCommandLine(const CString& commandLine)
 void CQvApp::OpenStartupDocuments()
 {
     CWnd* pMain = m_pMainWnd;
-    if (AppSettings.newFileBrowserAtStartup && pMain) pMain->SendMessage(WM_COMMAND, ID_FILE_NEW_BROWSER);
+    if (AppSettings.newFileBrowserAtStartup && pMain) pMain->SendMessage(WM_COMMAND, ID_NEW_FILE_BROWSER);
     if (AppSettings.newIcoDocAtStartup && pMain) {
         g_askNewDocumentOptions = FALSE;
         pMain->SendMessage(WM_COMMAND, ID_FILE_NEW);

@@ -1,6 +1,5 @@
 // CMainFrame: creation of the main window and its bars, the MDI client hook, the geometry the
 // views place their frames by, the second instance's command line, closing and destruction.
-// before the resource ids, whose names its command enumeration also uses
 #include "shell/NewDocumentCommands.h"
 #include "common/DisplayScale.h"
 #include "shell/MainFrame.h"

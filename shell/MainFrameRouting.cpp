@@ -333,7 +333,7 @@ void CMainFrame::OnReorganizeDesktopNow()
                 view->PlaceOwnFrame();
         }
     }
-    PostMessage(WM_COMMAND, ID_WINDOW_ARRANGE_ICONS);
+    PostMessage(WM_COMMAND, ID_WINDOW_ARRANGE);
 }
 
 void CMainFrame::ToggleLibrarian()
@@ -576,7 +576,7 @@ BOOL CMainFrame::RouteMainCommand(UINT id, int code, void* extra)
         else PasteClipboardAsNewImage();
         return TRUE;
     case ID_HELP_CONTENTS:
-    case ID_HELP_DEFAULT:
+    case ID_HELP:
     case ID_HELP_GETTING_STARTED:
     case ID_HELP_HOW_TO:
         // the topics open on the help page the settings name; without one the items are greyed

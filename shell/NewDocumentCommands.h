@@ -9,11 +9,10 @@
 // commands to CNewDocumentCommands (its message map holds them all).
 #pragma once
 #include <windows.h>
-#include "resources/mainwin_ids.h"
 #include <cstdint>
 #include "fx/FxString.h"
 #include "fx/MsgMap.h"
-#include "resources/mainwin_ids.h"   // ID_FILE_DOWNLOAD, ID_FILE_CLOSE_ALL, ID_FILE_SAVE_ALL
+#include "resources/mainwin_ids.h"   // the File commands
 
 class CDocTemplate;
 class CDocument;
@@ -32,23 +31,6 @@ enum DocumentTemplateNumber : int {
     kTemplateImageProject = 8,
     kTemplateImageStrip = 9,
     kTemplateVector = 10,
-};
-
-// Command ids of the File commands (Download, Close All and Save All are in mainwin_ids.h).
-enum : UINT {
-    ID_NEW_WINDOWS_ICON_PROJECT = 33322,
-    ID_NEW_MAC_ICON_PROJECT = 33323,
-    ID_NEW_IMAGE_PROJECT = 33346,
-    ID_NEW_IMAGE_STRIP = 33400,
-    ID_NEW_ICON_FROM_IMAGE = 32905,
-    ID_NEW_ICON_FROM_SEVERAL_IMAGES = 33417,
-    ID_NEW_STRIP_FROM_SEVERAL_IMAGES = 33418,
-    ID_NEW_ICON_FROM_CLIPBOARD = 32904,
-    ID_PHOTOSHOP_TEMPLATE_FIRST = 50200,
-    ID_PHOTOSHOP_TEMPLATE_LAST = 50499,
-    ID_NEW_ICON_LIBRARY = 32909,
-    ID_NEW_FILE_BROWSER = 32908,
-    ID_INTERNET_BROWSER = 32907,
 };
 
 // Template n of the application (1-based), or null.

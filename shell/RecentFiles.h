@@ -3,6 +3,7 @@
 // menu updates; the application offers a path to the manager first and to the framework's
 // standard list only when no list took it.
 #pragma once
+#include "resources/mainwin_ids.h"
 #include <windows.h>
 #include "fx/MsgMap.h"
 #include "fx/RecentFileList.h"
@@ -52,7 +53,6 @@ private:
 
 // The program's list: 20 entries "File1".."File20" of section "Quelvar Recent Files",
 // commands 33900 to 33919, every path accepted; read from the profile.
-#define ID_PROGRAM_RECENT_FIRST 33900
 CRecentFileList2* CreateProgramRecentList();
 // The application's recent-file step: the manager's lists first, else the standard list.
 void AddToRecentFiles(CWinApp& app, CMruFileManager& manager, LPCWSTR path);

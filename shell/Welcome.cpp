@@ -28,6 +28,8 @@
 #include <algorithm>
 #include <climits>
 #include <shellapi.h>
+#include "fx/CommandIds.h"
+#include "resources/mainwin_ids.h"
 
 WelcomeActions g_welcomeActions;
 CString g_tipText;
@@ -41,16 +43,6 @@ namespace {
 // because an action that changes the recent list destroys the button that was clicked.
 constexpr UINT WM_QV_WELCOMEACTION = WM_APP + 0x45;
 
-// Commands of the main window that the buttons reach.
-constexpr UINT kCmdNewWindowsIcon = 33322;
-constexpr UINT kCmdNewMacIcon = 33323;
-constexpr UINT kCmdNewBitmapImage = 33346;
-constexpr UINT kCmdNewImageStrip = 33400;
-constexpr UINT kCmdNewIconLibrary = 32909;
-constexpr UINT kCmdStripFromImages = 33418;
-constexpr UINT kCmdFileNew = 57600;
-constexpr UINT kCmdFileOpen = 57601;
-constexpr UINT kCmdFirstTemplate = 50200;
 // The "HELP|" links of the template (topics of the help page).
 constexpr int kWelcomeHelpLinks[] = {6149, 6150, 6151, 6152, 6153, 6154, 6158, 6159, 6160};
 constexpr int kMaxTemplateItems = 30;
@@ -179,7 +171,7 @@ HMENU BuildTemplateMenu()
                           ? static_cast<int>(g_templateNames.GetSize())
                           : kMaxTemplateItems;
     for (int i = 0; i < count; ++i)
-        ::AppendMenuW(menu, MF_STRING, kCmdFirstTemplate + i, g_templateNames[i]);
+        ::AppendMenuW(menu, MF_STRING, ID_PHOTOSHOP_TEMPLATE_FIRST + i, g_templateNames[i]);
     return menu;
 }
 
@@ -576,11 +568,11 @@ void CQvStartupDialog::RunAction(int id)
         if (main && main->GetSafeHwnd()) main->SendMessage(WM_COMMAND, cmd, 0);
     };
     switch (id) {
-    case IDC_WELCOME_NEW_FIRST + 0: command(kCmdNewWindowsIcon); return;
-    case IDC_WELCOME_NEW_FIRST + 1: command(kCmdNewMacIcon); return;
-    case IDC_WELCOME_NEW_FIRST + 2: command(kCmdNewBitmapImage); return;
-    case IDC_WELCOME_NEW_FIRST + 3: command(kCmdNewImageStrip); return;
-    case IDC_WELCOME_NEW_FIRST + 4: command(kCmdNewIconLibrary); return;
+    case IDC_WELCOME_NEW_FIRST + 0: command(ID_NEW_WINDOWS_ICON_PROJECT); return;
+    case IDC_WELCOME_NEW_FIRST + 1: command(ID_NEW_MAC_ICON_PROJECT); return;
+    case IDC_WELCOME_NEW_FIRST + 2: command(ID_NEW_IMAGE_PROJECT); return;
+    case IDC_WELCOME_NEW_FIRST + 3: command(ID_NEW_IMAGE_STRIP); return;
+    case IDC_WELCOME_NEW_FIRST + 4: command(ID_NEW_ICON_LIBRARY); return;
     case IDC_WELCOME_NEW_TEMPLATE: {
         HMENU menu = BuildTemplateMenu();
         if (!menu) return;
@@ -600,10 +592,10 @@ void CQvStartupDialog::RunAction(int id)
         return;
     case IDC_WELCOME_ASSIST_FIRST + 2: RunSeveralImages(0); return;
     case IDC_WELCOME_ASSIST_FIRST + 3: RunSeveralImages(1); return;
-    case IDC_WELCOME_ASSIST_FIRST + 4: command(kCmdStripFromImages); return;
+    case IDC_WELCOME_ASSIST_FIRST + 4: command(ID_NEW_STRIP_FROM_SEVERAL_IMAGES); return;
     case IDC_WELCOME_OPEN_FILES:
         ShowWaitCursor();
-        command(kCmdFileOpen);
+        command(ID_FILE_OPEN);
         return;
     case IDC_WELCOME_MORE_PACKS:
         ShowWaitCursor();
@@ -634,7 +626,7 @@ void CQvStartupDialog::RunSeveralImages(int system)
         NewDocumentRequest.imageFiles.GetSize() == 0)
         return;
     NewDocumentRequest.kind = system;
-    if (main && main->GetSafeHwnd()) main->PostMessage(WM_COMMAND, kCmdFileNew, 0);
+    if (main && main->GetSafeHwnd()) main->PostMessage(WM_COMMAND, ID_FILE_NEW, 0);
 }
 
 void CQvStartupDialog::RunIconPack(int index)

@@ -68,6 +68,6 @@ INT_PTR RunAboutBox(CWnd* mainWindow)
     CAboutDlg dialog(mainWindow);
     const INT_PTR result = dialog.DoModal();
     if (result == IDC_ABOUT_CHECK_UPDATE && mainWindow && mainWindow->GetSafeHwnd())
-        mainWindow->PostMessage(WM_COMMAND, ID_CHECK_FOR_UPDATES, 0);
+        mainWindow->PostMessage(WM_COMMAND, ID_HELP_CHECK_UPDATES, 0);
     return result;
 }

@@ -4,6 +4,7 @@
 // CColorBarCommands over it. The target chooses between the bar's swatch and palette operation
 // by the bar's colour mode, and enables and checks the items.
 #pragma once
+#include "resources/colorbar_ids.h"
 #include <windows.h>
 #include "fx/CmdUI.h"
 #include "fx/MsgMap.h"
@@ -12,29 +13,6 @@
 // Special item indexes of the bar's two sides (their draw colours are in iconmodel/DrawColors.h).
 #define COLORBAR_ITEM_TRANSPARENT 0xFFFF
 #define COLORBAR_ITEM_INVERSE 0xFFFE
-
-// The command ids handled here.
-enum ColorBarCommandId : UINT {
-    ID_COLORBAR_MENU = 33317,
-    ID_SWATCH_NEW = 33019,
-    ID_SWATCH_MODIFY = 33016,
-    ID_SWATCH_RENAME = 33122,
-    ID_SWATCH_DELETE = 32840,
-    ID_PALETTE_GRADIENT = 32932,
-    ID_SWATCH_GRADIENT = 32933,
-    ID_PALETTE_SAVE = 33139,
-    ID_PALETTE_LOAD = 33006,
-    ID_PALETTE_MODIFY = 33015,
-    ID_SWATCHES_LOAD = 33007,
-    ID_SWATCHES_SAVE = 33140,
-    ID_SWATCHES_RESET = 33133,
-    ID_COLOR_COPY_HTML = 32832,
-    ID_COLOR_PASTE_HTML = 33318,
-    ID_COLOR_SPECIFY_HTML = 33215,
-    ID_SLIDERS_SWITCH = 33162,
-    ID_SLIDERS_RGB = 33135,
-    ID_SLIDERS_HSB = 32940,
-};
 
 // What the commands need of the colour bar.
 class IColorBarCommandSink {

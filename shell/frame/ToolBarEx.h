@@ -5,6 +5,7 @@
 // CDockBarEx the main window's dock bars, without grippers, on the frame background, laying
 // flat toolbars side by side without overlap.
 #pragma once
+#include "resources/commands_ids.h"
 #include <windows.h>
 #include <commctrl.h>
 #include "fx/DockBar.h"
@@ -15,10 +16,9 @@
 #define WM_QV_THEMECHANGED 0x5AA
 #endif
 
-// The "&Hide" commands of the bars' context menus: the local toolbar's (handled by the
-// document views) and the docked bars' (handled by no window, so it stays greyed).
-#define ID_LOCAL_TOOLBAR_HIDE 33008
-#define ID_DOCKED_BAR_HIDE 33009
+// The "&Hide" commands of the bars' context menus (commands_ids.h): the local toolbar's
+// ID_LOCAL_TOOLBAR_HIDE (handled by the document views) and the docked bars'
+// ID_DOCKED_BAR_HIDE (handled by no window, so it stays greyed).
 
 class CToolBarEx : public CToolBar {
     DECLARE_DYNAMIC(CToolBarEx)

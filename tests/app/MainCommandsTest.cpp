@@ -168,7 +168,7 @@ TEST(MainCommands, HelpAndWebItemsAreGreyedWithoutTheirAddress)
     MainWindowFixture w;
     ASSERT_TRUE(w.Make());
     SettingsGuard guard;
-    const UINT helpItems[] = {ID_HELP_CONTENTS, ID_HELP_DEFAULT, ID_HELP_GETTING_STARTED, ID_HELP_HOW_TO};
+    const UINT helpItems[] = {ID_HELP_CONTENTS, ID_HELP, ID_HELP_GETTING_STARTED, ID_HELP_HOW_TO};
     const UINT webItems[] = {ID_WEB_HOME, 33270, 33281, 33283, 33284, 33271, 33272, 33285, 33286, 33360,
                              ID_WEB_CUSTOMER_SUPPORT, ID_WEB_CONTACT};
     const struct {

@@ -220,7 +220,7 @@ TEST(FxRecentFileList, MenuItemsAreNumberedInPlaceAndThePlaceholderComesBack)
     CRecentFileList offset(4, u"R", u"File%d", 4);
     offset.Add(u"E:\\x.ico");
     CMenu menu2;
-    MakeFileMenu(menu2, ID_FILE_MRU_FILE1);
+    MakeFileMenu(menu2, ID_FILE_MRU_FIRST);
     UpdateAt(offset, menu2, 1);
     EXPECT_EQ(MenuItems(menu2)[1], "57616:&5 E:\\x.ico");
 }
@@ -258,23 +258,23 @@ TEST(FxRecentFileList, TheApplicationsStandardListLoadsOpensAndDropsFailures)
     EXPECT_EQ((*app.m_pRecentFileList)[1].Str(), u"C:\\there.ico");
 
     // the second entry's command opens it and keeps it; the first one fails and leaves
-    EXPECT_TRUE(app.OnCmdMsg(ID_FILE_MRU_FILE1 + 1, CN_COMMAND, nullptr, nullptr));
-    EXPECT_TRUE(app.OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(app.OnCmdMsg(ID_FILE_MRU_FIRST + 1, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(app.OnCmdMsg(ID_FILE_MRU_FIRST, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(app.opened, (std::vector<u16>{u"C:\\there.ico", u"C:\\missing.ico"}));
     EXPECT_EQ((*app.m_pRecentFileList)[0].Str(), u"C:\\there.ico");
     EXPECT_TRUE((*app.m_pRecentFileList)[1].IsEmpty());
     // a command past the entries is not handled
-    EXPECT_FALSE(app.OnCmdMsg(ID_FILE_MRU_FILE1 + 5, CN_COMMAND, nullptr, nullptr));
+    EXPECT_FALSE(app.OnCmdMsg(ID_FILE_MRU_FIRST + 5, CN_COMMAND, nullptr, nullptr));
 
     // the menu update reaches the list through the application's routing
     app.AddToRecentFileList(u"C:\\new.ico");
     CMenu menu;
-    MakeFileMenu(menu, ID_FILE_MRU_FILE1);
+    MakeFileMenu(menu, ID_FILE_MRU_FIRST);
     CCmdUI state;
     state.m_pMenu = &menu;
     state.m_nIndex = 1;
     state.m_nIndexMax = menu.GetMenuItemCount();
-    state.m_nID = ID_FILE_MRU_FILE1;
+    state.m_nID = ID_FILE_MRU_FIRST;
     state.DoUpdate(&app, TRUE);
     EXPECT_EQ(MenuItems(menu)[2], "57617:&2 C:\\there.ico");
 

@@ -115,7 +115,7 @@ TEST_F(ExplorerFileCmds, SelectionCommandsActOnTheListAndRecountIt)
         std::vector<u16> after;
     };
     const Case cases[] = {
-        {"select all files unselects folders", ID_EXPLORER_SELECT_ALL_PAD, {u"c.png", u"Parent Folder"}, {u"a.PNG", u"b.png", u"x.ico"}},
+        {"select all files unselects folders", ID_VIEW_SELECT_ALL, {u"c.png", u"Parent Folder"}, {u"a.PNG", u"b.png", u"x.ico"}},
         {"Ctrl+A leaves folders alone, never the parent entry", ID_EXPLORER_SELECT_ALL, {u"c.png"},
          {u"c.png", u"a.PNG", u"b.png", u"x.ico"}},
         {"invert never selects the parent entry", ID_EXPLORER_INVERT_SELECTION, {u"a.PNG"}, {u"c.png", u"b.png", u"x.ico"}},
@@ -143,7 +143,7 @@ TEST_F(ExplorerFileCmds, SeveralItemsAreNumberedWithTheWatchStoppedAndFilesWithF
     {
         BoxTexts boxes;
         SelectOnly(view, {u"a.png", u"sub"});
-        Command(view, ID_EXPLORER_RENAME);
+        Command(view, ID_VIEW_RENAME);
         ASSERT_EQ(boxes.texts.size(), 1u);
         EXPECT_EQ(boxes.texts[0], u"Unable to rename files and folders during the same operation.");
         EXPECT_TRUE(FileExists((root + u"\\a.png").c_str()));
@@ -153,7 +153,7 @@ TEST_F(ExplorerFileCmds, SeveralItemsAreNumberedWithTheWatchStoppedAndFilesWithF
     SelectOnly(view, {u"a.png", u"b.PNG", u"c.ico"});
     {
         DialogScript script({[](HWND d) { PostMessageW(d, WM_COMMAND, IDOK, 0); }});   // "Icon", zeros
-        Command(view, ID_EXPLORER_RENAME);
+        Command(view, ID_VIEW_RENAME);
         EXPECT_EQ(script.StepsDone(), 1u);
     }
     for (const char16_t* name : {u"Icon02.png", u"Icon03.png", u"Icon04.ico", u"Icon01.png"})
@@ -192,13 +192,13 @@ TEST_F(ExplorerFileCmds, DeleteGoesToTheShellAndAFolderAmongTheItemsRefreshesThe
 
     // the list: the selected items but the parent entry; a folder among them refreshes
     SelectOnly(view, {u"Parent Folder", u"a.png"});
-    EXPECT_TRUE(Enabled(view, ID_EXPLORER_DELETE));
-    Command(view, ID_EXPLORER_DELETE);
+    EXPECT_TRUE(Enabled(view, ID_VIEW_DELETE));
+    Command(view, ID_VIEW_DELETE);
     ASSERT_EQ(DeleteCalls::lists.size(), 1u);
     EXPECT_EQ(DeleteCalls::lists[0], std::vector<u16>{root + u"\\a.png"});
     EXPECT_NE(view->m_strShownFolder, CString(u"@"));   // files only: no refresh
     SelectOnly(view, {u"a.png", u"sub"});
-    Command(view, ID_EXPLORER_DELETE);
+    Command(view, ID_VIEW_DELETE);
     ASSERT_EQ(DeleteCalls::lists.size(), 2u);
     EXPECT_EQ(DeleteCalls::lists[1].size(), 2u);
     EXPECT_EQ(view->m_strShownFolder, CString(u"@"));   // Refresh ran
@@ -217,16 +217,16 @@ TEST_F(ExplorerFileCmds, DeleteGoesToTheShellAndAFolderAmongTheItemsRefreshesThe
     ListNow(view);
     ASSERT_EQ(TreeSelection(view), u"gone");
     view->m_bListActive = FALSE;
-    Command(view, ID_EXPLORER_DELETE);
+    Command(view, ID_VIEW_DELETE);
     ASSERT_EQ(DeleteCalls::folders.size(), 1u);
     EXPECT_EQ(DeleteCalls::folders[0], root + u"\\sub\\gone");
     EXPECT_EQ(TreeSelection(view), u"stay");
 
     // a drive's root is never handed to the shell
     view->m_strShownFolder = u"C:\\";
-    Command(view, ID_EXPLORER_DELETE);
+    Command(view, ID_VIEW_DELETE);
     view->m_strShownFolder = u"C:";
-    Command(view, ID_EXPLORER_DELETE);
+    Command(view, ID_VIEW_DELETE);
     EXPECT_EQ(DeleteCalls::folders.size(), 1u);
     EXPECT_TRUE(FolderExists(u"C:\\"));
 
@@ -250,17 +250,17 @@ TEST_F(ExplorerFileCmds, CutCopyAndPasteBetweenTwoBrowsers)
     EmptyClipboard();
     CloseClipboard();
     SelectOnly(source, {u"x.png", u"sub"});
-    Command(source, ID_EXPLORER_COPY);
+    Command(source, ID_VIEW_COPY);
     EXPECT_FALSE(ClipboardHasFileList());
     target->m_bListActive = TRUE;
-    EXPECT_FALSE(Enabled(target, ID_EXPLORER_PASTE));
+    EXPECT_FALSE(Enabled(target, ID_VIEW_PASTE));
 
     // copy, then paste into the same folder twice: new names, the originals stay
     SelectOnly(source, {u"x.png", u"y.ico"});
-    Command(source, ID_EXPLORER_COPY);
+    Command(source, ID_VIEW_COPY);
     EXPECT_TRUE(ClipboardHasFileList());
-    EXPECT_TRUE(Enabled(target, ID_EXPLORER_PASTE));
-    Command(source, ID_EXPLORER_PASTE);
+    EXPECT_TRUE(Enabled(target, ID_VIEW_PASTE));
+    Command(source, ID_VIEW_PASTE);
     EXPECT_TRUE(FileExists((from + u"\\x.png").c_str()));
     EXPECT_TRUE(ClipboardHasFileList());   // a copied list stays
     int files = 0;
@@ -272,12 +272,12 @@ TEST_F(ExplorerFileCmds, CutCopyAndPasteBetweenTwoBrowsers)
 
     // cut and paste into the other browser's folder: moved, and the clipboard is emptied
     SelectOnly(source, {u"y.ico"});
-    Command(source, ID_EXPLORER_CUT);
-    Command(target, ID_EXPLORER_PASTE);
+    Command(source, ID_VIEW_CUT);
+    Command(target, ID_VIEW_PASTE);
     EXPECT_TRUE(FileExists((to + u"\\y.ico").c_str()));
     EXPECT_FALSE(FileExists((from + u"\\y.ico").c_str()));
     EXPECT_FALSE(ClipboardHasFileList());
-    EXPECT_FALSE(Enabled(target, ID_EXPLORER_PASTE));
+    EXPECT_FALSE(Enabled(target, ID_VIEW_PASTE));
     EXPECT_FALSE(g_fileOpInProgress);
 }
 
@@ -323,17 +323,17 @@ TEST_F(ExplorerFileCmds, PathnamesEditorsTheLibrarianNewProjectsAndTheLocalToolb
         librarian.folder = library.c_str();
         librarian.kind = 3;
         SelectOnly(view, {u"a.png"});
-        EXPECT_FALSE(Enabled(view, ID_EXPLORER_ADD_TO_LIBRARIAN));
+        EXPECT_FALSE(Enabled(view, ID_ADD_TO_LIBRARIAN));
         librarian.kind = 4;
-        EXPECT_TRUE(Enabled(view, ID_EXPLORER_ADD_TO_LIBRARIAN));
+        EXPECT_TRUE(Enabled(view, ID_ADD_TO_LIBRARIAN));
         BoxTexts boxes;
         SelectOnly(view, {u"a.png", u"p.exe"});
-        Command(view, ID_EXPLORER_ADD_TO_LIBRARIAN);
+        Command(view, ID_ADD_TO_LIBRARIAN);
         EXPECT_TRUE(FileExists((library + u"\\a.png").c_str()));
         EXPECT_FALSE(FileExists((library + u"\\p.exe").c_str()));
         EXPECT_EQ(boxes.texts.size(), 1u);
         librarian.iconList = TRUE;
-        Command(view, ID_EXPLORER_ADD_TO_LIBRARIAN);
+        Command(view, ID_ADD_TO_LIBRARIAN);
         ASSERT_EQ(librarian.added.size(), 1u);
         EXPECT_EQ(librarian.added[0].first, &view->m_list);
         EXPECT_EQ(librarian.added[0].second, 3);
@@ -354,10 +354,10 @@ TEST_F(ExplorerFileCmds, PathnamesEditorsTheLibrarianNewProjectsAndTheLocalToolb
     auto* frame = dynamic_cast<CQuelvarMDI*>(view->GetParentFrame());
     ASSERT_TRUE(frame && frame->m_pToolBar && frame->m_pToolBar->m_hWnd);
     const BOOL shown = frame->m_pToolBar->IsWindowVisible();
-    Command(view, ID_EXPLORER_LOCAL_TOOLBAR);
+    Command(view, ID_LOCAL_TOOLBAR);
     EXPECT_NE(frame->m_pToolBar->IsWindowVisible(), shown);
     EXPECT_EQ(AppSettings.showExplorerToolBar, shown ? 0 : 1);
-    Command(view, ID_EXPLORER_HIDE_TOOLBAR);
+    Command(view, ID_LOCAL_TOOLBAR_HIDE);
     EXPECT_EQ(frame->m_pToolBar->IsWindowVisible(), shown);
     EXPECT_EQ(AppSettings.showExplorerToolBar, shown ? 1 : 0);
 }

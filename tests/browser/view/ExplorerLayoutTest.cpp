@@ -296,7 +296,7 @@ TEST_F(ExplorerLayout, ABrowserOfALibrarianPrintRequestListsHiddenSelectsTheName
     EXPECT_EQ(g_librarianPrintNames.GetSize(), 0);
     MSG msg;
     EXPECT_TRUE(::PeekMessageW(&msg, view->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
-    EXPECT_EQ(LOWORD(msg.wParam), ID_EXPLORER_PRINT);
+    EXPECT_EQ(LOWORD(msg.wParam), ID_VIEW_PRINT);
     EXPECT_EQ(Narrow(g_lastBrowserKey.GetString()), "untouched");
 
     g_librarianPrintRequest = FALSE;

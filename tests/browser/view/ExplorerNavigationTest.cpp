@@ -101,21 +101,21 @@ TEST_F(ExplorerNavigation, BackAndForwardWalkTheHistoryAndANewFolderCutsItsTail)
         ListNow(view);
     };
     auto leaf = [&] { return Narrow(Leaf(view->m_strCurrentKey)); };
-    EXPECT_FALSE(Enabled(view, ID_EXPLORER_BACK));
+    EXPECT_FALSE(Enabled(view, ID_VIEW_BACK));
     go(u"A");
     go(u"B");
     go(u"C");
     ASSERT_EQ(view->m_history.GetSize(), 4);   // the root, A, B, C
-    EXPECT_FALSE(Enabled(view, ID_EXPLORER_FORWARD));
-    view->SendMessage(WM_COMMAND, ID_EXPLORER_BACK);
+    EXPECT_FALSE(Enabled(view, ID_VIEW_FORWARD));
+    view->SendMessage(WM_COMMAND, ID_VIEW_BACK);
     ListNow(view);
     EXPECT_EQ(leaf(), "B");
     EXPECT_EQ(TreeSelection(view), u"B");
-    EXPECT_TRUE(Enabled(view, ID_EXPLORER_FORWARD));
-    view->SendMessage(WM_COMMAND, ID_EXPLORER_FORWARD);
+    EXPECT_TRUE(Enabled(view, ID_VIEW_FORWARD));
+    view->SendMessage(WM_COMMAND, ID_VIEW_FORWARD);
     ListNow(view);
     EXPECT_EQ(leaf(), "C");
-    EXPECT_FALSE(Enabled(view, ID_EXPLORER_FORWARD));
+    EXPECT_FALSE(Enabled(view, ID_VIEW_FORWARD));
 
     // Refresh lists the same folder again: no entry
     view->SendMessage(WM_COMMAND, ID_EXPLORER_REFRESH);
@@ -124,7 +124,7 @@ TEST_F(ExplorerNavigation, BackAndForwardWalkTheHistoryAndANewFolderCutsItsTail)
     EXPECT_EQ(view->m_history.GetSize(), 4);
 
     // Back from C, then D: C is gone
-    view->SendMessage(WM_COMMAND, ID_EXPLORER_BACK);
+    view->SendMessage(WM_COMMAND, ID_VIEW_BACK);
     ListNow(view);
     go(u"D");
     std::vector<std::string> history;
@@ -133,12 +133,12 @@ TEST_F(ExplorerNavigation, BackAndForwardWalkTheHistoryAndANewFolderCutsItsTail)
     EXPECT_EQ(view->m_nHistoryIndex, 3);
     // back to the start: Back is disabled there
     for (int i = 0; i < 5; ++i) {
-        view->SendMessage(WM_COMMAND, ID_EXPLORER_BACK);
+        view->SendMessage(WM_COMMAND, ID_VIEW_BACK);
         ListNow(view);
     }
     EXPECT_EQ(view->m_nHistoryIndex, 0);
     EXPECT_EQ(Narrow(view->m_strShownFolder.GetString()), Narrow(root));
-    EXPECT_FALSE(Enabled(view, ID_EXPLORER_BACK));
+    EXPECT_FALSE(Enabled(view, ID_VIEW_BACK));
 }
 
 TEST_F(ExplorerNavigation, ParentFolderSelectsTheParentThenTheFolderJustLeft)

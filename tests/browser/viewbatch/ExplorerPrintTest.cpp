@@ -106,7 +106,7 @@ TEST_F(ViewPrint, PrintAsksTheOptionsAndPrintsTheSelectedFilesOnly)
     Boxes boxes;
     {
         DialogSteps steps({ChooseLargeCells(true), ConfirmPrintDialog});
-        view->SendMessage(WM_COMMAND, ID_EXPLORER_PRINT);
+        view->SendMessage(WM_COMMAND, ID_VIEW_PRINT);
         EXPECT_EQ(steps.StepsDone(), 2u);
     }
     EXPECT_EQ(view->m_nPrintSelection, 1);
@@ -120,7 +120,7 @@ TEST_F(ViewPrint, PrintAsksTheOptionsAndPrintsTheSelectedFilesOnly)
     SelectOnly(view, {u"b.png", u"d.png", u"f.png"});
     {
         DialogSteps steps({ChooseLargeCells(true), ConfirmPrintDialog});
-        view->SendMessage(WM_COMMAND, ID_EXPLORER_PRINT);
+        view->SendMessage(WM_COMMAND, ID_VIEW_PRINT);
     }
     EXPECT_EQ(printtest::CountPages(out), 1);
     for (const u16& text : boxes.Texts()) ADD_FAILURE() << Narrow(text);
@@ -136,13 +136,13 @@ TEST_F(ViewPrint, CancelOrNoFileToPrintStartsNoJob)
     {
         Boxes boxes;
         DialogSteps steps({[](HWND d) { PostMessageW(d, WM_COMMAND, IDCANCEL, 0); }});
-        view->SendMessage(WM_COMMAND, ID_EXPLORER_PRINT);
+        view->SendMessage(WM_COMMAND, ID_VIEW_PRINT);
         EXPECT_EQ(steps.StepsDone(), 1u);
         EXPECT_TRUE(boxes.Texts().empty());
     }
     // the selection holds only folders: "No item to print.", no print dialog
     SelectOnly(view, {u"sub", u"sub2"});
-    for (UINT id : {UINT(ID_EXPLORER_PRINT), UINT(ID_FILE_PRINT_PREVIEW)}) {
+    for (UINT id : {UINT(ID_VIEW_PRINT), UINT(ID_FILE_PRINT_PREVIEW)}) {
         Boxes boxes;
         DialogSteps steps({ChooseLargeCells(true)});
         view->SendMessage(WM_COMMAND, id);
@@ -247,7 +247,7 @@ TEST_F(ViewPrint, SeventyFilesAtFourCentimetresMakeAThreePageJob)
                            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
                        },
                        ConfirmPrintDialog});
-    view->SendMessage(WM_COMMAND, ID_EXPLORER_PRINT);
+    view->SendMessage(WM_COMMAND, ID_VIEW_PRINT);
     EXPECT_EQ(steps.StepsDone(), 2u);
     EXPECT_EQ(view->m_nPrintSelection, 0);
     EXPECT_EQ(printtest::CountPages(out), 3);
@@ -277,7 +277,7 @@ TEST_F(ViewPrint, EveryOptionConfirmedIsShownByTheNextPrintsOptions)
                                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
                            },
                            ConfirmPrintDialog});
-        view->SendMessage(WM_COMMAND, ID_EXPLORER_PRINT);
+        view->SendMessage(WM_COMMAND, ID_VIEW_PRINT);
         EXPECT_EQ(steps.StepsDone(), 2u);
     }
     SaveSettingsTable(*app, AppSettings);
@@ -288,7 +288,7 @@ TEST_F(ViewPrint, EveryOptionConfirmedIsShownByTheNextPrintsOptions)
             shown = FieldValues(dialog, fields);
             PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         }});
-        view->SendMessage(WM_COMMAND, ID_EXPLORER_PRINT);
+        view->SendMessage(WM_COMMAND, ID_VIEW_PRINT);
     }
     ExpectFieldsKept(fields, before, confirmed, shown);
     for (const u16& text : boxes.Texts()) ADD_FAILURE() << Narrow(text);

@@ -434,10 +434,10 @@ TEST(AddToLibrarian, TheViewsCommandNamesTheLibraryInTheEditorsTitle)
         BOOL enabled = FALSE;
         void Enable(BOOL on) override { enabled = on; }
     } probe;
-    probe.m_nID = ID_ICONVIEW_ADD_TO_LIBRARIAN;
+    probe.m_nID = ID_ADD_TO_LIBRARIAN;
     probe.DoUpdate(view, FALSE);
     EXPECT_TRUE(probe.enabled);
-    view->SendMessage(WM_COMMAND, ID_ICONVIEW_ADD_TO_LIBRARIAN);
+    view->SendMessage(WM_COMMAND, ID_ADD_TO_LIBRARIAN);
     PumpMessages(20);
     EXPECT_EQ(librarian.librarian.added.size(), 1u);
     WCHAR title[256] = {};
@@ -447,7 +447,7 @@ TEST(AddToLibrarian, TheViewsCommandNamesTheLibraryInTheEditorsTitle)
 
     librarian.librarian.kind = 3;
     Probe trash;
-    trash.m_nID = ID_ICONVIEW_ADD_TO_LIBRARIAN;
+    trash.m_nID = ID_ADD_TO_LIBRARIAN;
     trash.DoUpdate(view, FALSE);
     EXPECT_FALSE(trash.enabled);
     view->GetDocument()->SetModifiedFlag(FALSE);

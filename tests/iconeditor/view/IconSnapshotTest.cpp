@@ -312,7 +312,7 @@ TEST(IconSnapshotCommand, DialogFromSettingsPictureOpensAsTitledImage)
         dialog->m_crTextColor = RGB(1, 2, 3);
         return IDOK;
     };
-    view->SendMessage(WM_COMMAND, ID_ICON_CREATE_SNAPSHOT);
+    view->SendMessage(WM_COMMAND, ID_CREATE_SNAPSHOT);
     PumpMessages(20);
     EXPECT_EQ(Text(shownTitle), "Arrows");
     EXPECT_EQ(shownBackground, 0);
@@ -335,7 +335,7 @@ TEST(IconSnapshotCommand, DialogFromSettingsPictureOpensAsTitledImage)
         if (auto* dialog = dynamic_cast<CDialIconSnapshot*>(&d)) dialog->m_nBackground = kSnapshotWhite;
         return IDCANCEL;
     };
-    view->SendMessage(WM_COMMAND, ID_ICON_CREATE_SNAPSHOT);
+    view->SendMessage(WM_COMMAND, ID_CREATE_SNAPSHOT);
     EXPECT_EQ(AppSettings.iconSnapshotBackground, kSnapshotBlack);
 
     // disabled in a toolbar image strip
@@ -345,9 +345,9 @@ TEST(IconSnapshotCommand, DialogFromSettingsPictureOpensAsTitledImage)
         BOOL enabled = TRUE;
         void Enable(BOOL on = TRUE) override { enabled = on; }
     } probe, iconProbe;
-    probe.m_nID = iconProbe.m_nID = ID_ICON_CREATE_SNAPSHOT;
-    strip->OnCmdMsg(ID_ICON_CREATE_SNAPSHOT, CN_UPDATE_COMMAND_UI, &probe, nullptr);
-    view->OnCmdMsg(ID_ICON_CREATE_SNAPSHOT, CN_UPDATE_COMMAND_UI, &iconProbe, nullptr);
+    probe.m_nID = iconProbe.m_nID = ID_CREATE_SNAPSHOT;
+    strip->OnCmdMsg(ID_CREATE_SNAPSHOT, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    view->OnCmdMsg(ID_CREATE_SNAPSHOT, CN_UPDATE_COMMAND_UI, &iconProbe, nullptr);
     EXPECT_FALSE(probe.enabled);
     EXPECT_TRUE(iconProbe.enabled);
 }
@@ -387,11 +387,11 @@ TEST(IconViewProperties, IconAndImageSheetsShowTheDocument)
     CIconView* icon = fx.Open(kIcon, {MakeSolidFormat(32, 48, 0xFFFF0000), MakeSolidFormat(8, 16, 0xFF0000FF)});
     ASSERT_TRUE(icon);
     icon->SwitchToFormat(1);
-    icon->SendMessage(WM_COMMAND, ID_PROPERTIES);
+    icon->SendMessage(WM_COMMAND, ID_VIEW_PROPERTIES);
     CIconView* image = fx.Open(kImageProject, {MakeSolidFormat(24, 20, 0xFF00FF00)}, 600, 500,
                                [](CIconDoc* doc) { doc->m_imageDepth = 24; });
     ASSERT_TRUE(image);
-    image->SendMessage(WM_COMMAND, ID_PROPERTIES);
+    image->SendMessage(WM_COMMAND, ID_VIEW_PROPERTIES);
     ASSERT_EQ(sheets.size(), 2u);
     EXPECT_EQ(sheets[0], "icon");
     EXPECT_EQ(dimensions, u"16 x 16");

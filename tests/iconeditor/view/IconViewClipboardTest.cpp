@@ -86,7 +86,7 @@ TEST(IconViewClipboard, CopyPutsTheSelectedPartInTheFormatsOfItsKind)
         CIconView* view = fx.Open(kIcon, {MakeSolidFormat(c.depth, c.size, 0xFF00FF00)});
         ASSERT_TRUE(view);
         if (c.selection) SelectRect(*view->GetCurrentFormat(), {1, 2, 4, 9});
-        RunCommand(view, ID_EDIT_COPY_ICON);
+        RunCommand(view, ID_VIEW_COPY);
         const SIZE expected = c.selection ? SIZE{4, 8} : SIZE{c.size, c.size};
         const SIZE dib32 = ClipboardDibSize(Registered(u"Quelvar DIB32 Data"));
         const SIZE dib = ClipboardDibSize(CF_DIB);
@@ -108,17 +108,17 @@ TEST(IconViewClipboard, CutLeavesTheRectangleTransparentAndUndoBringsItBack)
     CIconView* view = fx.Open(kIcon, {MakeSolidFormat(32, 16, 0xFF00FF00)});
     ASSERT_TRUE(view);
     CIconObject* format = view->GetCurrentFormat();
-    EXPECT_FALSE(MenuStateOf(view, ID_EDIT_CUT_ICON).enabled);
+    EXPECT_FALSE(MenuStateOf(view, ID_VIEW_CUT).enabled);
     SelectRect(*format, {2, 2, 6, 4});
-    EXPECT_TRUE(MenuStateOf(view, ID_EDIT_CUT_ICON).enabled);
-    RunCommand(view, ID_EDIT_CUT_ICON);
+    EXPECT_TRUE(MenuStateOf(view, ID_VIEW_CUT).enabled);
+    RunCommand(view, ID_VIEW_CUT);
     EXPECT_EQ(ClipboardDibSize(Registered(u"Quelvar DIB32 Data")).cx, 5);
     EXPECT_EQ(ClipboardDibSize(CF_DIB).cy, 3);
     EXPECT_EQ(BlueOf(format->m_bmMask, 3, 3), 0);
     EXPECT_EQ(BlueOf(format->m_bmMask, 7, 3), 255);
     EXPECT_FALSE(format->m_bSelection);
     EXPECT_TRUE(view->GetDocument()->IsModified());
-    RunCommand(view, ID_EDIT_UNDO_ICON);
+    RunCommand(view, ID_EDIT_UNDO);
     EXPECT_EQ(BlueOf(format->m_bmMask, 3, 3), 255);
 }
 
@@ -139,9 +139,9 @@ TEST(IconViewClipboard, StripCutTakesTheWholeImageOnlyWhileTheListHasTheFocus)
     view->SetFocus();
     PumpMessages(5);
     ASSERT_EQ(::GetFocus(), view->m_hWnd);
-    EXPECT_FALSE(MenuStateOf(view, ID_EDIT_CUT_ICON).enabled);
+    EXPECT_FALSE(MenuStateOf(view, ID_VIEW_CUT).enabled);
     SelectRect(*view->GetCurrentFormat(), {8, 8, 11, 11});
-    RunCommand(view, ID_EDIT_CUT_ICON);
+    RunCommand(view, ID_VIEW_CUT);
     ASSERT_EQ(doc->GetFormatCount(), 3);
     EXPECT_EQ(BlueOf(doc->GetFormat(1)->m_bmMask, 9, 9), 0);
     EXPECT_FALSE(Available(u"Quelvar IconFormat Data"));
@@ -149,14 +149,14 @@ TEST(IconViewClipboard, StripCutTakesTheWholeImageOnlyWhileTheListHasTheFocus)
     list->SetFocus();
     PumpMessages(5);
     ASSERT_EQ(::GetFocus(), list->m_hWnd);
-    EXPECT_TRUE(MenuStateOf(view, ID_EDIT_CUT_ICON).enabled);
-    RunCommand(view, ID_EDIT_CUT_ICON);
+    EXPECT_TRUE(MenuStateOf(view, ID_VIEW_CUT).enabled);
+    RunCommand(view, ID_VIEW_CUT);
     ASSERT_EQ(doc->GetFormatCount(), 2);
     EXPECT_EQ(PixelOf(doc->GetFormat(1)->m_bmColor, 0, 0) & 0xFFFFFF, 0x0000FFu);
     EXPECT_TRUE(Available(u"Quelvar IconFormat Data"));
 
     // the image comes back through a strip paste
-    RunCommand(view, ID_EDIT_PASTE_ICON);
+    RunCommand(view, ID_VIEW_PASTE);
     ASSERT_EQ(doc->GetFormatCount(), 3);
     EXPECT_EQ(PixelOf(doc->GetFormat(view->m_nCurrentFormat)->m_bmColor, 0, 0) & 0xFFFFFF, 0x00FF00u);
 }
@@ -171,8 +171,8 @@ TEST(IconViewClipboard, PasteWithoutTheOptionsPlacesAtOneToOneOrFitsTheRectangle
     ASSERT_TRUE(view);
     CIconObject* format = view->GetCurrentFormat();
     PutDib(8, 8, 0xFFFF0000);
-    EXPECT_TRUE(MenuStateOf(view, ID_EDIT_PASTE_ICON).enabled);
-    RunCommand(view, ID_EDIT_PASTE_ICON);
+    EXPECT_TRUE(MenuStateOf(view, ID_VIEW_PASTE).enabled);
+    RunCommand(view, ID_VIEW_PASTE);
     ASSERT_TRUE(format->m_pFloatColor);
     EXPECT_EQ(format->m_rcSelection.left, 0);
     EXPECT_EQ(format->m_rcSelection.right, 7);
@@ -182,7 +182,7 @@ TEST(IconViewClipboard, PasteWithoutTheOptionsPlacesAtOneToOneOrFitsTheRectangle
     // a rectangle that is not floating: the picture is stretched into it
     format->DropSelection();
     SelectRect(*format, {0, 4, 15, 7});
-    RunCommand(view, ID_EDIT_PASTE_ICON);
+    RunCommand(view, ID_VIEW_PASTE);
     ASSERT_TRUE(format->m_pFloatColor);
     int w = 0, h = 0;
     ASSERT_TRUE(iconfmt::BitmapSize(*format->m_pFloatColor, w, h));
@@ -204,14 +204,14 @@ TEST(IconViewClipboard, AnEightBitMacProjectNeverAsksAboutThePalette)
     PALETTEENTRY before[256] = {};
     mac->GetCurrentFormat()->m_palette.GetPaletteEntries(0, 256, before);
     PutDib(4, 4, 0xFF12AB34);
-    RunCommand(mac, ID_EDIT_PASTE_ICON);
+    RunCommand(mac, ID_VIEW_PASTE);
     EXPECT_EQ(DialogAnswers::Count(), 0);
     EXPECT_TRUE(mac->GetCurrentFormat()->m_pFloatColor);
     PALETTEENTRY after[256] = {};
     mac->GetCurrentFormat()->m_palette.GetPaletteEntries(0, 256, after);
     EXPECT_EQ(memcmp(before, after, sizeof before), 0);
     // a Windows icon asks
-    RunCommand(windows, ID_EDIT_PASTE_ICON);
+    RunCommand(windows, ID_VIEW_PASTE);
     EXPECT_EQ(DialogAnswers::Count(), 1);
 }
 
@@ -261,7 +261,7 @@ TEST(IconViewClipboard, TruncatedAndLyingBlocksPasteNothing)
     };
     for (const auto& c : cases) {
         PutBytes(c.name ? Registered(c.name) : CF_DIB, c.bytes, c.size);
-        RunCommand(view, ID_EDIT_PASTE_ICON);
+        RunCommand(view, ID_VIEW_PASTE);
         EXPECT_FALSE(format->m_pFloatColor);
         EXPECT_EQ(PixelOf(format->m_bmColor, 3, 3) & 0xFFFFFF, 0x00FF00u);
         RunCommand(view, ID_PASTE_MASK_AS_ALPHA);
@@ -282,7 +282,7 @@ TEST(IconViewClipboard, TruncatedAndLyingBlocksPasteNothing)
     ::GlobalUnlock(palette);
     ::SetClipboardData(Registered(u"Quelvar PAL Data"), palette);
     ::CloseClipboard();
-    RunCommand(indexed, ID_EDIT_PASTE_ICON);
+    RunCommand(indexed, ID_VIEW_PASTE);
     EXPECT_TRUE(indexed->GetCurrentFormat()->m_pFloatColor);
 }
 
@@ -295,7 +295,7 @@ TEST(IconViewClipboard, RoundTripPasteSide)
     PasteOptionsOff options;
     CIconView* view = fx.Open(kIcon, {MakeSolidFormat(32, 16, 0x00000000)});
     ASSERT_TRUE(view);
-    RunCommand(view, ID_EDIT_PASTE_ICON);
+    RunCommand(view, ID_VIEW_PASTE);
     CIconObject* format = view->GetCurrentFormat();
     ASSERT_TRUE(format->m_pFloatColor);
     EXPECT_EQ(format->m_rcSelection.right, 5);
@@ -310,7 +310,7 @@ TEST(IconViewClipboard, ACopyIsPastedByAnotherProcess)
     ASSERT_TRUE(fx.frame);
     CIconView* view = fx.Open(kIcon, {MakeFormat(32, 6, 6, [](int, int) { return 0xC0123456u; })});
     ASSERT_TRUE(view);
-    RunCommand(view, ID_EDIT_COPY_ICON);
+    RunCommand(view, ID_VIEW_COPY);
     WCHAR self[MAX_PATH] = {};
     ASSERT_TRUE(::GetModuleFileNameW(nullptr, self, MAX_PATH));
     // the program's own file (.so): only a process started from it gives a handle to wait on

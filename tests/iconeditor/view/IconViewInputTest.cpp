@@ -454,7 +454,7 @@ TEST(IconViewKeys, KeyTableWithASpyOnPostedAndSentCommands)
     MSG back = {view->m_hWnd, WM_SYSKEYDOWN, VK_BACK, 0x20000001}, enter = {view->m_hWnd, WM_SYSKEYDOWN, VK_RETURN, 0x20000001};
     EXPECT_TRUE(view->PreTranslateMessage(&back));
     EXPECT_TRUE(view->PreTranslateMessage(&enter));
-    EXPECT_EQ(TakePostedCommands(view->m_hWnd), (std::vector<UINT>{ID_EDIT_UNDO_ICON, ID_PROPERTIES}));
+    EXPECT_EQ(TakePostedCommands(view->m_hWnd), (std::vector<UINT>{ID_EDIT_UNDO, ID_VIEW_PROPERTIES}));
 }
 
 namespace {

@@ -119,7 +119,7 @@ TEST(IconViewProject, To24And8BitsKeepOrShowTheBackgroundAndUndoRestores)
         UINT command;
         int depth;
         bool indexed;
-    } const cases[] = {{ID_ICON_TO_24_BITS, 24, false}, {ID_ICON_TO_8_BITS, 8, true}};
+    } const cases[] = {{ID_IMAGE_TO_24_BITS, 24, false}, {ID_IMAGE_TO_8_BITS, 8, true}};
     for (const Case& c : cases)
         for (int keep : {1, 0}) {
             SCOPED_TRACE(testing::Message() << c.depth << " bits, keep " << keep);
@@ -156,7 +156,7 @@ TEST(IconViewProject, To24And8BitsKeepOrShowTheBackgroundAndUndoRestores)
                 }
             }
             EXPECT_FALSE(Enabled(view, c.command));
-            EXPECT_TRUE(Enabled(view, ID_ICON_TO_32_BITS));
+            EXPECT_TRUE(Enabled(view, ID_IMAGE_TO_32_BITS));
             // the undo step brings back the 32-bit pixels and depth
             ASSERT_TRUE(f->CanUndo());
             f->Undo();
@@ -177,7 +177,7 @@ TEST(IconViewProject, CancelledOptionsChangeNothingAndStoreNothing)
         d.m_nThreshold = 5;
         return static_cast<INT_PTR>(IDCANCEL);
     };
-    for (UINT id : {ID_ICON_TO_24_BITS, ID_ICON_TO_8_BITS}) view->SendMessage(WM_COMMAND, id);
+    for (UINT id : {ID_IMAGE_TO_24_BITS, ID_IMAGE_TO_8_BITS}) view->SendMessage(WM_COMMAND, id);
     EXPECT_EQ(view->GetDocument()->m_imageDepth, 32);
     EXPECT_EQ(view->GetCurrentFormat()->m_nBitCount, 32);
     EXPECT_FALSE(view->GetCurrentFormat()->CanUndo());
@@ -207,7 +207,7 @@ TEST(IconViewProject, LowDepthsTakeGreenAsKeyAndMonochromeDisablesItself)
     EXPECT_EQ(doc->m_imageDepth, 1);
     EXPECT_EQ(f->m_nBitCount, 1);
     EXPECT_FALSE(Enabled(view, ID_ICON_TO_1_BIT));
-    for (UINT id : {ID_ICON_TO_32_BITS, ID_ICON_TO_24_BITS, ID_ICON_TO_8_BITS, ID_ICON_TO_4_BITS})
+    for (UINT id : {ID_IMAGE_TO_32_BITS, ID_IMAGE_TO_24_BITS, ID_IMAGE_TO_8_BITS, ID_ICON_TO_4_BITS})
         EXPECT_TRUE(Enabled(view, id)) << id;
 
     // icons are no image projects: nothing is enabled and nothing happens
@@ -331,18 +331,18 @@ TEST(IconViewProject, CanvasAndImageSizeKeepTheTopLeftWithinTheCap)
 
     width = 12;
     height = 10;
-    view->SendMessage(WM_COMMAND, ID_ICON_IMAGE_SIZE);
+    view->SendMessage(WM_COMMAND, ID_IMAGE_SIZE);
     EXPECT_EQ(maxSide, 1024);
     EXPECT_EQ(f->m_nWidth, 12);
     EXPECT_EQ(f->m_nHeight, 10);
     EXPECT_EQ(PixelOf(f, 1, 1).rgb, 0xFF0000u);
 
     // crop to a selection of 3 x 2 at (1, 1)
-    EXPECT_FALSE(Enabled(view, ID_ICON_CROP));
+    EXPECT_FALSE(Enabled(view, ID_IMAGE_CROP));
     f->m_rcSelection = {1, 1, 3, 2};
     f->m_bSelection = 1;
-    EXPECT_TRUE(Enabled(view, ID_ICON_CROP));
-    view->SendMessage(WM_COMMAND, ID_ICON_CROP);
+    EXPECT_TRUE(Enabled(view, ID_IMAGE_CROP));
+    view->SendMessage(WM_COMMAND, ID_IMAGE_CROP);
     EXPECT_EQ(f->m_nWidth, 3);
     EXPECT_EQ(f->m_nHeight, 2);
     EXPECT_EQ(doc->m_imageWidth, 3);

@@ -18,8 +18,8 @@ TEST(IconViewUndo, UndoOfADepthConversionInAnImageProjectBringsBackTheProjectsDe
     ASSERT_TRUE(view);
     CIconDoc* doc = view->GetDocument();
     CIconObject* format = view->GetCurrentFormat();
-    EXPECT_FALSE(MenuStateOf(view, ID_EDIT_UNDO_ICON).enabled);
-    EXPECT_FALSE(MenuStateOf(view, ID_EDIT_REDO_ICON).enabled);
+    EXPECT_FALSE(MenuStateOf(view, ID_EDIT_UNDO).enabled);
+    EXPECT_FALSE(MenuStateOf(view, ID_EDIT_REDO).enabled);
 
     // the conversion as the project command does it: one step, then 8 bits
     format->PushUndo(0);
@@ -33,16 +33,16 @@ TEST(IconViewUndo, UndoOfADepthConversionInAnImageProjectBringsBackTheProjectsDe
     format->m_bAlpha = 0;
     doc->m_imageDepth = 8;
 
-    EXPECT_TRUE(MenuStateOf(view, ID_EDIT_UNDO_ICON).enabled);
-    RunCommand(view, ID_EDIT_UNDO_ICON);
+    EXPECT_TRUE(MenuStateOf(view, ID_EDIT_UNDO).enabled);
+    RunCommand(view, ID_EDIT_UNDO);
     EXPECT_EQ(format->m_nBitCount, 32);
     EXPECT_EQ(doc->m_imageDepth, 32);
     EXPECT_EQ(PixelOf(format->m_bmMask, 3, 3) & 0xFF, 0x80u);
-    EXPECT_TRUE(MenuStateOf(view, ID_EDIT_REDO_ICON).enabled);
-    RunCommand(view, ID_EDIT_REDO_ICON);
+    EXPECT_TRUE(MenuStateOf(view, ID_EDIT_REDO).enabled);
+    RunCommand(view, ID_EDIT_REDO);
     EXPECT_EQ(format->m_nBitCount, 8);
     EXPECT_EQ(doc->m_imageDepth, 8);
-    EXPECT_FALSE(MenuStateOf(view, ID_EDIT_REDO_ICON).enabled);
+    EXPECT_FALSE(MenuStateOf(view, ID_EDIT_REDO).enabled);
     // undo and redo leave the modified flag alone
     EXPECT_FALSE(doc->IsModified());
 }
@@ -65,7 +65,7 @@ TEST(IconViewUndo, EraseDiscardsAFloatingSelectionOrClearsTheRectangleAndBothUnd
     EXPECT_EQ(PixelOf(format->m_bmColor, 3, 3) & 0xFFFFFF, 0x0000FFu);   // the picture under it stays
     EXPECT_EQ(BlueOf(format->m_bmMask, 3, 3), 255);
     EXPECT_TRUE(view->GetDocument()->IsModified());
-    RunCommand(view, ID_EDIT_UNDO_ICON);
+    RunCommand(view, ID_EDIT_UNDO);
     ASSERT_TRUE(format->m_pFloatColor);
     EXPECT_EQ(format->m_rcSelection.left, 2);
 
@@ -74,7 +74,7 @@ TEST(IconViewUndo, EraseDiscardsAFloatingSelectionOrClearsTheRectangleAndBothUnd
     RunCommand(view, ID_EDIT_ERASE);
     EXPECT_EQ(BlueOf(format->m_bmMask, 9, 9), 0);
     EXPECT_EQ(BlueOf(format->m_bmMask, 12, 9), 255);
-    RunCommand(view, ID_EDIT_UNDO_ICON);
+    RunCommand(view, ID_EDIT_UNDO);
     EXPECT_EQ(BlueOf(format->m_bmMask, 9, 9), 255);
 }
 
@@ -145,7 +145,7 @@ TEST(IconViewUndo, AnImageJustOpenedOffersNeitherUndoNorRedo)
     ASSERT_TRUE(view);
     view->GetParentFrame()->ActivateFrame();
     PumpMessages(10);
-    for (UINT id : {ID_EDIT_UNDO_ICON, ID_EDIT_REDO_ICON}) {
+    for (UINT id : {ID_EDIT_UNDO, ID_EDIT_REDO}) {
         EXPECT_FALSE(MenuStateOf(view, id).enabled) << id;
         // as the Edit menu asks: through the main window's routing
         CMenuStateUI ui;

@@ -39,15 +39,15 @@ TEST(DibViewCommands, UndoKeepsThirtyOneStepsAndRedoReturnsToTheNewest)
     // forty changes: each inverts a different column band
     for (int i = 0; i < 40; ++i) {
         view->m_rcSelection = {i % 40, 0, i % 40, 29};
-        Command(view, ID_DIBVIEW_INVERT);
+        Command(view, ID_INVERT_COLORS);
         states.push_back(Pixels(view));
     }
     view->ClearSelection();
     EXPECT_TRUE(f.Doc(view)->IsModified());
     f.Doc(view)->SetModifiedFlag(FALSE);
     int undone = 0;
-    while (Enabled(view, ID_DIBVIEW_UNDO)) {
-        Command(view, ID_DIBVIEW_UNDO);
+    while (Enabled(view, ID_EDIT_UNDO)) {
+        Command(view, ID_EDIT_UNDO);
         ++undone;
         ASSERT_LE(undone, 40);
     }
@@ -55,20 +55,20 @@ TEST(DibViewCommands, UndoKeepsThirtyOneStepsAndRedoReturnsToTheNewest)
     EXPECT_EQ(Pixels(view), states[40 - 31]);
     EXPECT_FALSE(f.Doc(view)->IsModified());   // Undo leaves the modified flag alone
     int redone = 0;
-    while (Enabled(view, ID_DIBVIEW_REDO)) {
-        Command(view, ID_DIBVIEW_REDO);
+    while (Enabled(view, ID_EDIT_REDO)) {
+        Command(view, ID_EDIT_REDO);
         ++redone;
     }
     EXPECT_EQ(redone, 31);
     EXPECT_EQ(Pixels(view), states[40]);
     EXPECT_FALSE(f.Doc(view)->IsModified());
     // a change after an Undo drops the Redo steps
-    Command(view, ID_DIBVIEW_UNDO);
-    Command(view, ID_DIBVIEW_UNDO);
-    Command(view, ID_DIBVIEW_INVERT);
-    EXPECT_FALSE(Enabled(view, ID_DIBVIEW_REDO));
+    Command(view, ID_EDIT_UNDO);
+    Command(view, ID_EDIT_UNDO);
+    Command(view, ID_INVERT_COLORS);
+    EXPECT_FALSE(Enabled(view, ID_EDIT_REDO));
     EXPECT_TRUE(f.Doc(view)->IsModified());
-    Command(view, ID_DIBVIEW_UNDO);
+    Command(view, ID_EDIT_UNDO);
     EXPECT_EQ(Pixels(view), states[38]);
 }
 
@@ -84,7 +84,7 @@ TEST(DibViewCommands, GifTransparencyConvertsTo32BitsWithoutQuestionsAndKeepsThe
     const std::vector<BYTE> before = Pixels(view);
     {
         DialogAnswers answers({Cancel()});
-        Command(view, ID_DIBVIEW_TO_32);
+        Command(view, ID_IMAGE_TO_32_BITS);
         EXPECT_EQ(answers.Count(), 0u);
     }
     EXPECT_EQ(Pixels(view), before);
@@ -94,7 +94,7 @@ TEST(DibViewCommands, GifTransparencyConvertsTo32BitsWithoutQuestionsAndKeepsThe
     {
         std::vector<u16> captions;
         DialogAnswers answers({Cancel()});
-        Command(view, ID_DIBVIEW_TO_24);
+        Command(view, ID_IMAGE_TO_24_BITS);
         EXPECT_EQ(answers.Count(), doc->m_nBitCount == 32 ? 1u : 0u);
         for (const u16& caption : answers.Captions()) EXPECT_EQ(caption.find(u"GIF"), u16::npos);
     }
@@ -107,36 +107,36 @@ TEST(DibViewCommands, DepthQuestionsSizeAndCropEnabling)
     ASSERT_NE(view, nullptr);
     CDibDoc* doc = f.Doc(view);
     ASSERT_EQ(doc->m_nBitCount, 8);
-    EXPECT_FALSE(Enabled(view, ID_DIBVIEW_IMAGE_SIZE));
-    EXPECT_FALSE(Enabled(view, ID_DIBVIEW_CROP));
+    EXPECT_FALSE(Enabled(view, ID_IMAGE_SIZE));
+    EXPECT_FALSE(Enabled(view, ID_IMAGE_CROP));
     // 8 to 24 bits asks nothing
     {
         DialogAnswers answers({Cancel()});
-        Command(view, ID_DIBVIEW_TO_24);
+        Command(view, ID_IMAGE_TO_24_BITS);
         EXPECT_EQ(answers.Count(), 0u);
     }
     EXPECT_EQ(doc->m_nBitCount, 24);
-    EXPECT_TRUE(Enabled(view, ID_DIBVIEW_IMAGE_SIZE));
+    EXPECT_TRUE(Enabled(view, ID_IMAGE_SIZE));
     // the same size takes no undo step
     const int undoBefore = view->m_nUndoCurrent;
     {
         DialogAnswers answers({Press(IDOK)});
-        Command(view, ID_DIBVIEW_IMAGE_SIZE);
+        Command(view, ID_IMAGE_SIZE);
         EXPECT_EQ(answers.Count(), 1u);
     }
     EXPECT_EQ(view->m_nUndoCurrent, undoBefore);
     EXPECT_EQ(doc->m_nWidth, 60);
     // crop needs a selection and clears it
-    Command(view, ID_DIBVIEW_SELECT_ALL);
+    Command(view, ID_VIEW_SELECT_ALL);
     view->m_rcSelection = {10, 5, 29, 24};
-    EXPECT_TRUE(Enabled(view, ID_DIBVIEW_CROP));
-    Command(view, ID_DIBVIEW_CROP);
+    EXPECT_TRUE(Enabled(view, ID_IMAGE_CROP));
+    Command(view, ID_IMAGE_CROP);
     EXPECT_EQ(doc->m_nWidth, 20);
     EXPECT_EQ(doc->m_nHeight, 20);
     EXPECT_FALSE(view->HasSelection());
     EXPECT_EQ(view->m_nResizeWidth, 20);
     // Gaussian blur is not the bitmap view's: greyed
-    EXPECT_FALSE(Enabled(view, ID_DIBVIEW_GAUSSIAN_BLUR));
+    EXPECT_FALSE(Enabled(view, ID_GAUSSIAN_BLUR));
 }
 
 TEST(DibViewCommands, AFilterOnEightBitsGoesTo24BitsAndOneUndoRestoresIt)
@@ -150,8 +150,8 @@ TEST(DibViewCommands, AFilterOnEightBitsGoesTo24BitsAndOneUndoRestoresIt)
     Command(view, 32957);   // Blur
     EXPECT_EQ(doc->m_nBitCount, 24);
     EXPECT_EQ(g_nLastBitmapFilter, 3);
-    EXPECT_TRUE(Enabled(view, ID_DIBVIEW_LAST_FILTER));
-    Command(view, ID_DIBVIEW_UNDO);
+    EXPECT_TRUE(Enabled(view, ID_LAST_FILTER));
+    Command(view, ID_EDIT_UNDO);
     EXPECT_EQ(doc->m_nBitCount, 8);
     EXPECT_EQ(Pixels(view), before);
 }
@@ -161,7 +161,7 @@ TEST(DibViewCommands, SelectAllOfOnePixelAndAnIconFromASelection)
     ViewFixture f;
     CDibView* one = f.Open(WriteImage(u"one.bmp", 1, 1, 24));
     ASSERT_NE(one, nullptr);
-    Command(one, ID_DIBVIEW_SELECT_ALL);
+    Command(one, ID_VIEW_SELECT_ALL);
     EXPECT_EQ(one->m_rcSelection.left, 0);
     EXPECT_EQ(one->m_rcSelection.top, 0);
     EXPECT_EQ(one->m_rcSelection.right, 0);
@@ -186,7 +186,7 @@ TEST(DibViewCommands, SelectAllOfOnePixelAndAnIconFromASelection)
     }
     MSG msg;
     EXPECT_TRUE(::PeekMessageW(&msg, f.main->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
-    EXPECT_EQ(LOWORD(msg.wParam), ID_DIBVIEW_FILE_NEW);
+    EXPECT_EQ(LOWORD(msg.wParam), ID_FILE_NEW);
     NewDocumentRequest.ClearPresetImage();
 }
 
@@ -199,7 +199,7 @@ TEST(DibViewCommands, ReloadAndRevertOfAnUnreadableFileKeepTheFrameAndImage)
     CDibDoc* doc = f.Doc(view);
     HWND frame = view->GetParentFrame()->m_hWnd;
     f.app.failOpen = TRUE;
-    for (UINT id : {ID_DIBVIEW_RELOAD_EDITOR, ID_DIBVIEW_RELOAD_STRIP}) {
+    for (UINT id : {ID_FILE_RELOAD_IN_IMAGE_EDITOR, ID_RELOAD_AS_STRIP}) {
         DialogAnswers answers({Press(IDOK)});
         Command(view, id);
         PumpMessages(10);
@@ -213,7 +213,7 @@ TEST(DibViewCommands, ReloadAndRevertOfAnUnreadableFileKeepTheFrameAndImage)
     doc->SetModifiedFlag(TRUE);
     {
         DialogAnswers answers({Press(IDYES)});
-        Command(view, ID_DIBVIEW_REVERT);
+        Command(view, ID_FILE_REVERT);
         EXPECT_EQ(answers.Count(), 1u);
     }
     PumpMessages(10);
@@ -224,7 +224,7 @@ TEST(DibViewCommands, ReloadAndRevertOfAnUnreadableFileKeepTheFrameAndImage)
     f.app.failOpen = FALSE;
     {
         DialogAnswers answers({Press(IDYES)});
-        Command(view, ID_DIBVIEW_REVERT);
+        Command(view, ID_FILE_REVERT);
     }
     PumpMessages(30);
     EXPECT_FALSE(::IsWindow(frame));
@@ -243,7 +243,7 @@ TEST(DibViewCommands, AddingAnUnmodifiedFileToTheLibrarianOntoItselfDoesNothing)
     {
         // the name dialog is confirmed with the proposed name: the file itself
         DialogAnswers answers({Press(IDOK), Press(IDYES)});
-        Command(view, ID_DIBVIEW_ADD_TO_LIBRARIAN);
+        Command(view, ID_ADD_TO_LIBRARIAN);
         EXPECT_GE(answers.Count(), 1u);
     }
     EXPECT_TRUE(SameBytes(path, bytes));
@@ -273,7 +273,7 @@ TEST(DibViewCommands, AddToTheLibrarianWithShiftAsksTheFormat)
         held[VK_SHIFT] = shift ? 0x80 : 0;
         ::SetKeyboardState(held);
         DialogAnswers answers({Press(IDCANCEL)});
-        Command(view, ID_DIBVIEW_ADD_TO_LIBRARIAN);
+        Command(view, ID_ADD_TO_LIBRARIAN);
         ::SetKeyboardState(keys);
         ASSERT_EQ(answers.Count(), 1u);
         EXPECT_EQ(answers.Captions()[0], shift ? u"Add a New Image to the Librarian" : u"Add Image to the Librarian");
@@ -298,7 +298,7 @@ TEST(DibViewCommands, AFailedCopyIntoTheLibrarianLeavesTheExistingTargetIntact)
     ASSERT_TRUE(::DeleteFileW(path));
     {
         DialogAnswers answers({Press(IDOK), Press(IDYES)});
-        Command(view, ID_DIBVIEW_ADD_TO_LIBRARIAN);
+        Command(view, ID_ADD_TO_LIBRARIAN);
         EXPECT_EQ(answers.Count(), 2u);   // the name, then the overwrite question
     }
     EXPECT_TRUE(SameBytes(target, std::vector<BYTE>(kOld, kOld + sizeof kOld)));
@@ -348,22 +348,22 @@ TEST(DibViewCommands, AdjustmentsPreviewThenApplyOnOkOnlyAndCancelRestoresTheIma
 
     answer.values[0] = 40;
     answer.ok = FALSE;
-    Command(view, ID_DIBVIEW_BRIGHTNESS_CONTRAST);
+    Command(view, ID_BRIGHTNESS_CONTRAST);
     EXPECT_NE(answer.duringPreview, original);
     EXPECT_EQ(Pixels(view), original);
     EXPECT_EQ(f.Doc(view)->m_nBitCount, originalBits);
     EXPECT_FALSE(f.Doc(view)->IsModified());
-    EXPECT_FALSE(Enabled(view, ID_DIBVIEW_UNDO));
+    EXPECT_FALSE(Enabled(view, ID_EDIT_UNDO));
 
     answer.ok = TRUE;
     answer.previewOnReturn = FALSE;
-    Command(view, ID_DIBVIEW_BRIGHTNESS_CONTRAST);
+    Command(view, ID_BRIGHTNESS_CONTRAST);
     const std::vector<BYTE> applied = Pixels(view);
     EXPECT_EQ(applied, answer.duringPreview);   // what was previewed is what is applied
     EXPECT_EQ(f.Doc(view)->m_nBitCount, 24);
     EXPECT_TRUE(f.Doc(view)->IsModified());
     EXPECT_EQ(AppSettings.filterPreview, 0);
-    Command(view, ID_DIBVIEW_UNDO);
+    Command(view, ID_EDIT_UNDO);
     EXPECT_EQ(Pixels(view), original);
 
     // all values zero: nothing to apply
@@ -371,7 +371,7 @@ TEST(DibViewCommands, AdjustmentsPreviewThenApplyOnOkOnlyAndCancelRestoresTheIma
     const std::vector<BYTE> before = Pixels(view);
     answer.values[0] = 0;
     answer.previewOnReturn = TRUE;
-    Command(view, ID_DIBVIEW_HUE_SATURATION);
+    Command(view, ID_HUE_SATURATION);
     EXPECT_EQ(Pixels(view), before);
     EXPECT_FALSE(f.Doc(view)->IsModified());
     EXPECT_EQ(AppSettings.filterPreview, 1);
@@ -443,7 +443,7 @@ TEST(DibViewCommands, LoadPaletteNeedsAFullTableAndAsksTheBackgroundOf32Bits)
     }
     EXPECT_EQ(doc->m_nBitCount, 8);
     EXPECT_TRUE(doc->IsModified());
-    Command(view, ID_DIBVIEW_UNDO);
+    Command(view, ID_EDIT_UNDO);
     EXPECT_EQ(doc->m_nBitCount, 32);
     EXPECT_EQ(Pixels(view), original);
     g_dibPalettePrompt = saved;
@@ -480,7 +480,7 @@ TEST(DibViewCommands, PropertiesShowTheImagesSheet)
         EnumChildWindows(sheet, FindSizeText, reinterpret_cast<LPARAM>(&sizeText));
         PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
     }});
-    Command(view, ID_DIBVIEW_PROPERTIES);
+    Command(view, ID_VIEW_PROPERTIES);
     EXPECT_EQ(answers.Count(), 1u);
     EXPECT_FALSE(sizeText.empty());
 }
@@ -497,7 +497,7 @@ TEST(DibViewCommands, AnImageJustOpenedOffersNeitherUndoNorRedo)
         view->GetParentFrame()->ActivateFrame();
         PumpMessages(5);
         // as the Edit menu asks: through the main window's routing
-        for (UINT id : {ID_DIBVIEW_UNDO, ID_DIBVIEW_REDO, ID_DIBVIEW_BACK, ID_DIBVIEW_FORWARD}) {
+        for (UINT id : {ID_EDIT_UNDO, ID_EDIT_REDO, ID_VIEW_BACK, ID_VIEW_FORWARD}) {
             EXPECT_FALSE(Enabled(f.main, id)) << id << " " << Narrow(u16(file.GetString()));
             EXPECT_FALSE(Enabled(view, id)) << id << " " << Narrow(u16(file.GetString()));
         }
@@ -534,7 +534,7 @@ TEST(DibViewCommands, ImageSizeWithTheProportionUnlockedTakesOneChangedSideAlone
                 }
                 Press(IDOK)(d);
             }});
-            Command(view, ID_DIBVIEW_IMAGE_SIZE);
+            Command(view, ID_IMAGE_SIZE);
             EXPECT_EQ(answers.Count(), 1u) << c.what;
         }
         EXPECT_EQ(doc->m_nWidth, c.w) << c.what;
@@ -542,7 +542,7 @@ TEST(DibViewCommands, ImageSizeWithTheProportionUnlockedTakesOneChangedSideAlone
         EXPECT_EQ(doc->m_dib.GetWidth(), c.w) << c.what;
         EXPECT_EQ(doc->m_dib.GetHeight(), c.h) << c.what;
         EXPECT_NE(view->m_nUndoCurrent, undoBefore) << c.what;
-        Command(view, ID_DIBVIEW_UNDO);
+        Command(view, ID_EDIT_UNDO);
         EXPECT_EQ(doc->m_nWidth, 40) << c.what;
         EXPECT_EQ(doc->m_nHeight, 30) << c.what;
     }

@@ -94,7 +94,7 @@ TEST(DibViewInput, ATransparentAreasClickOnAnEightBitGifMakes32BitsAndUndoes)
     EXPECT_EQ(doc->m_dib.m_nColorTableBits, 0);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(SaveWindowScreenshot(view->m_hWnd, "dibview_mode_transparent"));
-    Command(view, ID_DIBVIEW_UNDO);
+    Command(view, ID_EDIT_UNDO);
     EXPECT_EQ(doc->m_nBitCount, 8);
 }
 
@@ -103,11 +103,11 @@ TEST(DibViewInput, CopyPutsA32BitAndAnOwnDepthImageOfTheSelection)
     ViewFixture f;
     CDibView* view = f.Open(WriteImage(u"copy.bmp", 80, 60, 24));
     ASSERT_NE(view, nullptr);
-    EXPECT_FALSE(Enabled(view, ID_DIBVIEW_COPY_ALPHA_MASK));
+    EXPECT_FALSE(Enabled(view, ID_COPY_ALPHA_AS_MASK));
     view->m_rcSelection = {10, 10, 29, 19};
     // an untitled document puts no file list
     f.Doc(view)->SetPathField(CString());
-    Command(view, ID_DIBVIEW_COPY);
+    Command(view, ID_VIEW_COPY);
     ASSERT_TRUE(::OpenClipboard(nullptr));
     HGLOBAL dib32 = ::GetClipboardData(g_cfDib32);
     HGLOBAL dib = ::GetClipboardData(CF_DIB);
@@ -139,7 +139,7 @@ TEST(DibViewInput, SwitchingLayersKeepsTheEditsOfEachLayer)
     bar->m_list.SetCurSel(1);
     view->OnLayerSelChange();
     ASSERT_EQ(view->m_nCurrentLayer, 1);
-    Command(view, ID_DIBVIEW_INVERT);
+    Command(view, ID_INVERT_COLORS);
     CDIB edited(doc->m_dib);
     bar->m_list.SetCurSel(2);
     view->OnLayerSelChange();

@@ -798,7 +798,7 @@ TEST_F(PreferencesTest, MainWindowCommandOpensTheSheet)
                                 PressOk(sheet);
                             }},
                            CancelModalDialog);
-        EXPECT_TRUE(frame.OnCmdMsg(ID_PREFERENCES, CN_COMMAND, nullptr, nullptr));
+        EXPECT_TRUE(frame.OnCmdMsg(ID_TOOLS_PREFERENCES, CN_COMMAND, nullptr, nullptr));
     }
     EXPECT_EQ(caption, CString(u"Preferences"));
     EXPECT_EQ(AppSettings.showSplashScreen, 0);

@@ -39,7 +39,7 @@ TEST(SplashDialogs, AboutBoxShowsTheBuildAndCheckForUpdateAsksTheMainWindow)
         int button;
         INT_PTR result;
         std::vector<UINT> posted;
-    } cases[] = {{IDC_ABOUT_CHECK_UPDATE, IDC_ABOUT_CHECK_UPDATE, {ID_CHECK_FOR_UPDATES}}, {IDOK, IDOK, {}}};
+    } cases[] = {{IDC_ABOUT_CHECK_UPDATE, IDC_ABOUT_CHECK_UPDATE, {ID_HELP_CHECK_UPDATES}}, {IDOK, IDOK, {}}};
     for (const Case& c : cases) {
         g_commands.clear();
         u16 version;
