@@ -8,6 +8,12 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include "resources/librarian_ids.h"
+#include "resources/colorbar_ids.h"
+#include "resources/iconview_ids.h"
+#include "resources/mainwincmd_ids.h"
+#include "resources/browserview_ids.h"
+#include "resources/iconexport_ids.h"
 
 namespace {
 
@@ -50,23 +56,32 @@ struct Settled {
     const char* why;
 };
 const Settled kSettled[] = {
-    {IDR_TEMPLATE_ICO, "Ctrl+D", 33390, 32844, "the icon editor's Ctrl+D removes the image format"},
-    {IDR_TEMPLATE_ICO, "Ctrl+T", 33400, 32855, "the icon editor's Ctrl+T adds text"},
-    {IDR_TEMPLATE_ICO, "Ctrl+F3", 33255, 33366, "the editor's File command outranks the preview bar"},
-    {IDR_TEMPLATE_BROWSER, "Ctrl+W", 33322, 33096, "the browser's Ctrl+W previews the selected files"},
-    {IDR_TEMPLATE_BROWSER, "Ctrl+F11", 33249, 32805, "the browser's Ctrl+F11 is Auto Full Screen"},
-    {IDR_TEMPLATE_FOUND, "Ctrl+W", 33322, 33096, "the found-files window's Ctrl+W previews the selected files"},
-    {IDR_TEMPLATE_FOUND, "Ctrl+F11", 33249, 32805, "the found-files window's Ctrl+F11 is Auto Full Screen"},
-    {IDR_TEMPLATE_FOUND, "Alt+Enter", 32979, 33111, "the found-files view posts Properties itself, then the key goes on"},
-    {IDR_TEMPLATE_FOUND, "Ctrl+A", 33152, 0, "the found-files view selects all itself"},
-    {IDR_TEMPLATE_ICL, "Ctrl+A", 33149, 0, "the icon list selects all itself"},
-    {IDR_TEMPLATE_EXE, "Ctrl+A", 33149, 0, "the icon list selects all itself"},
-    {kLibrarian, "F6", 33125, 0, "the Librarian bar's own key"},
-    {kLibrarian, "Alt+Enter", 32980, 33111, "the Librarian bar's own key, taken before the accelerators"},
-    {kLibrarian, "Ctrl+A", 33151, 0, "the Librarian bar's own key"},
-    {kLibrarian, "Ctrl Num +", 33151, 0, "the Librarian bar's own key"},
-    {kLibrarian, "Ctrl Num -", 33242, 0, "the Librarian bar's own key"},
-    {kColorBar, "Ctrl+W", 33019, 33322, "the main menu's New Windows Icon Project keeps Ctrl+W"},
+    {IDR_TEMPLATE_ICO, "Ctrl+D", ID_FILE_DOWNLOAD, ID_REMOVE_IMAGE_FORMAT,
+     "the icon editor's Ctrl+D removes the image format"},
+    {IDR_TEMPLATE_ICO, "Ctrl+T", ID_NEW_IMAGE_STRIP, ID_ADD_TEXT, "the icon editor's Ctrl+T adds text"},
+    {IDR_TEMPLATE_ICO, "Ctrl+F3", ID_VIEW_PREVIEW, ID_ICONVIEW_ADD_IMAGE_OBJECT,
+     "the editor's File command outranks the preview bar"},
+    {IDR_TEMPLATE_BROWSER, "Ctrl+W", ID_NEW_WINDOWS_ICON_PROJECT, ID_EXPLORER_PREVIEW,
+     "the browser's Ctrl+W previews the selected files"},
+    {IDR_TEMPLATE_BROWSER, "Ctrl+F11", ID_VIEW_COLORS, ID_EXPLORER_AUTO_FULL_SCREEN,
+     "the browser's Ctrl+F11 is Auto Full Screen"},
+    {IDR_TEMPLATE_FOUND, "Ctrl+W", ID_NEW_WINDOWS_ICON_PROJECT, ID_EXPLORER_PREVIEW,
+     "the found-files window's Ctrl+W previews the selected files"},
+    {IDR_TEMPLATE_FOUND, "Ctrl+F11", ID_VIEW_COLORS, ID_EXPLORER_AUTO_FULL_SCREEN,
+     "the found-files window's Ctrl+F11 is Auto Full Screen"},
+    {IDR_TEMPLATE_FOUND, "Alt+Enter", ID_EXPLORER_PROPERTIES, ID_ROUTED_PROPERTIES,
+     "the found-files view posts Properties itself, then the key goes on"},
+    {IDR_TEMPLATE_FOUND, "Ctrl+A", ID_EXPLORER_SELECT_ALL, 0, "the found-files view selects all itself"},
+    {IDR_TEMPLATE_ICL, "Ctrl+A", ID_VIEW_SELECT_ALL, 0, "the icon list selects all itself"},
+    {IDR_TEMPLATE_EXE, "Ctrl+A", ID_VIEW_SELECT_ALL, 0, "the icon list selects all itself"},
+    {kLibrarian, "F6", ID_LIBRARIAN_RENAME_ITEMS, 0, "the Librarian bar's own key"},
+    {kLibrarian, "Alt+Enter", ID_LIBRARIAN_ITEM_PROPERTIES, ID_ROUTED_PROPERTIES,
+     "the Librarian bar's own key, taken before the accelerators"},
+    {kLibrarian, "Ctrl+A", ID_LIBRARIAN_SELECT_ALL, 0, "the Librarian bar's own key"},
+    {kLibrarian, "Ctrl Num +", ID_LIBRARIAN_SELECT_ALL, 0, "the Librarian bar's own key"},
+    {kLibrarian, "Ctrl Num -", ID_LIBRARIAN_UNSELECT_ALL, 0, "the Librarian bar's own key"},
+    {kColorBar, "Ctrl+W", ID_SWATCH_NEW, ID_NEW_WINDOWS_ICON_PROJECT,
+     "the main menu's New Windows Icon Project keeps Ctrl+W"},
 };
 
 const Settled* FindSettled(UINT window, const std::string& key, UINT item)

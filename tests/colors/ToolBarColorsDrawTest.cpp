@@ -24,10 +24,10 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CColorBarFrame, CFrameWnd)
-    ON_UPDATE_COMMAND_UI(33007, OnUpdateLoad)
-    ON_UPDATE_COMMAND_UI(33162, OnUpdateSliders)
-    ON_COMMAND(33140, OnSaveSwatches)
-    ON_COMMAND(33162, OnSliders)
+    ON_UPDATE_COMMAND_UI(ID_SWATCHES_LOAD, OnUpdateLoad)
+    ON_UPDATE_COMMAND_UI(ID_SLIDERS_SWITCH, OnUpdateSliders)
+    ON_COMMAND(ID_SWATCHES_SAVE, OnSaveSwatches)
+    ON_COMMAND(ID_SLIDERS_SWITCH, OnSliders)
 END_MESSAGE_MAP()
 
 // A frame with the bar docked in it; the frame is the application's main window.

@@ -5,6 +5,7 @@
 #include "fx/WinApp.h"
 #include "fx/Wnd.h"
 #include "fx/Dialog.h"
+#include "fx/CommandIds.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ protected:
 BEGIN_MESSAGE_MAP(CTestMainWnd, CWnd)
     ON_COMMAND_RANGE(ID_FXWIN_CMD_FIRST, ID_FXWIN_CMD_LAST, OnRange)
     ON_COMMAND(ID_FXWIN_CMD_OTHER, OnOther)
-    ON_UPDATE_COMMAND_UI(28303, OnUpdateThree)
-    ON_UPDATE_COMMAND_UI_RANGE(28304, 28305, OnUpdateRange)
+    ON_UPDATE_COMMAND_UI(ID_FXWIN_CMD_FIRST + 2, OnUpdateThree)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_FXWIN_CMD_FIRST + 3, ID_FXWIN_CMD_LAST, OnUpdateRange)
 END_MESSAGE_MAP()
 
 // A bar: a child window whose buttons carry command ids; it updates them in the idle pass.
@@ -182,7 +183,7 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CCommandApp, CWinApp)
-    ON_COMMAND(0xE140, OnAbout)
+    ON_COMMAND(ID_APP_ABOUT, OnAbout)
 END_MESSAGE_MAP()
 
 }  // namespace

@@ -33,8 +33,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// the commands of the bar's buttons and menus are all enabled
+constexpr UINT kFirstProgramCommand = 32768;
+constexpr UINT kLastProgramCommand = 34000;
+
 BEGIN_MESSAGE_MAP(CLibMainFrame, CFrameWnd)
-    ON_UPDATE_COMMAND_UI_RANGE(32768, 34000, OnUpdateAny)
+    ON_UPDATE_COMMAND_UI_RANGE(kFirstProgramCommand, kLastProgramCommand, OnUpdateAny)
 END_MESSAGE_MAP()
 
 // Saves and restores the settings the bar changes.

@@ -9,6 +9,16 @@
 #include "iconlib/IconLibraryFile.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/formats/IcoFile.h"
+#include "resources/librarian_ids.h"
+#include "resources/commands_ids.h"
+#include "resources/batch_ids.h"
+#include "resources/browserfiles_ids.h"
+#include "resources/programfiles_ids.h"
+#include "resources/searches_ids.h"
+#include "resources/mainwincmd_ids.h"
+#include "resources/browserview_ids.h"
+#include "fx/CommandIds.h"
+#include "resources/iconlib_ids.h"
 
 namespace {
 
@@ -51,13 +61,21 @@ const CensusWindowTable kListWindows{
         {{110, R::kChildFrame}},
         // the display, sort and filter commands, previews, the batch commands (with Alt+I's icons
         // from size folders) and the new projects from an image
-        {33264, 33268, 33266, 33262, 33199, 33197, 33201, 33195, 33205, 33203, 33180, 33182, 33186, 33253, 33256,
-         33258, 32807, 32805, 33096, 33310, 33335, 33311, 33331, 33336, 33312, 33383, 33425, 33426, 33337, 33342},
+        {ID_EXPLORER_VIEW_LARGE, ID_EXPLORER_VIEW_SMALL, ID_EXPLORER_VIEW_LIST, ID_EXPLORER_VIEW_DETAILS,
+         ID_EXPLORER_SORT_NAME, ID_EXPLORER_SORT_TYPE, ID_EXPLORER_SORT_SIZE, ID_EXPLORER_SORT_DATE,
+         ID_EXPLORER_SORT_ASCENDING, ID_EXPLORER_SORT_DESCENDING, ID_EXPLORER_SHOW_FOLDERS, ID_EXPLORER_SHOW_GRID,
+         ID_EXPLORER_SHOW_TIPS, ID_EXPLORER_SHOW_IMAGES, ID_EXPLORER_SHOW_PROGRAMS, ID_EXPLORER_HIDE_NO_ICON,
+         ID_EXPLORER_AUTO_PREVIEW, ID_EXPLORER_AUTO_FULL_SCREEN, ID_EXPLORER_PREVIEW, ID_BATCH_CREATE_WINDOWS_ICONS,
+         ID_BATCH_CREATE_MAC_ICONS, ID_BATCH_MAC_TO_WINDOWS, ID_BATCH_WINDOWS_TO_MAC, ID_BATCH_NORMALIZE_ICONS,
+         ID_BATCH_IMAGES_FROM_ICONS, ID_BATCH_MERGE_IMAGES, ID_BATCH_HOT_DISABLED, ID_BATCH_CREATE_ICONS_QUICK,
+         ID_EXPLORER_NEW_WINDOWS_ICON, ID_EXPLORER_NEW_MAC_ICON},
         // keys the view turns into commands itself
-        {33243, 33021, 32841, 32836, 33152, 33154, 33149, 33146, 33240, 33237, 33124, 32979, 50600},
+        {ID_EXPLORER_PARENT_FOLDER, ID_EXPLORER_NEW_FOLDER, ID_VIEW_DELETE, ID_VIEW_CUT, ID_EXPLORER_SELECT_ALL,
+         ID_EXPLORER_INVERT_SELECTION, ID_VIEW_SELECT_ALL, ID_EXPLORER_SELECT_SOME, ID_EXPLORER_UNSELECT_ALL,
+         ID_EXPLORER_UNSELECT_SOME, ID_VIEW_RENAME, ID_EXPLORER_PROPERTIES, ID_EXPLORER_FIRST_EDITOR},
         {
-            {57643, E::kDisabled, "the browser has nothing to undo: greyed"},
-            {57644, E::kDisabled, "the browser has nothing to redo: greyed"},
+            {ID_EDIT_UNDO, E::kDisabled, "the browser has nothing to undo: greyed"},
+            {ID_EDIT_REDO, E::kDisabled, "the browser has nothing to redo: greyed"},
         },
     },
     CensusWindow{
@@ -69,12 +87,16 @@ const CensusWindowTable kListWindows{
         {{104, R::kChildFrame}},
         // opening icons, adding, deleting, renaming, sorting, selecting, the display sizes and
         // colour filters, the exports, printing, the package, the snapshot and Revert
-        {33010, 33011, 32973, 33373, 33124, 33199, 33149, 33163, 33169, 33171, 33372, 33165, 33173, 33175,
-         33167, 33178, 33259, 32770, 32886, 33136, 33333, 32900, 57609, 32824, 33303, 33394},
+        {ID_ICONLIST_OPEN_ICON, ID_ICONLIST_OPEN_AS_NEW, ID_ICONLIST_ADD_ICONS, ID_ICONLIST_REMOVE_ICONS,
+         ID_VIEW_RENAME, ID_EXPLORER_SORT_NAME, ID_VIEW_SELECT_ALL, ID_ICONLIST_SIZE_16, ID_ICONLIST_SIZE_32,
+         ID_ICONLIST_SIZE_48, ID_ICONLIST_ALL_FORMATS, ID_ICONLIST_MONOCHROME, ID_ICONLIST_16_COLORS,
+         ID_ICONLIST_256_COLORS, ID_ICONLIST_TRUE_COLORS, ID_ICONLIST_ICON_INFORMATION, ID_LOCAL_TOOLBAR,
+         ID_ADD_TO_LIBRARIAN, ID_ICONLIST_EXPORT_LIBRARY, ID_ICONLIST_EXPORT_ICO, ID_ICONLIST_EXPORT_MAC_ICON,
+         ID_VIEW_PRINT, ID_FILE_PRINT_PREVIEW, ID_ICONLIST_COMPILE, ID_CREATE_SNAPSHOT, ID_FILE_REVERT},
         {},
         {
-            {57643, E::kDisabled, "the library window has nothing to undo: greyed"},
-            {57644, E::kDisabled, "the library window has nothing to redo: greyed"},
+            {ID_EDIT_UNDO, E::kDisabled, "the library window has nothing to undo: greyed"},
+            {ID_EDIT_REDO, E::kDisabled, "the library window has nothing to redo: greyed"},
         },
         CensusOpen::kOpenRoutine,
         CensusLibrary,
@@ -86,13 +108,16 @@ const CensusWindowTable kListWindows{
         // the icon list's menu and the display drop-down
         {{3, R::kMainFrame}, {27, R::kMainFrame}},
         {{105, R::kChildFrame}},
-        {33010, 33011, 33371, 32886, 33136, 33333, 32770, 33149, 33163, 33169, 33171, 33372, 33165, 33173, 33175, 33167,
-         33178, 33259, 32900, 33394},
+        {ID_ICONLIST_OPEN_ICON, ID_ICONLIST_OPEN_AS_NEW, ID_PROGRAM_REPLACE_ICON, ID_ICONLIST_EXPORT_LIBRARY,
+         ID_ICONLIST_EXPORT_ICO, ID_ICONLIST_EXPORT_MAC_ICON, ID_ADD_TO_LIBRARIAN, ID_VIEW_SELECT_ALL,
+         ID_ICONLIST_SIZE_16, ID_ICONLIST_SIZE_32, ID_ICONLIST_SIZE_48, ID_ICONLIST_ALL_FORMATS,
+         ID_ICONLIST_MONOCHROME, ID_ICONLIST_16_COLORS, ID_ICONLIST_256_COLORS, ID_ICONLIST_TRUE_COLORS,
+         ID_ICONLIST_ICON_INFORMATION, ID_LOCAL_TOOLBAR, ID_VIEW_PRINT, ID_FILE_REVERT},
         // Print: the main window's Ctrl+P sends it to the active view
-        {32900},
+        {ID_VIEW_PRINT},
         {
-            {57643, E::kDisabled, "the program window has nothing to undo: greyed"},
-            {57644, E::kDisabled, "the program window has nothing to redo: greyed"},
+            {ID_EDIT_UNDO, E::kDisabled, "the program window has nothing to undo: greyed"},
+            {ID_EDIT_REDO, E::kDisabled, "the program window has nothing to redo: greyed"},
         },
     },
     CensusWindow{
@@ -102,13 +127,19 @@ const CensusWindowTable kListWindows{
         // the result list's menu and the selection drop-down
         {{12, R::kMainFrame}, {18, R::kMainFrame}},
         {{111, R::kChildFrame}},
-        {33195, 33197, 33199, 33201, 33203, 33205, 33264, 33268, 33266, 33262, 32807, 32805, 33182, 33096, 33035, 33036,
-         32833, 32979, 33259, 33146, 33237, 33149, 33154, 33240, 33143, 32900, 57609, 33337, 33342, 33303, 33308},
+        {ID_EXPLORER_SORT_DATE, ID_EXPLORER_SORT_TYPE, ID_EXPLORER_SORT_NAME, ID_EXPLORER_SORT_SIZE,
+         ID_EXPLORER_SORT_DESCENDING, ID_EXPLORER_SORT_ASCENDING, ID_EXPLORER_VIEW_LARGE, ID_EXPLORER_VIEW_SMALL,
+         ID_EXPLORER_VIEW_LIST, ID_EXPLORER_VIEW_DETAILS, ID_EXPLORER_AUTO_PREVIEW, ID_EXPLORER_AUTO_FULL_SCREEN,
+         ID_EXPLORER_SHOW_GRID, ID_EXPLORER_PREVIEW, ID_EXPLORER_OPEN_ITEM, ID_VIEW_OPEN_FULL_SCREEN, ID_VIEW_COPY,
+         ID_EXPLORER_PROPERTIES, ID_LOCAL_TOOLBAR, ID_EXPLORER_SELECT_SOME, ID_EXPLORER_UNSELECT_SOME,
+         ID_VIEW_SELECT_ALL, ID_EXPLORER_INVERT_SELECTION, ID_EXPLORER_UNSELECT_ALL, ID_FOUND_EXPORT, ID_VIEW_PRINT,
+         ID_FILE_PRINT_PREVIEW, ID_EXPLORER_NEW_WINDOWS_ICON, ID_EXPLORER_NEW_MAC_ICON, ID_CREATE_SNAPSHOT,
+         ID_EXPLORER_NEW_LIBRARY},
         // keys the view turns into commands itself
-        {33152},
+        {ID_EXPLORER_SELECT_ALL},
         {
-            {57643, E::kDisabled, "the found-files window has nothing to undo: greyed"},
-            {57644, E::kDisabled, "the found-files window has nothing to redo: greyed"},
+            {ID_EDIT_UNDO, E::kDisabled, "the found-files window has nothing to undo: greyed"},
+            {ID_EDIT_REDO, E::kDisabled, "the found-files window has nothing to redo: greyed"},
         },
         CensusOpen::kFoundInLibrarian,
     },
@@ -118,11 +149,13 @@ const CensusWindowTable kListWindows{
         u"c:ico\\python-pillow_Pillow__hopper.ico",
         {{22, R::kMainFrame}, {18, R::kMainFrame}},
         {{111, R::kChildFrame}},
-        {32770, 32841, 33035, 33036, 32833, 32979, 33337, 33342, 33303, 33308},
-        {33152},
+        {ID_ADD_TO_LIBRARIAN, ID_VIEW_DELETE, ID_EXPLORER_OPEN_ITEM, ID_VIEW_OPEN_FULL_SCREEN, ID_VIEW_COPY,
+         ID_EXPLORER_PROPERTIES, ID_EXPLORER_NEW_WINDOWS_ICON, ID_EXPLORER_NEW_MAC_ICON, ID_CREATE_SNAPSHOT,
+         ID_EXPLORER_NEW_LIBRARY},
+        {ID_EXPLORER_SELECT_ALL},
         {
-            {57643, E::kDisabled, "the found-files window has nothing to undo: greyed"},
-            {57644, E::kDisabled, "the found-files window has nothing to redo: greyed"},
+            {ID_EDIT_UNDO, E::kDisabled, "the found-files window has nothing to undo: greyed"},
+            {ID_EDIT_REDO, E::kDisabled, "the found-files window has nothing to redo: greyed"},
         },
         CensusOpen::kFoundOnComputer,
     },
@@ -140,10 +173,22 @@ const CensusWindowTable kListWindows{
         // modes, sorting, the display switches, previews, selection, history, Find, opening a
         // library or an icon, the new projects and Add Image, import, export, printing, the
         // library's saves and the external editors
-        {33022, 33023, 33123, 32839, 33066, 33307, 33345, 32819, 32993, 33114, 33248, 33247, 33038, 33037, 33309, 33306,
-         32837, 32834, 33380, 32842, 33125, 32980, 33265, 33269, 33267, 33263, 33200, 33198, 33202, 33196, 33206, 33204,
-         33181, 33183, 33187, 33097, 32808, 32806, 33148, 33151, 33156, 33239, 33242, 32812, 32926, 32924, 33292, 33012,
-         33338, 33341, 33340, 32975, 32889, 32912, 32920, 32887, 33137, 33334, 32825, 50550},
+        {ID_LIBRARIAN_NEW_FOLDER, ID_LIBRARIAN_NEW_LIBRARY, ID_LIBRARIAN_RENAME_FOLDER, ID_LIBRARIAN_DELETE_FOLDER,
+         ID_LIBRARIAN_PASTE, ID_ROUTED_SNAPSHOT, ID_LIBRARIAN_OPEN_IN_BROWSER, ID_LIBRARIAN_CHANGE_ICON,
+         ID_LIBRARIAN_REFRESH, ID_LIBRARIAN_RESTORE, ID_LIBRARIAN_DELETE_PERMANENTLY, ID_LIBRARIAN_EMPTY_TRASH,
+         ID_LIBRARIAN_OPEN_ITEM, ID_LIBRARIAN_OPEN_FULL_SCREEN, ID_LIBRARIAN_NEW_LIBRARY_FROM_SELECTION,
+         ID_LIBRARIAN_SNAPSHOT, ID_LIBRARIAN_CUT, ID_LIBRARIAN_COPY, ID_LIBRARIAN_COPY_PATHNAME,
+         ID_LIBRARIAN_DELETE_ITEMS, ID_LIBRARIAN_RENAME_ITEMS, ID_LIBRARIAN_ITEM_PROPERTIES, ID_LIBRARIAN_LARGE_ICONS,
+         ID_LIBRARIAN_SMALL_ICONS, ID_LIBRARIAN_LIST, ID_LIBRARIAN_DETAILS, ID_LIBRARIAN_SORT_NAME,
+         ID_LIBRARIAN_SORT_TYPE, ID_LIBRARIAN_SORT_SIZE, ID_LIBRARIAN_SORT_DATE, ID_LIBRARIAN_SORT_ASCENDING,
+         ID_LIBRARIAN_SORT_DESCENDING, ID_LIBRARIAN_SHOW_FOLDERS, ID_LIBRARIAN_SHOW_GRID, ID_LIBRARIAN_INFO_TIPS,
+         ID_LIBRARIAN_PREVIEW, ID_LIBRARIAN_AUTO_PREVIEW, ID_LIBRARIAN_AUTO_FULL_SCREEN, ID_LIBRARIAN_SELECT,
+         ID_LIBRARIAN_SELECT_ALL, ID_LIBRARIAN_INVERT_SELECTION, ID_LIBRARIAN_UNSELECT, ID_LIBRARIAN_UNSELECT_ALL,
+         ID_LIBRARIAN_BACK, ID_LIBRARIAN_FORWARD, ID_FIND_IN_LIBRARIAN, ID_LIBRARIAN_OPEN_LIBRARY,
+         ID_LIBRARIAN_OPEN_AS_NEW_ICON, ID_LIBRARIAN_NEW_WINDOWS_ICON, ID_LIBRARIAN_NEW_MAC_ICON,
+         ID_LIBRARIAN_ADD_IMAGE_TO_PROJECT, ID_LIBRARIAN_IMPORT, ID_LIBRARIAN_EXPORT, ID_LIBRARIAN_PRINT,
+         ID_LIBRARIAN_SAVE_NOW, ID_LIBRARIAN_SAVE_AS_LIBRARY, ID_LIBRARIAN_SAVE_AS_ICO, ID_LIBRARIAN_SAVE_AS_MAC_ICON,
+         ID_LIBRARIAN_COMPILE, ID_LIBRARIAN_OPEN_WITH_FIRST},
         {},
         {},
         CensusOpen::kOpenRoutine,
@@ -158,7 +203,9 @@ const CensusWindowTable kListWindows{
         {{26, R::kMainFrame}, {27, R::kMainFrame}, {11, R::kMainFrame}},
         {{1015, R::kMainFrame}, {1017, R::kMainFrame}},
         // the library's commands: the package, Change Icon, the snapshot, the icon display
-        {32825, 32819, 33306, 33164, 33170, 33172, 33166, 33174, 33176, 33168, 33177},
+        {ID_LIBRARIAN_COMPILE, ID_LIBRARIAN_CHANGE_ICON, ID_LIBRARIAN_SNAPSHOT, ID_LIBRARIAN_SIZE_16,
+         ID_LIBRARIAN_SIZE_32, ID_LIBRARIAN_SIZE_48, ID_LIBRARIAN_MONOCHROME, ID_LIBRARIAN_16_COLORS,
+         ID_LIBRARIAN_256_COLORS, ID_LIBRARIAN_TRUE_COLORS, ID_LIBRARIAN_ICON_INFORMATION},
         {},
         {},
         CensusOpen::kOpenRoutine,

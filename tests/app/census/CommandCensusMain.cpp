@@ -1,6 +1,10 @@
 // The command census of the main window with no document open: its menu, the context menus of
 // its bars and of the main toolbar's drop-down buttons, and the main toolbar's buttons.
 #include "tests/app/census/CommandCensus.h"
+#include "resources/commands_ids.h"
+#include "resources/mainbar_ids.h"
+#include "resources/mainwincmd_ids.h"
+#include "fx/CommandIds.h"
 
 namespace {
 
@@ -21,17 +25,27 @@ const CensusWindowTable kMainWindow{
         // the commands that belong to no document: new documents and the File commands, window
         // arrangement, bars and labels, preferences, favourites, paste as a new image, help and
         // web links, updates, the about box
-        {33322, 33323, 32905, 33417, 32904, 33346, 33400, 33418, 32909, 32908, 32907, 57601, 33390, 33393, 32917,
-         57606, 57665, 57649, 57650, 57651, 33127, 32771, 33126, 33130, 33131, 33261, 32831, 33257, 32830, 33087,
-         33088, 33089, 33085, 33250, 59393, 33254, 33404, 33046, 32892, 32891, 32893, 32896, 57667, 33293, 33294,
-         33381, 32982, 33270, 33281, 33283, 33284, 33271, 33272, 33285, 33286, 33360, 33033, 57664, 33255, 33252,
-         33249},
+        {ID_NEW_WINDOWS_ICON_PROJECT, ID_NEW_MAC_ICON_PROJECT, ID_NEW_ICON_FROM_IMAGE,
+         ID_NEW_ICON_FROM_SEVERAL_IMAGES, ID_NEW_ICON_FROM_CLIPBOARD, ID_NEW_IMAGE_PROJECT, ID_NEW_IMAGE_STRIP,
+         ID_NEW_STRIP_FROM_SEVERAL_IMAGES, ID_NEW_ICON_LIBRARY, ID_NEW_FILE_BROWSER, ID_INTERNET_BROWSER,
+         ID_FILE_OPEN, ID_FILE_DOWNLOAD, ID_FILE_CLOSE_ALL, ID_FILE_SAVE_ALL, ID_FILE_PRINT_SETUP, ID_APP_EXIT,
+         ID_WINDOW_ARRANGE, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_REORGANIZE_NOW, ID_WINDOW_DISPLAY,
+         ID_WINDOW_REORGANIZE_AUTO, ID_WINDOW_FULL_REORGANIZATION, ID_WINDOW_TILE_REORGANIZATION,
+         ID_VIEW_MAIN_TOOLBAR, ID_VIEW_STANDARD_BUTTONS, ID_VIEW_RECENTS_BAR, ID_VIEW_RECENTS_BAR_MENU,
+         ID_TOOLBAR_NO_LABELS, ID_TOOLBAR_ALL_LABELS, ID_TOOLBAR_SELECTIVE_LABELS, ID_TOOLBAR_CUSTOMIZE,
+         ID_CUSTOMIZE_MAIN_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_LIBRARIAN, ID_VIEW_WELCOME, ID_TOOLS_PREFERENCES,
+         ID_FAVORITES_ADD, ID_FAVORITES_TOOLBAR, ID_FAVORITES_MODIFY, ID_PASTE_AS_NEW_IMAGE, ID_HELP_CONTENTS,
+         ID_HELP_GETTING_STARTED, ID_HELP_HOW_TO, ID_HELP_DATA_FOLDER, ID_WEB_HOME, ID_WEB_ICONS, ID_WEB_ORVANTA_HOME,
+         ID_WEB_CUSTOMER_FAQ, ID_WEB_PRODUCT_FAQ, ID_WEB_TUTORIALS, ID_WEB_BLOG, ID_WEB_STORE, ID_WEB_FREE_ICONS,
+         ID_WEB_CONTENT_PACKS, ID_HELP_CHECK_UPDATES, ID_APP_ABOUT, ID_VIEW_PREVIEW, ID_VIEW_DRAW_TOOLS,
+         ID_VIEW_COLORS},
         {},
         {
-            {32937, E::kException, "a drop-down button: it opens the help menu (context menu 21) instead of a command"},
-            {33159, E::kDisabled, "sending by e-mail is offered by no window: the button stays greyed"},
-            {57643, E::kDisabled, "the active editor's undo: greyed while no document window is open"},
-            {57644, E::kDisabled, "the active editor's redo: greyed while no document window is open"},
+            {ID_HELP_DROPDOWN, E::kException,
+             "a drop-down button: it opens the help menu (context menu 21) instead of a command"},
+            {ID_SEND_BY_MAIL, E::kDisabled, "sending by e-mail is offered by no window: the button stays greyed"},
+            {ID_EDIT_UNDO, E::kDisabled, "the active editor's undo: greyed while no document window is open"},
+            {ID_EDIT_REDO, E::kDisabled, "the active editor's redo: greyed while no document window is open"},
         },
     },
 };

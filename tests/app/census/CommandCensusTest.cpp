@@ -4,7 +4,6 @@
 // every command of a window's menus, context menus and toolbars must reach a handler through the
 // window's routing unless its row says otherwise.
 #include "tests/app/census/CommandCensus.h"
-// (before the resource ids, whose macros spell the same names as its enumerators)
 #include "shell/NewDocumentCommands.h"
 #include "tests/app/AppTestSupport.h"
 #include "app/DocTemplates.h"
