@@ -6,6 +6,9 @@ set -euo pipefail
 PACKAGES=(
   # Wine 8 and its Winelib tools (winegcc, wineg++, wrc)
   wine wine64 wine64-tools libwine-dev
+  # Wine for 32-bit programs (the installer, the 32-bit plug-in builds), beside the 64-bit one:
+  # the test prefix gets its 32-bit half from it
+  wine32:i386
   # build
   cmake ninja-build pkg-config g++ make
   # display for GUI tests and screenshots
@@ -27,10 +30,17 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# the i386 packages need the architecture and its package lists
+need_i386=0
+dpkg --print-foreign-architectures | grep -qx i386 || need_i386=1
+[ ${#missing[@]} -eq 0 ] && [ $need_i386 -eq 0 ] && exit 0
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+if [ $need_i386 -eq 1 ]; then
+  echo "setup: adding the i386 architecture"
+  $SUDO dpkg --add-architecture i386
+fi
 echo "setup: installing ${missing[*]}"
 $SUDO apt-get update -q
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${missing[@]}"

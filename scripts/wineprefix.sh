@@ -1,10 +1,12 @@
 # Shared by scripts/test.sh, scripts/run.sh and cmake/wine-run.sh (source it; POSIX sh).
 #
-# orv_prefix_ready DIR: true when DIR is a Wine prefix that can run programs: its system folder
-# holds kernel32.dll. A prefix holding system.reg alone is not ready: a first "wineboot -i" that
-# was cut short leaves one, and every program started in it fails to load kernel32.dll.
+# orv_prefix_ready DIR: true when DIR is a Wine prefix that can run 64-bit and 32-bit programs:
+# its system folder and its 32-bit system folder (syswow64) hold kernel32.dll. A prefix holding
+# system.reg alone is not ready: a first "wineboot -i" that was cut short leaves one, and every
+# program started in it fails to load kernel32.dll. Nor is one made while Wine had no 32-bit
+# half (wine32:i386 missing): 32-bit programs cannot start in it.
 orv_prefix_ready() {
-  [ -f "$1/drive_c/windows/system32/kernel32.dll" ]
+  [ -f "$1/drive_c/windows/system32/kernel32.dll" ] && [ -f "$1/drive_c/windows/syswow64/kernel32.dll" ]
 }
 
 # orv_make_prefix: makes $WINEPREFIX ready. Nothing happens when it is; otherwise a half-made
@@ -35,7 +37,9 @@ orv_make_prefix() {
   done
   cat "$orv_log" >&2
   echo "error: could not make the Wine prefix $WINEPREFIX: after two runs of \"wineboot -i\" its" >&2
-  echo "       system folder holds no kernel32.dll (wineboot's output is above, kept in $orv_log)." >&2
+  echo "       system folder or its 32-bit system folder (syswow64) holds no kernel32.dll" >&2
+  echo "       (wineboot's output is above, kept in $orv_log). Wine for 32-bit programs comes" >&2
+  echo "       with the package wine32:i386: bash scripts/setup.sh installs it." >&2
   return 1
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The test scripts' prefix check (scripts/wineprefix.sh) on throwaway folders: a ready prefix is
-# kept, a half-made one (system.reg without kernel32.dll) is made again, a second failure stops
-# with wineboot's output and a clear message, and a folder that is no prefix is never removed.
-# A stand-in wineboot shows every path quickly; the last case makes a real prefix with Wine.
+# kept, a half-made one (system.reg without kernel32.dll) or one without its 32-bit half is made
+# again, a second failure stops with wineboot's output and a clear message, and a folder that is
+# no prefix is never removed. A stand-in wineboot shows every path quickly; the last case makes a
+# real prefix with Wine and runs a 64-bit and a 32-bit program in it.
 set -u
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 . "$ROOT/scripts/wineprefix.sh"
@@ -12,16 +13,19 @@ failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 # Stand-ins for wineboot and wineserver: wineboot counts its runs in $work/runs and, per run,
-# does what the words of FAKE_RUNS say ("good": a whole prefix; "half": system.reg alone and
-# the message a broken prefix gives).
+# does what the words of FAKE_RUNS say ("good": a whole prefix; "no32": the 64-bit half alone,
+# as Wine without wine32:i386 makes it; "half": system.reg alone and the message a broken
+# prefix gives).
 mkdir -p "$work/bin"
 cat > "$work/bin/wineboot" <<'FAKE'
 #!/bin/sh
 n=$(($(cat "$FAKE_COUNT" 2>/dev/null || echo 0) + 1)); echo $n > "$FAKE_COUNT"
 what=$(echo $FAKE_RUNS | cut -d' ' -f$n)
 mkdir -p "$WINEPREFIX"; : > "$WINEPREFIX/system.reg"
-if [ "$what" = good ]; then
+if [ "$what" = good ] || [ "$what" = no32 ]; then
   mkdir -p "$WINEPREFIX/drive_c/windows/system32"; : > "$WINEPREFIX/drive_c/windows/system32/kernel32.dll"
+  [ "$what" = no32 ] && exit 0
+  mkdir -p "$WINEPREFIX/drive_c/windows/syswow64"; : > "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll"
 else
   echo "wine: could not load kernel32.dll, status c0000135"; exit 1
 fi
@@ -36,6 +40,8 @@ cases=(
   "half|half good|0|2"
   "missing|half good|0|2"
   "missing|half half|1|2"
+  "no32|good|0|1"
+  "missing|no32 no32|1|2"
   "foreign|good|1|0"
 )
 for c in "${cases[@]}"; do
@@ -44,8 +50,11 @@ for c in "${cases[@]}"; do
   rm -f "$FAKE_COUNT"
   mkdir -p "$(dirname "$WINEPREFIX")"
   case $start in
-    ready) mkdir -p "$WINEPREFIX/drive_c/windows/system32"; : > "$WINEPREFIX/drive_c/windows/system32/kernel32.dll"
-           echo keep > "$WINEPREFIX/user.reg" ;;
+    ready|no32)
+      mkdir -p "$WINEPREFIX/drive_c/windows/system32" "$WINEPREFIX/drive_c/windows/syswow64"
+      : > "$WINEPREFIX/system.reg"; : > "$WINEPREFIX/drive_c/windows/system32/kernel32.dll"
+      [ "$start" = ready ] && : > "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll"
+      echo keep > "$WINEPREFIX/user.reg" ;;
     half) mkdir -p "$WINEPREFIX"; : > "$WINEPREFIX/system.reg"; echo stale > "$WINEPREFIX/user.reg" ;;
     foreign) mkdir -p "$WINEPREFIX"; echo mine > "$WINEPREFIX/notes.txt" ;;
   esac
@@ -56,12 +65,14 @@ for c in "${cases[@]}"; do
   if [ "$want_status" = 0 ]; then
     orv_prefix_ready "$WINEPREFIX" || fail "$c: the prefix is not ready"
     [ "$start" = ready ] && { grep -q keep "$WINEPREFIX/user.reg" || fail "$c: a ready prefix was changed"; }
-    [ "$start" = half ] && [ -f "$WINEPREFIX/user.reg" ] && fail "$c: the half-made prefix was kept"
+    case $start in half|no32) [ -f "$WINEPREFIX/user.reg" ] && fail "$c: the half-made prefix was kept" ;; esac
   fi
   case $c in
     missing\|half\ half*)
       echo "$out" | grep -q "could not load kernel32.dll" || fail "$c: wineboot's output is not shown"
       echo "$out" | grep -q "error: could not make the Wine prefix" || fail "$c: no clear message" ;;
+    missing\|no32\ no32*)
+      echo "$out" | grep -q "wine32:i386" || fail "$c: the message does not name the missing package" ;;
     foreign*)
       grep -q mine "$WINEPREFIX/notes.txt" || fail "$c: a folder that is no prefix was touched"
       echo "$out" | grep -q "is no Wine prefix" || fail "$c: no clear message" ;;
@@ -76,6 +87,8 @@ if command -v wineboot >/dev/null 2>&1 && [ "${ORV_SKIP_REAL_PREFIX:-0}" != 1 ];
   if orv_make_prefix; then
     orv_prefix_ready "$WINEPREFIX" || fail "real: not ready after wineboot"
     wine cmd /c exit 7 </dev/null >/dev/null 2>&1; [ $? = 7 ] || fail "real: a program does not run in the new prefix"
+    wine 'C:\windows\syswow64\cmd.exe' /c exit 9 </dev/null >/dev/null 2>&1
+    [ $? = 9 ] || fail "real: a 32-bit program does not run in the new prefix"
     # the caption buttons' font is in the prefix's Fonts folder, also for a prefix made earlier
     if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
       [ -f "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf" ] || fail "real: Marlett is not in the prefix's fonts"
