@@ -32,7 +32,7 @@ for r in "${readers[@]}"; do
       >"$BUILD/fuzz/$r.log" 2>&1; echo "exit $?" >>"$BUILD/fuzz/$r.log" ) &
 done
 # the installer's payload reader is a PE program of its own
-( ORV_FUZZ_INPUTS=$ORV_FUZZ_INPUTS "$ROOT/cmake/wine-run.sh" "$BUILD/pe-x86_64/payload_fuzz_test.exe" \
+( ORV_FUZZ_INPUTS=$ORV_FUZZ_INPUTS "$ROOT/cmake/wine-run.sh" "$BUILD/pe-i686/payload_fuzz_test.exe" \
     >"$BUILD/fuzz/payload.log" 2>&1; echo "exit $?" >>"$BUILD/fuzz/payload.log" ) &
 wait
 grep -h "^fuzz \|^fuzz: \|^exit " "$BUILD"/fuzz/*.log

@@ -1,4 +1,8 @@
-# The installer's payload reader; on x86-64 also its test program, run under wine64.
+# The installer (a 32-bit program), its payload reader and wizard, and their test programs,
+# which run in the 32-bit half of the test prefix.
+if(NOT ORV_PE_BITS EQUAL 32)
+  return()
+endif()
 find_package(ZLIB REQUIRED)
 enable_language(RC)
 add_library(installer_reader STATIC ${ORV_SOURCE_ROOT}/installer/PayloadReader.cpp)
@@ -15,26 +19,24 @@ file(GLOB ORV_INSTALLER_RC_DEPENDS CONFIGURE_DEPENDS ${ORV_SOURCE_ROOT}/installe
      ${ORV_SOURCE_ROOT}/installer/*.manifest ${ORV_SOURCE_ROOT}/installer/texts/*.h ${ORV_SOURCE_ROOT}/installer/images/*)
 set_source_files_properties(${ORV_INSTALLER_RC} PROPERTIES OBJECT_DEPENDS "${ORV_INSTALLER_RC_DEPENDS}")
 
-if(ORV_PE_BITS EQUAL 64)
-  add_executable(installer_reader_test ${ORV_SOURCE_ROOT}/tests/installer/pe/installer_reader_test.cpp)
-  target_link_options(installer_reader_test PRIVATE -municode ${ORV_PE_STATIC})
-  target_link_libraries(installer_reader_test PRIVATE installer_reader)
-  # the fuzzing round of the payload reader (tests/fuzz/ has the program's readers)
-  add_executable(payload_fuzz_test ${ORV_SOURCE_ROOT}/tests/installer/pe/payload_fuzz_test.cpp)
-  target_link_options(payload_fuzz_test PRIVATE -municode ${ORV_PE_STATIC})
-  target_compile_definitions(payload_fuzz_test PRIVATE ORV_SOURCE_ROOT_U8="${ORV_SOURCE_ROOT}")
-  target_link_libraries(payload_fuzz_test PRIVATE installer_reader)
-  # started by the package builder's tests on the packages they build
-  add_executable(package_dump ${ORV_SOURCE_ROOT}/tests/installer/pe/PackageDump.cpp)
-  target_link_options(package_dump PRIVATE -municode ${ORV_PE_STATIC})
-  target_link_libraries(package_dump PRIVATE installer_reader)
-  # the wizard driven by messages, with the installer's own resources
-  add_executable(installer_wizard_test ${ORV_SOURCE_ROOT}/tests/installer/pe/installer_wizard_test.cpp ${ORV_INSTALLER_RC})
-  target_include_directories(installer_wizard_test PRIVATE ${ORV_SOURCE_ROOT}/installer)
-  target_link_options(installer_wizard_test PRIVATE -municode ${ORV_PE_STATIC})
-  target_link_libraries(installer_wizard_test PRIVATE installer_wizard)
-  add_dependencies(installer_wizard_test IclSetup)
-endif()
+add_executable(installer_reader_test ${ORV_SOURCE_ROOT}/tests/installer/pe/installer_reader_test.cpp)
+target_link_options(installer_reader_test PRIVATE -municode ${ORV_PE_STATIC})
+target_link_libraries(installer_reader_test PRIVATE installer_reader)
+# the fuzzing round of the payload reader (tests/fuzz/ has the program's readers)
+add_executable(payload_fuzz_test ${ORV_SOURCE_ROOT}/tests/installer/pe/payload_fuzz_test.cpp)
+target_link_options(payload_fuzz_test PRIVATE -municode ${ORV_PE_STATIC})
+target_compile_definitions(payload_fuzz_test PRIVATE ORV_SOURCE_ROOT_U8="${ORV_SOURCE_ROOT}")
+target_link_libraries(payload_fuzz_test PRIVATE installer_reader)
+# started by the package builder's tests on the packages they build
+add_executable(package_dump ${ORV_SOURCE_ROOT}/tests/installer/pe/PackageDump.cpp)
+target_link_options(package_dump PRIVATE -municode ${ORV_PE_STATIC})
+target_link_libraries(package_dump PRIVATE installer_reader)
+# the wizard driven by messages, with the installer's own resources
+add_executable(installer_wizard_test ${ORV_SOURCE_ROOT}/tests/installer/pe/installer_wizard_test.cpp ${ORV_INSTALLER_RC})
+target_include_directories(installer_wizard_test PRIVATE ${ORV_SOURCE_ROOT}/installer)
+target_link_options(installer_wizard_test PRIVATE -municode ${ORV_PE_STATIC})
+target_link_libraries(installer_wizard_test PRIVATE installer_wizard)
+add_dependencies(installer_wizard_test IclSetup)
 
 # The installer program itself; the main program carries the 32-bit build packed as the
 # resource "ICLSETUP" and writes it in front of every package it builds.

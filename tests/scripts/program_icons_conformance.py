@@ -2,8 +2,9 @@
 """Icons of the programs on the machine, read by the program and by icoutils.
 
 Every .dll, .exe, .cpl, .ocx and .drv file of the Wine prefix's drive_c/windows/system32 and
-syswow64 folders (programs nobody here wrote) is read by the program's icon reader (iconprobe,
-several files a run, the runs side by side) and by icoutils' wrestool, and the two must agree:
+syswow64 folders (its 64-bit and its 32-bit programs, which nobody here wrote; a prefix without
+either is refused) is read by the program's icon reader (iconprobe, several files a run, the
+runs side by side) and by icoutils' wrestool, and the two must agree:
 the same icon groups (name or number, and language); per group the same icon ids with the same
 sizes; and each image of the group as `wrestool -x` extracts it, decoded by Pillow, the same
 pixels as the program's decode. Pillow's pixels are changed first where the program decodes
@@ -11,7 +12,8 @@ differently by design, as for the ICO conformance table (tests/data/iconmodel). 
 cannot read are listed and left out.
 
 usage: program_icons_conformance.py WINE_RUN ICONPROBE   (WINEPREFIX names the prefix)
-Ends with the figures: files, groups, images, agreed; exit status 1 on any disagreement.
+Ends with the figures: files (per folder), groups, images, agreed; exit status 1 on any
+disagreement.
 """
 import concurrent.futures
 import io
@@ -33,13 +35,17 @@ LIST_LINE = re.compile(r"--type=14 --name=(?:'([^']*)'|(\d+)) --language=(\d+)")
 PNG_SIGNATURE = b'\x89PNG\r\n\x1a\n'
 
 
+FOLDERS = ('system32', 'syswow64')
+
+
 def program_files(prefix):
-    out = []
-    for folder in ('system32', 'syswow64'):
+    """{folder: [paths]} of both system folders."""
+    out = {}
+    for folder in FOLDERS:
         path = os.path.join(prefix, 'drive_c', 'windows', folder)
-        if os.path.isdir(path):
-            out += sorted(os.path.join(path, n) for n in os.listdir(path)
-                          if n.lower().endswith(EXTENSIONS) and os.path.isfile(os.path.join(path, n)))
+        out[folder] = sorted(os.path.join(path, n) for n in os.listdir(path)
+                             if n.lower().endswith(EXTENSIONS) and os.path.isfile(os.path.join(path, n))) \
+            if os.path.isdir(path) else []
     return out
 
 
@@ -173,9 +179,12 @@ def main():
         sys.exit(__doc__)
     wine_run, probe = sys.argv[1:]
     prefix = os.environ.get('WINEPREFIX') or os.environ.get('ORV_WINEPREFIX')
-    files = program_files(prefix) if prefix else []
-    if not files:
-        sys.exit('no program files under %s/drive_c/windows/system32 or syswow64' % prefix)
+    by_folder = program_files(prefix) if prefix else {}
+    for folder in FOLDERS:
+        if not by_folder.get(folder):
+            sys.exit('no program files under %s/drive_c/windows/%s (a prefix without its %s programs)'
+                     % (prefix, folder, '32-bit' if folder == 'syswow64' else '64-bit'))
+    files = [f for folder in FOLDERS for f in by_folder[folder]]
     workers = max(2, os.cpu_count() or 2)
     # the program's runs, each reading a share of the files in one Wine process, go on beside
     # wrestool's, which take every processor
@@ -207,9 +216,9 @@ def main():
         print('left out (wrestool cannot read it): %s' % os.path.relpath(f, prefix))
     for note in notes:
         print('disagree: %s' % note)
-    print('files %d (left out %d), groups %d, images %d, agreed: groups %d of %d, images %d of %d'
-          % (len(files) - len(unreadable), len(unreadable), totals[0], totals[1], totals[2], totals[0], totals[3],
-             totals[1]))
+    print('files %d (%s; left out %d), groups %d, images %d, agreed: groups %d of %d, images %d of %d'
+          % (len(files) - len(unreadable), ', '.join('%s %d' % (f, len(by_folder[f])) for f in FOLDERS),
+             len(unreadable), totals[0], totals[1], totals[2], totals[0], totals[3], totals[1]))
     sys.exit(1 if notes or totals[2] != totals[0] else 0)
 
 

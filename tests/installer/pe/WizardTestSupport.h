@@ -330,10 +330,8 @@ inline HWND FindOtherDialog(HWND page)
 {
     struct Find {
         HWND page, found;
-    } f = {page, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM lp) -> BOOL {
+        static BOOL CALLBACK Visit(HWND hwnd, LPARAM lp)
+        {
             auto* f = reinterpret_cast<Find*>(lp);
             WCHAR cls[16] = {};
             GetClassNameW(hwnd, cls, 16);
@@ -342,7 +340,8 @@ inline HWND FindOtherDialog(HWND page)
                 return FALSE;
             }
             return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&f));
+        }
+    } f = {page, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), Find::Visit, reinterpret_cast<LPARAM>(&f));
     return f.found;
 }

@@ -1,5 +1,5 @@
-// The installer's payload reader, built as a 64-bit twin of the installer's code and run under
-// wine64: packages are built here byte by byte and read back.
+// The installer's payload reader, built as the installer is (32-bit) and run in the 32-bit half
+// of the test prefix: packages are built here byte by byte and read back.
 #include "installer/PayloadReader.h"
 #include "tests/support/pe/PeCheck.h"
 #include <windows.h>

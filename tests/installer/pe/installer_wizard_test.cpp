@@ -1,6 +1,6 @@
-// The installer's wizard, built as a 64-bit twin of the installer's code and run under wine64:
-// packages are built here, the pages are worked by messages from a timer while their modal
-// loops run, and the files they install are read back with icoutils and icnsutils.
+// The installer's wizard, built as the installer is (32-bit) and run in the 32-bit half of the
+// test prefix: packages are built here, the pages are worked by messages from a timer while
+// their modal loops run, and the files they install are read back with icoutils and icnsutils.
 #include "installer/IclSetupIds.h"
 #include "installer/InstallerWizard.h"
 #include "tests/installer/pe/WizardTestSupport.h"
@@ -13,7 +13,7 @@ namespace {
 
 WString g_root;          // this run's own folder
 WString g_shots;         // build\screenshots
-WString g_programDir;    // where the x86-64 installer twin lies
+WString g_programDir;    // where the installer program lies
 WString g_documents;     // what the documents-folder seam answers
 std::vector<WString> g_opened;   // what the "open" seam was asked to open
 
@@ -447,14 +447,18 @@ PE_TEST(TargetFoldersAreMadeOrRefused)
 // The text of the item selected in a window's first tree view (empty without one).
 WString SelectedTreeText(HWND window)
 {
+    struct Find {
+        static BOOL CALLBACK Visit(HWND h, LPARAM found)
+        {
+            WCHAR name[32] = {};
+            GetClassNameW(h, name, 32);
+            if (lstrcmpiW(name, WC_TREEVIEWW) != 0) return TRUE;
+            *reinterpret_cast<HWND*>(found) = h;
+            return FALSE;
+        }
+    };
     HWND tree = nullptr;
-    EnumChildWindows(window, [](HWND h, LPARAM found) -> BOOL {
-        WCHAR name[32] = {};
-        GetClassNameW(h, name, 32);
-        if (lstrcmpiW(name, WC_TREEVIEWW) != 0) return TRUE;
-        *reinterpret_cast<HWND*>(found) = h;
-        return FALSE;
-    }, reinterpret_cast<LPARAM>(&tree));
+    EnumChildWindows(window, Find::Visit, reinterpret_cast<LPARAM>(&tree));
     HTREEITEM item = tree ? TreeView_GetSelection(tree) : nullptr;
     if (!item) return WString();
     WCHAR text[MAX_PATH] = {};
@@ -815,7 +819,7 @@ PE_TEST(ProgramResources)
     PE_CHECK(text.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"") != std::string::npos);
 }
 
-// The installer program itself (the x86-64 twin with a payload appended): an unreadable payload
+// The installer program itself (with a payload appended): an unreadable payload
 // shows string 513 under "Installation" and ends; a good one opens the welcome page.
 PE_TEST(TheProgramWithItsPayload)
 {
@@ -847,20 +851,20 @@ PE_TEST(TheProgramWithItsPayload)
         struct Seen {
             DWORD pid;
             HWND window;
+            static BOOL CALLBACK Visit(HWND hwnd, LPARAM lp)
+            {
+                auto* s = reinterpret_cast<Seen*>(lp);
+                DWORD pid = 0;
+                GetWindowThreadProcessId(hwnd, &pid);
+                WCHAR cls[16] = {};
+                GetClassNameW(hwnd, cls, 16);
+                if (pid == s->pid && IsWindowVisible(hwnd) && lstrcmpW(cls, L"#32770") == 0) s->window = hwnd;
+                return !s->window;
+            }
         } seen = {pi.dwProcessId, nullptr};
         for (int i = 0; i < 200 && !seen.window; ++i) {
             Sleep(50);
-            EnumWindows(
-                [](HWND hwnd, LPARAM lp) -> BOOL {
-                    auto* s = reinterpret_cast<Seen*>(lp);
-                    DWORD pid = 0;
-                    GetWindowThreadProcessId(hwnd, &pid);
-                    WCHAR cls[16] = {};
-                    GetClassNameW(hwnd, cls, 16);
-                    if (pid == s->pid && IsWindowVisible(hwnd) && lstrcmpW(cls, L"#32770") == 0) s->window = hwnd;
-                    return !s->window;
-                },
-                reinterpret_cast<LPARAM>(&seen));
+            EnumWindows(Seen::Visit, reinterpret_cast<LPARAM>(&seen));
         }
         PE_CHECK(seen.window != nullptr);
         WCHAR caption[128] = {};
@@ -874,16 +878,17 @@ PE_TEST(TheProgramWithItsPayload)
             PE_CHECK(main && mainPid == pi.dwProcessId && GetWindow(seen.window, GW_OWNER) == main);
         } else {
             PE_CHECK(WString(caption) == L"Installation");
-            WString texts;
-            EnumChildWindows(
-                seen.window,
-                [](HWND child, LPARAM lp) -> BOOL {
+            struct Gather {
+                static BOOL CALLBACK Visit(HWND child, LPARAM lp)
+                {
                     WCHAR t[512] = {};
                     GetWindowTextW(child, t, 512);
                     *reinterpret_cast<WString*>(lp) += WString(t) + L"|";
                     return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&texts));
+                }
+            };
+            WString texts;
+            EnumChildWindows(seen.window, Gather::Visit, reinterpret_cast<LPARAM>(&texts));
             PE_CHECK(texts.find(L"Unable to initialize install.\nError reading Icon Library data. ") != WString::npos);
         }
         if (seen.window) PostMessageW(seen.window, WM_COMMAND, c.readable ? IDCANCEL : IDOK, 0);

@@ -1,9 +1,9 @@
-// A fuzzing round of the installer's payload reader, built as the 64-bit twin of the installer's
-// code and run under wine64: packages made here (and the files kept in tests/data/fuzz/ as
-// payload-*.bin) are mutated, inside the compressed body and in the package's own fields, and
-// read back under a time bound and a memory bound. An input that crashes the reader, hangs or
-// passes a bound is written to tests/data/fuzz/. ORV_FUZZ_INPUTS and ORV_FUZZ_SEED set the
-// round (scripts/fuzz.sh runs long ones).
+// A fuzzing round of the installer's payload reader, built as the installer is (32-bit) and run
+// in the 32-bit half of the test prefix: packages made here (and the files kept in
+// tests/data/fuzz/ as payload-*.bin) are mutated, inside the compressed body and in the
+// package's own fields, and read back under a time bound and a memory bound. An input that
+// crashes the reader, hangs or passes a bound is written to tests/data/fuzz/. ORV_FUZZ_INPUTS
+// and ORV_FUZZ_SEED set the round (scripts/fuzz.sh runs long ones).
 #include "installer/PayloadReader.h"
 #include "tests/support/FuzzMutate.h"
 #include "tests/support/pe/PeCheck.h"
