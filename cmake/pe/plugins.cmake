@@ -1,7 +1,5 @@
-# The two host plug-ins (64-bit DLLs) and the fake host that tests them.
-if(NOT ORV_PE_BITS EQUAL 64)
-  return()
-endif()
+# The two host plug-ins and the fake host that tests them. The program carries the 64-bit
+# builds; the 32-bit builds are run by the tests in a 32-bit fake host.
 enable_language(RC)
 
 set(ORV_PLUGINS ${ORV_SOURCE_ROOT}/plugins)

@@ -9,6 +9,8 @@ const char kNotInstalledText[] =
     "Please launch Quelvar Orvanta and try again.\\n"
     "If the problem persists, try to reinstall the application.\\n\\n"
     "Transfer Aborted.";
+const char16_t kPe64[] = u"pe-x86_64";
+const char16_t kPe32[] = u"pe-i686";
 
 namespace {
 
@@ -160,9 +162,9 @@ void PluginHostFixture::TearDown()
 int PluginHostFixture::RunHost(const char* build, const char* pluginFile, const std::string& scenario)
 {
     m_log = HostLog();
-    const u16 exe = BuildPath(u"pe-x86_64\\fakehost_" + Widen(build) + u".exe");
+    const u16 exe = BuildPath(u16(m_pe) + u"\\fakehost_" + Widen(build) + u".exe");
     const u16 ini = m_dir + u"\\scenario.ini", log = m_dir + u"\\host.log";
-    std::string text = "[host]\r\nplugin=" + Narrow(BuildPath(u"pe-x86_64\\" + Widen(pluginFile))) + "\r\nshots=" +
+    std::string text = "[host]\r\nplugin=" + Narrow(BuildPath(u16(m_pe) + u"\\" + Widen(pluginFile))) + "\r\nshots=" +
                        Narrow(m_dir) + "\r\n" + scenario;
     if (!WriteFileBytes(ini, text.data(), text.size())) return -1;
     DeleteFileW(log.c_str());
@@ -244,7 +246,7 @@ u16 PluginHostFixture::InstallStubProgram()
 {
     m_stubFolder = m_dir + u"\\Orvanta Install";
     CreateDirectoryW(m_stubFolder.c_str(), nullptr);
-    CopyFileW(BuildPath(u"pe-x86_64\\orvanta_stub.exe").c_str(), (m_stubFolder + u"\\Orvanta.exe").c_str(), FALSE);
+    CopyFileW(BuildPath(u16(m_pe) + u"\\orvanta_stub.exe").c_str(), (m_stubFolder + u"\\Orvanta.exe").c_str(), FALSE);
     return m_stubFolder;
 }
 
@@ -257,6 +259,24 @@ void PluginHostFixture::SetAppPath(REGSAM view, const u16& folder)
     RegSetValueExW(key, u"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
                    static_cast<DWORD>((folder.size() + 1) * sizeof(char16_t)));
     RegCloseKey(key);
+}
+
+void PluginHostFixture::SetAppPathFrom32BitProgram(const u16& folder)
+{
+    auto written = [&] {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kAppPathsKey, 0, KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS)
+            return false;
+        WCHAR value[MAX_PATH] = {};
+        DWORD size = sizeof value - sizeof(WCHAR);
+        const bool same = RegQueryValueExW(key, u"Path", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size) ==
+                              ERROR_SUCCESS && folder == value;
+        RegCloseKey(key);
+        return same;
+    };
+    EXPECT_TRUE(RunCommandInOtherProcess(u"C:\\windows\\syswow64\\reg.exe add \"HKLM\\" + u16(kAppPathsKey) +
+                                             u"\" /v Path /t REG_SZ /d \"" + folder + u"\" /f",
+                                         written));
 }
 
 bool PluginHostFixture::StubStarted() const

@@ -1,5 +1,7 @@
-// Runs the fake host (a 64-bit PE program) on a scenario and reads back what the plug-in
-// did: the host's log, the transfer file, and the command line of a started main program.
+// Runs the fake host on a scenario and reads back what the plug-in did: the host's log, the
+// transfer file, and the command line of a started main program. The host, the plug-ins and the
+// stand-in main program are the 64-bit builds (the ones the program carries), or the 32-bit
+// builds of the same code, which run in the 32-bit half of the test prefix.
 // Each test gets its own folder and its own temporary folder (with a blank in its path); the
 // App Paths entries of the main program are removed before and after each test.
 #pragma once
@@ -26,6 +28,10 @@ struct TransferImage {
 // The main program's location message, as both plug-ins show it.
 extern const char kNotInstalledText[];
 
+// The folders of the PE builds, by architecture.
+extern const char16_t kPe64[];   // "pe-x86_64"
+extern const char16_t kPe32[];   // "pe-i686"
+
 class PluginHostFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -33,8 +39,8 @@ protected:
     // Starts a case afresh: new folders, no App Paths entry, no main window.
     void NewCase();
 
-    // Runs fakehost_<build>.exe; the scenario's "plugin=" line is added from pluginFile (a file
-    // of build/pe-x86_64). Returns the host's exit code; the log is in m_log.
+    // Runs fakehost_<build>.exe of m_pe; the scenario's "plugin=" line is added from pluginFile
+    // (a file of the same build). Returns the host's exit code; the log is in m_log.
     int RunHost(const char* build, const char* pluginFile, const std::string& scenario);
 
     u16 TransferFolder() const { return m_temp + u"\\zvpstmp"; }
@@ -48,6 +54,8 @@ protected:
     // A stand-in main program "Orvanta.exe" in a folder with a blank; returns the folder.
     u16 InstallStubProgram();
     void SetAppPath(REGSAM view, const u16& folder);
+    // The entry as a 32-bit installer writes it: by a 32-bit program (the prefix's 32-bit reg.exe).
+    void SetAppPathFrom32BitProgram(const u16& folder);
     // The stub's record of how it was started, once it appears (empty when it never did).
     std::map<std::string, std::string> WaitForStubStart(DWORD ms);
     bool StubStarted() const;
@@ -55,6 +63,7 @@ protected:
     // A window of the main program's class in this process.
     HWND CreateMainWindow(int show);
 
+    const char16_t* m_pe = kPe64;   // the build that RunHost and InstallStubProgram take
     u16 m_dir;
     u16 m_temp;
     u16 m_stubFolder;

@@ -1,5 +1,5 @@
-// The plug-in files as their hosts see them before running them: 64-bit DLLs exporting
-// PluginMain, the raster module's property list and terminology, and the dialogs.
+// The plug-in files as their hosts see them before running them: DLLs of their architecture
+// exporting PluginMain, the raster module's property list and terminology, and the dialogs.
 #include "tests/plugins/PluginHostFixture.h"
 #include "plugins/sdk/PluginProperties.h"
 #include <algorithm>
@@ -93,18 +93,25 @@ uint32_t U32At(const std::vector<BYTE>& b, size_t o)
 
 }  // namespace
 
-TEST(PluginFiles, AreSixtyFourBitDllsExportingPluginMain)
+TEST(PluginFiles, AreDllsOfTheirArchitectureExportingPluginMain)
 {
+    // the 64-bit builds are the ones the program carries; the 32-bit builds run in the tests
+    const struct {
+        const char16_t* pe;
+        WORD machine, magic;
+    } builds[] = {{kPe64, IMAGE_FILE_MACHINE_AMD64, IMAGE_NT_OPTIONAL_HDR64_MAGIC},
+                  {kPe32, IMAGE_FILE_MACHINE_I386, IMAGE_NT_OPTIONAL_HDR32_MAGIC}};
+    for (const auto& build : builds)
     for (const char16_t* file : {u"TransferToOrvanta.aip", u"Zodavevo_cc2023.8be", u"Zodavevo_cc2020.8be"}) {
-        SCOPED_TRACE(Narrow(file));
+        SCOPED_TRACE(Narrow(build.pe) + "\\" + Narrow(file));
         std::vector<BYTE> b;
-        ASSERT_TRUE(ReadFileBytes(BuildPath(u16(u"pe-x86_64\\") + file), b));
+        ASSERT_TRUE(ReadFileBytes(BuildPath(u16(build.pe) + u"\\" + file), b));
         ASSERT_GT(b.size(), 0x40u);
         const uint32_t pe = U32At(b, 0x3C);
         ASSERT_LT(pe + 26, b.size());
-        EXPECT_EQ(b[pe + 4] | b[pe + 5] << 8, IMAGE_FILE_MACHINE_AMD64);
+        EXPECT_EQ(b[pe + 4] | b[pe + 5] << 8, build.machine);
         EXPECT_TRUE((b[pe + 22] | b[pe + 23] << 8) & IMAGE_FILE_DLL);
-        EXPECT_EQ(b[pe + 24] | b[pe + 25] << 8, IMAGE_NT_OPTIONAL_HDR64_MAGIC);
+        EXPECT_EQ(b[pe + 24] | b[pe + 25] << 8, build.magic);
         // the export name is in the file
         const char name[] = "PluginMain";
         EXPECT_NE(std::search(b.begin(), b.end(), name, name + sizeof name), b.end());

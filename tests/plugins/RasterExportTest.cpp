@@ -7,13 +7,17 @@
 
 namespace {
 
-// Both builds of the module, each in the host of its interface version.
+// Both builds of the module, each in the host of its interface version; the 64-bit builds and
+// the 32-bit ones.
 struct RasterBuild {
     const char* host;
     const char* module;
+    const char16_t* pe;
 };
-const RasterBuild kCurrent = {"cc2023", "Zodavevo_cc2023.8be"};
-const RasterBuild kOlder = {"cc2020", "Zodavevo_cc2020.8be"};
+const RasterBuild kCurrent = {"cc2023", "Zodavevo_cc2023.8be", kPe64};
+const RasterBuild kOlder = {"cc2020", "Zodavevo_cc2020.8be", kPe64};
+const RasterBuild kCurrent32 = {"cc2023", "Zodavevo_cc2023.8be", kPe32};
+const RasterBuild kOlder32 = {"cc2020", "Zodavevo_cc2020.8be", kPe32};
 
 std::string ImageScenario(int mode, int width, int height, int planes, int alpha, const char* box,
                           const char* extra = "")
@@ -55,10 +59,14 @@ TEST_F(RasterExport, WritesExactlyThePixelsOfTheImageOrItsSelection)
         {"CMYK planes written unconverted", kCurrent, 4, 3, 0, "0 0 0 0", 0, 0, 40, 30},
         {"HSB with alpha", kCurrent, 6, 3, 1, "2 3 4 5", 3, 2, 2, 2},
         {"box reaching past the image is clamped", kCurrent, 3, 3, 1, "25 35 60 90", 35, 25, 5, 5},
+        {"32-bit build, RGB with alpha, box", kCurrent32, 3, 3, 1, "7 5 27 15", 5, 7, 10, 20},
+        {"32-bit build, grey, older interface", kOlder32, 1, 1, 0, "0 0 0 0", 0, 0, 40, 30},
+        {"32-bit build, box reaching past the image", kCurrent32, 3, 3, 1, "25 35 60 90", 35, 25, 5, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DeleteFileW(FinishedPath().c_str());
+        m_pe = c.build.pe;
         ASSERT_EQ(RunHost(c.build.host, c.build.module, ImageScenario(c.mode, 40, 30, c.planes, c.alpha, c.box)), 0);
         EXPECT_EQ(m_log.All("call"), (std::vector<std::string>{"4:0", "1:0", "3:0"})) << m_log.Text();
         EXPECT_FALSE(m_log.Has("message")) << m_log.Text();

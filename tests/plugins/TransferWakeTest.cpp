@@ -48,21 +48,33 @@ TEST_F(MainProgramLocation, AnAppPathsEntryWithoutTheProgramIsNotEnough)
 
 TEST_F(MainProgramLocation, StartsTheProgramWithBothPathsQuoted)
 {
-    // the installer of a 32-bit program writes the 32-bit view; both views are read by both
+    // the installer of a 32-bit program writes the 32-bit view, which a 64-bit process sees
+    // under Wow6432Node; both views are read by both plug-ins, in their 64-bit and their 32-bit
+    // builds
+    enum Writer { kView32, kView64, kThirtyTwoBitProgram };
     const struct {
         const PluginKind* plugin;
-        REGSAM view;
+        const char16_t* pe;
+        Writer writer;
         const char* name;
     } cases[] = {
-        {&kRaster, KEY_WOW64_32KEY, "raster module, 32-bit view"},
-        {&kRaster, KEY_WOW64_64KEY, "raster module, 64-bit view"},
-        {&kVector, KEY_WOW64_32KEY, "vector plug-in, 32-bit view"},
-        {&kVector, KEY_WOW64_64KEY, "vector plug-in, 64-bit view"},
+        {&kRaster, kPe64, kView32, "raster module, 32-bit view"},
+        {&kRaster, kPe64, kView64, "raster module, 64-bit view"},
+        {&kVector, kPe64, kView32, "vector plug-in, 32-bit view"},
+        {&kVector, kPe64, kView64, "vector plug-in, 64-bit view"},
+        {&kRaster, kPe64, kThirtyTwoBitProgram, "raster module, entry written by a 32-bit program"},
+        {&kRaster, kPe32, kThirtyTwoBitProgram, "32-bit raster module, entry written by a 32-bit program"},
+        {&kVector, kPe32, kThirtyTwoBitProgram, "32-bit vector plug-in, entry written by a 32-bit program"},
+        {&kRaster, kPe32, kView64, "32-bit raster module, 64-bit view"},
+        {&kVector, kPe32, kView64, "32-bit vector plug-in, 64-bit view"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NewCase();
-        SetAppPath(c.view, InstallStubProgram());
+        m_pe = c.pe;
+        const u16 folder = InstallStubProgram();
+        if (c.writer == kThirtyTwoBitProgram) SetAppPathFrom32BitProgram(folder);
+        else SetAppPath(c.writer == kView32 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY, folder);
         ASSERT_EQ(RunHost(c.plugin->host, c.plugin->file, c.plugin->scenario), 0);
         EXPECT_FALSE(m_log.Has("message")) << m_log.Text();
         // a new Wine process can take many seconds to start on a busy machine; the wait ends as
@@ -81,9 +93,11 @@ TEST_F(MainProgramLocation, StartsTheProgramWithBothPathsQuoted)
 
 TEST_F(MainProgramLocation, WakesTheRunningMainWindowInsteadOfStartingTheProgram)
 {
+    for (const char16_t* pe : {kPe64, kPe32})
     for (const PluginKind& p : {kRaster, kVector}) {
-        SCOPED_TRACE(p.name);
+        SCOPED_TRACE(std::string(p.name) + " of " + Narrow(pe));
         NewCase();
+        m_pe = pe;
         SetAppPath(KEY_WOW64_32KEY, InstallStubProgram());
         HWND main = CreateMainWindow(SW_SHOWMINIMIZED);
         ASSERT_TRUE(IsIconic(main));

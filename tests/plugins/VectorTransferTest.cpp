@@ -114,8 +114,11 @@ TEST_F(VectorTransfer, PlacesThePictureAsTheOptionsSay)
          "art=2\r\nart1=0 0 0 100 -50 0\r\nart2=0 60 -30 100 -50 1\r\nparams=1 0 72 4 0\r\n", 41, 21, 0, 0, 59,
          29, 100, 50},
     };
+    // every placement by the 64-bit build, and by the 32-bit build in the 32-bit host
+    for (const char16_t* pe : {kPe64, kPe32})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " (" + Narrow(pe) + ")");
+        m_pe = pe;
         DeleteFileW(FinishedPath().c_str());
         ASSERT_EQ(Run(Scenario("startup,started,go,shutdown", c.vector)), 0);
         EXPECT_FALSE(m_log.Has("message")) << m_log.Text();
