@@ -2,6 +2,7 @@
 // own reader.
 #include "tests/support/TestSupport.h"
 #include "tests/packagebuilder/PackageDump.h"
+#include "tests/installer/InstallerProcess.h"
 #include "common/CompileLog.h"
 #include "common/Qvzb.h"
 #include "common/TempFiles.h"
@@ -124,16 +125,18 @@ std::string Fnv(const std::vector<BYTE>& data)
     return text;
 }
 
+// A work folder of the test's own: test programs running side by side would otherwise race for
+// the same temporary names.
+void UseOwnWorkFolder()
+{
+    const CString folder = CString((TestTempDir() + u"\\work\\").c_str());
+    CreateDirectoryW(folder, nullptr);
+    ASSERT_TRUE(ChooseWorkFolder(&folder, 1));
+}
+
 class PackageBuild : public ::testing::Test {
 protected:
-    // A work folder of the test's own: test programs running side by side would otherwise race
-    // for the same temporary names.
-    void SetUp() override
-    {
-        const CString folder = CString((TestTempDir() + u"\\work\\").c_str());
-        CreateDirectoryW(folder, nullptr);
-        ASSERT_TRUE(ChooseWorkFolder(&folder, 1));
-    }
+    void SetUp() override { UseOwnWorkFolder(); }
 };
 
 } // namespace
@@ -218,6 +221,73 @@ TEST_F(PackageBuild, ThreeIconsGiveAPackageTheInstallerReads)
         "item=Third|1|0|" + std::to_string(IcoBytes(icons[2].get()).size()) + "|" + Fnv(IcoBytes(icons[2].get())),
     };
     EXPECT_EQ(dump, expected);
+}
+
+TEST(PackageInstaller, GreetsTheUserInTheirLanguage)
+{
+    using namespace installerprocess;
+    UseOwnWorkFolder();
+    std::unique_ptr<CIconGroup> icons[] = {MakeIcon(u"Sun", 1), MakeIcon(u"Moon", 2)};
+    CObArray list;
+    for (auto& icon : icons) list.Add(icon.get());
+    const u16 folder = TestTempDir();
+    ResetJob(folder, u"Languages");
+    g_installBuildJob.title = u"World Icons";
+    BuildRun build(&list);
+    BuildInstallPackageThread(&build.params);
+    ASSERT_EQ(build.params.result, kInstallBuildOk);
+    const u16 package = folder + u"\\Languages.exe";
+
+    // the package started as the user of each language starts it: its first page in that
+    // language, or in English for a language the installer has no pages in
+    const struct {
+        const char* locale;
+        const char16_t* caption;
+        const char16_t* intro;
+        const char16_t* install;
+        const char16_t* cancel;
+        const char16_t* size;
+    } cases[] = {
+        {"en_US.UTF-8", u" World Icons - Installation", u"This program will install the following icons on your computer.",
+         u"Install >", u"Cancel", u" Kb"},
+        {"fr_FR.UTF-8", u" World Icons - Installation", u"Ce programme va installer les icônes suivantes sur votre ordinateur.",
+         u"Installer >", u"Annuler", u" Ko"},
+        {"de_DE.UTF-8", u" World Icons - Installation", u"Dieses Programm installiert die folgenden Symbole auf Ihrem Computer.",
+         u"Installieren >", u"Abbrechen", u" KB"},
+        {"nl_NL.UTF-8", u" World Icons - Installatie", u"Dit programma installeert de volgende pictogrammen op uw computer.",
+         u"Installeren >", u"Annuleren", u" kB"},
+        {"ru_RU.UTF-8", u" World Icons - Установка", u"Эта программа установит на ваш компьютер следующие значки.",
+         u"Установить >", u"Отмена", u" КБ"},
+        {"sr_RS.UTF-8@latin", u" World Icons - Instalacija", u"Ovaj program će na vaš računar instalirati sledeće ikone.",
+         u"Instaliraj >", u"Otkaži", u" KB"},
+        {"zh_CN.UTF-8", u" World Icons - 安装", u"本程序将在您的计算机上安装以下图标。", u"安装 >", u"取消", u" KB"},
+        {"it_IT.UTF-8", u" World Icons - Installation", u"This program will install the following icons on your computer.",
+         u"Install >", u"Cancel", u" Kb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        InstallerRun run;
+        ASSERT_TRUE(run.StartInLocale(package, c.locale)) << "the package did not start";
+        HWND page = run.NextPage(60000);
+        ASSERT_TRUE(page) << "no page";
+        EXPECT_TRUE(KindOf(page) == Page::kWelcome);
+        EXPECT_EQ(WindowText(page), c.caption);
+        const std::vector<u16> texts = ControlTexts(page);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.intro), texts.end()) << Narrow(c.intro);
+        EXPECT_EQ(ItemText(page, IDOK), c.install);
+        EXPECT_EQ(ItemText(page, IDCANCEL), c.cancel);
+        const u16 size = ItemText(page, IDC_TOTAL_SIZE);
+        const u16 unit = c.size;
+        EXPECT_TRUE(size.size() > unit.size() && size.compare(size.size() - unit.size(), unit.size(), unit) == 0)
+            << Narrow(size);
+        EXPECT_EQ(ItemText(page, IDC_ICON_COUNT), u"2");
+        RECT r;
+        ::GetWindowRect(page, &r);
+        SaveScreenScreenshot(r, ("installer_language_" + std::string(c.locale, 2)).c_str());
+        Press(page, IDCANCEL);
+        EXPECT_EQ(run.NextPage(2000), nullptr);   // Cancel ends the program: no other page
+        EXPECT_EQ(run.Exit(), 0);
+    }
 }
 
 TEST_F(PackageBuild, EmptyTextsAndNoIcons)

@@ -1,13 +1,14 @@
 // Commands of library windows and of the Librarian that reach other parts of the program, in the
 // program's main window: the package builder from a library window, from the Librarian and by
-// the main window's Alt+F9 route; a library made into a package whose installer (its 64-bit
-// build, carrying the package's payload) installs the library's icons; Revert of library and
-// program windows; the Librarian's status panes; a file dropped into an icon editor; and the
-// editors' Add to the Librarian.
+// the main window's Alt+F9 route; a library made into a package whose installer, started by the
+// build's test button, installs the library's icons; Revert of library and program windows; the
+// Librarian's status panes; a file dropped into an icon editor; and the editors' Add to the
+// Librarian.
 #include "tests/iconeditor/exports/ExportTestSupport.h"
 #include "tests/librarian/addwindow/EditorAndLibrarian.h"
 #include "tests/support/DialogScript.h"
 #include "tests/browser/SnapshotTestSupport.h"
+#include "tests/installer/InstallerProcess.h"
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -99,22 +100,6 @@ std::vector<std::vector<BYTE>> ImageBytes(const CIconGroup& icon)
     return images;
 }
 
-// The package's payload carried by the installer's 64-bit build: the payload block after the
-// installer program, its last four bytes the offset where it starts.
-bool MakeRunnableInstaller(const u16& package, const u16& out)
-{
-    std::vector<BYTE> built, twin;
-    if (!ReadFileBytes(package, built) || built.size() < 16) return false;
-    if (!ReadFileBytes(BuildPath(u"pe-x86_64\\IclSetup.exe"), twin) || twin.empty()) return false;
-    const DWORD start = DWORD(built[built.size() - 4]) | DWORD(built[built.size() - 3]) << 8 |
-                        DWORD(built[built.size() - 2]) << 16 | DWORD(built[built.size() - 1]) << 24;
-    if (start < 64 || start >= built.size() - 4) return false;
-    const DWORD twinSize = static_cast<DWORD>(twin.size());
-    twin.insert(twin.end(), built.begin() + start, built.end() - 4);
-    for (int i = 0; i < 4; ++i) twin.push_back(static_cast<BYTE>(twinSize >> (8 * i)));
-    return WriteFileBytes(out, twin.data(), twin.size());
-}
-
 // The machine a program file is built for (0 when it is none).
 WORD ProgramMachine(const u16& path)
 {
@@ -123,90 +108,6 @@ WORD ProgramMachine(const u16& path)
     const DWORD pe = DWORD(bytes[0x3C]) | DWORD(bytes[0x3D]) << 8;
     if (pe + 6 > bytes.size()) return 0;
     return WORD(bytes[pe + 4] | bytes[pe + 5] << 8);
-}
-
-// The visible dialog of the process that was not acted on yet, or null.
-struct DialogSearch {
-    DWORD process;
-    const std::vector<HWND>* done;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitDialog(HWND window, LPARAM lp)
-{
-    auto* s = reinterpret_cast<DialogSearch*>(lp);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    WCHAR name[16] = {};
-    ::GetClassNameW(window, name, 16);
-    if (owner != s->process || u16(name) != u"#32770" || !::IsWindowVisible(window)) return TRUE;
-    if (std::find(s->done->begin(), s->done->end(), window) != s->done->end()) return TRUE;
-    s->found = window;
-    return FALSE;
-}
-
-HWND NewDialogOf(DWORD process, const std::vector<HWND>& done)
-{
-    DialogSearch search{process, &done};
-    ::EnumWindows(VisitDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// Runs the installer program and works its pages as a user does: Install on the welcome page,
-// Next on the information text, "I agree" and Next on the agreement, the target typed on the
-// folder page. Ends it on the final page (whose Finish would open the folder with the shell).
-// The pages seen: 'W'elcome, 'I'nformation, 'A'greement, 'F'older, 'C'opy, 'D'one.
-std::string RunInstaller(const u16& program, const u16& target, u16* iconCount)
-{
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::u16string line = u"\"" + program + u"\"";
-    if (!::CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return "not started";
-    std::string pages;
-    std::vector<HWND> done;
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < 60000 && ::WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
-        ::Sleep(50);
-        HWND page = NewDialogOf(pi.dwProcessId, done);
-        if (!page) continue;
-        auto has = [page](int id) { return ::GetDlgItem(page, id) != nullptr; };
-        auto press = [page](int id) {
-            ::PostMessageW(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(page, id)));
-        };
-        done.push_back(page);
-        if (has(10002)) {   // the welcome page's icon list
-            pages += 'W';
-            *iconCount = ItemText(page, 10004);
-            press(IDOK);
-        } else if (has(10012)) {   // "Yes, I agree all the terms"
-            pages += 'A';
-            ::SendMessageTimeoutW(::GetDlgItem(page, 10012), BM_CLICK, 0, 0, SMTO_NORMAL, 5000, nullptr);
-            press(IDOK);
-        } else if (has(10014)) {   // the target folder
-            pages += 'F';
-            ::SendMessageTimeoutW(::GetDlgItem(page, 10014), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()),
-                                  SMTO_NORMAL, 5000, nullptr);
-            press(IDOK);
-        } else if (has(10016)) {   // the copy's progress: it goes on by itself
-            pages += 'C';
-        } else if (has(10024)) {
-            pages += 'D';
-            break;
-        } else if (has(10010)) {
-            pages += 'I';
-            press(IDOK);
-        } else {
-            pages += '?';
-            break;
-        }
-    }
-    if (::WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) ::TerminateProcess(pi.hProcess, 0);
-    ::WaitForSingleObject(pi.hProcess, 10000);
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    return pages;
 }
 
 CFileIclView* LibraryViewOf(CDocument* doc)
@@ -283,6 +184,7 @@ TEST(LibraryPackage, TheBuilderStartsFromALibraryWindowTheLibrarianAndTheAltF9Ro
 
 TEST(LibraryPackage, ALibraryBecomesAPackageWhoseInstallerInstallsItsIcons)
 {
+    namespace ip = installerprocess;
     EditorAndLibrarian f(u"pkg_install");
     ASSERT_TRUE(f.Ready());
     const CString path = f.WriteLibrary(u"Flowers.icl", {{u"Rose", {{16, kRed}, {32, kGreen}}},
@@ -294,10 +196,13 @@ TEST(LibraryPackage, ALibraryBecomesAPackageWhoseInstallerInstallsItsIcons)
     ASSERT_EQ(list.GetCount(), 3);
     list.SelectAllItems(TRUE);
     const u16 folder = FreshFolder(u"pkg_install_out");
+    std::map<u16, std::vector<BYTE>> registryBefore;   // once built, before the package starts
 
-    // the wizard from the library window, every page taken as it comes, the build closed
+    // the wizard from the library window, every page taken as it comes; once built, Enter on
+    // the progress dialog takes its default button, "Test the Installation Package Now...",
+    // which starts the package and closes the dialog
     std::vector<int> pages;
-    bool built = false;
+    bool built = false, testIsDefault = false;
     {
         auto next = [&](HWND d) {
             pages.push_back(WizardPage(d));
@@ -316,7 +221,13 @@ TEST(LibraryPackage, ALibraryBecomesAPackageWhoseInstallerInstallsItsIcons)
                                      ::Sleep(50);
                                  }
                                  built = ItemText(d, IDCANCEL) == u"Close";
-                                 Click(d, IDCANCEL);
+                                 testIsDefault = LOWORD(::SendMessageW(d, DM_GETDEFID, 0, 0)) == IDC_COMPILE_TEST &&
+                                                 ::IsWindowVisible(::GetDlgItem(d, IDC_COMPILE_TEST));
+                                 registryBefore = ip::SoftwareRegistry();
+                                 // Enter, to the focused control as the user presses it
+                                 HWND focus = ::GetFocus() ? ::GetFocus() : d;
+                                 ::PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+                                 ::PostMessageW(focus, WM_KEYUP, VK_RETURN, 0xC01C0001);
                              }},
                             true);
         view->SendMessage(WM_COMMAND, 32824);
@@ -324,30 +235,89 @@ TEST(LibraryPackage, ALibraryBecomesAPackageWhoseInstallerInstallsItsIcons)
     }
     EXPECT_EQ(pages, (std::vector<int>{1, 2, 3, 4, 5}));
     ASSERT_TRUE(built);
+    EXPECT_TRUE(testIsDefault);
     const u16 package = folder + u"\\Flowers Setup.exe";
     ASSERT_EQ(SortedFiles(folder), std::vector<std::string>{"Flowers Setup.exe"});
     // the package is the 32-bit installer with the library after it
     EXPECT_EQ(ProgramMachine(package), IMAGE_FILE_MACHINE_I386);
 
-    // its payload run by the installer's 64-bit build, through its pages, into a folder
-    const u16 runnable = TestTempDir() + u"\\pkg_install_x64.exe";
-    ASSERT_TRUE(MakeRunnableInstaller(package, runnable));
-    const u16 target = FreshFolder(u"pkg_install_target");
+    // the installer the test button started, worked through its pages by their controls
+    ip::InstallerRun run;
+    ASSERT_TRUE(run.TakeOn(60000)) << "the package did not start";
+    const u16 target = TestTempDir() + u"\\pkg_install_target\\My Icons\\Flowers";   // made level by level
+    std::string seen;
     u16 count;
-    EXPECT_EQ(RunInstaller(runnable, target, &count), "WAFCD");
+    bool nextWaitsForAgreement = false;
+    for (HWND page = run.NextPage(60000); page; page = run.NextPage()) {
+        switch (ip::KindOf(page)) {
+        case ip::Page::kWelcome: {
+            seen += 'W';
+            count = ip::ItemText(page, IDC_ICON_COUNT);
+            RECT r;
+            ::GetWindowRect(page, &r);
+            SaveScreenScreenshot(r, "installer_welcome_started_by_test_button");
+            ip::Press(page, IDOK);
+            break;
+        }
+        case ip::Page::kAgreement:
+            seen += 'A';
+            nextWaitsForAgreement = !ip::ButtonEnabled(page, IDOK);
+            ip::Press(page, IDC_AGREE);
+            ip::Press(page, IDOK);
+            break;
+        case ip::Page::kFolder:
+            seen += 'F';
+            ip::Type(page, IDC_TARGET, target);
+            ip::Press(page, IDOK);
+            break;
+        case ip::Page::kCopy:
+            seen += 'C';   // it goes on by itself
+            break;
+        case ip::Page::kDone:
+            seen += 'D';
+            ip::Press(page, IDCANCEL);   // "Finish"
+            break;
+        default:
+            seen += '?';
+            ip::Press(page, IDCANCEL);
+            break;
+        }
+    }
+    EXPECT_EQ(seen, "WAFCD");
     EXPECT_EQ(count, u"3");
+    EXPECT_TRUE(nextWaitsForAgreement);
+    EXPECT_EQ(run.Exit(), 0);
+    // "Finish" opened the folder with the shell: its window is closed again
+    bool folderShown = false;
+    for (int i = 0; i < 100 && !folderShown; ++i) {
+        for (const ip::OtherWindow& w : ip::OtherProcessesWindows())
+            if (w.process != run.Id() && ip::WindowText(w.window).find(u"Flowers") != u16::npos) {
+                folderShown = true;
+                ::PostMessageW(w.window, WM_CLOSE, 0, 0);
+            }
+        PumpMessages(50);
+    }
+    EXPECT_TRUE(folderShown);
 
-    // one icon file for each icon of the library, holding the icon's images
+    // one icon file for each icon of the library, holding the icon's images: as the program
+    // reads them, and as icoutils' wrestool extracts the library's icons
     ASSERT_EQ(SortedFiles(target), (std::vector<std::string>{"Daisy.ico", "Rose.ico", "Tulip.ico"}));
+    const std::vector<ip::IcoImages> extracted = ip::LibraryIconsByWrestool(path.GetString());
+    ASSERT_EQ(extracted.size(), 3u);
     for (int i = 0; i < list.GetCount(); ++i) {
         const CIconGroup* icon = list.GetGroup(i);
+        const u16 file = target + u"\\" + icon->m_strName.GetString() + u".ico";
         CObArray read;
-        LoadIcoFile(CString((target + u"\\").c_str()) + icon->m_strName + u".ico", read);
+        LoadIcoFile(CString(file.c_str()), read);
         ASSERT_EQ(read.GetSize(), 1) << Text(icon->m_strName);
         auto* installed = static_cast<CIconGroup*>(read[0]);
         EXPECT_EQ(ImageBytes(*installed), ImageBytes(*icon)) << Text(icon->m_strName);
         delete installed;
+        EXPECT_EQ(ip::ReadIcoImages(file), extracted[size_t(i)]) << Text(icon->m_strName);
     }
+    // the installer changed nothing in the registry, neither view of the machine's settings nor
+    // the user's: no program entry, no uninstall entry
+    EXPECT_EQ(ip::RegistryChanges(registryBefore, ip::SoftwareRegistry()), "");
 }
 
 // ------------------------------------------------------------------------------ revert
