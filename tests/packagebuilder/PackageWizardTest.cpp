@@ -3,7 +3,9 @@
 // installer's own reader.
 #include "tests/packagebuilder/PackageWizardTestSupport.h"
 #include "packagebuilder/CompileProgressDialog.h"
+#include "packagebuilder/PackageFromList.h"
 #include "packagebuilder/PackageWizardPages.h"
+#include "iconlib/IconListBox.h"
 #include "common/PathUtils.h"
 #include "common/Qvzb.h"
 #include "fx/WinApp.h"
@@ -66,6 +68,32 @@ std::vector<Step> AllPages(const u16& folder, const u16& fileName)
     return {FillLocation(folder, fileName), NextOn(2), NextOn(3), NextOn(4), NextOn(5), CloseWhenBuilt()};
 }
 
+// The icon list control of a library window, in a window of its own, holding copies of a fake
+// list's icons with the same selection: the command reads the icons and their selection from
+// the control.
+struct ListControl {
+    CWnd owner;
+    CIconListBox list;
+    explicit ListControl(const FakeIconList& from)
+    {
+        owner.CreateEx(0, AfxRegisterWndClass(0), u"icon library", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 420, 300,
+                       nullptr, nullptr);
+        RECT r = {0, 0, 400, 260};
+        list.Create(WS_CHILD | WS_VISIBLE | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL |
+                        LBS_OWNERDRAWFIXED | LBS_MULTICOLUMN,
+                    r, &owner, 101);
+        for (const auto& icon : from.icons) list.AddGroup(icon.get());
+        list.SendMessage(LB_SETSEL, FALSE, -1);
+        for (size_t i = 0; i < from.selected.size(); ++i)
+            if (from.selected[i]) list.SetSel(int(i), TRUE);
+    }
+    ~ListControl()
+    {
+        if (owner.m_hWnd) owner.DestroyWindow();
+        PumpMessages();
+    }
+};
+
 } // namespace
 
 TEST(PackageWizard, TakesTheSelectedIconsInListOrder)
@@ -82,16 +110,26 @@ TEST(PackageWizard, TakesTheSelectedIconsInListOrder)
         {"none selected: no icons", {false, false, false}, {}},
     };
     int n = 0;
-    for (const Case& c : cases) {
-        FakeIconList list = MakeList({u"Alpha", u"Beta", u"Gamma"}, {false, false, false});
-        list.selected = c.selection;
-        const u16 folder = FreshFolder((u"select" + std::u16string(1, char16_t(u'0' + n++))).c_str());
-        RunCommand(list, u"C:\\Libs\\Flowers.icl", AllPages(folder, u"Pack"));
-        const auto dump = DumpPackage(folder + u"\\Pack.exe");
-        EXPECT_EQ(DumpValue(dump, "loaded"), "1") << c.what;
-        EXPECT_EQ(DumpNames(dump), c.packaged) << c.what;
-        EXPECT_EQ(DumpValue(dump, "items"), std::to_string(c.packaged.size())) << c.what;
-    }
+    for (const Case& c : cases)
+        for (const bool control : {false, true}) {
+            // the command on the icons as the list gives them, and on the list control itself
+            const std::string what = std::string(c.what) + (control ? ", list control" : "");
+            FakeIconList list = MakeList({u"Alpha", u"Beta", u"Gamma"}, {false, false, false});
+            list.selected = c.selection;
+            const u16 folder = FreshFolder((u"select" + std::u16string(1, char16_t(u'0' + n++))).c_str());
+            if (control) {
+                ListControl window(list);
+                PrepareDialogLook();
+                PageScript script(AllPages(folder, u"Pack"));
+                CompileIconListPackage(window.list, u"C:\\Libs\\Flowers.icl", nullptr);
+            } else {
+                RunCommand(list, u"C:\\Libs\\Flowers.icl", AllPages(folder, u"Pack"));
+            }
+            const auto dump = DumpPackage(folder + u"\\Pack.exe");
+            EXPECT_EQ(DumpValue(dump, "loaded"), "1") << what;
+            EXPECT_EQ(DumpNames(dump), c.packaged) << what;
+            EXPECT_EQ(DumpValue(dump, "items"), std::to_string(c.packaged.size())) << what;
+        }
 }
 
 TEST(PackageWizard, WidenedSelectionStaysAfterCancel)
