@@ -1,5 +1,5 @@
-# Toolchain for the real 64-bit PE outputs (host plug-ins, their fake host, 64-bit test twins
-# of the 32-bit programs).
+# Toolchain for the real 64-bit PE outputs (host plug-ins, their fake host, the plug-in
+# enabler, the test DLLs the 64-bit test programs load).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER   x86_64-w64-mingw32-gcc-posix)
