@@ -287,9 +287,10 @@ TEST(LibraryPackage, ALibraryBecomesAPackageWhoseInstallerInstallsItsIcons)
     EXPECT_EQ(count, u"3");
     EXPECT_TRUE(nextWaitsForAgreement);
     EXPECT_EQ(run.Exit(), 0);
-    // "Finish" opened the folder with the shell: its window is closed again
+    // "Finish" opened the folder with the shell: its window is closed again (a new process
+    // can take many seconds to show a window on a busy machine)
     bool folderShown = false;
-    for (int i = 0; i < 100 && !folderShown; ++i) {
+    for (int i = 0; i < 600 && !folderShown; ++i) {
         for (const ip::OtherWindow& w : ip::OtherProcessesWindows())
             if (w.process != run.Id() && ip::WindowText(w.window).find(u"Flowers") != u16::npos) {
                 folderShown = true;
