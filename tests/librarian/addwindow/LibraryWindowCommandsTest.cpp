@@ -21,6 +21,7 @@
 #include "browser/DropTable.h"
 #include "imageeditor/DibDoc.h"
 #include "imageeditor/DibView.h"
+#include "resources/iconlib_ids.h"
 #include "resources/mainwin_ids.h"
 #include "shell/RecentFiles.h"
 #include "resources/mainwincmd_ids.h"
@@ -230,7 +231,7 @@ TEST(LibraryPackage, ALibraryBecomesAPackageWhoseInstallerInstallsItsIcons)
                                  ::PostMessageW(focus, WM_KEYUP, VK_RETURN, 0xC01C0001);
                              }},
                             true);
-        view->SendMessage(WM_COMMAND, 32824);
+        view->SendMessage(WM_COMMAND, ID_ICONLIST_COMPILE);
         PumpMessages(10);
     }
     EXPECT_EQ(pages, (std::vector<int>{1, 2, 3, 4, 5}));
