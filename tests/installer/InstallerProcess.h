@@ -4,7 +4,6 @@
 // registry, which an installation must leave as it was.
 #pragma once
 #include "tests/support/TestSupport.h"
-#include "installer/IclSetupIds.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <algorithm>
@@ -16,19 +15,31 @@
 
 namespace installerprocess {
 
+// The installer's controls the tests use (installer/IclSetupIds.h; its names clash with the
+// program's own resource ids, so the numbers stand here).
+constexpr int kIconList = 10002;    // the welcome page's icons
+constexpr int kIconCount = 10004;   // the welcome page's "Icons:" count
+constexpr int kTotalSize = 10005;   // the welcome page's "Total Size:"
+constexpr int kPageText = 10010;    // the readme or licence text
+constexpr int kAgree = 10012;       // "Yes, I agree all the terms"
+constexpr int kTarget = 10014;      // the target folder
+constexpr int kProgress = 10016;    // the copy's progress bar
+constexpr int kDoneText = 10024;    // the done page's congratulations
+constexpr int kBack = 3;            // "< Back", "< Try Again"
+
 // The kind of an installer page, told by the controls it has.
 enum class Page { kWelcome, kInformation, kAgreement, kFolder, kCopy, kDone, kError, kOther };
 
 inline Page KindOf(HWND page)
 {
     auto has = [page](int id) { return ::GetDlgItem(page, id) != nullptr; };
-    if (has(IDC_ICON_LIST)) return Page::kWelcome;
-    if (has(IDC_AGREE)) return Page::kAgreement;
-    if (has(IDC_TARGET)) return Page::kFolder;
-    if (has(IDC_PROGRESS)) return Page::kCopy;
-    if (has(IDC_DONE_TEXT)) return Page::kDone;
-    if (has(IDC_PAGE_TEXT)) return Page::kInformation;
-    if (has(PAGE_BACK) && !has(IDOK)) return Page::kError;   // "< Try Again" and "Cancel" alone
+    if (has(kIconList)) return Page::kWelcome;
+    if (has(kAgree)) return Page::kAgreement;
+    if (has(kTarget)) return Page::kFolder;
+    if (has(kProgress)) return Page::kCopy;
+    if (has(kDoneText)) return Page::kDone;
+    if (has(kPageText)) return Page::kInformation;
+    if (has(kBack) && !has(IDOK)) return Page::kError;   // "< Try Again" and "Cancel" alone
     return Page::kOther;
 }
 

@@ -276,11 +276,11 @@ TEST(PackageInstaller, GreetsTheUserInTheirLanguage)
         EXPECT_NE(std::find(texts.begin(), texts.end(), c.intro), texts.end()) << Narrow(c.intro);
         EXPECT_EQ(ItemText(page, IDOK), c.install);
         EXPECT_EQ(ItemText(page, IDCANCEL), c.cancel);
-        const u16 size = ItemText(page, IDC_TOTAL_SIZE);
+        const u16 size = ItemText(page, kTotalSize);
         const u16 unit = c.size;
         EXPECT_TRUE(size.size() > unit.size() && size.compare(size.size() - unit.size(), unit.size(), unit) == 0)
             << Narrow(size);
-        EXPECT_EQ(ItemText(page, IDC_ICON_COUNT), u"2");
+        EXPECT_EQ(ItemText(page, kIconCount), u"2");
         RECT r;
         ::GetWindowRect(page, &r);
         SaveScreenScreenshot(r, ("installer_language_" + std::string(c.locale, 2)).c_str());

@@ -182,7 +182,7 @@ int PluginHostFixture::RunHost(const char* build, const char* pluginFile, const 
         if (attempt) Sleep(500);
         started = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
                                  env.data(), m_dir.c_str(), &startup, &process);
-        if (!started) std::fprintf(stderr, "the host did not start: error %lu\n", GetLastError());
+        if (!started) std::fprintf(stderr, "the host did not start: error %lu\n", static_cast<unsigned long>(GetLastError()));
     }
     if (!started) {
         ADD_FAILURE() << "the host did not start twice";

@@ -253,7 +253,7 @@ TEST(LibraryPackage, ALibraryBecomesAPackageWhoseInstallerInstallsItsIcons)
         switch (ip::KindOf(page)) {
         case ip::Page::kWelcome: {
             seen += 'W';
-            count = ip::ItemText(page, IDC_ICON_COUNT);
+            count = ip::ItemText(page, ip::kIconCount);
             RECT r;
             ::GetWindowRect(page, &r);
             SaveScreenScreenshot(r, "installer_welcome_started_by_test_button");
@@ -263,12 +263,12 @@ TEST(LibraryPackage, ALibraryBecomesAPackageWhoseInstallerInstallsItsIcons)
         case ip::Page::kAgreement:
             seen += 'A';
             nextWaitsForAgreement = !ip::ButtonEnabled(page, IDOK);
-            ip::Press(page, IDC_AGREE);
+            ip::Press(page, ip::kAgree);
             ip::Press(page, IDOK);
             break;
         case ip::Page::kFolder:
             seen += 'F';
-            ip::Type(page, IDC_TARGET, target);
+            ip::Type(page, ip::kTarget, target);
             ip::Press(page, IDOK);
             break;
         case ip::Page::kCopy:
