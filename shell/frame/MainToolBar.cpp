@@ -170,16 +170,88 @@ void ApplyToolbarLabelMode()
     const int s12 = g_dpiScale <= 1.0 ? 12 : static_cast<int>(g_dpiScale * 12);
     const int s10 = g_dpiScale <= 1.0 ? 10 : static_cast<int>(g_dpiScale * 10);
     ::SendMessageW(g_mainToolbar, TB_SETPADDING, 0, MAKELPARAM(s12, s10));
-    ::SendMessageW(g_mainToolbar, TB_AUTOSIZE, 0, 0);
     ::InvalidateRect(g_mainToolbar, nullptr, TRUE);
+    LayOutMainToolbarRows();
+}
+
+std::vector<int> MainToolbarRowBreaks(const std::vector<MainToolbarSlot>& slots, int width)
+{
+    // rows are filled from the left; a button that would pass the width starts a new row, and a
+    // separator where a row ends is not shown
+    std::vector<int> ends;
+    int x = 0;
+    size_t rowStart = 0;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (x + slots[i].width <= width || i == rowStart) {
+            x += slots[i].width;
+            continue;
+        }
+        size_t last = i - 1;   // the last button of the row
+        if (slots[i].separator) {
+            ends.push_back(static_cast<int>(last));
+            rowStart = i + 1;
+            x = 0;
+            continue;
+        }
+        while (last > rowStart && slots[last].separator) --last;
+        if (slots[last].separator) {
+            x += slots[i].width;   // nothing but separators before: they stay
+            continue;
+        }
+        ends.push_back(static_cast<int>(last));
+        rowStart = i;
+        x = slots[i].width;
+    }
+    return ends;
+}
+
+void LayOutMainToolbarRows()
+{
+    if (!g_mainToolbar || !::IsWindow(g_mainToolbar)) return;
+    // every button on one row first, to measure it
+    const int count = static_cast<int>(::SendMessageW(g_mainToolbar, TB_BUTTONCOUNT, 0, 0));
+    std::vector<MainToolbarSlot> slots;
+    auto setState = [](int i, BYTE state) {
+        TBBUTTONINFOW info{};
+        info.cbSize = sizeof(info);
+        info.dwMask = TBIF_STATE | TBIF_BYINDEX;
+        info.fsState = state;
+        ::SendMessageW(g_mainToolbar, TB_SETBUTTONINFOW, i, reinterpret_cast<LPARAM>(&info));
+    };
+    std::vector<BYTE> states;
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button{};
+        ::SendMessageW(g_mainToolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+        const bool separator = (button.fsStyle & BTNS_SEP) != 0;
+        // the toolbar hides no button of its own: a hidden separator is one that ended a row
+        BYTE state = static_cast<BYTE>(button.fsState & ~TBSTATE_WRAP);
+        if (separator) state = static_cast<BYTE>(state & ~TBSTATE_HIDDEN);
+        if (state != button.fsState) setState(i, state);
+        states.push_back(state);
+        slots.push_back({0, separator});
+    }
+    ::SendMessageW(g_mainToolbar, TB_AUTOSIZE, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        RECT item{};
+        if (::SendMessageW(g_mainToolbar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item)))
+            slots[static_cast<size_t>(i)].width = item.right - item.left;
+    }
+    RECT client{};
+    ::GetClientRect(g_mainToolbar, &client);
+    for (int last : MainToolbarRowBreaks(slots, client.right - client.left)) {
+        setState(last, static_cast<BYTE>(states[static_cast<size_t>(last)] | TBSTATE_WRAP));
+        const int next = last + 1;
+        if (next < count && slots[static_cast<size_t>(next)].separator)
+            setState(next, static_cast<BYTE>(states[static_cast<size_t>(next)] | TBSTATE_HIDDEN));
+    }
+    ::SendMessageW(g_mainToolbar, TB_AUTOSIZE, 0, 0);
     FitMainToolbarBand();
 }
 
 void FitMainToolbarBand()
 {
     if (!g_mainToolbar || !::IsWindow(g_mainToolbar) || !g_mainRebar || !::IsWindow(g_mainRebar)) return;
-    // the buttons wrap into further rows where the band is narrower than one row of them: the
-    // band is as high as the rows the buttons take
+    // the band is as high as the rows the buttons take
     int bottom = HIWORD(::SendMessageW(g_mainToolbar, TB_GETBUTTONSIZE, 0, 0));
     const int count = static_cast<int>(::SendMessageW(g_mainToolbar, TB_BUTTONCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
@@ -281,7 +353,7 @@ int CWndToolbarContainer::OnCreate(LPCREATESTRUCTW lpcs)
     if (CWnd::OnCreate(lpcs) == -1) return -1;
     const int mode = AppSettings.coolBarText;
     DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | TBSTYLE_FLAT | TBSTYLE_ALTDRAG |
-                  TBSTYLE_TOOLTIPS | TBSTYLE_WRAPABLE | CCS_ADJUSTABLE | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_TOP;
+                  TBSTYLE_TOOLTIPS | CCS_ADJUSTABLE | CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_TOP;
     if (mode == 2) style |= TBSTYLE_LIST;
     HWND toolbar = ::CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, style, 0, 0, 0, 0, m_hWnd,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_MAIN_TOOLBAR)),
@@ -331,29 +403,22 @@ void CWndToolbarContainer::OnSize(UINT nType, int cx, int cy)
     if (!g_mainToolbar || ::GetParent(g_mainToolbar) != m_hWnd) return;
     const int s5 = ScaleByDpi(5);
     ::MoveWindow(g_mainToolbar, 0, s5, cx - s5, cy - s5, TRUE);
-    // a new width may need more or fewer rows of buttons
-    static bool fitting = false;
-    if (fitting) return;
-    fitting = true;
-    // the rows are made again for this width: the breaks of a narrower width are taken away first
-    const int count = static_cast<int>(::SendMessageW(g_mainToolbar, TB_BUTTONCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        TBBUTTON button{};
-        if (!::SendMessageW(g_mainToolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button))) continue;
-        if (!(button.fsState & TBSTATE_WRAP)) continue;
-        TBBUTTONINFOW info{};
-        info.cbSize = sizeof(info);
-        info.dwMask = TBIF_STATE | TBIF_BYINDEX;
-        info.fsState = static_cast<BYTE>(button.fsState & ~TBSTATE_WRAP);
-        ::SendMessageW(g_mainToolbar, TB_SETBUTTONINFOW, i, reinterpret_cast<LPARAM>(&info));
+    // A new width may need more or fewer rows. The rows and the band's height are set once the
+    // rebar has placed every band: changing a band's height while the rebar moves its children
+    // would let the rest of that move put the bands below at their old places.
+    if (!m_rowsPending) {
+        m_rowsPending = TRUE;
+        PostMessage(kLayOutRowsMessage);
     }
-    ::SendMessageW(g_mainToolbar, TB_AUTOSIZE, 0, 0);
-    FitMainToolbarBand();
-    fitting = false;
 }
 
 LRESULT CWndToolbarContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == kLayOutRowsMessage) {
+        m_rowsPending = FALSE;
+        if (g_mainToolbar && ::GetParent(g_mainToolbar) == m_hWnd) LayOutMainToolbarRows();
+        return 0;
+    }
     if (message == WM_COMMAND) {
         if (CWnd* pMain = AfxGetMainWnd()) ::SendMessageW(pMain->m_hWnd, WM_COMMAND, wParam, lParam);
         return 0;

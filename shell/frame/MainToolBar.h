@@ -31,8 +31,20 @@ void LoadMainToolbarImages();
 // Applies "CoolBarText" to the main toolbar (0 no labels, 1 labels under every button, 2 labels
 // right of the BTNS_SHOWTEXT buttons), then its height to the cool bar's band 1001.
 void ApplyToolbarLabelMode();
-// Makes the toolbar's band as high as the rows of buttons its width needs (the buttons wrap).
+// Makes the toolbar's band as high as the rows of buttons the toolbar holds.
 void FitMainToolbarBand();
+// One button of the toolbar as the rows see it.
+struct MainToolbarSlot {
+    int width;
+    bool separator;
+};
+// The buttons that end a row when the buttons are laid in rows no wider than the width: every
+// row but the last ends at the returned index. A row is never empty, a row never ends with a
+// separator (the separator where a row ends is left out), and a button wider than the width
+// stands on a row of its own.
+std::vector<int> MainToolbarRowBreaks(const std::vector<MainToolbarSlot>& slots, int width);
+// Lays the main toolbar's buttons in as many rows as its width needs, then fits the band.
+void LayOutMainToolbarRows();
 // The context menu a drop-down button opens (20, 8, 9, 21, 24, or 10 for any other command).
 int MainToolbarDropDownMenu(int command);
 
@@ -53,6 +65,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    static constexpr UINT kLayOutRowsMessage = WM_APP + 0x51;
+    BOOL m_rowsPending = FALSE;
     LRESULT OnToolbarNotify(NMHDR* pHdr, BOOL& handled);
     void OnDropDown(NMTOOLBARW* pTb);
     LRESULT OnCustomDraw(NMTBCUSTOMDRAW* pDraw);

@@ -279,3 +279,113 @@ TEST(MainCoolBar, ScreenshotsOfTheLabelModesAndTheCustomiseDialog)
     EXPECT_EQ(::SendMessageW(g_mainToolbar, TB_BUTTONCOUNT, 0, 0), onToolbar);
     AppSettings.coolBarText = savedMode;
 }
+
+TEST(MainCoolBar, RowBreaksFillEachRowAndLeaveOutTheSeparatorWhereARowEnds)
+{
+    const MainToolbarSlot b = {30, false}, wide = {70, false}, s = {8, true};
+    const struct {
+        const char* name;
+        std::vector<MainToolbarSlot> slots;
+        int width;
+        std::vector<int> ends;
+    } cases[] = {
+        {"all on one row", {b, b, s, b}, 100, {}},
+        {"exactly the width", {b, b, b}, 90, {}},
+        {"a button past the width starts a row", {b, b, b, b}, 100, {2}},
+        {"a separator past the width ends the row", {b, b, b, s, b}, 95, {2}},
+        {"a separator before the break is left out", {b, b, s, b, b}, 75, {1}},
+        {"several rows", {b, b, b, b, b, b, b}, 65, {1, 3, 5}},
+        {"a button wider than the width stands alone", {b, wide, b}, 50, {0, 1}},
+        {"nothing to lay", {}, 100, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MainToolbarRowBreaks(c.slots, c.width), c.ends) << c.name;
+}
+
+TEST(MainCoolBar, EveryBandKeepsItsBarAndTheRowsFollowTheWidth)
+{
+    // The main window opens narrow and is then widened (as a start restores a small normal
+    // placement and then maximises): the toolbar needs fewer rows, and each bar below it must
+    // move up with its band instead of staying below the cool bar's edge.
+    const int savedMode = AppSettings.coolBarText;
+    AppSettings.coolBarText = 2;
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    ASSERT_NE(g_mainToolbar, nullptr);
+    ASSERT_NE(g_recentCombo, nullptr);
+    // the rows of shown buttons; a row's `gap` is the width of the separator left out where the
+    // row before it ended (0 when none was)
+    struct Row {
+        std::vector<RECT> items;
+        int gap = 0;
+    };
+    auto rows = [] {
+        std::vector<Row> rows;
+        const int count = static_cast<int>(::SendMessageW(g_mainToolbar, TB_BUTTONCOUNT, 0, 0));
+        int separatorWidth = 8, leftOut = 0;
+        for (int i = 0; i < count; ++i) {
+            TBBUTTON button{};
+            ::SendMessageW(g_mainToolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+            RECT item{};
+            if (button.fsState & TBSTATE_HIDDEN) {
+                leftOut = separatorWidth;
+                continue;
+            }
+            if (!::SendMessageW(g_mainToolbar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item))) continue;
+            if (button.fsStyle & BTNS_SEP) separatorWidth = item.right - item.left;
+            if (rows.empty() || item.top != rows.back().items.back().top) {
+                rows.emplace_back();
+                rows.back().gap = leftOut;
+            }
+            leftOut = 0;
+            rows.back().items.push_back(item);
+        }
+        return rows;
+    };
+    const struct { int width; const char* shot; } widths[] = {
+        {640, "mainwindow_coolbar_640"}, {1250, "mainwindow_coolbar_1250"}, {900, "mainwindow_coolbar_900"}};
+    size_t rowsBefore = 0;
+    for (const auto& c : widths) {
+        w.frame->SetWindowPos(nullptr, 0, 0, c.width, 700, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        PumpMessages(80);
+        // no button past the toolbar's right edge, and no row that could have taken the first
+        // button of the next one
+        RECT toolbar;
+        ::GetClientRect(g_mainToolbar, &toolbar);
+        const auto laid = rows();
+        ASSERT_FALSE(laid.empty()) << c.width;
+        for (size_t r = 0; r < laid.size(); ++r) {
+            EXPECT_LE(laid[r].items.back().right, toolbar.right) << c.width << " row " << r;
+            if (r + 1 < laid.size()) {
+                const RECT& next = laid[r + 1].items.front();
+                EXPECT_GT(laid[r].items.back().right + laid[r + 1].gap + (next.right - next.left), toolbar.right)
+                    << c.width << " row " << r;
+            }
+        }
+        if (c.width == 1250) {
+            EXPECT_LT(laid.size(), rowsBefore);
+        }
+        rowsBefore = laid.size();
+        // each band's bar inside its band, and the bars inside the cool bar
+        RECT bar;
+        ::GetClientRect(g_mainRebar, &bar);
+        const int bands = static_cast<int>(::SendMessageW(g_mainRebar, RB_GETBANDCOUNT, 0, 0));
+        for (int i = 0; i < bands; ++i) {
+            REBARBANDINFOW info{};
+            info.cbSize = sizeof(info);
+            info.fMask = RBBIM_CHILD | RBBIM_ID;
+            ::SendMessageW(g_mainRebar, RB_GETBANDINFOW, i, reinterpret_cast<LPARAM>(&info));
+            RECT band{}, child{};
+            ::SendMessageW(g_mainRebar, RB_GETRECT, i, reinterpret_cast<LPARAM>(&band));
+            ::GetWindowRect(info.hwndChild, &child);
+            ::MapWindowPoints(nullptr, g_mainRebar, reinterpret_cast<POINT*>(&child), 2);
+            EXPECT_GE(child.top, band.top) << c.width << " band " << info.wID;
+            EXPECT_LE(child.bottom, band.bottom) << c.width << " band " << info.wID;
+            EXPECT_LE(child.bottom, bar.bottom) << c.width << " band " << info.wID;
+        }
+        RECT rc;
+        w.frame->GetWindowRect(&rc);
+        rc.bottom = rc.top + 260;
+        SaveScreenScreenshot(rc, c.shot);
+    }
+    AppSettings.coolBarText = savedMode;
+}
