@@ -279,7 +279,21 @@ CSize CLibraryBar::CalcDynamicLayout(int nLength, DWORD nMode)
     sizes.floatWidth = m_floatWidth;
     sizes.floatHeight = m_floatHeight;
     int changed = 0;
-    const CSize size = LibBarDynamicSize(nLength, nMode, sizes, FrameInfo(), &changed);
+    LibBarFrameInfo frame = FrameInfo();
+    // docked along the top or the bottom, the bar spans the width the side dock bars (the
+    // editors' bars on the right) leave of the main window
+    if (nMode & LM_HORZDOCK) {
+        if (auto* main = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) {
+            for (UINT side : {AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT}) {
+                CControlBar* dock = main->GetControlBar(side);
+                if (!dock || !dock->m_hWnd || !dock->IsWindowVisible()) continue;
+                CRect area;
+                dock->GetWindowRect(&area);
+                frame.mainClientWidth -= area.Width();
+            }
+        }
+    }
+    const CSize size = LibBarDynamicSize(nLength, nMode, sizes, frame, &changed);
     m_floatWidth = sizes.floatWidth;
     m_floatHeight = sizes.floatHeight;
     if (changed == 1) AppSettings.libBarFloatSizeH = m_floatWidth;

@@ -311,6 +311,7 @@ BOOL CMainFrame::CreateBars()
 
     EnableDocking(CBRS_ALIGN_ANY);
     ReplaceFrameDockBars(this);
+    PlaceSideDockBarsFirst();
 
     if (m_pLibrarianBar) DockControlBar(m_pLibrarianBar);
     DockControlBar(&m_wndDrawTools, AFX_IDW_DOCKBAR_RIGHT);
@@ -336,6 +337,23 @@ BOOL CMainFrame::CreateBars()
     RecalcLayout();
     LoadBarState(u"General695");
     return TRUE;
+}
+
+void CMainFrame::PlaceSideDockBarsFirst()
+{
+    // The frame lays its bars out in their window order, each taking its whole edge of what is
+    // left. The left and right dock bars come before the top and bottom ones, so that they run
+    // the whole height between the cool bar and the status bar and a Librarian docked at the top
+    // takes only the width between them: the colour panel under the drawing tools keeps its
+    // height on a small screen.
+    HWND after = nullptr;
+    for (UINT id : {AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT, AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM}) {
+        CControlBar* pDock = GetControlBar(id);
+        if (!pDock || !pDock->m_hWnd) continue;
+        if (after)
+            ::SetWindowPos(pDock->m_hWnd, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+        after = pDock->m_hWnd;
+    }
 }
 
 void CMainFrame::LayOutDrawToolsRows()

@@ -267,6 +267,7 @@ private:
     BOOL CreateBars();
     // Floats the preview bar near the main window's bottom right corner.
     void FloatPreviewBar();
+    void PlaceSideDockBarsFirst();
     void LayOutDrawToolsRows();
     void UpdateStatusForFocus();
 };
