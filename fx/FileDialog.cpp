@@ -71,6 +71,9 @@ UINT_PTR CALLBACK CFileDialog::HookProc(HWND hDlg, UINT message, WPARAM, LPARAM 
         switch (pNotify->hdr.code) {
         case CDN_INITDONE:
             self->m_hWndDialog = ::GetParent(hDlg);
+            // the system leaves the dialog wherever its template says (the screen's top left
+            // corner under Wine): it opens centred on the window that opened it
+            if (CWnd* pDialog = CWnd::FromHandle(self->m_hWndDialog)) pDialog->CenterWindow();
             self->OnInitDone();
             return 0;
         case CDN_TYPECHANGE:

@@ -2,6 +2,7 @@
 // were picked; the hooks see the filter change and may refuse a name.
 #include "tests/fx_documents/FxDocTestSupport.h"
 #include <cderr.h>
+#include <algorithm>
 
 namespace {
 
@@ -115,4 +116,44 @@ TEST(FxFileDialog, ASaveDialogReturnsOnePathAndItsParts)
     EXPECT_EQ(dlg.GetFileName().Str(), u"project.tico");
     EXPECT_EQ(dlg.GetFileExt().Str(), u"tico");
     EXPECT_EQ(dlg.GetFileTitle().Str(), u"project");
+}
+
+TEST(FxFileDialog, OpensCentredOnTheWindowThatOpenedIt)
+{
+    // left alone, the system puts the dialog at the screen's top left corner, over the owner's
+    // menu and bars
+    const struct { int x, y, w, h; } owners[] = {{40, 30, 900, 650}, {300, 250, 700, 500}};
+    int shot = 0;
+    for (const auto& o : owners) {
+        HWND owner = ::CreateWindowExW(0, u"STATIC", u"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, o.x, o.y, o.w, o.h,
+                                       nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(owner, nullptr);
+        CScriptedFileDialog dlg(TRUE, u"ico", nullptr, OFN_HIDEREADONLY, u"Icons (*.ico)|*.ico||");
+        dlg.m_ofn.hwndOwner = owner;
+        static RECT placed;
+        static int shotNumber;
+        shotNumber = ++shot;
+        dlg.m_steps = {
+            [](CScriptedFileDialog& d) {
+                ::GetWindowRect(d.GetDialogWindow(), &placed);
+                RECT screen = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+                SaveScreenScreenshot(screen, shotNumber == 1 ? "file-dialog-centred-1" : "file-dialog-centred-2");
+            },
+            [](CScriptedFileDialog& d) { ::PostMessageW(d.GetDialogWindow(), WM_COMMAND, IDCANCEL, 0); },
+        };
+        placed = RECT{};
+        dlg.DoModal();
+        RECT ownerRect;
+        ::GetWindowRect(owner, &ownerRect);
+        ::DestroyWindow(owner);
+        ASSERT_GT(placed.right, placed.left);
+        MONITORINFO mi = {sizeof mi};
+        ::GetMonitorInfoW(::MonitorFromRect(&ownerRect, MONITOR_DEFAULTTONEAREST), &mi);
+        const int w = placed.right - placed.left, h = placed.bottom - placed.top;
+        // centred on the owner, moved no further than needed to stay on the work area
+        const int x = std::clamp<int>((ownerRect.left + ownerRect.right) / 2 - w / 2, mi.rcWork.left, mi.rcWork.right - w);
+        const int y = std::clamp<int>((ownerRect.top + ownerRect.bottom) / 2 - h / 2, mi.rcWork.top, mi.rcWork.bottom - h);
+        EXPECT_EQ(placed.left, x) << o.x << "," << o.y;
+        EXPECT_EQ(placed.top, y) << o.x << "," << o.y;
+    }
 }
