@@ -1,6 +1,7 @@
 #include "native/NativeFreeImage.h"
 #include "native/NativeJpeg2000.h"
 #include "native/NativePngCodec.h"
+#include "native/NativeLibraryMessages.h"
 #include <FreeImage.h>
 #include <cstring>
 
@@ -60,6 +61,7 @@ void FiInitialise()
 {
     if (!g_initialised) {
         FreeImage_Initialise(FALSE);
+        RouteLibraryMessages();
         g_initialised = true;
     }
 }

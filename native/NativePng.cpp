@@ -1,4 +1,5 @@
 #include "native/NativePng.h"
+#include "native/NativeLibraryMessages.h"
 #include <png.h>
 #include <csetjmp>
 #include <cstring>
@@ -51,7 +52,7 @@ bool PngEncodeRgba(const RgbaImage& img, unsigned ppm, ByteWriteFn write, void* 
     if (img.width <= 0 || img.height <= 0 ||
         img.rgba.size() < static_cast<size_t>(img.width) * img.height * 4)
         return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorToSink, PngWarningToSink);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -83,7 +84,7 @@ bool PngEncodeRgbaToMemory(const RgbaImage& img, std::vector<uint8_t>& out)
 
 bool PngDecodeRgba(ByteReadFn read, void* ctx, RgbaImage& out, int maxSide)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorToSink, PngWarningToSink);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {

@@ -1,4 +1,5 @@
 #include "native/NativePngCodec.h"
+#include "native/NativeLibraryMessages.h"
 #include <png.h>
 #include <zlib.h>
 #include <csetjmp>
@@ -218,7 +219,7 @@ bool PngWritePacked(const NativeIo& io, const PngWriteParams& spec, PngConstRowF
     const int bits = spec.bitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
     if (spec.width <= 0 || spec.height <= 0) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorToSink, PngWarningToSink);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {

@@ -16,7 +16,7 @@ PACKAGES=(
   # tests
   libgtest-dev libgmock-dev
   # native libraries
-  libfreeimage-dev libfreeimageplus-dev libpng-dev zlib1g-dev libgif-dev librsvg2-dev libopenjp2-7-dev
+  libfreeimage-dev libfreeimageplus-dev libtiff-dev libpng-dev zlib1g-dev libgif-dev librsvg2-dev libopenjp2-7-dev
   # real PE outputs (installer, plug-ins, icon-library template)
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix gcc-mingw-w64-i686-posix gcc-mingw-w64-x86-64-posix
   libz-mingw-w64-dev binutils-mingw-w64-i686 binutils-mingw-w64-x86-64

@@ -9,7 +9,10 @@
 #include "globals/AppGlobals.h"
 #include "common/PathUtils.h"
 #include "native/NativeJpeg2000.h"
+#include "native/NativeLibraryMessages.h"
+#include "native/NativePng.h"
 #include <cstring>
+#include <functional>
 #include <psapi.h>
 #include <string>
 
@@ -219,6 +222,93 @@ TEST(ImageFileLoad, TypeNameDecidesTheReader)
     dib.Load(path.c_str(), u"x.bmp");
     ASSERT_FALSE(dib.IsEmpty());
     EXPECT_EQ(dib.m_nDpi, 96);
+}
+
+namespace {
+
+// A 1 x 1 grey TIFF file whose directory also holds a private tag (65000) that no reader knows.
+Bytes TiffWithUnknownTag()
+{
+    const struct { WORD tag, type; DWORD value; } entries[] = {
+        {256, 3, 1}, {257, 3, 1}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1}, {273, 4, 8 + 2 + 10 * 12 + 4},
+        {277, 3, 1}, {278, 3, 1}, {279, 4, 1}, {65000, 3, 7},
+    };
+    Bytes b = {'I', 'I', 42, 0, 8, 0, 0, 0, 10, 0};
+    for (const auto& e : entries) {
+        const size_t at = b.size();
+        b.resize(at + 12, 0);
+        b[at] = BYTE(e.tag), b[at + 1] = BYTE(e.tag >> 8), b[at + 2] = BYTE(e.type);
+        b[at + 4] = 1;
+        Put32(b, at + 8, e.value);
+    }
+    b.resize(b.size() + 4, 0);   // no further directory
+    b.push_back(0x80);           // the pixel
+    return b;
+}
+
+std::vector<std::string> g_libraryMessages;
+void KeepLibraryMessage(const char* library, const char* text)
+{
+    g_libraryMessages.push_back(std::string(library) + ": " + text);
+}
+
+}  // namespace
+
+TEST(ImageFileLoad, LibraryWarningsGoToTheSinkNotToStandardError)
+{
+    // Left alone, libtiff prints a line on standard error for each tag it does not know and
+    // libpng one for each damaged ancillary chunk: here they reach the sink while the pictures
+    // still load.
+    const Bytes tiff = TiffWithUnknownTag();
+    // a PNG file the program writes, with a text chunk whose checksum is wrong after its header
+    CDIB picture;
+    picture.SetDib(MakePicture(3, 2, 24));
+    ASSERT_TRUE(picture.Save(Temp(u"clean.png").c_str()));
+    Bytes png;
+    {
+        HANDLE file = CreateFileW(Temp(u"clean.png").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        png.resize(GetFileSize(file, nullptr));
+        DWORD got = 0;
+        ReadFile(file, png.data(), static_cast<DWORD>(png.size()), &got, nullptr);
+        CloseHandle(file);
+        ASSERT_GT(got, 33u);
+    }
+    const Bytes text = {0, 0, 0, 5, 't', 'E', 'X', 't', 'k', 0, 'v', 'a', 'l', 0xDE, 0xAD, 0xBE, 0xEF};
+    png.insert(png.begin() + 33, text.begin(), text.end());   // after the signature and IHDR
+    // the TIFF through the bitmap loader, the PNG through the reader of the program's pictures
+    auto loadFile = [](const u16& path, const Bytes&) {
+        CDIB dib;
+        dib.Load(path.c_str());
+        return !dib.IsEmpty();
+    };
+    auto readPng = [](const u16&, const Bytes& bytes) {
+        native::RgbaImage image;
+        return native::PngDecodeRgbaFromMemory(bytes.data(), bytes.size(), image);
+    };
+    const struct {
+        const char16_t* name;
+        const Bytes* bytes;
+        std::function<bool(const u16&, const Bytes&)> load;
+        const char* library;
+        const char* says;
+    } cases[] = {
+        {u"unknowntag.tif", &tiff, loadFile, "libtiff: ", "65000"},
+        {u"badtext.png", &png, readPng, "libpng: ", "CRC"},
+    };
+    for (const auto& c : cases) {
+        const u16 path = Temp(c.name);
+        ASSERT_TRUE(WriteFileBytes(path, c.bytes->data(), c.bytes->size()));
+        g_libraryMessages.clear();
+        const native::LibraryMessageSink before = native::SetLibraryMessageSink(KeepLibraryMessage);
+        const bool loaded = c.load(path, *c.bytes);
+        native::SetLibraryMessageSink(before);
+        EXPECT_TRUE(loaded) << Narrow(c.name);
+        bool named = false;
+        for (const std::string& line : g_libraryMessages)
+            if (line.rfind(c.library, 0) == 0 && line.find(c.says) != std::string::npos) named = true;
+        EXPECT_TRUE(named) << Narrow(c.name) << ": " << g_libraryMessages.size() << " messages";
+    }
 }
 
 TEST(ImageFileSave, LibraryFlags)
