@@ -85,6 +85,12 @@ bool IsDarkModeBuild(DWORD major, DWORD minor, DWORD build)
 
 void InitDarkModeSupport() { InitDarkModeSupportWith(RealDarkModeSystemCalls()); }
 
+bool SystemOffersDarkMode()
+{
+    if (!g_windowsBuildNumber) InitDarkModeSupport();
+    return g_darkModeSupported;
+}
+
 void InitDarkModeSupportWith(const DarkModeSystemCalls& calls)
 {
     g_darkModeSupported = false;

@@ -55,6 +55,11 @@ DarkModeSystemCalls RealDarkModeSystemCalls();
 void InitDarkModeSupport();
 void InitDarkModeSupportWith(const DarkModeSystemCalls& calls);
 
+// Whether Windows gives programs a dark mode for what it draws (frames, scroll bars, common
+// controls): InitDarkModeSupport bound its entry points. Runs InitDarkModeSupport once when
+// start-up has not.
+bool SystemOffersDarkMode();
+
 // True for the Windows 10/11 builds whose uxtheme holds the dark-mode entry points.
 bool IsDarkModeBuild(DWORD major, DWORD minor, DWORD build);
 

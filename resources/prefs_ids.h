@@ -15,6 +15,7 @@
 #define IDS_PREF_ASK_DELETE_PREVIEWS 55153   // "Delete all files in Temporary Preview folder ..."
 #define IDS_PREF_LANGUAGE_CHANGED 55515      // restart needed for the language
 #define IDS_PREF_DARK_MODE_CHANGED 55519     // restart needed for the interface type
+#define IDS_PREF_DARK_MODE_LIGHT_FRAMES 55520   // the same, dark chosen where Windows has no dark mode
 #define IDS_PREF_CAPTION 55685               // "Preferences"
 #define IDS_PREF_ASK_EMPTY_RECENTS 55686     // "Do you really want to empty your 'Recents' list ?"
 #define IDS_PREF_LIBRARIAN_BROWSE_TITLE 55791

@@ -104,15 +104,15 @@ HIMAGELIST BuildFileKindList(int size)
     return list;
 }
 
+}  // namespace
+
 void DarkModeFromOption()
 {
-    int option = AppSettings.darkModeOption;
-    if (!g_windows10OrLater) {
-        g_darkMode = FALSE;
-        if (option == 2) AppSettings.darkModeOption = 1;
-        return;
-    }
-    switch (option) {
+    // The program paints its own windows in the dark colours on every Windows version; the
+    // system's dark parts (frames, scroll bars) come with InitDarkModeSupport where Windows has
+    // them. "Follow Windows" is dark only where Windows says programs should be. A dark choice
+    // is kept as it was chosen: it is never stored back as light.
+    switch (AppSettings.darkModeOption) {
     case 0:
         InitDarkModeSupport();
         g_darkMode = g_systemPrefersDark ? TRUE : FALSE;
@@ -132,8 +132,6 @@ void DarkModeFromOption()
         SetDarkThemeColors();
     }
 }
-
-}  // namespace
 
 CQvApp* GetQvApp()
 {

@@ -11,6 +11,11 @@
 // One character of a second instance's command line, posted to the main window.
 #define WM_QV_COMMANDLINE_CHAR (WM_USER + 2)
 
+// Sets g_darkMode from "DarkModeOption" (0 follow Windows, 1 light, 2 dark; another value keeps
+// the present state) and, when dark, the dark theme colours and the system's dark scroll bars
+// where Windows has them. The option itself is never changed.
+void DarkModeFromOption();
+
 class CQvApp : public CWinApp {
 public:
     // bPrepare FALSE leaves the work folder, display metrics and fonts as they are (tests).

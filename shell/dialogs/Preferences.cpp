@@ -2,6 +2,7 @@
 // values go back into AppSettings in a fixed order, each group applying what it changed.
 #include "shell/dialogs/Preferences.h"
 #include <commctrl.h>
+#include "common/DarkMode.h"
 #include "common/DrawPrimitives.h"
 #include "globals/AppGlobals.h"
 #include "resources/prefs_ids.h"
@@ -246,8 +247,14 @@ void ApplyPreferences(const CPrefsPropertySheet& sheet, const AppSettingsValues&
     // 11. what needs a restart
     if (s.appLanguage != before.appLanguage)
         ShowMessageDialogId(IDS_PREF_LANGUAGE_CHANGED, kMessageKindInformation);
-    else if (s.darkModeOption != before.darkModeOption)
-        ShowMessageDialogId(IDS_PREF_DARK_MODE_CHANGED, kMessageKindInformation);
+    else if (s.darkModeOption != before.darkModeOption) {
+        // dark is kept as chosen where Windows has no dark mode: the program's own windows are
+        // dark, and the user is told that the parts Windows draws stay light
+        bool (*offers)() = targets.systemOffersDarkMode ? targets.systemOffersDarkMode : SystemOffersDarkMode;
+        const bool lightFrames = s.darkModeOption == 2 && !offers();
+        ShowMessageDialogId(lightFrames ? IDS_PREF_DARK_MODE_LIGHT_FRAMES : IDS_PREF_DARK_MODE_CHANGED,
+                            kMessageKindInformation);
+    }
 }
 
 INT_PTR RunPreferences(const PreferencesTargets& targets)

@@ -22,6 +22,9 @@ struct PreferencesTargets {
     void (*refreshRecentLists)() = nullptr;
     // Starts the preview cache trim (CacheTrim.h's StartCacheTrim when null).
     BOOL (*startCacheTrim)() = nullptr;
+    // Whether Windows gives programs a dark mode for the parts it draws (SystemOffersDarkMode
+    // when null).
+    bool (*systemOffersDarkMode)() = nullptr;
 };
 
 // What the main window's cool bar offers once it exists, installed by the code that builds it:

@@ -189,6 +189,31 @@ TEST(Startup, SplashShowsOnlyWhenMadeAndGoesBeforeTheAssociationQuestion)
 
 // The eight cursors the program's windows share (file and icon drags, the hand over links, the
 // colour bar and the colour picker) come from the program's resources.
+TEST(Startup, DarkChoiceHoldsOnEveryWindowsVersion)
+{
+    // the program paints its own windows dark on any version; "light" and "dark" are kept as
+    // they were chosen whatever the version Windows reports
+    const BOOL windows10 = g_windows10OrLater;
+    struct Case {
+        int option;
+        BOOL windows10;
+        BOOL dark;
+    } cases[] = {{2, FALSE, TRUE}, {2, TRUE, TRUE}, {1, FALSE, FALSE}, {1, TRUE, FALSE}};
+    for (const Case& c : cases) {
+        g_windows10OrLater = c.windows10;
+        AppSettings.darkModeOption = c.option;
+        g_darkMode = !c.dark;
+        DarkModeFromOption();
+        EXPECT_EQ(g_darkMode, c.dark) << c.option << c.windows10;
+        EXPECT_EQ(AppSettings.darkModeOption, c.option) << c.option << c.windows10;
+        EXPECT_EQ(ThemeColors.clrText, c.dark ? 0xE6E6E6u : 0x282828u) << c.option << c.windows10;
+        SetLightThemeColors();
+    }
+    g_windows10OrLater = windows10;
+    g_darkMode = FALSE;
+    AppSettings.darkModeOption = 0;
+}
+
 TEST(Startup, TheSharedCursorsLoadFromTheResources)
 {
     for (UINT id : {5195u, 5196u, 5197u, 5198u, 5199u, 5200u, 5222u, 1442u}) {

@@ -869,26 +869,34 @@ TEST_F(PreferencesTest, ApplyingRepaintsAndRebuildsOnlyWhatChanged)
 
 TEST_F(PreferencesTest, RestartMessagesNameTheLanguageFirst)
 {
+    // dark chosen where Windows has no dark mode stays dark, and the message says what stays light
     struct Case {
-        bool language, dark;
-        UINT message;   // 0: none
-    } cases[] = {{true, true, IDS_PREF_LANGUAGE_CHANGED}, {false, true, IDS_PREF_DARK_MODE_CHANGED},
-                 {true, false, IDS_PREF_LANGUAGE_CHANGED}, {false, false, 0}};
+        bool language;
+        int dark;              // the option chosen: 0 unchanged, 1 light, 2 dark
+        bool systemDark;       // Windows offers programs a dark mode
+        UINT message;          // 0: none
+    } cases[] = {{true, 2, true, IDS_PREF_LANGUAGE_CHANGED},  {false, 2, true, IDS_PREF_DARK_MODE_CHANGED},
+                 {false, 2, false, IDS_PREF_DARK_MODE_LIGHT_FRAMES}, {false, 1, false, IDS_PREF_DARK_MODE_CHANGED},
+                 {true, 0, false, IDS_PREF_LANGUAGE_CHANGED}, {false, 0, true, 0}};
+    static bool systemDark;
     for (const Case& c : cases) {
         ResetSettingsToDefaults(AppSettings);
         AppliedSheet applied;
         if (c.language) applied.sheet.m_general.m_appLanguage = 5;
-        if (c.dark) applied.sheet.m_interface.m_darkModeOption = 2;
+        if (c.dark) applied.sheet.m_interface.m_darkModeOption = c.dark;
+        systemDark = c.systemDark;
         MessageBoxAnswers answers(1);
-        applied.Apply({});
+        PreferencesTargets targets;
+        targets.systemOffersDarkMode = [] { return systemDark; };
+        applied.Apply(targets);
         std::vector<u16> expected;
         if (c.message) expected.push_back(LoadText(c.message));
-        EXPECT_EQ(answers.Texts(), expected) << c.language << c.dark;
+        EXPECT_EQ(answers.Texts(), expected) << c.language << c.dark << c.systemDark;
         if (c.message) {
             EXPECT_EQ(answers.Kinds()[0], static_cast<int>(kMessageKindInformation));
         }
         EXPECT_EQ(AppSettings.appLanguage, c.language ? 5 : 0);
-        EXPECT_EQ(AppSettings.darkModeOption, c.dark ? 2 : 0);
+        EXPECT_EQ(AppSettings.darkModeOption, c.dark);
     }
 }
 
