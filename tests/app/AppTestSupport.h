@@ -34,6 +34,8 @@ inline CMainFrame* BuildProgramAsAtStart(CProfileQvApp& app, const RECT& placed)
     g_librarianRoot = (librarian + u"\\").c_str();
     InstallProgramHooks();
     RegisterMainWindowClass();
+    // the program's recent-file list, whose entries the File menus show
+    if (CRecentFileList2* list = CreateProgramRecentList()) app.m_recentFiles.AddList(list);
     CMainFrame* frame = app.BuildProgramWindows();
     if (!frame) return nullptr;
     frame->SetWindowPos(nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
