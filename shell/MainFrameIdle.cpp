@@ -92,7 +92,13 @@ CString CMainFrame::TransferFilePath()
 void CMainFrame::OnTimer(UINT_PTR)
 {
     RunTimerJobs();
-    // while a full-screen window is shown, the tick is its own
+    // while a full-screen window is shown, the tick is its own: the one an editor opened, or the
+    // one opened for an item of a list (its opening animation and panning run on these ticks)
+    if (auto* listWindow = dynamic_cast<IFullScreenWindow*>(m_pFullScreen)) {
+        listWindow->OnIdleTick();
+        Default();
+        return;
+    }
     if (FullScreenIdleTick()) {
         Default();
         return;

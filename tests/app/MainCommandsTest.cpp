@@ -17,6 +17,7 @@
 #include "shell/NewDocumentRequest.h"
 #include "shell/frame/CoolBarMain.h"
 #include "shell/frame/DocumentFrames.h"
+#include "imageeditor/FullScreen.h"
 #include <commctrl.h>
 
 namespace {
@@ -575,6 +576,69 @@ TEST(MainCommands, FullScreenStepsThroughTheImageItemsOfItsList)
         EXPECT_EQ(w.frame->m_pFullScreen, nullptr);
         FakeList::s_fail = FALSE;
     }
+}
+
+TEST(MainCommands, AListItemsFullScreenPictureShowsOnTheMainWindowsTicks)
+{
+    // A picture opened full screen from a list (file browser, Librarian) opens with an animation
+    // from the item's rectangle, which runs on the main window's timer ticks: without them the
+    // window stayed black.
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    SettingsGuard guard;
+    AppSettings.fullScreenAnimation = 1;
+    AppSettings.defaultImageSize = 1;   // fitted to the screen
+    AppSettings.fullScreenColor = RGB(0, 0, 0);
+    // a 4 x 4 red 24-bit picture
+    std::vector<BYTE> bmp(14 + 40 + 48, 0);
+    auto put32 = [&](size_t at, DWORD v) { memcpy(&bmp[at], &v, 4); };
+    bmp[0] = 'B', bmp[1] = 'M';
+    put32(2, static_cast<DWORD>(bmp.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 4);
+    put32(22, 4);
+    bmp[26] = 1, bmp[28] = 24;
+    for (size_t i = 54; i + 2 < bmp.size(); i += 3) bmp[i + 2] = 0xFF;
+    static u16 picture;
+    picture = WriteTemp(u"red.bmp", bmp);
+    FakeList list(w.frame->m_hWnd, {u"red.png"});
+    g_fullScreenLinks.isImageItem = [](HWND, int, CString& path) -> BOOL {
+        path = picture.c_str();
+        return TRUE;
+    };
+    g_fullScreenLinks.create = [](const CString& path, const RECT& start) -> CWnd* {
+        auto* window = new CDibFullScrWnd(start.left, start.top, start.right, start.bottom);
+        if (window->CreateFullScreen(path)) return window;
+        delete window;
+        return nullptr;
+    };
+    g_fullScreenLinks.destroy = [](CWnd* window) {
+        if (window && window->m_hWnd) window->DestroyWindow();
+    };
+    w.frame->ShowFullScreenItem(list.list, 0);
+    ASSERT_NE(w.frame->m_pFullScreen, nullptr);
+    const HWND full = w.frame->m_pFullScreen->m_hWnd;
+    ASSERT_NE(full, nullptr);
+    for (int tick = 0; tick < 12; ++tick) {
+        w.frame->SendMessage(WM_TIMER, 1);
+        PumpMessages(5);
+    }
+    ::UpdateWindow(full);
+    // what the screen shows: the picture, fitted, in the middle
+    RECT shown{};
+    ::GetWindowRect(full, &shown);
+    std::vector<DWORD> pixels;
+    ASSERT_TRUE(CaptureScreenPixels(shown, pixels));
+    SaveScreenScreenshot(shown, "fullscreen_from_list");
+    const int width = shown.right - shown.left, height = shown.bottom - shown.top;
+    ASSERT_GT(width, 0);
+    EXPECT_EQ(pixels[static_cast<size_t>(height / 2) * width + width / 2], 0xFF0000u);
+    ::ReleaseCapture();
+    ::ShowCursor(TRUE);
+    w.frame->CloseFullScreen();
+    PumpMessages(20);
+    EXPECT_EQ(w.frame->m_pFullScreen, nullptr);
 }
 
 TEST(MainCommands, ProgramFileNotices)
