@@ -164,9 +164,14 @@ BOOL OpenHttpsAddress(const CString& address)
 
 HMENU BuildTemplateMenu()
 {
-    if (g_templateNames.GetSize() == 0) return nullptr;
     HMENU menu = ::CreatePopupMenu();
     if (!menu) return nullptr;
+    // no template installed: the pop-up says so with its one greyed item, as the File menu's
+    // template sub-menu does, instead of the button doing nothing
+    if (g_templateNames.GetSize() == 0) {
+        ::AppendMenuW(menu, MF_STRING | MF_GRAYED, ID_PHOTOSHOP_TEMPLATE_FIRST, u"(empty)");
+        return menu;
+    }
     const int count = static_cast<int>(g_templateNames.GetSize()) < kMaxTemplateItems
                           ? static_cast<int>(g_templateNames.GetSize())
                           : kMaxTemplateItems;

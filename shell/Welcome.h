@@ -55,7 +55,8 @@ void LoadIconPackList();
 BOOL IsHttpsAddress(const CString& address);
 BOOL OpenHttpsAddress(const CString& address);
 
-// The template names' pop-up of button 1005: at most 30 names, commands 50200 + index.
+// The template names' pop-up of button 1005: at most 30 names, commands 50200 + index; with
+// no template, the one greyed item "(empty)".
 HMENU BuildTemplateMenu();
 
 // The welcome window's pictures: squares of g_uiIconSize cut from "STARTUPWINDOWICONS" (with

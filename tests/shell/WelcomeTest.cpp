@@ -25,6 +25,7 @@ struct Record {
     int menuItems = -1;
     UINT firstMenuId = 0;
     u16 firstMenuText;
+    UINT firstMenuState = 0;
 };
 Record g_record;
 
@@ -41,6 +42,7 @@ LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         WCHAR text[64] = {};
         GetMenuStringW(menu, 0, text, 64, MF_BYPOSITION);
         g_record.firstMenuText = text;
+        g_record.firstMenuState = GetMenuState(menu, 0, MF_BYPOSITION);
         PostMessageW(hwnd, WM_CANCELMODE, 0, 0);
         EndMenu();
         return 0;
@@ -228,8 +230,11 @@ TEST_F(Welcome, ButtonsReachTheirCommandsAndAssistants)
 TEST_F(Welcome, TemplateButtonPopsUpAtMostThirtyNames)
 {
     g_templateNames.RemoveAll();
-    Click(IDC_WELCOME_NEW_TEMPLATE);   // no templates: no pop-up
-    EXPECT_EQ(g_record.menuItems, -1);
+    Click(IDC_WELCOME_NEW_TEMPLATE);   // no templates: the pop-up says so with one greyed item
+    EXPECT_EQ(g_record.menuItems, 1);
+    EXPECT_EQ(g_record.firstMenuId, 50200u);
+    EXPECT_EQ(g_record.firstMenuText, u"(empty)");
+    EXPECT_TRUE(g_record.firstMenuState & MF_GRAYED);
     for (int i = 0; i < 35; ++i) g_templateNames.Add(CString(u"Template ") + CString(std::to_string(i).c_str()));
     Click(IDC_WELCOME_NEW_TEMPLATE);
     EXPECT_EQ(g_record.menuItems, 30);
