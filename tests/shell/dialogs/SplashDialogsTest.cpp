@@ -79,9 +79,11 @@ TEST(SplashDialogs, RevertQuestionShowsTheFileAndAnswersYesOrNo)
     for (int button : {IDYES, IDNO}) {
         CDialAskRevert dialog;
         dialog.m_path = u"C:\\Pictures\\holiday\\beach.png";
-        dialog.m_fileSize = u"12.5 KB";
-        dialog.m_dateTime = u"01/02/2026  10:11";
+        // the lines as the revert command makes them, at their longest
+        dialog.m_fileSize = u"Size: 1,023.99 MB (1,073,731,583 bytes)";
+        dialog.m_dateTime = u"Date Modified: 12/31/2026  23:59:58";
         u16 path, size, date;
+        std::vector<int> overflow;   // width the text needs past its control, per line
         ModalScript script(
             {
                 [] {},
@@ -91,14 +93,31 @@ TEST(SplashDialogs, RevertQuestionShowsTheFileAndAnswersYesOrNo)
                     path = TextOf(d, IDC_REVERT_PATH);
                     size = TextOf(d, IDC_REVERT_SIZE);
                     date = TextOf(d, IDC_REVERT_DATE);
+                    for (int id : {IDC_REVERT_SIZE, IDC_REVERT_DATE}) {
+                        HWND line = GetDlgItem(d, id);
+                        const u16 text = TextOf(d, id);
+                        HDC dc = GetDC(line);
+                        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(line, WM_GETFONT, 0, 0)));
+                        SIZE need{};
+                        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &need);
+                        SelectObject(dc, old);
+                        ReleaseDC(line, dc);
+                        RECT box{};
+                        GetClientRect(line, &box);
+                        overflow.push_back(static_cast<int>(need.cx) - box.right);
+                    }
                     SendDlgItemMessageW(d, button, BM_CLICK, 0, 0);
                 },
             },
             CancelModalDialog);
         EXPECT_EQ(dialog.DoModal(), button);
         EXPECT_EQ(path, u"C:\\Pictures\\holiday\\beach.png");
-        EXPECT_EQ(size, u"12.5 KB");
-        EXPECT_EQ(date, u"01/02/2026  10:11");
+        EXPECT_EQ(size, u"Size: 1,023.99 MB (1,073,731,583 bytes)");
+        EXPECT_EQ(date, u"Date Modified: 12/31/2026  23:59:58");
+        // neither line is cut
+        ASSERT_EQ(overflow.size(), 2u);
+        EXPECT_LE(overflow[0], 0);
+        EXPECT_LE(overflow[1], 0);
     }
     EXPECT_EQ(IDYES, 6);
     EXPECT_EQ(IDNO, 7);
