@@ -6,6 +6,7 @@
 # The machine's load average is printed before and after: ratios of one run are comparable,
 # absolute times on a busy machine are not.
 #   bash scripts/bench.sh [rounds]     (rounds: passed to the benchmarks that take one)
+# ORV_BENCH_ONLY="startup foundfiles" runs only the named benchmarks (bench_<name>).
 # With ORV_BENCH_BASELINE=DIR (a copy of an earlier run's build/bench-logs) the table also shows
 # each comparison's ratio in that run, for checking that nothing got slower.
 set -uo pipefail
@@ -35,6 +36,7 @@ run_all() {
   rc=0
   for exe in "$BUILD"/bench/bench_*.exe.so; do
     name=$(basename "$exe" .exe.so)
+    if [ -n "${ORV_BENCH_ONLY:-}" ] && [[ " $ORV_BENCH_ONLY " != *" ${name#bench_} "* ]]; then continue; fi
     echo; echo "==== $name"
     args=()
     # bench_BmpCodecBench and bench_quantize take no round count
