@@ -11,6 +11,7 @@
 #include "bench/BenchProcess.h"
 #include "bench/BenchTiming.h"
 #include "common/AtomicFile.h"
+#include "common/ParallelWork.h"
 #include "fx/Collections.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/QvIcon.h"
@@ -149,4 +150,29 @@ inline FileFloor MeasureFileFloor(const std::string& folder, int count, int roun
     clear();
     RemoveDirectoryW(WinPath(folder));
     return floor;
+}
+
+// As many existing 1 KB files as count replaced safely (temporaries, flushed together, each moved
+// over its old file), several at once as the benchmarks' icon and PNG files are written: the
+// floor under replacing them, which no safe writer can beat. Median ms.
+inline double MeasureReplaceFloor(const std::string& folder, int count, int rounds)
+{
+    CreateDirectoryW(WinPath(folder), nullptr);
+    static const char kBytes[1024] = {};
+    std::vector<CString> names;
+    for (int i = 0; i < count; ++i) names.push_back(WinPath(folder + "/r" + std::to_string(i) + ".bin"));
+    bool made = true;
+    for (const CString& name : names) made = WriteFileAtomically(name, kBytes, sizeof kBytes) && made;
+    const double ms = !made ? -1 : MedianMs(rounds, [&] {
+        std::vector<char> written(names.size(), 0);
+        CAtomicFileBatch batch;
+        ForEachInParallel(names.size(), [&](size_t i) { written[i] = batch.Write(i, names[i], kBytes, sizeof kBytes); });
+        if (!batch.Finish().empty()) return false;
+        for (char w : written)
+            if (!w) return false;
+        return true;
+    });
+    for (const CString& name : names) DeleteFileW(name);
+    RemoveDirectoryW(WinPath(folder));
+    return ms;
 }

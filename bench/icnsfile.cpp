@@ -6,7 +6,8 @@
 //   ours, in the process:   read = LoadIconFileGroups; read + extract = every image as PNG too
 //                           (several files at once), over the files of the round before (each replaced safely: a
 //                           temporary, flushed, moved over the old file); read + extract new =
-//                           the same into a new empty folder each round;
+//                           the same into a new empty folder each round; beside them, as
+//                           many 1 KB files replaced safely and nothing else (the floor);
 //                           write = the six pictures written as an ICNS file
 //   whole processes:        iconprobe --png DIR FILE          beside  icns2png -x -o DIR FILE
 //                           iconprobe --resave OUT SIX.icns   beside  png2icns OUT <the six PNGs>
@@ -110,7 +111,12 @@ extern "C" int wmain(int argc, WCHAR** argv)
                  Ratio(probeWrite, toolWrite)));
     Print(Format("  in-process ours / whole-process libicns:  extract %.3f (replacing)   %.3f (new files)   write %.3f\n",
                  Ratio(extract, toolRead), Ratio(extractNew, toolRead), Ratio(write, toolWrite)));
+    // the floor under the replacing row: as many files replaced safely and nothing else
+    const double replaceFloor = MeasureReplaceFloor(work + "/replaced", images, rounds);
+    Print(Format("  %.0f files of 1 KB replaced safely, several at once, nothing else: %.2f ms\n", images, replaceFloor));
     PrintRatioRow("ICNS (pillow2): read, every image written as PNG, in process", extract, "icns2png -x (process)", toolRead, 0.5);
+    PrintRatioRow("ICNS (pillow2): only as many PNG files replaced safely, in process", replaceFloor, "icns2png -x (process)",
+                  toolRead);
     PrintRatioRow("ICNS (pillow2): read, every image written as a new PNG file, in process", extractNew,
                   "icns2png -x (process)", toolRead, 0.5);
     PrintRatioRow("ICNS (pillow2): the same as a process (iconprobe --png)", probeRead, "icns2png -x (process)", toolRead);

@@ -7,6 +7,9 @@
 //                           over the files of the round before (each replaced safely: a
 //                           temporary, flushed, moved over the old file)
 //                           read + extract new = the same into a new empty folder each round
+//                           beside: as many 1 KB files replaced safely and nothing else, the
+//                           floor under the replacing row (its goal: that floor plus the
+//                           new-file row)
 //                           write = SaveAsIco of the icon read (PNG compression included)
 //   whole processes:        iconprobe --png DIR FILE    beside  icotool -x -o DIR FILE
 //                           iconprobe --resave OUT FILE beside  icotool -c -o OUT <the PNGs>
@@ -190,9 +193,18 @@ extern "C" int wmain(int argc, WCHAR** argv)
         Print(Format("  in-process ours / whole-process icotool:  extract %.3f (replacing)   %.3f (new files)   write %.3f\n",
                      toolRead > 0 ? extract / toolRead : 0.0, toolRead > 0 ? extractNew / toolRead : 0.0,
                      toolWrite > 0 ? write / toolWrite : 0.0));
+        // replacing the PNG files cannot beat replacing as many files safely and nothing else:
+        // the replacing row's goal is that floor plus the row that writes new files
+        const double replaceFloor = MeasureReplaceFloor(work + "/replaced", icon.GetImageCount(), rounds);
+        Print(Format("  %.0f files of 1 KB replaced safely, several at once, nothing else: %.2f ms\n", icon.GetImageCount(),
+                     replaceFloor));
         const std::string kind = f.label;
+        const double replacingGoal =
+            f.cursor || toolRead <= 0 || replaceFloor < 0 || extractNew < 0 ? 0 : (replaceFloor + extractNew) / toolRead;
         PrintRatioRow(kind + ": read, every image written as PNG, in process", extract, "icotool -x (process)", toolRead,
-                      f.cursor ? 0 : 1.0);
+                      replacingGoal);
+        PrintRatioRow(kind + ": only as many PNG files replaced safely, in process", replaceFloor, "icotool -x (process)",
+                      toolRead);
         PrintRatioRow(kind + ": read, every image written as a new PNG file, in process", extractNew, "icotool -x (process)",
                       toolRead, f.cursor ? 0 : 1.0);
         PrintRatioRow(kind + ": the same as a process (iconprobe --png)", probeRead, "icotool -x (process)", toolRead);
