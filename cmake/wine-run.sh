@@ -21,4 +21,20 @@ if ! orv_prefix_ready "$WINEPREFIX"; then
 fi
 prog="$1"; shift
 case "$prog" in *.exe.so) ;; *.exe) [ -f "$prog.so" ] && prog="$prog.so" ;; esac
+# A 32-bit program cannot start where the kernel runs no 32-bit programs: its 64-bit build runs
+# in its place where there is one; otherwise this says so and exits with the status that marks
+# a skipped test (77), rather than fail or pass.
+case "$prog" in
+  */pe-i686/*)
+    if ! orv_runs_32bit; then
+      orv_twin=$(printf '%s' "$prog" | sed 's|/pe-i686/|/pe-x86_64/|')
+      if [ -f "$orv_twin" ]; then
+        echo "this machine's kernel runs no 32-bit programs: running the 64-bit build $orv_twin"
+        prog=$orv_twin
+      else
+        echo "skipped: this machine's kernel does not run 32-bit programs ($(basename "$prog"))"
+        exit 77
+      fi
+    fi ;;
+esac
 exec wine "$prog" "$@"

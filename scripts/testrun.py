@@ -36,6 +36,7 @@ import time
 
 CASE_TIMEOUT = int(os.environ.get("ORV_CASE_TIMEOUT", "120"))  # seconds one test case may run
 COMMAND_TIMEOUT = 600                                           # default of a command test
+SKIPPED_STATUS = 77   # a command test that cannot run on this machine exits with it
 FILTER_CHARS = 20000     # a Windows command line holds 32767 characters
 
 
@@ -62,6 +63,7 @@ class Result:
     def __init__(self, program):
         self.program = program
         self.passed = []
+        self.skipped = {}     # case -> the reason it gave
         self.failed = {}      # case -> reason ("failed", "crashed", "timed out")
         self.alone = {}       # case -> outcome when run on its own afterwards
         self.output = {}      # case -> its lines of the program's output
@@ -85,7 +87,7 @@ def parse(lines):
             continue
         m = END.match(line)
         if m and m.group(2) == current:
-            done[current] = "passed" if m.group(1) in ("OK", "SKIPPED") else "failed"
+            done[current] = {"OK": "passed", "SKIPPED": "skipped"}.get(m.group(1), "failed")
             out[current].append(line)
             current = None
             continue
@@ -283,6 +285,9 @@ def run_gtest(lane, program, build, logs):
             res.output[case] = out.get(case, [])
             if state == "passed":
                 res.passed.append(case)
+            elif state == "skipped":
+                said = [l.strip() for l in out.get(case, []) if l.strip() and not l.startswith("[")]
+                res.skipped[case] = said[-1] if said else "no reason given"
             else:
                 res.failed[case] = "failed"
         if running:
@@ -290,12 +295,12 @@ def run_gtest(lane, program, build, logs):
             res.output[running] = out.get(running, [])
             # the cases it had not reached run on in a new process
             everything = batch if batch is not None else list_cases(lane, program, build)
-            seen = set(res.passed) | set(res.failed)
+            seen = set(res.passed) | set(res.skipped) | set(res.failed)
             rest = [c for c in (everything or []) if c not in seen]
             if rest:
                 batches[0:0] = list(chunks(rest))
                 res.notes.append("the program stopped in %s; the cases after it ran in a new process" % running)
-        elif (status != 0 or timed_out) and all(s == "passed" for s in done.values()):
+        elif (status != 0 or timed_out) and all(s != "failed" for s in done.values()):
             # the program failed before its first case or after its last
             name = program.name + " (the program)"
             res.failed[name] = "timed out" if timed_out else "exit status %d" % status
@@ -318,6 +323,9 @@ def run_command(lane, program, logs):
     status, lines, timed_out = lane.run(program.args, path, total_timeout=program.timeout)
     if status == 0 and not timed_out:
         res.passed.append(program.name)
+    elif status == SKIPPED_STATUS and not timed_out:
+        said = [l.strip() for l in lines if l.strip()]
+        res.skipped[program.name] = said[-1] if said else "no reason given"
     else:
         res.failed[program.name] = "timed out" if timed_out else "exit status %d" % status
         res.output[program.name] = lines[-80:]
@@ -527,9 +535,16 @@ def report(results, seconds, lanes, logs):
                     log("     " + line)
             for note in r.notes:
                 log("     note: " + note)
+    skipped = [(c, why) for r in results for c, why in r.skipped.items()]
+    if skipped:
+        log("")
+        log("==== Skipped on this machine")
+        for case, why in sorted(skipped):
+            log("  %s: %s" % (case, why))
     log("")
-    log("==== %d tests run in %d programs, %d lanes, %.0f s" % (passed + failed, len(results), lanes, seconds))
-    log("%d passed, %d failed" % (passed, failed))
+    log("==== %d tests run in %d programs, %d lanes, %.0f s" %
+        (passed + failed + len(skipped), len(results), lanes, seconds))
+    log("%d passed, %d skipped, %d failed" % (passed, len(skipped), failed))
     if failed:
         log("FAILED: " + ", ".join(sorted(c for r in bad for c in r.failed)))
     else:

@@ -1,12 +1,33 @@
 # Shared by scripts/test.sh, scripts/run.sh and cmake/wine-run.sh (source it; POSIX sh).
 #
-# orv_prefix_ready DIR: true when DIR is a Wine prefix that can run 64-bit and 32-bit programs:
-# its system folder and its 32-bit system folder (syswow64) hold kernel32.dll. A prefix holding
-# system.reg alone is not ready: a first "wineboot -i" that was cut short leaves one, and every
-# program started in it fails to load kernel32.dll. Nor is one made while Wine had no 32-bit
-# half (wine32:i386 missing): 32-bit programs cannot start in it.
+# orv_runs_32bit: true when this machine's kernel runs 32-bit x86 programs. Some kernels are
+# built or started without that support; there Wine for 32-bit programs cannot start at all (and,
+# when installed, even stops "wine" from starting 64-bit programs), so the set-up leaves it out
+# and the tests of 32-bit programs are skipped. The answer comes from running a 93-byte 32-bit
+# program that only exits with status 0; it is kept in ORV_WINE32 (1 or 0) for the processes
+# started from here, the tests among them.
+orv_runs_32bit() {
+  if [ -z "${ORV_WINE32:-}" ]; then
+    orv_probe=$(mktemp "${TMPDIR:-/tmp}/orv-elf32.XXXXXX")
+    printf '\177\105\114\106\001\001\001\000\000\000\000\000\000\000\000\000\002\000\003\000\001\000\000\000\124\200\004\010\064\000\000\000\000\000\000\000\000\000\000\000\064\000\040\000\001\000\000\000\000\000\000\000\001\000\000\000\000\000\000\000\000\200\004\010\000\200\004\010\135\000\000\000\135\000\000\000\005\000\000\000\000\020\000\000\270\001\000\000\000\061\333\315\200' > "$orv_probe"
+    chmod +x "$orv_probe"
+    if "$orv_probe" 2>/dev/null; then ORV_WINE32=1; else ORV_WINE32=0; fi
+    rm -f "$orv_probe"
+    export ORV_WINE32
+  fi
+  [ "$ORV_WINE32" = 1 ]
+}
+
+# orv_prefix_ready DIR: true when DIR is a Wine prefix that can run the programs this machine
+# can: its system folder holds kernel32.dll, and so does its 32-bit system folder (syswow64)
+# where the kernel runs 32-bit programs. A prefix holding system.reg alone is not ready: a first
+# "wineboot -i" that was cut short leaves one, and every program started in it fails to load
+# kernel32.dll. Nor is one made while Wine had no 32-bit half (wine32:i386 missing) on a machine
+# that could run it: 32-bit programs cannot start in it.
 orv_prefix_ready() {
-  [ -f "$1/drive_c/windows/system32/kernel32.dll" ] && [ -f "$1/drive_c/windows/syswow64/kernel32.dll" ]
+  [ -f "$1/drive_c/windows/system32/kernel32.dll" ] || return 1
+  orv_runs_32bit || return 0
+  [ -f "$1/drive_c/windows/syswow64/kernel32.dll" ]
 }
 
 # orv_make_prefix: makes $WINEPREFIX ready. Nothing happens when it is; otherwise a half-made
@@ -39,7 +60,8 @@ orv_make_prefix() {
   echo "error: could not make the Wine prefix $WINEPREFIX: after two runs of \"wineboot -i\" its" >&2
   echo "       system folder or its 32-bit system folder (syswow64) holds no kernel32.dll" >&2
   echo "       (wineboot's output is above, kept in $orv_log). Wine for 32-bit programs comes" >&2
-  echo "       with the package wine32:i386: bash scripts/setup.sh installs it." >&2
+  echo "       with the package wine32:i386: bash scripts/setup.sh installs it where the kernel" >&2
+  echo "       runs 32-bit programs." >&2
   return 1
 }
 

@@ -1,8 +1,6 @@
-# The installer (a 32-bit program), its payload reader and wizard, and their test programs,
-# which run in the 32-bit half of the test prefix.
-if(NOT ORV_PE_BITS EQUAL 32)
-  return()
-endif()
+# The installer (a 32-bit program), its payload reader and wizard, and their test programs. The
+# test programs run as 32-bit builds, like the installer, in the 32-bit half of the test prefix;
+# they are built for x86-64 too, for machines whose kernel runs no 32-bit programs.
 find_package(ZLIB REQUIRED)
 enable_language(RC)
 add_library(installer_reader STATIC ${ORV_SOURCE_ROOT}/installer/PayloadReader.cpp)
@@ -36,7 +34,11 @@ add_executable(installer_wizard_test ${ORV_SOURCE_ROOT}/tests/installer/pe/insta
 target_include_directories(installer_wizard_test PRIVATE ${ORV_SOURCE_ROOT}/installer)
 target_link_options(installer_wizard_test PRIVATE -municode ${ORV_PE_STATIC})
 target_link_libraries(installer_wizard_test PRIVATE installer_wizard)
-add_dependencies(installer_wizard_test IclSetup)
+if(ORV_PE_BITS EQUAL 32)
+  add_dependencies(installer_wizard_test IclSetup)
+else()
+  return()
+endif()
 
 # The installer program itself; the main program carries the 32-bit build packed as the
 # resource "ICLSETUP" and writes it in front of every package it builds.

@@ -225,6 +225,7 @@ TEST_F(PackageBuild, ThreeIconsGiveAPackageTheInstallerReads)
 
 TEST(PackageInstaller, GreetsTheUserInTheirLanguage)
 {
+    ORV_SKIP_WITHOUT_32BIT_PROGRAMS();   // the installer is a 32-bit program
     using namespace installerprocess;
     UseOwnWorkFolder();
     std::unique_ptr<CIconGroup> icons[] = {MakeIcon(u"Sun", 1), MakeIcon(u"Moon", 2)};

@@ -1,6 +1,6 @@
-// Reads a package back with the installer's own reader (a 32-bit program of its own, as the
-// installer is, that writes its findings to a file, one a line), so that the tests see what the
-// installer sees.
+// Reads a package back with the installer's own reader (a program of its own, a 32-bit build as
+// the installer is where 32-bit programs run, that writes its findings to a file, one a line), so
+// that the tests see what the installer sees.
 #pragma once
 #include "tests/support/TestSupport.h"
 
@@ -14,7 +14,7 @@ std::vector<std::string> DumpPackage(const u16& package, int language = 1)
 {
     const u16 out = TestTempDir() + u"\\package-dump.txt";
     DeleteFileW(out.c_str());
-    const u16 exe = BuildPath(u"pe-i686\\package_dump.exe");
+    const u16 exe = RunnablePePath(u"package_dump.exe");
     std::u16string command = u"\"" + exe + u"\" \"" + package + u"\" \"" + out + u"\" " +
                              std::u16string(1, char16_t(u'0' + language / 10)) + char16_t(u'0' + language % 10);
     STARTUPINFOW si{};

@@ -12,6 +12,13 @@ const char kNotInstalledText[] =
 const char16_t kPe64[] = u"pe-x86_64";
 const char16_t kPe32[] = u"pe-i686";
 
+bool PluginHostFixture::LeftOutWithout32Bit(bool needs32, const std::string& name)
+{
+    if (!needs32 || Runs32BitPrograms()) return false;
+    std::printf("left out (this machine's kernel does not run 32-bit programs): %s\n", name.c_str());
+    return true;
+}
+
 namespace {
 
 const char16_t kAppPathsKey[] = u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Orvanta.exe";

@@ -63,6 +63,10 @@ protected:
     // A window of the main program's class in this process.
     HWND CreateMainWindow(int show);
 
+    // True when a case needs a 32-bit program (the 32-bit build's host, or the 32-bit reg.exe)
+    // and this machine runs none: the case is left out, and the test says which it left out.
+    bool LeftOutWithout32Bit(bool needs32, const std::string& name);
+
     const char16_t* m_pe = kPe64;   // the build that RunHost and InstallStubProgram take
     u16 m_dir;
     u16 m_temp;

@@ -64,6 +64,7 @@ TEST_F(RasterExport, WritesExactlyThePixelsOfTheImageOrItsSelection)
         {"32-bit build, box reaching past the image", kCurrent32, 3, 3, 1, "25 35 60 90", 35, 25, 5, 5},
     };
     for (const Case& c : cases) {
+        if (LeftOutWithout32Bit(c.build.pe == kPe32, c.name)) continue;
         SCOPED_TRACE(c.name);
         DeleteFileW(FinishedPath().c_str());
         m_pe = c.build.pe;

@@ -69,6 +69,7 @@ TEST_F(MainProgramLocation, StartsTheProgramWithBothPathsQuoted)
         {&kVector, kPe32, kView64, "32-bit vector plug-in, 64-bit view"},
     };
     for (const auto& c : cases) {
+        if (LeftOutWithout32Bit(c.pe == kPe32 || c.writer == kThirtyTwoBitProgram, c.name)) continue;
         SCOPED_TRACE(c.name);
         NewCase();
         m_pe = c.pe;
@@ -95,6 +96,7 @@ TEST_F(MainProgramLocation, WakesTheRunningMainWindowInsteadOfStartingTheProgram
 {
     for (const char16_t* pe : {kPe64, kPe32})
     for (const PluginKind& p : {kRaster, kVector}) {
+        if (LeftOutWithout32Bit(pe == kPe32, std::string(p.name) + " of " + Narrow(pe))) continue;
         SCOPED_TRACE(std::string(p.name) + " of " + Narrow(pe));
         NewCase();
         m_pe = pe;

@@ -117,6 +117,7 @@ TEST_F(VectorTransfer, PlacesThePictureAsTheOptionsSay)
     // every placement by the 64-bit build, and by the 32-bit build in the 32-bit host
     for (const char16_t* pe : {kPe64, kPe32})
     for (const Case& c : cases) {
+        if (LeftOutWithout32Bit(pe == kPe32, std::string(c.name) + " (" + Narrow(pe) + ")")) continue;
         SCOPED_TRACE(std::string(c.name) + " (" + Narrow(pe) + ")");
         m_pe = pe;
         DeleteFileW(FinishedPath().c_str());

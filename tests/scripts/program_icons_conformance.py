@@ -3,7 +3,7 @@
 
 Every .dll, .exe, .cpl, .ocx and .drv file of the Wine prefix's drive_c/windows/system32 and
 syswow64 folders (its 64-bit and its 32-bit programs, which nobody here wrote; a prefix without
-either is refused) is read by the program's icon reader (iconprobe, several files a run, the
+either is refused, but for the 32-bit half on a machine that runs no 32-bit programs) is read by the program's icon reader (iconprobe, several files a run, the
 runs side by side) and by icoutils' wrestool, and the two must agree:
 the same icon groups (name or number, and language); per group the same icon ids with the same
 sizes; and each image of the group as `wrestool -x` extracts it, decoded by Pillow, the same
@@ -180,8 +180,16 @@ def main():
     wine_run, probe = sys.argv[1:]
     prefix = os.environ.get('WINEPREFIX') or os.environ.get('ORV_WINEPREFIX')
     by_folder = program_files(prefix) if prefix else {}
+    # a machine whose kernel runs no 32-bit programs has a prefix without its 32-bit half
+    # (scripts/wineprefix.sh sets ORV_WINE32)
+    runs_32bit = os.environ.get('ORV_WINE32') != '0'
     for folder in FOLDERS:
         if not by_folder.get(folder):
+            if folder == 'syswow64' and not runs_32bit:
+                print('this machine\'s kernel does not run 32-bit programs: its prefix has no 32-bit '
+                      'programs to read')
+                by_folder[folder] = []
+                continue
             sys.exit('no program files under %s/drive_c/windows/%s (a prefix without its %s programs)'
                      % (prefix, folder, '32-bit' if folder == 'syswow64' else '64-bit'))
     files = [f for folder in FOLDERS for f in by_folder[folder]]

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The test scripts' prefix check (scripts/wineprefix.sh) on throwaway folders: a ready prefix is
-# kept, a half-made one (system.reg without kernel32.dll) or one without its 32-bit half is made
-# again, a second failure stops with wineboot's output and a clear message, and a folder that is
-# no prefix is never removed. A stand-in wineboot shows every path quickly; the last case makes a
-# real prefix with Wine and runs a 64-bit and a 32-bit program in it.
+# kept, a half-made one (system.reg without kernel32.dll) or, on a machine that runs 32-bit
+# programs, one without its 32-bit half is made again, a second failure stops with wineboot's
+# output and a clear message, and a folder that is no prefix is never removed. A stand-in
+# wineboot shows every path quickly; the last case makes a real prefix with Wine and runs a
+# 64-bit program in it, and a 32-bit one where the kernel runs them.
 set -u
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 . "$ROOT/scripts/wineprefix.sh"
@@ -33,20 +34,29 @@ FAKE
 printf '#!/bin/sh\nexit 0\n' > "$work/bin/wineserver"
 chmod +x "$work/bin/wineboot" "$work/bin/wineserver"
 
-# case: how the folder starts | the stand-in's runs | expected status | expected wineboot runs
+# whether the machine runs 32-bit programs, as the scripts found it; each case sets its own
+machine_runs_32bit=0
+orv_runs_32bit && machine_runs_32bit=1
+
+# case: how the folder starts | the stand-in's runs | expected status | expected wineboot runs |
+# whether the machine runs 32-bit programs (1) or not (0)
 cases=(
-  "ready|good|0|0"
-  "half|good|0|1"
-  "half|half good|0|2"
-  "missing|half good|0|2"
-  "missing|half half|1|2"
-  "no32|good|0|1"
-  "missing|no32 no32|1|2"
-  "foreign|good|1|0"
+  "ready|good|0|0|1"
+  "half|good|0|1|1"
+  "half|half good|0|2|1"
+  "missing|half good|0|2|1"
+  "missing|half half|1|2|1"
+  "no32|good|0|1|1"
+  "missing|no32 no32|1|2|1"
+  "foreign|good|1|0|1"
+  "no32|good|0|0|0"
+  "missing|no32|0|1|0"
+  "half|half half|1|2|0"
 )
 for c in "${cases[@]}"; do
-  IFS='|' read -r start runs want_status want_runs <<< "$c"
-  export WINEPREFIX="$work/$start-${runs// /-}/prefix" FAKE_RUNS="$runs" FAKE_COUNT="$work/runs"
+  IFS='|' read -r start runs want_status want_runs runs32 <<< "$c"
+  export ORV_WINE32=$runs32
+  export WINEPREFIX="$work/$start-${runs// /-}-$runs32/prefix" FAKE_RUNS="$runs" FAKE_COUNT="$work/runs"
   rm -f "$FAKE_COUNT"
   mkdir -p "$(dirname "$WINEPREFIX")"
   case $start in
@@ -64,14 +74,14 @@ for c in "${cases[@]}"; do
   [ "$got_runs" = "$want_runs" ] || fail "$c: wineboot ran $got_runs times"
   if [ "$want_status" = 0 ]; then
     orv_prefix_ready "$WINEPREFIX" || fail "$c: the prefix is not ready"
-    [ "$start" = ready ] && { grep -q keep "$WINEPREFIX/user.reg" || fail "$c: a ready prefix was changed"; }
-    case $start in half|no32) [ -f "$WINEPREFIX/user.reg" ] && fail "$c: the half-made prefix was kept" ;; esac
+    [ "$want_runs" = 0 ] && { grep -q keep "$WINEPREFIX/user.reg" || fail "$c: a ready prefix was changed"; }
+    [ "$want_runs" != 0 ] && [ -f "$WINEPREFIX/user.reg" ] && fail "$c: the half-made prefix was kept"
   fi
   case $c in
     missing\|half\ half*)
       echo "$out" | grep -q "could not load kernel32.dll" || fail "$c: wineboot's output is not shown"
       echo "$out" | grep -q "error: could not make the Wine prefix" || fail "$c: no clear message" ;;
-    missing\|no32\ no32*)
+    missing\|no32\ no32\|1\|2\|1)
       echo "$out" | grep -q "wine32:i386" || fail "$c: the message does not name the missing package" ;;
     foreign*)
       grep -q mine "$WINEPREFIX/notes.txt" || fail "$c: a folder that is no prefix was touched"
@@ -80,6 +90,7 @@ for c in "${cases[@]}"; do
 done
 
 # The real thing: a half-made prefix in a throwaway folder becomes one that runs programs.
+export ORV_WINE32=$machine_runs_32bit
 if command -v wineboot >/dev/null 2>&1 && [ "${ORV_SKIP_REAL_PREFIX:-0}" != 1 ]; then
   export WINEPREFIX="$work/real/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   mkdir -p "$WINEPREFIX"; : > "$WINEPREFIX/system.reg"
@@ -87,8 +98,12 @@ if command -v wineboot >/dev/null 2>&1 && [ "${ORV_SKIP_REAL_PREFIX:-0}" != 1 ];
   if orv_make_prefix; then
     orv_prefix_ready "$WINEPREFIX" || fail "real: not ready after wineboot"
     wine cmd /c exit 7 </dev/null >/dev/null 2>&1; [ $? = 7 ] || fail "real: a program does not run in the new prefix"
-    wine 'C:\windows\syswow64\cmd.exe' /c exit 9 </dev/null >/dev/null 2>&1
-    [ $? = 9 ] || fail "real: a 32-bit program does not run in the new prefix"
+    if [ "$machine_runs_32bit" = 1 ]; then
+      wine 'C:\windows\syswow64\cmd.exe' /c exit 9 </dev/null >/dev/null 2>&1
+      [ $? = 9 ] || fail "real: a 32-bit program does not run in the new prefix"
+    else
+      echo "this machine's kernel does not run 32-bit programs: the 32-bit program is not tried"
+    fi
     # the caption buttons' font is in the prefix's Fonts folder, also for a prefix made earlier
     if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
       [ -f "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf" ] || fail "real: Marlett is not in the prefix's fonts"

@@ -18,6 +18,18 @@ u16 CorpusPath(const u16& rel) { return WinPathFromUnix(ORV_CORPUS_DIR_U8) + u"\
 u16 TestDataPath(const u16& rel) { return WinPathFromUnix(ORV_SOURCE_DIR_U8) + u"\\tests\\data\\" + rel; }
 u16 BuildPath(const u16& rel) { return WinPathFromUnix(ORV_BINARY_DIR_U8) + u"\\" + rel; }
 
+bool Runs32BitPrograms()
+{
+    WCHAR value[8] = {};
+    const DWORD n = GetEnvironmentVariableW(u"ORV_WINE32", value, 8);
+    return !(n == 1 && value[0] == u'0');
+}
+
+u16 RunnablePePath(const u16& name)
+{
+    return BuildPath((Runs32BitPrograms() ? u"pe-i686\\" : u"pe-x86_64\\") + name);
+}
+
 u16 TestOutputDir()
 {
     u16 d = BuildPath(u"test-output");

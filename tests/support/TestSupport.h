@@ -16,6 +16,17 @@ u16 CorpusPath(const u16& rel);
 u16 TestDataPath(const u16& rel);
 // The build folder, and a folder for this test program's output (screenshots, written files).
 u16 BuildPath(const u16& rel);
+// Whether 32-bit programs can start here: scripts/test.sh sets ORV_WINE32 to 0 where the kernel
+// runs none (see scripts/wineprefix.sh); a test program started by hand assumes they can.
+bool Runs32BitPrograms();
+// The build of a helper program built for both architectures that can run here: the 32-bit one
+// (like the installer) where 32-bit programs run, else the 64-bit one. name: "package_dump.exe".
+u16 RunnablePePath(const u16& name);
+// Skips the current test where 32-bit programs cannot start.
+#define ORV_SKIP_WITHOUT_32BIT_PROGRAMS()                                                   \
+    do {                                                                                   \
+        if (!Runs32BitPrograms()) GTEST_SKIP() << "this machine's kernel does not run 32-bit programs"; \
+    } while (0)
 u16 TestOutputDir();
 // A fresh, empty folder of this process for temporary files (removed at exit).
 u16 TestTempDir();

@@ -185,6 +185,7 @@ TEST(LibraryPackage, TheBuilderStartsFromALibraryWindowTheLibrarianAndTheAltF9Ro
 
 TEST(LibraryPackage, ALibraryBecomesAPackageWhoseInstallerInstallsItsIcons)
 {
+    ORV_SKIP_WITHOUT_32BIT_PROGRAMS();   // the installer is a 32-bit program
     namespace ip = installerprocess;
     EditorAndLibrarian f(u"pkg_install");
     ASSERT_TRUE(f.Ready());
