@@ -67,7 +67,24 @@ BEGIN_MESSAGE_MAP(CSidePaneListBox, CListBox)
     ON_WM_KEYDOWN()
     ON_WM_SYSKEYDOWN()
     ON_WM_RBUTTONDOWN()
+    ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
+
+// The bar that holds the list leaves its colours to the system, which fills the room below the
+// items in white: the list asks for the theme's list colour itself, so a short list in the dark
+// theme shows no white block.
+HBRUSH CSidePaneListBox::CtlColor(CDC* pDC, UINT)
+{
+    const COLORREF back = ThemeColors.clrWindowBack;
+    if (!m_brBack.GetSafeHandle() || m_clrBack != back) {
+        m_brBack.DeleteObject();
+        m_brBack.CreateSolidBrush(back);
+        m_clrBack = back;
+    }
+    pDC->SetBkColor(back);
+    pDC->SetTextColor(ThemeColors.clrText);
+    return static_cast<HBRUSH>(m_brBack.GetSafeHandle());
+}
 
 CIconView* CSidePaneListBox::GetView()
 {

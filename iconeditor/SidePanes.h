@@ -64,7 +64,11 @@ protected:
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
+
+    CBrush m_brBack;              // the room below the items, in the theme's list colour
+    COLORREF m_clrBack = CLR_INVALID;
 
 public:
     // The list's context menu as it would open now (the caller destroys menu); null when the

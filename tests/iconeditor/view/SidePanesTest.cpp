@@ -423,3 +423,39 @@ TEST(SidePanes, FormatBarDocksLeftAndRight)
     view->SendMessage(WM_COMMAND, ID_FORMATS_SHOW_FORMAT_BAR);
     EXPECT_TRUE(frame->m_pFormatBar->IsWindowVisible());
 }
+
+TEST(SidePanes, TheRoomBelowTheFormatsTakesTheThemesListColour)
+{
+    // in both themes the list's empty room below its one format shows the list colour of the
+    // theme (the system's white was a block in the dark editor)
+    for (BOOL dark : {FALSE, TRUE}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        IconViewFixture fx;
+        ASSERT_TRUE(fx.frame);
+        SideBarsInstalled bars;
+        g_darkMode = dark;
+        dark ? SetDarkThemeColors() : SetLightThemeColors();
+        AppSettings.showIcoFormatBar = 1;
+        AppSettings.showIcoLayerBar = 0;
+        CIconView* view = fx.Open(kIcon, {MakeSolidFormat(32, 16, 0xFFFF0000)}, 420, 420);
+        ASSERT_TRUE(view);
+        auto* bar = dynamic_cast<CFormatBar*>(FrameOf(view)->m_pFormatBar);
+        ASSERT_TRUE(bar && bar->m_list.m_hWnd);
+        CRect item, client;
+        ASSERT_NE(bar->m_list.GetItemRect(0, &item), LB_ERR);
+        bar->m_list.GetClientRect(&client);
+        ASSERT_GT(client.bottom, item.bottom + 20) << "no room below the format";
+        bar->m_list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        PumpMessages(20);
+        int w = 0, h = 0;
+        std::vector<DWORD> px;
+        ASSERT_TRUE(CaptureClientPaint(bar->m_list.m_hWnd, w, h, px));
+        ASSERT_EQ(h, client.Height());
+        const int y = (item.bottom + client.bottom) / 2;
+        for (int x : {2, client.Width() / 2, client.Width() - 3})
+            EXPECT_EQ(px[static_cast<size_t>(y * w + x)], Rgb(ThemeColors.clrWindowBack)) << "at " << x << "," << y;
+        if (dark) Shot(view, "sidepanes_format_list_dark");
+        g_darkMode = FALSE;
+        SetLightThemeColors();
+    }
+}
