@@ -71,8 +71,23 @@ class Result:
         self.notes = []
 
 
-RUN = re.compile(r"^\[ RUN      \] (\S+)")
-END = re.compile(r"^\[ +(OK|FAILED|SKIPPED) +\] (\S+) \(\d+ ms\)")
+# GoogleTest's lines at the start and the end of a case. The end line of a failed case names
+# its parameters before its time: "[  FAILED  ] Inst/Suite.Case/0, where GetParam() = 4 (1 ms)",
+# "[  FAILED  ] Suite/0.Case, where TypeParam = int (0 ms)". A line may start with output the
+# case left without a newline, so the markers are searched for, not matched at the start.
+RUN = re.compile(r"\[ RUN      \] (\S+)")
+END = re.compile(r"\[ +(OK|FAILED|SKIPPED) +\] (\S+?)(?:, where .*)? \(\d+ ms\)")
+
+
+def case_line(line):
+    """("run", case) or (state, case) for a case's start or end line, else None."""
+    m = RUN.search(line)
+    if m:
+        return "run", m.group(1)
+    m = END.search(line)
+    if m:
+        return {"OK": "passed", "SKIPPED": "skipped"}.get(m.group(1), "failed"), m.group(2)
+    return None
 
 
 def parse(lines):
@@ -80,14 +95,13 @@ def parse(lines):
     case's lines of output)."""
     done, current, out = {}, None, {}
     for line in lines:
-        m = RUN.match(line)
-        if m:
-            current = m.group(1)
+        m = case_line(line)
+        if m and m[0] == "run":
+            current = m[1]
             out[current] = [line]
             continue
-        m = END.match(line)
-        if m and m.group(2) == current:
-            done[current] = {"OK": "passed", "SKIPPED": "skipped"}.get(m.group(1), "failed")
+        if m and m[1] == current:
+            done[current] = m[0]
             out[current].append(line)
             current = None
             continue
@@ -191,7 +205,7 @@ class Lane:
                     cut = chunk.rfind(b"\n") + 1
                     seen += cut
                     for line in chunk[:cut].decode("utf-8", "replace").splitlines():
-                        if RUN.match(line) or END.match(line):
+                        if case_line(line):
                             case, case_start = line, now
                     if now - case_start > case_timeout:
                         timed_out = True
