@@ -1,7 +1,13 @@
-// The main window on a small screen, built as the program's start builds it: the bars on the
-// right (drawing tools, colour panel) keep their height with the Librarian docked at the top.
+// The main window on the screen sizes it meets, built as the program's start builds it: the bars on
+// the right (drawing tools, colour panel) keep their height with the Librarian docked at the top,
+// and at 1024 x 768, 1366 x 768 and 1920 x 1080, the Librarian docked or hidden, every bar lies
+// whole in its place (pictures of what the test's screen shows in the screenshots folder).
 #include "tests/app/AppTestSupport.h"
 #include "globals/AppSettings.h"
+#include "librarian/LibraryBar.h"
+#include "shell/frame/CoolBarMain.h"
+#include "shell/frame/MainToolBar.h"
+#include "resources/commands_ids.h"
 
 namespace {
 
@@ -20,6 +26,19 @@ struct ScreenProgram {
         return *program;
     }
 };
+
+// The test's screen is smaller than the largest size the cases try: the window's largest size
+// is lifted for them, as a larger screen gives it.
+LRESULT CALLBACK LargerScreen(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+    if (message == WM_GETMINMAXINFO) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMaxTrackSize.x = (std::max)(info->ptMaxTrackSize.x, static_cast<LONG>(2000));
+        info->ptMaxTrackSize.y = (std::max)(info->ptMaxTrackSize.y, static_cast<LONG>(1200));
+    }
+    return result;
+}
 
 }  // namespace
 
@@ -60,4 +79,105 @@ TEST(ScreenLayout, ColourPanelWholeAt1024x768WithTheLibrarianDocked)
     CRect whole;
     p.frame->GetWindowRect(&whole);
     SaveScreenScreenshot(whole, "screen_1024x768_librarian_docked");
+}
+
+TEST(ScreenLayout, EveryBarWholeAtEachScreenSizeWithTheLibrarianDockedAndHidden)
+{
+    ScreenProgram& p = ScreenProgram::Get();
+    ASSERT_NE(p.frame, nullptr);
+    auto* librarian = dynamic_cast<CLibraryBar*>(p.frame->m_pLibrarianBar);
+    ASSERT_NE(librarian, nullptr);
+    ASSERT_NE(g_mainToolbar, nullptr);
+    ASSERT_NE(g_recentCombo, nullptr);
+    const struct {
+        int width, height;
+        BOOL docked;
+    } cases[] = {{1024, 768, TRUE}, {1024, 768, FALSE}, {1366, 768, TRUE},
+                 {1366, 768, FALSE}, {1920, 1080, TRUE}, {1920, 1080, FALSE}};
+    ASSERT_TRUE(::SetWindowSubclass(p.frame->m_hWnd, LargerScreen, 1, 0));
+    for (const auto& c : cases) {
+        const std::string name = "screen_" + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                 (c.docked ? "_librarian_docked" : "_librarian_hidden");
+        SCOPED_TRACE(name);
+        p.frame->SetWindowPos(nullptr, 0, 0, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!!librarian->IsWindowVisible() != !!c.docked) p.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
+        p.frame->RecalcLayout();
+        PumpMessages(150);
+        ASSERT_EQ(!!librarian->IsWindowVisible(), !!c.docked);
+        CRect placed;
+        p.frame->GetWindowRect(&placed);
+        ASSERT_EQ(placed.Size(), CSize(c.width, c.height));
+
+        CRect client, cool, status, colors, tools, mdi;
+        p.frame->GetClientRect(&client);
+        p.frame->ClientToScreen(&client);
+        p.frame->m_wndCoolBar.GetWindowRect(&cool);
+        p.frame->m_wndStatusBar.GetWindowRect(&status);
+        p.frame->m_pColorBar->GetWindowRect(&colors);
+        p.frame->m_wndDrawTools.GetWindowRect(&tools);
+        ::GetWindowRect(p.frame->m_hWndMDIClient, &mdi);
+
+        // the main toolbar's buttons lie in its rows, and its band and the Recently Used bar in
+        // the cool bar, inside the window
+        CRect toolbar, recent;
+        ::GetClientRect(g_mainToolbar, &toolbar);
+        const int buttons = static_cast<int>(::SendMessageW(g_mainToolbar, TB_BUTTONCOUNT, 0, 0));
+        for (int i = 0; i < buttons; ++i) {
+            RECT item{};
+            if (!::SendMessageW(g_mainToolbar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item))) continue;
+            if (item.right == item.left) continue;   // a separator left out where a row ends
+            EXPECT_LE(item.right, toolbar.right) << "button " << i;
+            EXPECT_LE(item.bottom, toolbar.bottom) << "button " << i;
+        }
+        ::GetWindowRect(g_recentCombo, &recent);
+        EXPECT_TRUE(::IsWindowVisible(g_recentCombo));
+        EXPECT_GE(recent.top, cool.top);
+        EXPECT_LE(recent.bottom, cool.bottom);
+        EXPECT_LE(recent.right, client.right);
+        EXPECT_LE(cool.right, client.right);
+
+        // the drawing tools and the colour panel, one under the other, end above the status bar
+        EXPECT_GE(colors.top, tools.bottom - 2);
+        EXPECT_LE(colors.bottom, status.top);
+        EXPECT_LE(colors.right, client.right);
+
+        // the documents' area lies between the cool bar, the right-hand bars and the status bar
+        EXPECT_GE(mdi.top, cool.bottom);
+        EXPECT_LE(mdi.right, colors.left);
+        EXPECT_LE(mdi.bottom, status.top);
+        EXPECT_GT(mdi.Height(), 100);
+
+        if (c.docked) {
+            // the Librarian under the cool bar, over the documents' area, left of the right-hand
+            // bars; every button of its two toolbars (Find last on the tree side) in its host
+            CRect bar;
+            librarian->GetWindowRect(&bar);
+            EXPECT_GE(bar.top, cool.bottom);
+            EXPECT_LE(bar.bottom, mdi.top);
+            EXPECT_LE(bar.right, colors.left + 4);
+            for (CWnd* host : {static_cast<CWnd*>(&librarian->m_toolbarWnd1), static_cast<CWnd*>(&librarian->m_toolbarWnd2)}) {
+                CToolBarEx& tb = host == &librarian->m_toolbarWnd1 ? static_cast<CToolBarEx&>(librarian->m_toolbar1)
+                                                                   : static_cast<CToolBarEx&>(librarian->m_toolbar2);
+                CRect hostRect;
+                host->GetWindowRect(&hostRect);
+                const int count = static_cast<int>(tb.SendMessage(TB_BUTTONCOUNT, 0, 0));
+                ASSERT_GT(count, 0);
+                RECT last{};
+                ASSERT_TRUE(tb.SendMessage(TB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last)));
+                ::MapWindowPoints(tb.m_hWnd, nullptr, reinterpret_cast<POINT*>(&last), 2);
+                EXPECT_LE(last.right, hostRect.right) << (host == &librarian->m_toolbarWnd1 ? "tree side" : "list side");
+                EXPECT_LE(last.bottom, hostRect.bottom);
+            }
+        }
+        p.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpMessages(50);
+        // the picture holds what the test's screen shows of the window
+        CRect whole, screen(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+        p.frame->GetWindowRect(&whole);
+        whole.IntersectRect(&whole, &screen);
+        SaveScreenScreenshot(whole, name.c_str());
+    }
+    ::RemoveWindowSubclass(p.frame->m_hWnd, LargerScreen, 1);
+    // as the other case expects it
+    if (!librarian->IsWindowVisible()) p.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
 }
