@@ -1,8 +1,6 @@
 #include "common/AtomicFile.h"
 #include <winternl.h>
-#include <cstdio>
 #include <cstring>
-#include "common/ParallelWork.h"
 #include "native/NativeFileSystem.h"
 
 namespace {
@@ -181,70 +179,16 @@ bool WriteFileAtomically(LPCWSTR path, const void* data, DWORD size)
     return w.Commit();
 }
 
-namespace {
-
-// The Linux path of a Windows path; empty when it has none.
-std::string UnixPathOf(LPCWSTR path)
-{
-    std::string unixPath;
-    if (char* name = wine_get_unix_file_name(path)) {
-        try {
-            unixPath = name;
-        } catch (...) {
-            unixPath.clear();
-        }
-        HeapFree(GetProcessHeap(), 0, name);
-    }
-    return unixPath;
-}
-
-}  // namespace
+CAtomicFileBatch::CAtomicFileBatch() { InitializeCriticalSection(&m_lock); }
 
 CAtomicFileBatch::~CAtomicFileBatch()
 {
     // never finished: every waiting temporary goes, every target stays as it was
-    for (const Waiting& w : m_waiting) DeleteFileW(w.temp);
-    DeleteCriticalSection(&m_lock);
-}
-
-CAtomicFileBatch::CAtomicFileBatch() { InitializeCriticalSection(&m_lock); }
-
-int CAtomicFileBatch::WriteReplacementNatively(size_t key, LPCWSTR target, std::string unixTarget, const void* data,
-                                               DWORD size)
-{
-    const DWORD attrs = GetFileAttributesW(target);
-    if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) return 0;
-    Waiting w;
-    w.key = key;
-    w.attrs = attrs;
-    lstrcpyW(w.target, target);
-    w.unixTarget = unixTarget.empty() ? UnixPathOf(target) : std::move(unixTarget);
-    const size_t slash = w.unixTarget.rfind('/');
-    if (slash == std::string::npos) return 0;
-    WCHAR folder[MAX_PATH * 2];
-    FolderOf(target, folder);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        WCHAR name[32];
-        NextTemporaryName(name);
-        w.unixTemp = w.unixTarget.substr(0, slash + 1);
-        for (const WCHAR* c = name; *c; ++c) w.unixTemp += static_cast<char>(*c);   // the name is ASCII
-        const native::NewFile made = native::WriteNewFile(w.unixTemp.c_str(), data, size);
-        if (made == native::NewFile::NameTaken) continue;
-        if (made == native::NewFile::Failed) return 0;   // the writer's route tells what fails
-        wsprintfW(w.temp, u"%s%s", folder, name);
-        InterlockedExchangeAdd64(&m_bytes, size);
-        EnterCriticalSection(&m_lock);
-        try {
-            m_waiting.push_back(w);
-        } catch (...) {
-            LeaveCriticalSection(&m_lock);
-            DeleteFileW(w.temp);
-            return -1;
-        }
-        LeaveCriticalSection(&m_lock);
-        return 1;
+    for (const Waiting& w : m_waiting) {
+        if (!w.unixTemp.empty()) native::RemoveFile(w.unixTemp.c_str());
+        else DeleteFileW(w.temp);
     }
-    return 0;
+    DeleteCriticalSection(&m_lock);
 }
 
 namespace {
@@ -275,7 +219,54 @@ bool IsPlainName(const std::string& name)
 
 }  // namespace
 
-int CAtomicFileBatch::WriteByFolderNames(size_t key, LPCWSTR target, const void* data, DWORD size)
+CAtomicFileBatch::Folder* CAtomicFileBatch::FolderFor(LPCWSTR folder)
+{
+    // The folder's Linux path as the system resolves this spelling of it: the spelling as it
+    // stands where that exists, else the one entry that matches it regardless of case.
+    std::string& resolved = m_linuxFolders[folder];
+    if (resolved.empty()) {
+        resolved = native::LinuxPathOf(folder);
+        if (resolved.empty()) return nullptr;
+        if (resolved.back() != '/') resolved += '/';
+    }
+    Folder& f = m_folders[resolved];
+    if (!f.listed) {
+        // listed once, under the lock: the other writers into it wait for this one listing
+        f.listed = true;
+        f.unixPath = resolved;
+        std::vector<std::string> names;
+        f.usable = native::ListFolderNames(f.unixPath.c_str(), &names);
+        for (const std::string& n : names) {
+            // a name the system shows otherwise than it is stored (not plain) may stand for any
+            // name: the folder is left to the system
+            for (const char c : n)
+                if (c < 0x20 || c > 0x7E || std::strchr("<>:\"\\|?*", c)) f.usable = false;
+            if (!f.usable) break;
+            f.names.insert(n);
+            f.lowerNames.insert(LowerAscii(n));
+        }
+        if (!f.usable) {
+            f.names.clear();
+            f.lowerNames.clear();
+        }
+    }
+    return &f;
+}
+
+bool CAtomicFileBatch::AddWaiting(Waiting&& w)
+{
+    EnterCriticalSection(&m_lock);
+    bool added = true;
+    try {
+        m_waiting.push_back(std::move(w));
+    } catch (...) {
+        added = false;
+    }
+    LeaveCriticalSection(&m_lock);
+    return added;
+}
+
+int CAtomicFileBatch::WriteThroughKernel(size_t key, LPCWSTR target, const void* data, DWORD size)
 {
     WCHAR folder[MAX_PATH * 2];
     FolderOf(target, folder);
@@ -288,127 +279,89 @@ int CAtomicFileBatch::WriteByFolderNames(size_t key, LPCWSTR target, const void*
     }
     if (!IsPlainName(name)) return 0;
     const std::string lowerName = LowerAscii(name);
-    std::string unixTarget;
+    std::string unixFolder;
     bool existing = false;
     EnterCriticalSection(&m_lock);
     try {
-        std::basic_string<WCHAR> folderKey(folder);
-        for (WCHAR& c : folderKey)
-            if (c >= u'A' && c <= u'Z') c = static_cast<WCHAR>(c - u'A' + u'a');
-        Folder& f = m_folders[folderKey];
-        if (!f.listed) {
-            // listed once, under the lock: the other writers into it wait for this one listing
-            f.listed = true;
-            std::vector<std::string> names;
-            f.unixPath = UnixPathOf(folder);
-            f.usable = !f.unixPath.empty() && native::ListFolderNames(f.unixPath.c_str(), &names);
-            if (f.usable && f.unixPath.back() != '/') f.unixPath += '/';
-            for (const std::string& n : names) {
-                // a name the system shows otherwise than it is stored (not plain) may stand for
-                // any name: the folder is left to the system
-                for (const char c : n)
-                    if (c < 0x20 || c > 0x7E || std::strchr("<>:\"\\|?*", c)) f.usable = false;
-                if (!f.usable) break;
-                f.names.insert(n);
-                f.lowerNames.insert(LowerAscii(n));
-            }
-            if (!f.usable) {
-                f.names.clear();
-                f.lowerNames.clear();
-            }
-        }
-        if (f.usable) {
-            if (f.names.count(name)) {
+        Folder* f = FolderFor(folder);
+        if (f && f->usable) {
+            if (f->names.count(name)) {
                 existing = true;
-            } else if (!f.lowerNames.count(lowerName)) {
+                unixFolder = f->unixPath;
+            } else if (!f->lowerNames.count(lowerName)) {
                 // reserved for this write: the same name again in the batch replaces it
-                f.names.insert(name);
-                f.lowerNames.insert(lowerName);
-            } else {
-                // another spelling of a name that is there: the system tells which file it is
-                LeaveCriticalSection(&m_lock);
-                return 0;
+                f->names.insert(name);
+                f->lowerNames.insert(lowerName);
+                unixFolder = f->unixPath;
             }
-            unixTarget = f.unixPath + name;
+            // else another spelling of a name that is there: the system tells which file it is
         }
     } catch (...) {
-        unixTarget.clear();
+        unixFolder.clear();
     }
     LeaveCriticalSection(&m_lock);
-    if (unixTarget.empty()) return 0;
-    if (existing) return WriteReplacementNatively(key, target, unixTarget, data, size);
-    if (native::WriteNewFile(unixTarget.c_str(), data, size) != native::NewFile::Written) return 0;
-    InterlockedExchangeAdd64(&m_bytes, size);
-    return 1;
+    if (unixFolder.empty()) return 0;
+    // where the kernel cannot write it (a file that appeared meanwhile, a full disk), the
+    // system's route takes it and tells what fails
+    if (!existing) {
+        if (native::WriteNewFile((unixFolder + name).c_str(), data, size) != native::NewFile::Written) return 0;
+        InterlockedIncrement(&m_routes.kernelWrites);
+        return 1;
+    }
+    // a replacement: its temporary beside it, under a name of ours, waits for Finish
+    Waiting w;
+    w.key = key;
+    lstrcpyW(w.target, target);
+    w.unixTarget = unixFolder + name;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        WCHAR temp[32];
+        NextTemporaryName(temp);
+        w.unixTemp = unixFolder;
+        for (const WCHAR* c = temp; *c; ++c) w.unixTemp += static_cast<char>(*c);   // the name is ASCII
+        const native::NewFile made = native::WriteNewFile(w.unixTemp.c_str(), data, size);
+        if (made == native::NewFile::NameTaken) continue;
+        if (made == native::NewFile::Failed) return 0;
+        InterlockedIncrement(&m_routes.kernelWrites);
+        const std::string unixTemp = w.unixTemp;
+        if (AddWaiting(std::move(w))) return 1;
+        native::RemoveFile(unixTemp.c_str());
+        return -1;
+    }
+    return 0;
 }
 
-bool CAtomicFileBatch::Write(size_t key, LPCWSTR target, const void* data, DWORD size)
+bool CAtomicFileBatch::WriteThroughSystem(size_t key, LPCWSTR target, const void* data, DWORD size)
 {
-    // A new file is written under its own name at once. Where the folder's names tell a new file
-    // from a replaced one, both are written straight through the kernel: through Wine the
-    // creation, the write and the close of each file are round trips to its server, and each
-    // new name costs a pass over the folder, the most of what writing many small files costs.
-    const int byNames = WriteByFolderNames(key, target, data, size);
-    if (byNames != 0) return byNames > 0;
-    // Otherwise the system tells whether the target exists; a replacement's temporary is still
-    // written through the kernel where it can be.
     CAtomicFileWriter writer;
-    if (!writer.BeginNewFile(target)) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
-            const int native = WriteReplacementNatively(key, target, std::string(), data, size);
-            if (native != 0) return native > 0;
-        }
-        if (!writer.BeginTemporary()) return false;
-    }
-    if (!writer.Write(data, size)) return false;
-    InterlockedExchangeAdd64(&m_bytes, size);
+    if (!writer.Begin(target) || !writer.Write(data, size)) return false;
+    InterlockedIncrement(&m_routes.systemWrites);
     if (writer.m_direct) return writer.FinishDirect();
     Waiting w;
     w.key = key;
     w.attrs = GetFileAttributesW(writer.m_target);
     if (w.attrs == INVALID_FILE_ATTRIBUTES) return writer.Commit();   // gone meanwhile: nothing to keep safe
+    // flushed here, as the writer flushes a replacement: Finish only moves it
+    if (!FlushFileBuffers(writer.m_file) || !CloseHandle(writer.m_file)) return false;   // the writer deletes the temporary
+    writer.m_file = INVALID_HANDLE_VALUE;
     lstrcpyW(w.temp, writer.m_temp);
     lstrcpyW(w.target, writer.m_target);
-    if (!CloseHandle(writer.m_file)) return false;   // the writer deletes the temporary
-    writer.m_file = INVALID_HANDLE_VALUE;
-    // where both have a Linux path, the temporary is flushed and moved there, straight through
-    // the kernel: through Wine each is a round trip to its server, one file at a time
-    w.unixTemp = UnixPathOf(w.temp);
-    if (!w.unixTemp.empty()) w.unixTarget = UnixPathOf(w.target);
-    EnterCriticalSection(&m_lock);
+    if (!AddWaiting(std::move(w))) return false;
     writer.m_temp[0] = 0;   // the batch owns it now
-    try {
-        m_waiting.push_back(std::move(w));
-    } catch (...) {
-        LeaveCriticalSection(&m_lock);
-        DeleteFileW(w.temp);
-        return false;
-    }
-    LeaveCriticalSection(&m_lock);
     return true;
+}
+
+bool CAtomicFileBatch::Write(size_t key, LPCWSTR target, const void* data, DWORD size)
+{
+    if (!target || !*target || lstrlenW(target) >= MAX_PATH * 2 - 16 || (size && !data)) return false;
+    const int kernel = WriteThroughKernel(key, target, data, size);
+    if (kernel != 0) return kernel > 0;
+    return WriteThroughSystem(key, target, data, size);
 }
 
 namespace {
 
-// With no more than this much unwritten data on the whole system beside the batch's own, flushing
-// the file system is cheaper than flushing each file (one wait for the disk in place of one per
-// file); with more, the flush would wait for other programs' writes, and each file is flushed on
-// its own.
-constexpr uint64_t kOthersPendingBytes = 16u << 20;
 // Threads that flush files one by one at once.
 constexpr unsigned kFlushThreads = 16;
-
-
-// One waiting temporary's written data on the disk.
-bool FlushOneFile(const std::string& unixPath, LPCWSTR path)
-{
-    if (!unixPath.empty() && native::FlushFileData(unixPath.c_str())) return true;
-    HANDLE h = CreateFileW(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    const bool ok = h != INVALID_HANDLE_VALUE && FlushFileBuffers(h);
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    return ok;
-}
 
 }  // namespace
 
@@ -416,62 +369,62 @@ std::vector<size_t> CAtomicFileBatch::Finish()
 {
     std::vector<size_t> failed;
     std::vector<Waiting> waiting;
+    EnterCriticalSection(&m_lock);
     waiting.swap(m_waiting);
+    LeaveCriticalSection(&m_lock);
     if (waiting.empty()) return failed;
-    // Every temporary reaches the disk before any is moved. When the system has little to write
-    // beside the batch's own files, one flush of each file system the temporaries lie on does it
-    // (they sit beside their targets: one per folder is asked, the same folder once); otherwise,
-    // or where that fails, each temporary is flushed on its own, several at once.
+    // Every temporary reaches the disk before any is moved. Those written through the system
+    // were flushed as they were written; those written through the kernel are flushed here,
+    // each on its own (several at once), or by one flush of the file system they lie on when
+    // there are many (see kFileSystemFlushFrom).
     std::vector<char> durable(waiting.size(), 0);
-    if (native::PendingWriteBytes() <= static_cast<uint64_t>(m_bytes) + kOthersPendingBytes) {
-        WCHAR lastFolder[MAX_PATH * 2] = {};
-        bool lastFlushed = false;
+    std::vector<const char*> kernelTemps(waiting.size(), nullptr);
+    size_t kernelCount = 0;
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        if (waiting[i].unixTemp.empty()) durable[i] = 1;
+        else kernelTemps[i] = waiting[i].unixTemp.c_str(), ++kernelCount;
+    }
+    if (kernelCount >= kFileSystemFlushFrom) {
+        // one flush for each file system: temporaries of one folder lie on one, and folders that
+        // differ are asked once each
+        std::map<std::string, bool> flushed;
         for (size_t i = 0; i < waiting.size(); ++i) {
-            WCHAR folder[MAX_PATH * 2];
-            FolderOf(waiting[i].temp, folder);
-            if (i == 0 || lstrcmpiW(folder, lastFolder) != 0) {
-                lstrcpyW(lastFolder, folder);
-                lastFlushed = !waiting[i].unixTemp.empty() ? native::FlushFileSystemOf(waiting[i].unixTemp.c_str())
-                                                           : FlushFileSystemOf(folder);
+            if (!kernelTemps[i]) continue;
+            const std::string& temp = waiting[i].unixTemp;
+            const std::string folder = temp.substr(0, temp.rfind('/') + 1);
+            auto found = flushed.find(folder);
+            if (found == flushed.end()) {
+                found = flushed.emplace(folder, native::FlushFileSystemOf(folder.c_str())).first;
+                InterlockedIncrement(&m_routes.fileSystemFlushes);
             }
-            durable[i] = lastFlushed;
+            if (found->second) durable[i] = 1, kernelTemps[i] = nullptr;
         }
     }
-    // the flushes wait on the disk, not on a processor: many wait at once, and the file system
-    // puts the files of waits that meet on the disk together
-    std::vector<const char*> unflushed(waiting.size(), nullptr);
-    for (size_t i = 0; i < waiting.size(); ++i)
-        if (!durable[i] && !waiting[i].unixTemp.empty()) unflushed[i] = waiting[i].unixTemp.c_str();
-    native::FlushFilesData(unflushed, &durable, kFlushThreads);
-    ForEachInParallel(waiting.size(), [&](size_t i) {
-        if (!durable[i]) durable[i] = FlushOneFile(std::string(), waiting[i].temp);
-    });
-    // The replaced files are held while their names are taken, and let go of on a thread of
-    // their own afterwards: freeing a file's space costs many times the rename.
+    // each kernel-written temporary not yet durable flushed on its own
+    size_t left = 0;
+    for (const char* temp : kernelTemps) left += temp != nullptr;
+    if (left) {
+        native::FlushFilesData(kernelTemps, &durable, kFlushThreads);
+        InterlockedExchangeAdd(&m_routes.fileFlushes, static_cast<LONG>(left));
+    }
+    // The replaced files are held while their names are taken, and let go of afterwards on a
+    // thread of the native side: freeing a replaced file's space costs many times the rename.
     std::vector<int> held;
     held.reserve(waiting.size());
     for (size_t i = 0; i < waiting.size(); ++i)
         if (durable[i] && !waiting[i].unixTarget.empty()) held.push_back(native::HoldFile(waiting[i].unixTarget.c_str()));
     for (size_t i = 0; i < waiting.size(); ++i) {
         const Waiting& w = waiting[i];
-        // moved by the kernel (which replaces a read-only target too, as the writer does), or
-        // through Wine where that cannot be done
-        bool ok = durable[i];
-        if (ok && !(w.unixTarget.size() && native::ReplaceByRename(w.unixTemp.c_str(), w.unixTarget.c_str())))
+        bool ok = durable[i] != 0;
+        if (!w.unixTemp.empty()) {
+            // the kernel's rename replaces a read-only target too, as the writer does
+            ok = ok && native::ReplaceByRename(w.unixTemp.c_str(), w.unixTarget.c_str());
+            if (!ok) native::RemoveFile(w.unixTemp.c_str());
+        } else {
             ok = MoveOver(w.temp, w.target, w.attrs);
-        else if (!ok)
-            DeleteFileW(w.temp);
+        }
         if (!ok) failed.push_back(w.key);
     }
     native::ReleaseHeldFiles(std::move(held));
     return failed;
-}
-
-bool FlushFileSystemOf(LPCWSTR path)
-{
-    char* unixPath = wine_get_unix_file_name(path);
-    if (!unixPath) return false;
-    const bool ok = native::FlushFileSystemOf(unixPath);
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    return ok;
 }

@@ -52,10 +52,18 @@ private:
 
 // Many files written at once, each replaced as safely as by CAtomicFileWriter, without a flush
 // of the disk per file: a replacement's temporary is written and closed, and waits; Finish makes
-// every waiting temporary durable together (one flush of the file system they lie on) and only
-// then moves each over its target. A new file is written under its own name at once, as the
-// writer does. Until Finish every target keeps its old content; a batch destroyed unfinished
-// deletes its temporaries. Write may be called from several threads at once.
+// every waiting temporary durable and only then moves each over its target. A new file is
+// written under its own name at once, as the writer does. Until Finish every target keeps its
+// old content; a batch destroyed unfinished deletes its temporaries. Write may be called from
+// several threads at once.
+//
+// Two routes write a file. Where the target's folder has a Linux path and every name in it is
+// plain ASCII, the folder is listed once and its names tell a new file from a replaced one; the
+// file (or the replacement's temporary) is then written straight through the kernel. Under Wine
+// each creation, write and close is a round trip to its server, and a name that is not there
+// costs a pass over the whole folder: most of what writing many small files costs. Every other
+// file (names beyond plain ASCII, another spelling of a name that is there, folders without a
+// Linux path) is written through the system, as CAtomicFileWriter writes it.
 class CAtomicFileBatch {
 public:
     CAtomicFileBatch();
@@ -70,17 +78,30 @@ public:
     // (their targets unchanged, their temporaries deleted).
     std::vector<size_t> Finish();
 
+    // From this many replacements written through the kernel, Finish flushes the whole file
+    // system they lie on once instead of each temporary on its own: the per-file flushes (16 at
+    // once) then take several rounds of waits for the disk, one flush of the file system one.
+    // With fewer, each is flushed on its own, all at once, and nothing else written on the
+    // machine is waited for.
+    static constexpr size_t kFileSystemFlushFrom = 64;
+    // What the batch did so far, by route.
+    struct Routes {
+        LONG kernelWrites = 0;        // files and temporaries written straight through the kernel
+        LONG systemWrites = 0;        // files and temporaries written through the system
+        LONG fileSystemFlushes = 0;   // whole file systems flushed by Finish
+        LONG fileFlushes = 0;         // kernel-written temporaries flushed one by one by Finish
+    };
+    Routes GetRoutes() const { return m_routes; }
+
 private:
     struct Waiting {
         size_t key = 0;
-        DWORD attrs = INVALID_FILE_ATTRIBUTES;
-        WCHAR temp[MAX_PATH * 2] = {};
+        DWORD attrs = INVALID_FILE_ATTRIBUTES;   // the target's, for the system's route
+        WCHAR temp[MAX_PATH * 2] = {};           // written through the system: already flushed
         WCHAR target[MAX_PATH * 2] = {};
-        std::string unixTemp, unixTarget;   // their places in the Linux file system, when known
+        std::string unixTemp, unixTarget;        // written through the kernel: their Linux paths
     };
-    // A folder the batch writes into, listed once: its names tell new files from replaced ones
-    // without asking the system for each name (under Wine a name that is not there costs a pass
-    // over the whole folder, and each creation a round trip to its server).
+    // A folder the batch writes into through the kernel, listed once.
     struct Folder {
         bool listed = false;
         bool usable = false;     // it has a Linux path, and every name in it is plain ASCII
@@ -88,23 +109,24 @@ private:
         std::unordered_set<std::string> names, lowerNames;   // what is there, and in lower case
     };
 
-    // 1 when a replacement's temporary was written through the kernel and waits, -1 when that
-    // failed for good, 0 when the writer's route is to be taken. unixTarget: the target's Linux
-    // path when known.
-    int WriteReplacementNatively(size_t key, LPCWSTR target, std::string unixTarget, const void* data, DWORD size);
-    // 1 when target was written (a new file) or its replacement waits, 0 when the folder's names
-    // cannot tell (the writer's route is to be taken), -1 when writing failed for good.
-    int WriteByFolderNames(size_t key, LPCWSTR target, const void* data, DWORD size);
+    // 1 when target was written through the kernel (a new file, or a replacement's temporary
+    // that now waits), 0 when the system's route is to be taken, -1 when the write failed for
+    // good (nothing written, nothing waits).
+    int WriteThroughKernel(size_t key, LPCWSTR target, const void* data, DWORD size);
+    bool WriteThroughSystem(size_t key, LPCWSTR target, const void* data, DWORD size);
+    // The folder (a Windows path with its last backslash) as the kernel's route knows it,
+    // listed on first use; called under m_lock. Null when it has no Linux path.
+    Folder* FolderFor(LPCWSTR folder);
+    bool AddWaiting(Waiting&& w);
 
     CRITICAL_SECTION m_lock;
     std::vector<Waiting> m_waiting;
-    std::map<std::basic_string<WCHAR>, Folder> m_folders;   // by the folder's path in lower case
-    LONG64 m_bytes = 0;   // written through the batch, new files and replacements alike
+    // Folders by their Linux paths: two spellings of one folder are one folder, and folders
+    // that differ only in case (on a file system that tells them apart) are two.
+    std::map<std::string, Folder> m_folders;
+    std::map<std::basic_string<WCHAR>, std::string> m_linuxFolders;   // each spelling met, resolved once
+    Routes m_routes;
 };
-
-// Flushes every file's written data on the file system that holds path (a folder or a file) to
-// the disk; false when that cannot be done.
-bool FlushFileSystemOf(LPCWSTR path);
 
 // Writes the whole buffer to path through CAtomicFileWriter.
 bool WriteFileAtomically(LPCWSTR path, const void* data, DWORD size);

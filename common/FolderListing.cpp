@@ -10,16 +10,15 @@ constexpr int64_t kTicks1601To1970 = 116444736000000000LL;
 // The folder read from the Linux file system when it is plain (native::ListPlainFolder).
 bool ListPlainFolder(const CString& folder, std::vector<FolderListingEntry>& entries)
 {
-    char* unixFolder = wine_get_unix_file_name(folder.GetString());
-    if (!unixFolder) return false;
     std::vector<native::PlainEntry> plain;
     native::PlainListing listed = native::PlainListing::Failed;
     try {
-        listed = native::ListPlainFolder(unixFolder, &plain);
+        const std::string unixFolder = native::LinuxPathOf(folder.GetString());
+        if (unixFolder.empty()) return false;
+        listed = native::ListPlainFolder(unixFolder.c_str(), &plain);
     } catch (...) {
         listed = native::PlainListing::Failed;
     }
-    HeapFree(GetProcessHeap(), 0, unixFolder);
     if (listed != native::PlainListing::Listed) return false;
     entries.reserve(plain.size());
     for (const native::PlainEntry& p : plain) {

@@ -229,8 +229,9 @@ void FlushFilesData(const std::vector<const char*>& paths, std::vector<char>* do
         for (size_t i; (i = next.fetch_add(1)) < paths.size();)
             if (paths[i] && FlushFileData(paths[i])) (*done)[i] = 1;
     };
-    // Threads of the kernel's own that only flush: they call nothing of Wine's, and take none of
-    // the process's signals (Wine's handlers expect its own threads), which they block from birth.
+    // Ordinary Linux threads (std::thread), which Wine does not know of: they only open, flush
+    // and close files through the kernel, never call Wine, and block every signal from birth
+    // (the process's signals belong to Wine's handlers, which expect threads Wine made).
     std::vector<std::thread> helpers;
     const size_t wanted = std::min<size_t>(threads, paths.size());
     sigset_t all, before;
@@ -264,8 +265,9 @@ void ReleaseHeldFiles(std::vector<int> files)
     auto release = [](const std::vector<int>& fds) {
         for (int fd : fds) close(fd);
     };
-    // a thread of the kernel's own that only closes: it calls nothing of Wine's and takes none
-    // of the process's signals, which it blocks from birth
+    // an ordinary Linux thread (std::thread), which Wine does not know of: it only closes the
+    // held files through the kernel, never calls Wine, and blocks every signal from birth (the
+    // process's signals belong to Wine's handlers, which expect threads Wine made)
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &before);
@@ -280,20 +282,6 @@ void ReleaseHeldFiles(std::vector<int> files)
     if (!started) release(files);
 }
 
-uint64_t PendingWriteBytes()
-{
-    FILE* f = fopen("/proc/meminfo", "r");
-    if (!f) return UINT64_MAX;
-    char line[256];
-    uint64_t total = 0;
-    int seen = 0;
-    while (fgets(line, sizeof line, f))
-        if (strncmp(line, "Dirty:", 6) == 0 || strncmp(line, "Writeback:", 10) == 0) {
-            total += strtoull(strchr(line, ':') + 1, nullptr, 10) * 1024;
-            ++seen;
-        }
-    fclose(f);
-    return seen == 2 ? total : UINT64_MAX;
-}
+bool RemoveFile(const char* unixPath) { return unixPath && *unixPath && unlink(unixPath) == 0; }
 
 }  // namespace native

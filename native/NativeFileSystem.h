@@ -1,6 +1,7 @@
-// Making written data durable without a round trip through Wine's server per file (Wine flushes
-// one file per call, each through its server, one at a time, which the many-files writers
-// cannot afford).
+// The Linux file system straight through the kernel, for the paths that go around Wine: the
+// many-files writer (common/AtomicFile.cpp: new files, temporaries, flushes and renames, where
+// each through Wine would be a round trip to its server, one file at a time) and the listing of
+// plain folders (common/FolderListing.cpp).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,11 @@
 
 namespace native {
 
+// The Linux path of a Windows path as Wine resolves it (each existing part of it found as the
+// system finds it: as spelt where that exists, else regardless of case); empty when it has
+// none. The one call of the native side made on the Win32 side (NativeWinePaths.cpp): it asks
+// Wine.
+std::string LinuxPathOf(const char16_t* windowsPath);
 // Writes every file's pending data and metadata on the file system that holds unixPath (a
 // folder or file) to the disk, and waits for it; false when the path cannot be opened or the
 // kernel reports a failure.
@@ -44,8 +50,9 @@ enum class PlainListing { Listed, NotPlain, Failed };
 // /proc, /sys and its own prefix). NotPlain for any other folder, Failed when it cannot be read;
 // entries then holds nothing.
 PlainListing ListPlainFolder(const char* unixFolder, std::vector<PlainEntry>* entries);
-// FlushFileData for every path that is not null, on up to `threads` threads at once (the waits
-// for the disk overlap); marks done[i] for each file flushed, leaves the others as they were.
+// FlushFileData for every path that is not null, on up to `threads` Linux threads at once (the
+// waits for the disk overlap); marks done[i] for each file flushed, leaves the others as they
+// were.
 void FlushFilesData(const std::vector<const char*>& paths, std::vector<char>* done, unsigned threads);
 // Moves the file from over to, replacing to in one step; false when the kernel refuses.
 bool ReplaceByRename(const char* from, const char* to);
@@ -53,11 +60,10 @@ bool ReplaceByRename(const char* from, const char* to);
 // name is replaced keeps its space until it is let go (ReleaseHeldFiles). -1 when it cannot be
 // held; it is then freed as its name is replaced, as usual.
 int HoldFile(const char* unixPath);
-// Lets go of held files (-1 entries are passed over) on a thread of its own: freeing the space
-// of replaced files (about 0.1 ms each on ext4) does not hold up the caller.
+// Lets go of held files (-1 entries are passed over) on a Linux thread of its own: freeing the
+// space of replaced files (about 0.1 ms each on ext4) does not hold up the caller.
 void ReleaseHeldFiles(std::vector<int> files);
-// Bytes the whole system has written but not yet put on a disk (dirty and under writeback).
-// UINT64_MAX when the kernel does not tell.
-uint64_t PendingWriteBytes();
+// Removes the file at unixPath; false when the kernel refuses.
+bool RemoveFile(const char* unixPath);
 
 }  // namespace native

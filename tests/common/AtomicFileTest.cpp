@@ -4,6 +4,8 @@
 #include "common/ParallelWork.h"
 #include "native/NativeFileSystem.h"
 
+extern "C" int mkdir(const char* path, unsigned mode);
+
 namespace {
 
 u16 Content(const u16& path)
@@ -241,5 +243,98 @@ TEST(AtomicFileBatch, NamesAreMatchedAsTheSystemMatchesThem)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(namesIn(dir), expected);
         for (const auto& a : c.after) EXPECT_EQ(Content(dir + u"\\" + a.first), u16(a.second));
+    }
+}
+
+// Two folders whose names differ only in case (a Linux file system holds both): each file of a
+// batch lands in the folder its path spells, as the system resolves that path, for new files
+// and replacements alike, whichever folder the batch met first.
+TEST(AtomicFileBatch, FoldersThatDifferOnlyInCaseKeepTheirOwnFiles)
+{
+    const u16 root = FreshDir(u"casetwins");
+    const std::string unixRoot = native::LinuxPathOf(root.c_str());
+    ASSERT_FALSE(unixRoot.empty());
+    ASSERT_EQ(mkdir((unixRoot + "/icons").c_str(), 0777), 0);
+    ASSERT_EQ(mkdir((unixRoot + "/Icons").c_str(), 0777), 0);
+    auto readLinux = [](const std::string& path) {
+        std::vector<BYTE> bytes;
+        return ReadFileBytes(WinPathFromUnix(path.c_str()), bytes) ? std::string(bytes.begin(), bytes.end()) : "<missing>";
+    };
+    // an existing file of the same name in each, to be replaced
+    ASSERT_TRUE(WriteFileBytes(WinPathFromUnix((unixRoot + "/icons/r.ico").c_str()), "old lower", 9));
+    ASSERT_TRUE(WriteFileBytes(WinPathFromUnix((unixRoot + "/Icons/r.ico").c_str()), "old upper", 9));
+    {
+        CAtomicFileBatch batch;
+        ASSERT_TRUE(batch.Write(0, (root + u"\\icons\\a.ico").c_str(), "a", 1));
+        ASSERT_TRUE(batch.Write(1, (root + u"\\Icons\\b.ico").c_str(), "b", 1));
+        ASSERT_TRUE(batch.Write(2, (root + u"\\Icons\\r.ico").c_str(), "new upper", 9));
+        ASSERT_TRUE(batch.Write(3, (root + u"\\icons\\r.ico").c_str(), "new lower", 9));
+        EXPECT_TRUE(batch.Finish().empty());
+        EXPECT_EQ(batch.GetRoutes().kernelWrites, 4);
+    }
+    std::vector<std::string> lower, upper;
+    ASSERT_TRUE(native::ListFolderNames((unixRoot + "/icons").c_str(), &lower));
+    ASSERT_TRUE(native::ListFolderNames((unixRoot + "/Icons").c_str(), &upper));
+    std::sort(lower.begin(), lower.end());
+    std::sort(upper.begin(), upper.end());
+    EXPECT_EQ(lower, (std::vector<std::string>{"a.ico", "r.ico"}));
+    EXPECT_EQ(upper, (std::vector<std::string>{"b.ico", "r.ico"}));
+    EXPECT_EQ(readLinux(unixRoot + "/icons/r.ico"), "new lower");
+    EXPECT_EQ(readLinux(unixRoot + "/Icons/r.ico"), "new upper");
+}
+
+// Each route of the batch runs where it should, shown by the batch's own account of what it
+// did (the outcome alone would not tell a route that stopped being used): plain names in a
+// plain folder are written through the kernel, names the system must match through the
+// system; few kernel-written replacements are flushed one by one, many by one flush of their
+// file system. The files end with the new contents either way.
+TEST(AtomicFileBatch, EachRouteRunsForWhatItWrites)
+{
+    const LONG many = static_cast<LONG>(CAtomicFileBatch::kFileSystemFlushFrom);
+    struct Case {
+        const char16_t* folder;
+        std::vector<u16> existing;
+        std::vector<u16> written;
+        LONG kernelWrites, systemWrites, fileSystemFlushes, fileFlushes;
+    };
+    std::vector<u16> manyNames;
+    for (LONG i = 0; i < many; ++i) {
+        const std::string n = "m" + std::to_string(i) + ".bin";
+        manyNames.push_back(u16(n.begin(), n.end()));
+    }
+    const Case cases[] = {
+        // three replacements and a new file
+        {u"routes_few", {u"a.bin", u"b.bin", u"c.bin"}, {u"a.bin", u"b.bin", u"c.bin", u"d.bin"}, 4, 0, 0, 3},
+        // new files only: nothing waits, nothing is flushed
+        {u"routes_new", {}, {u"x.bin", u"y.bin"}, 2, 0, 0, 0},
+        {u"routes_many", manyNames, manyNames, many, 0, 1, 0},
+        // another spelling of a name that is there, and a name beyond ASCII
+        {u"routes_system", {u"Mixed.bin"}, {u"MIXED.bin", u"\u00fcber.bin"}, 0, 2, 0, 0},
+        // a folder holding a name beyond ASCII is left to the system whole
+        {u"routes_wide", {u"\u00e9t\u00e9.bin", u"p.bin"}, {u"p.bin", u"q.bin"}, 0, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const u16 folder = c.folder;
+        SCOPED_TRACE(std::string(folder.begin(), folder.end()));
+        const u16 dir = FreshDir(c.folder);
+        for (const u16& name : c.existing) ASSERT_TRUE(WriteFileBytes(dir + u"\\" + name, "old", 3));
+        CAtomicFileBatch batch;
+        std::vector<char> ok(c.written.size(), 0);
+        ForEachInParallel(ok.size(), [&](size_t i) { ok[i] = batch.Write(i, (dir + u"\\" + c.written[i]).c_str(), "new", 3); });
+        for (char o : ok) ASSERT_TRUE(o);
+        EXPECT_TRUE(batch.Finish().empty());
+        const CAtomicFileBatch::Routes routes = batch.GetRoutes();
+        EXPECT_EQ(routes.kernelWrites, c.kernelWrites);
+        EXPECT_EQ(routes.systemWrites, c.systemWrites);
+        EXPECT_EQ(routes.fileSystemFlushes, c.fileSystemFlushes);
+        EXPECT_EQ(routes.fileFlushes, c.fileFlushes);
+        for (const u16& name : c.written) EXPECT_EQ(Content(dir + u"\\" + name), u16(u"new")) << Narrow(name);
+        size_t distinct = c.existing.size();
+        for (const u16& name : c.written) {
+            bool there = false;
+            for (const u16& e : c.existing) there = there || lstrcmpiW(e.c_str(), name.c_str()) == 0;
+            distinct += !there;
+        }
+        EXPECT_EQ(FilesIn(dir), static_cast<int>(distinct));   // no temporary left
     }
 }
