@@ -171,6 +171,50 @@ void CAtomicFileWriter::Abort()
     m_direct = false;
 }
 
+CSiblingTemporary::CSiblingTemporary(LPCWSTR target)
+{
+    if (!target || !*target || lstrlenW(target) >= MAX_PATH * 2 - 48) return;
+    lstrcpyW(m_target, target);
+    WCHAR folder[MAX_PATH * 2];
+    FolderOf(target, folder);
+    // the extension of the name part (a dot in a folder's name is no extension)
+    LPCWSTR name = target + lstrlenW(folder);
+    LPCWSTR dot = nullptr;
+    for (LPCWSTR c = name; *c; ++c)
+        if (*c == u'.') dot = c;
+    if (dot && lstrlenW(dot) > 16) dot = nullptr;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        WCHAR temp[32];
+        NextTemporaryName(temp);
+        wsprintfW(m_temp, u"%s%s%s", folder, temp, dot ? dot : u"");
+        if (GetFileAttributesW(m_temp) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) return;
+    }
+    m_temp[0] = 0;
+}
+
+CSiblingTemporary::~CSiblingTemporary()
+{
+    if (m_temp[0]) DeleteFileW(m_temp);
+}
+
+bool CSiblingTemporary::ReplaceTarget()
+{
+    if (!m_temp[0]) return false;
+    // A file that replaces another reaches the disk first, as the writer's do (the writer that
+    // made it has closed it: it is flushed through a handle of its own); a new file need not.
+    bool ok = true;
+    if (GetFileAttributesW(m_target) != INVALID_FILE_ATTRIBUTES) {
+        HANDLE file = CreateFileW(m_temp, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ok = file != INVALID_HANDLE_VALUE && FlushFileBuffers(file);
+        if (file != INVALID_HANDLE_VALUE) ok = CloseHandle(file) && ok;
+    }
+    // a read-only target is refused, as a save over it always was
+    ok = ok && MoveFileExW(m_temp, m_target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileW(m_temp);
+    m_temp[0] = 0;
+    return ok;
+}
+
 bool WriteFileAtomically(LPCWSTR path, const void* data, DWORD size)
 {
     CAtomicFileWriter w;

@@ -128,5 +128,29 @@ private:
     Routes m_routes;
 };
 
+// A temporary file beside a target, for writers that take a path rather than a handle: a new
+// name in the target's own folder (so that moving it over the target stays within one folder
+// and one file system) ending in the target's extension (writers choose the format by it).
+// Whatever the writer left there is deleted when the object goes, unless ReplaceTarget moved it:
+// a failed or abandoned write, or an exception, leaves no file behind.
+class CSiblingTemporary {
+public:
+    explicit CSiblingTemporary(LPCWSTR target);
+    ~CSiblingTemporary();
+    CSiblingTemporary(const CSiblingTemporary&) = delete;
+    CSiblingTemporary& operator=(const CSiblingTemporary&) = delete;
+
+    // The temporary's path; empty when no free name was found (nothing can then be written).
+    LPCWSTR Path() const { return m_temp; }
+    // Moves the written temporary over the target, replacing it (flushed first when the target
+    // exists; a read-only target is not replaced); false, with the temporary deleted and the
+    // target unchanged, when that cannot be done.
+    bool ReplaceTarget();
+
+private:
+    WCHAR m_target[MAX_PATH * 2] = {};
+    WCHAR m_temp[MAX_PATH * 2] = {};
+};
+
 // Writes the whole buffer to path through CAtomicFileWriter.
 bool WriteFileAtomically(LPCWSTR path, const void* data, DWORD size);

@@ -250,6 +250,11 @@ BOOL CDocument::OnSaveDocument(LPCWSTR lpszPathName)
         ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         e->Delete();
         return FALSE;
+    } catch (...) {
+        // memory ran out: the temporary goes as on any failure, and the caller hears of it
+        ReleaseFile(pFile, TRUE);
+        ::DeleteFileW(temp);
+        throw;
     }
     ReleaseFile(pFile, FALSE);
     if (!::MoveFileExW(temp, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

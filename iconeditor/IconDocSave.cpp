@@ -37,6 +37,7 @@
 #include "globals/AppGlobals.h"
 #include <algorithm>
 #include <iterator>
+#include "common/AtomicFile.h"
 #include <memory>
 #include <vector>
 
@@ -72,17 +73,6 @@ LPCWSTR ImageKindExtension(int kind)
 
 // A kind the image writers know.
 bool IsImageSaveKind(int kind) { return std::find(std::begin(kImageSaveKinds), std::end(kImageSaveKinds), kind) != std::end(kImageSaveKinds); }
-
-// A sibling of the target with the same extension (the writers choose the format by it).
-CString SiblingTempPath(const CString& target)
-{
-    CString folder, name;
-    SplitPath(target, folder, name);
-    CString temp;
-    temp.Format(u"%s~%lx.%s.tmp.%s", folder.GetString(), static_cast<unsigned long>(GetCurrentProcessId()),
-                StripExtension(name).GetString(), GetExtensionLower(name).GetString());
-    return temp;
-}
 
 // Flattens a copy of the image onto the colour and reduces it to the depth (palette for 8 bits).
 BOOL ReduceToDepth(CDIB& image, int depth, COLORREF background, CPalette& palette)
@@ -424,60 +414,63 @@ BOOL CIconDoc::SaveImage(LPCWSTR lpszPathName)
     CDIB& working = depth < 32 ? m_reducedImage : m_fullImage;
     const BOOL optionsShown = g_exportOptionsShown;
 
-    // the image is written beside the file and replaces it only when complete
-    const CString temp = SiblingTempPath(path);
+    // the image is written beside the file and replaces it only when complete; the temporary
+    // goes on every failure
+    CSiblingTemporary sibling(path);
+    const CString temp = sibling.Path();
     BOOL written = FALSE;
-    switch (kind) {
-    case FILEKIND_BMP:
-        written = WriteBmpFile(temp, working.m_hDib, m_resolution, AppSettings.saveBmp32V4Header) == 0;
-        break;
-    case FILEKIND_GIF:
-        if (!optionsShown && m_gifFile && m_imagePalette.GetSafeHandle() && m_gifColorCount >= 2) {
-            // the GIF's own colour table and transparent index are kept
-            const int count = std::min(m_gifColorCount, 256);
-            std::vector<PALETTEENTRY> entries(count);
-            m_imagePalette.GetPaletteEntries(0, count, entries.data());
-            std::vector<BYTE> triples(static_cast<size_t>(count) * 3);
-            for (int i = 0; i < count; ++i) {
-                triples[i * 3] = entries[i].peRed;
-                triples[i * 3 + 1] = entries[i].peGreen;
-                triples[i * 3 + 2] = entries[i].peBlue;
+    if (!temp.IsEmpty()) {
+        switch (kind) {
+        case FILEKIND_BMP:
+            written = WriteBmpFile(temp, working.m_hDib, m_resolution, AppSettings.saveBmp32V4Header) == 0;
+            break;
+        case FILEKIND_GIF:
+            if (!optionsShown && m_gifFile && m_imagePalette.GetSafeHandle() && m_gifColorCount >= 2) {
+                // the GIF's own colour table and transparent index are kept
+                const int count = std::min(m_gifColorCount, 256);
+                std::vector<PALETTEENTRY> entries(count);
+                m_imagePalette.GetPaletteEntries(0, count, entries.data());
+                std::vector<BYTE> triples(static_cast<size_t>(count) * 3);
+                for (int i = 0; i < count; ++i) {
+                    triples[i * 3] = entries[i].peRed;
+                    triples[i * 3 + 1] = entries[i].peGreen;
+                    triples[i * 3 + 2] = entries[i].peBlue;
+                }
+                int bits = 8;
+                for (int b = 1; b <= 7; ++b)
+                    if (count == 1 << b) bits = b;
+                int transparentIndex = m_gifTransparentIndex;
+                HGLOBAL reduced = transparentIndex >= 0
+                                      ? ReduceDib32ToPaletteWithTransparency(m_fullImage.m_hDib, bits, triples.data(), &transparentIndex)
+                                      : ReduceDib32ToPalette(m_fullImage.m_hDib, bits, triples.data(), -1);
+                if (reduced) {
+                    written = SaveDibAsGif(reduced, count, temp, nullptr, 0, 128, transparentIndex < 0, FALSE, 0,
+                                           transparentIndex) == 0;
+                    GlobalFree(reduced);
+                    if (written) m_gifTransparentIndex = transparentIndex;
+                }
+            } else {
+                CDIB copy(m_fullImage);
+                written = SaveDibWithExportOptions(copy, temp);
+                if (written) m_gifFile = TRUE;
             }
-            int bits = 8;
-            for (int b = 1; b <= 7; ++b)
-                if (count == 1 << b) bits = b;
-            int transparentIndex = m_gifTransparentIndex;
-            HGLOBAL reduced = transparentIndex >= 0
-                                  ? ReduceDib32ToPaletteWithTransparency(m_fullImage.m_hDib, bits, triples.data(), &transparentIndex)
-                                  : ReduceDib32ToPalette(m_fullImage.m_hDib, bits, triples.data(), -1);
-            if (reduced) {
-                written = SaveDibAsGif(reduced, count, temp, nullptr, 0, 128, transparentIndex < 0, FALSE, 0,
-                                       transparentIndex) == 0;
-                GlobalFree(reduced);
-                if (written) m_gifTransparentIndex = transparentIndex;
-            }
-        } else {
-            CDIB copy(m_fullImage);
+            break;
+        case FILEKIND_PNG: written = SaveDibAsPng(working.m_hDib, m_resolution, temp) == 0; break;
+        case FILEKIND_PSD: written = SaveDibAsPsd(m_fullImage.m_hDib, temp) == 0; break;
+        default: {
+            CDIB copy(working);
+            copy.m_nDpi = m_resolution;
+            // the quality the options dialog chose, else the file's own
+            copy.m_nJpegQuality = optionsShown ? -1 : m_fileImage.m_nJpegQuality;
+            if (optionsShown && kind == FILEKIND_JPEG) copy.m_nJpegQuality = m_fileImage.m_nJpegQuality;
+            copy.m_bPnmAscii = m_fileImage.m_bPnmAscii;
             written = SaveDibWithExportOptions(copy, temp);
-            if (written) m_gifFile = TRUE;
+            break;
         }
-        break;
-    case FILEKIND_PNG: written = SaveDibAsPng(working.m_hDib, m_resolution, temp) == 0; break;
-    case FILEKIND_PSD: written = SaveDibAsPsd(m_fullImage.m_hDib, temp) == 0; break;
-    default: {
-        CDIB copy(working);
-        copy.m_nDpi = m_resolution;
-        // the quality the options dialog chose, else the file's own
-        copy.m_nJpegQuality = optionsShown ? -1 : m_fileImage.m_nJpegQuality;
-        if (optionsShown && kind == FILEKIND_JPEG) copy.m_nJpegQuality = m_fileImage.m_nJpegQuality;
-        copy.m_bPnmAscii = m_fileImage.m_bPnmAscii;
-        written = SaveDibWithExportOptions(copy, temp);
-        break;
+        }
     }
-    }
-    if (written) written = MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (written) written = sibling.ReplaceTarget();
     if (!written) {
-        DeleteFileW(temp);
         // the document keeps its changes: nothing was saved
         ReportUserMessage(IDS_IMAGE_SAVE_ERROR, MB_ICONERROR);
         return FALSE;
@@ -544,9 +537,9 @@ BOOL CIconDoc::WriteIconFile(LPCWSTR path)
     m_savePath = path;
     // Serialize writes Mac kinds only for Mac names: a Mac project goes to a Mac-named file
     BOOL written = FALSE;
+    CSiblingTemporary temp(path);
     CFile file;
-    CString temp = SiblingTempPath(path);
-    if (file.Open(temp, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite)) {
+    if (temp.Path()[0] && file.Open(temp.Path(), CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite)) {
         try {
             CArchive ar(&file, CArchive::store, 4096);
             Serialize(ar);
@@ -555,10 +548,11 @@ BOOL CIconDoc::WriteIconFile(LPCWSTR path)
             written = TRUE;
         } catch (CException* e) {
             e->Delete();
-            file.Abort();
+        } catch (...) {
+            // memory ran out: the file is abandoned as on any failure
         }
-        if (written) written = MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-        if (!written) DeleteFileW(temp);
+        file.Abort();   // closed before the temporary is moved or deleted
+        if (written) written = temp.ReplaceTarget();
     }
     m_savePath = previousSavePath;
     return written;

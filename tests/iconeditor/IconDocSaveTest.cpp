@@ -11,6 +11,8 @@
 #include "imageeditor/DibDoc.h"
 #include "iconmodel/formats/IcoFile.h"
 #include "tests/iconmodel/formats/IconFileTestFiles.h"
+#include "tests/support/FolderWatch.h"
+#include "common/TempFiles.h"
 
 namespace {
 
@@ -367,6 +369,103 @@ TEST(IconDocSave, FailedWritesLeaveTheOldFileAndTheDocumentModified)
         EXPECT_EQ(search, INVALID_HANDLE_VALUE);
         if (search != INVALID_HANDLE_VALUE) FindClose(search);
     }
+}
+
+// Every way an icon document writes a file puts its temporary beside the target, in the
+// target's own folder (never in the folder above it), and leaves nothing but the target behind,
+// written or, when the write fails, as it was. The folder above is watched while each saves.
+TEST(IconDocSave, TemporaryFilesLieBesideTheTargetAndNoneIsLeft)
+{
+    enum Way { kIconSave, kImageSave, kIconFile };
+    const struct {
+        const char* what;
+        Way way;
+        const char16_t* name;
+        bool held;   // another program holds the target open: the write fails
+    } cases[] = {
+        {"icon project saved", kIconSave, u"icon48.ico", false},
+        {"icon project saved over a held file", kIconSave, u"icon48.ico", true},
+        {"image project saved", kImageSave, u"icon48.png", false},
+        {"image project saved over a held file", kImageSave, u"icon48.png", true},
+        {"icon written for the Librarian", kIconFile, u"icon48.ico", false},
+        {"icon written for the Librarian over a held file", kIconFile, u"icon48.ico", true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const u16 above = DocTempPath((u"beside" + std::u16string(1, static_cast<char16_t>(u'a' + n++))).c_str());
+        ASSERT_TRUE(CreateDirectoryW(above.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW((above + u"\\in").c_str(), nullptr));
+        const u16 path = above + u"\\in\\" + c.name;
+        ASSERT_TRUE(WriteFileBytes(path, "previous", 8));
+        HANDLE held = c.held ? CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
+                             : INVALID_HANDLE_VALUE;
+        TestIconDoc doc;
+        FillIcon(doc, {{48, 32}});
+        doc.m_imageProject = c.way == kImageSave;
+        doc.m_imageDepth = 32;
+        doc.SetModifiedFlag(TRUE);
+        BOOL written = FALSE;
+        std::vector<u16> addedAbove, addedBeside;
+        {
+            FolderWatch watchAbove(above), watchBeside(above + u"\\in");
+            ASSERT_TRUE(watchAbove.Watching() && watchBeside.Watching());
+            MessageLog log;
+            auto oldBox = AfxSetMessageBoxHandler([](HWND, LPCWSTR, UINT, UINT) { return IDOK; });
+            written = c.way == kIconFile ? doc.SerializeToFile(path.c_str()) : doc.DoSave(path.c_str(), TRUE);
+            AfxSetMessageBoxHandler(oldBox);
+            addedBeside = watchBeside.Added();
+            addedAbove = watchAbove.Added();
+        }
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        EXPECT_EQ(written, !c.held);
+        EXPECT_EQ(addedAbove, std::vector<u16>{});
+        // the temporary was made beside the target (and, when written, took its name)
+        bool temporary = false;
+        for (const u16& name : addedBeside) temporary = temporary || name != c.name;
+        EXPECT_TRUE(temporary) << addedBeside.size();
+        // the target alone is left, in the folder alone
+        WIN32_FIND_DATAW found;
+        int files = 0;
+        for (const u16& folder : {above, above + u"\\in"}) {
+            HANDLE search = FindFirstFileW((folder + u"\\*").c_str(), &found);
+            ASSERT_NE(search, INVALID_HANDLE_VALUE);
+            do
+                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                    ++files;
+                    EXPECT_EQ(folder + u"\\" + found.cFileName, path);
+                }
+            while (FindNextFileW(search, &found));
+            FindClose(search);
+        }
+        EXPECT_EQ(files, 1);
+        if (c.held) EXPECT_EQ(FileBytes(path), (std::vector<BYTE>{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
+        else EXPECT_GT(FileBytes(path).size(), 8u);
+    }
+}
+
+// The icon a Librarian command adds is written to a new file in the work folder, through a
+// temporary in that folder too.
+TEST(IconDocSave, TheLibrariansIconFileIsWrittenWithinTheWorkFolder)
+{
+    TestIconDoc doc;
+    FillIcon(doc, {{16, 32}});
+    if (g_workFolder.IsEmpty()) InitWorkFolder();
+    ASSERT_FALSE(g_workFolder.IsEmpty());
+    const u16 work(g_workFolder.GetString(), g_workFolder.GetLength() - 1);   // without its last backslash
+    const u16 above = work.substr(0, work.rfind(u'\\'));
+    CString temp;
+    std::vector<u16> addedAbove, addedInWork;
+    {
+        FolderWatch watchAbove(above), watchWork(work);
+        ASSERT_TRUE(watchAbove.Watching() && watchWork.Watching());
+        ASSERT_TRUE(doc.SaveToTempFile(temp));
+        addedInWork = watchWork.Added();
+        addedAbove = watchAbove.Added();
+    }
+    EXPECT_EQ(addedAbove, std::vector<u16>{});
+    EXPECT_GE(addedInWork.size(), 2u);   // the temporary and the file itself
+    DeleteFileW(temp);
 }
 
 TEST(IconDocSave, TemporaryAndGivenFiles)

@@ -5,6 +5,8 @@
 #include "iconmodel/formats/IcoFile.h"
 #include "iconmodel/formats/PeIcons.h"
 #include "globals/AppGlobals.h"
+#include "common/TempFiles.h"
+#include "tests/support/FolderWatch.h"
 
 namespace {
 
@@ -187,4 +189,58 @@ TEST(IconLibraryFile, FilesReadIntoALibraryTakeTheirKindAndTitle)
         }
     }
     g_noIconFound = FALSE;
+}
+
+// A library written into a folder puts nothing but the library there, through a temporary in the
+// library's own folder (never the folder above it); its work copy in the work folder goes too,
+// whether the library was written or could not replace a held file.
+TEST(IconLibraryFile, TemporariesLieBesideTheLibraryAndNoneIsLeft)
+{
+    if (g_workFolder.IsEmpty()) InitWorkFolder();
+    ASSERT_FALSE(g_workFolder.IsEmpty());
+    auto filesIn = [](const u16& folder) {
+        std::vector<u16> names;
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((folder + u"\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+        while (FindNextFileW(search, &found));
+        FindClose(search);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const u16 work(g_workFolder.GetString(), g_workFolder.GetLength() - 1);
+    const std::vector<u16> workBefore = filesIn(work);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "over a held library" : "written");
+        const u16 above = LibraryPath(held ? u"besideheld" : u"besidefree");
+        ASSERT_TRUE(CreateDirectoryW(above.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW((above + u"\\in").c_str(), nullptr));
+        const u16 path = above + u"\\in\\icons.icl";
+        ASSERT_TRUE(WriteFileBytes(path, "old", 3));
+        HANDLE file = held ? CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr) : INVALID_HANDLE_VALUE;
+        OwnedIcons icons;
+        MakeThreeIcons(icons);
+        std::vector<u16> addedAbove, addedBeside;
+        int result = -1;
+        {
+            FolderWatch watchAbove(above), watchBeside(above + u"\\in");
+            ASSERT_TRUE(watchAbove.Watching() && watchBeside.Watching());
+            result = WriteIconLibraryFile(path.c_str(), icons.icons, TRUE);
+            addedBeside = watchBeside.Added();
+            addedAbove = watchAbove.Added();
+        }
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        EXPECT_EQ(result, held ? kLibraryReplaceFailed : kLibraryWritten);
+        EXPECT_EQ(addedAbove, std::vector<u16>{});
+        EXPECT_FALSE(addedBeside.empty());   // its temporary
+        EXPECT_EQ(filesIn(above), std::vector<u16>{});
+        EXPECT_EQ(filesIn(above + u"\\in"), std::vector<u16>{u"icons.icl"});
+        EXPECT_EQ(filesIn(work), workBefore);
+        std::vector<BYTE> bytes;
+        ASSERT_TRUE(ReadFileBytes(path, bytes));
+        if (held) EXPECT_EQ(bytes, (std::vector<BYTE>{'o', 'l', 'd'}));
+        else EXPECT_GT(bytes.size(), 3u);
+    }
 }
