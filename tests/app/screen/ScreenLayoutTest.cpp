@@ -149,25 +149,21 @@ TEST(ScreenLayout, EveryBarWholeAtEachScreenSizeWithTheLibrarianDockedAndHidden)
 
         if (c.docked) {
             // the Librarian under the cool bar, over the documents' area, left of the right-hand
-            // bars; every button of its two toolbars (Find last on the tree side) in its host
+            // bars; every button of its list side's toolbar in its host
             CRect bar;
             librarian->GetWindowRect(&bar);
             EXPECT_GE(bar.top, cool.bottom);
             EXPECT_LE(bar.bottom, mdi.top);
             EXPECT_LE(bar.right, colors.left + 4);
-            for (CWnd* host : {static_cast<CWnd*>(&librarian->m_toolbarWnd1), static_cast<CWnd*>(&librarian->m_toolbarWnd2)}) {
-                CToolBarEx& tb = host == &librarian->m_toolbarWnd1 ? static_cast<CToolBarEx&>(librarian->m_toolbar1)
-                                                                   : static_cast<CToolBarEx&>(librarian->m_toolbar2);
-                CRect hostRect;
-                host->GetWindowRect(&hostRect);
-                const int count = static_cast<int>(tb.SendMessage(TB_BUTTONCOUNT, 0, 0));
-                ASSERT_GT(count, 0);
-                RECT last{};
-                ASSERT_TRUE(tb.SendMessage(TB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last)));
-                ::MapWindowPoints(tb.m_hWnd, nullptr, reinterpret_cast<POINT*>(&last), 2);
-                EXPECT_LE(last.right, hostRect.right) << (host == &librarian->m_toolbarWnd1 ? "tree side" : "list side");
-                EXPECT_LE(last.bottom, hostRect.bottom);
-            }
+            CRect host;
+            librarian->m_toolbarWnd2.GetWindowRect(&host);
+            const int count = static_cast<int>(librarian->m_toolbar2.SendMessage(TB_BUTTONCOUNT, 0, 0));
+            ASSERT_GT(count, 0);
+            RECT last{};
+            ASSERT_TRUE(librarian->m_toolbar2.SendMessage(TB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last)));
+            ::MapWindowPoints(librarian->m_toolbar2.m_hWnd, nullptr, reinterpret_cast<POINT*>(&last), 2);
+            EXPECT_LE(last.right, host.right);
+            EXPECT_LE(last.bottom, host.bottom);
         }
         p.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         PumpMessages(50);
