@@ -5,7 +5,7 @@
 // folder's pack of preview records; one step near item 10 and near item 1,050 of a cold listing
 // of another folder of 1,100 files (names in the same cache sub-folder) into the cache that now
 // holds the big folder's records; and previews built per second over
-// a mixed folder (every file of ../shared/corpus with generated PNG and JPEG files) by the
+// a mixed folder (every file of tests/data/corpus with generated PNG and JPEG files) by the
 // preview maker on 1 and on 8 threads, beside the image library alone decoding the same files
 // on 1 and 8 threads (the peer), with the ratio.
 // Before them, where the time of a listing of 1,100 files goes in details and thumbnail mode,
@@ -398,7 +398,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
 
     // The mixed folder: the corpus and generated pictures.
     std::vector<CString> paths;
-    const CString corpus = WinPath(std::string(ORV_SOURCE_DIR_U8) + "/../shared/corpus");
+    const CString corpus = WinPath(std::string(ORV_SOURCE_DIR_U8) + "/tests/data/corpus");
     for (const char16_t* sub : {u"ani", u"bmp", u"cur", u"emf", u"gif", u"icns", u"ico", u"pcd", u"psd", u"wmf"}) {
         WIN32_FIND_DATAW fd;
         const CString dir = corpus + u"\\" + sub;

@@ -5,7 +5,7 @@
 //
 //   bench_quantize [photo-file]
 //
-// The photo defaults to the 256x256 photo icon of the shared corpus; when it cannot be read a
+// The photo defaults to the 256x256 photo icon of the corpus; when it cannot be read a
 // synthetic photo-like picture is used instead (and the output says so).
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
@@ -372,7 +372,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
     Picture photo, icon;
     photo.name = "photo";
     icon.name = "icon";
-    std::string photoPath = std::string(ORV_SOURCE_DIR_U8) + "/../shared/corpus/ico/python-pillow_Pillow__hopper_256x256.ico";
+    std::string photoPath = std::string(ORV_SOURCE_DIR_U8) + "/tests/data/corpus/ico/python-pillow_Pillow__hopper_256x256.ico";
     if (argc > 1) {
         char path[1024] = {};
         WideCharToMultiByte(CP_UTF8, 0, argv[1], -1, path, sizeof(path) - 1, nullptr, nullptr);

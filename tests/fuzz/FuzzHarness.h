@@ -1,5 +1,5 @@
 // The fuzzing harness: every reader of outside files is driven with inputs mutated from real
-// files (../shared/corpus, tests/data) and from small files made here, each input under a time
+// files (tests/data, its corpus of files written by others) and from small files made here, each input under a time
 // bound and a memory bound. An input that crashes the reader, runs past the time bound or makes
 // the process's peak memory rise past the memory bound is written to tests/data/fuzz/ as
 // <reader>-<hash>.<ext>; every file there is run again by the reader it names at the start of

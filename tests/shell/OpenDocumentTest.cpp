@@ -1,6 +1,6 @@
 // The open routine: which template opens what, strips, plug-in transfer files, project-template
 // markers, large images, missing files, files it ignores, documents already open, addresses,
-// and every file of the shared corpus.
+// and every file of the corpus.
 #include "tests/shell/DocumentsFixture.h"
 #include "tests/shell/DialogScript.h"
 #include "common/FileKinds.h"

@@ -10,7 +10,7 @@ using u16 = std::u16string;
 
 // Windows path (Z:\...) of a Linux path.
 u16 WinPathFromUnix(const char* unixPath);
-// Files written by others, read-only: ../shared/corpus/<rel> (rel uses backslashes).
+// Files written by others, never changed by a test: tests/data/corpus/<rel> (rel uses backslashes).
 u16 CorpusPath(const u16& rel);
 // The project's own fixtures: tests/data/<rel>.
 u16 TestDataPath(const u16& rel);

@@ -60,7 +60,7 @@ struct CensusWindow {
     // The document template whose menu the window shows; 0: the main window with no document.
     UINT templateId;
     // The file opened through the program's open routine: a path under tests/data ("t:" prefix),
-    // under ../shared/corpus ("c:" prefix) or under the build folder ("b:" prefix); empty for the
+    // under tests/data/corpus ("c:" prefix) or under the build folder ("b:" prefix); empty for the
     // main window.
     std::u16string file;
     std::vector<CensusMenu> contextMenus;

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-# Decodes the image elements of every ICNS file of the shared corpus with Pillow's ICNS plug-in
+# Decodes the image elements of every ICNS file of the corpus with Pillow's ICNS plug-in
 # (each element read by the plug-in's own element readers, paired with its mask element) and
 # writes conformance.tsv: file, element type, width, height, FNV-1a 64 over the RGBA pixels
 # (top row first) or "fail" for a file the plug-in refuses. Only the element types the program's

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes conformance.tsv: the pixels an independent decoder (Pillow, from Debian's python3-pil)
-finds in every ICO and CUR file of the shared corpus, for the icon reader's conformance test.
+finds in every ICO and CUR file of the corpus, for the icon reader's conformance test.
 
 Run with Debian's Python (it has Pillow):  /usr/bin/python3 make_conformance_table.py
 One row per directory entry: file, entry index, width, height, hash of the pixels (FNV-1a 64
@@ -25,7 +25,7 @@ import sys
 from PIL import Image, IcoImagePlugin
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CORPUS = os.path.normpath(os.path.join(HERE, '..', '..', '..', '..', 'shared', 'corpus'))
+CORPUS = os.path.normpath(os.path.join(HERE, '..', 'corpus'))
 PNG_SIGNATURE = b'\x89PNG\r\n\x1a\n'
 
 

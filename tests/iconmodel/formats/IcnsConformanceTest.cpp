@@ -1,4 +1,4 @@
-// Every ICNS file of the shared corpus decodes, element by element, to the pixels an independent
+// Every ICNS file of the corpus decodes, element by element, to the pixels an independent
 // decoder finds (tests/data/icns/conformance.tsv, made with Pillow's ICNS plug-in by the script
 // beside it). Elements of types the reader does not know are not listed there and not read.
 #include "tests/support/TestSupport.h"

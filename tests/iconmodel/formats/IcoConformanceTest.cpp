@@ -1,4 +1,4 @@
-// Every ICO and CUR file of the shared corpus decodes to the pixels an independent decoder
+// Every ICO and CUR file of the corpus decodes to the pixels an independent decoder
 // finds (the table tests/data/iconmodel/conformance.tsv, made with Pillow by the script beside
 // it, already holds the differences the program's reader makes by design). Files the
 // independent decoder refuses are refused here too.

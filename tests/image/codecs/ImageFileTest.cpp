@@ -443,7 +443,7 @@ TEST(ImageFileThumbnail, CentredPictureLargerThanTheTarget)
     DeleteObject(target);
 }
 
-// Every file of the shared corpus loads or fails without crashing and without a huge
+// Every file of the corpus loads or fails without crashing and without a huge
 // allocation; what loads has a sane size and depth.
 TEST(ImageFileCorpus, EveryFileLoadsOrFailsCleanly)
 {
