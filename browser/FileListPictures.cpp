@@ -198,9 +198,21 @@ ListPictureSet& CurrentPictureSet()
     set->largeKinds.DeleteImageList();
     set->thumbs.DeleteImageList();
     const UINT depthFlag = FileListScreenDepth() <= 8 ? ILC_COLOR4 : ILC_COLOR32;
-    set->smallKinds.Create(16, 16, ILC_MASK | depthFlag, 10, 5);
+    // the program's 16-pixel file-kind pictures (made at start-up from the same icons in the
+    // same order) are copied while they are the program's own and nothing was added to them:
+    // the Librarian's list is made during start-up, which need not load the 22 icons twice
+    const int kinds = static_cast<int>(sizeof kKindIconIds / sizeof kKindIconIds[0]);
+    HIMAGELIST programSmall = g_imageList16 && module == AfxGetInstanceHandle() && depthFlag == ILC_COLOR32 &&
+                                      ImageList_GetImageCount(g_imageList16) == kinds
+                                  ? ImageList_Duplicate(g_imageList16)
+                                  : nullptr;
+    if (programSmall) {
+        set->smallKinds.Attach(programSmall);
+    } else {
+        set->smallKinds.Create(16, 16, ILC_MASK | depthFlag, 10, 5);
+        AddKindIcons(set->smallKinds, 16);
+    }
     set->largeKinds.Create(32, 32, ILC_MASK | depthFlag, 10, 5);
-    AddKindIcons(set->smallKinds, 16);
     AddKindIcons(set->largeKinds, 32);
     const SIZE thumb = ThumbnailSize();
     set->thumbs.Create(thumb.cx, thumb.cy, ILC_COLOR32, 7, 10);

@@ -255,7 +255,9 @@ BOOL CQvApp::InitInstance()
     if (g_imageList16) ImageList_Destroy(g_imageList16);
     if (g_imageList32) ImageList_Destroy(g_imageList32);
     g_imageList16 = BuildFileKindList(16);
-    g_imageList32 = BuildFileKindList(32);
+    // the 32-pixel pictures show nowhere at start-up: the main window's first tick makes them
+    // (BuildLargeFileKindPictures), off the way to the first painted and idle window
+    g_imageList32 = nullptr;
     CreateFixedColorPalette(&m_palette);
     RegisterClipboardFormats();
 
@@ -432,6 +434,11 @@ int CQvApp::ExitInstance()
 }
 
 // ------------------------------------------------------------------------------------------ helpers
+
+void BuildLargeFileKindPictures()
+{
+    if (!g_imageList32) g_imageList32 = BuildFileKindList(32);
+}
 
 BOOL RegisterMainWindowClass()
 {

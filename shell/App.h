@@ -69,6 +69,10 @@ private:
 // The application object, or null outside the program.
 CQvApp* GetQvApp();
 
+// Makes g_imageList32, the file-kind pictures at 32 pixels, when it is not made yet (start-up
+// leaves it to the main window's first tick).
+void BuildLargeFileKindPictures();
+
 // Registers the main window's class ("QVOrvantaClass"); FALSE on failure.
 BOOL RegisterMainWindowClass();
 

@@ -1,6 +1,7 @@
 // CMainFrame: the 50 ms timer's jobs, the update-check thread and the idle update of the
 // interface with the status-bar pane layouts of the active view kind.
 #include "shell/MainFrame.h"
+#include "shell/App.h"
 #include "common/DisplayScale.h"
 #include "fx/Sync.h"
 #include "fx/View.h"
@@ -119,6 +120,8 @@ void CMainFrame::RunTimerJobs()
         if ((::IsWindowVisible(m_hWndWelcome) != 0) != (show != 0)) ::ShowWindow(m_hWndWelcome, show ? SW_SHOWNA : SW_HIDE);
     }
     ++m_nTick;
+    // what start-up left for later
+    if (m_nTick == 1) BuildLargeFileKindPictures();
     const LONG seconds = static_cast<LONG>(Now() - g_startTime);
 
     if (m_nTick % 200 == 0 && seconds > 600) {

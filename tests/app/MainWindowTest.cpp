@@ -249,12 +249,17 @@ TEST(MainWindow, TimerJobsByTickAndClock)
     g_pendingDeletes.RemoveAll();
     g_pendingDeletes.Add(folder.c_str());
 
+    // start-up leaves the 32-pixel file-kind pictures to the first tick
+    if (g_imageList32) ImageList_Destroy(g_imageList32);
+    g_imageList32 = nullptr;
+
     // 50 ms a tick: the clock is the start plus ticks / 20 seconds
     f.m_nTick = 0;
     UINT firstOpen = 0;
     for (UINT tick = 1; tick <= 13000; ++tick) {
         f.m_now = g_startTime + static_cast<time_t>(tick / 20);
         f.RunTimerJobs();
+        if (tick == 1) EXPECT_EQ(g_imageList32 ? ImageList_GetImageCount(g_imageList32) : 0, 22);
         if (!firstOpen && !w.app.m_opened.empty()) firstOpen = tick;
         if (tick == 40) {
             EXPECT_EQ(g_pendingDeletes.GetSize(), 0) << "a folder leaves the list after one round";

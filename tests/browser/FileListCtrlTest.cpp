@@ -5,6 +5,7 @@
 #include "browser/FileListPictures.h"
 #include "common/FileKinds.h"
 #include "common/TextFormats.h"
+#include "globals/AppGlobals.h"
 #include "globals/IconDragState.h"
 #include "image/Dib.h"
 #include "image/PackedDib.h"
@@ -705,4 +706,38 @@ TEST_F(CtrlTest, EveryListShowsThePicturesItWouldLoadItself)
         }
         g_darkMode = savedDark;
     }
+}
+
+// The small kind pictures of a list come from the program's own list while that holds exactly the
+// program's kind pictures; a program list that has grown (a registered type's picture added) or
+// none at all leaves the list to load its own. Either way a list shows the same pictures.
+TEST_F(CtrlTest, ListsShowTheirOwnKindPicturesWhateverTheProgramListHolds)
+{
+    CImageList own;
+    own.Create(16, 16, ILC_MASK | ILC_COLOR32, 10, 5);
+    AddKindIcons(own, 16);
+    ASSERT_EQ(own.GetImageCount(), 22);
+    const std::vector<std::vector<uint32_t>> expected = ImagesOf(own);
+    const HIMAGELIST savedList = g_imageList16;
+    const BOOL savedDark = g_darkMode;
+    for (int extra : {-1, 0, 1}) {   // no program list, the program's pictures, one more
+        CImageList program;
+        if (extra >= 0) {
+            program.Attach(ImageList_Duplicate(own.GetSafeHandle()));
+            if (extra > 0) {
+                HICON icon = ImageList_GetIcon(own.GetSafeHandle(), 3, ILD_NORMAL);
+                ImageList_ReplaceIcon(program.GetSafeHandle(), -1, icon);
+                DestroyIcon(icon);
+            }
+        }
+        g_imageList16 = program.GetSafeHandle();
+        // each look rebuilds the shared pictures
+        for (bool dark : {false, true}) {
+            g_darkMode = dark;
+            Host host(IFileListOwner::kBrowser, 300, 200);
+            EXPECT_TRUE(ImagesOf(host.list.m_imlSmall) == expected) << extra << dark;
+        }
+        g_imageList16 = savedList;
+    }
+    g_darkMode = savedDark;
 }
