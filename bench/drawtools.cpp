@@ -1,9 +1,10 @@
 // The drawing tools on 32-bit formats with Smooth Edges: the release of a brush stroke (the
-// supersampled stroke composed into the format) at 256 x 256 and 1024 x 1024, one move of a
-// 50-segment brush stroke (the whole stroke recomposed over a copy for the preview), and the
-// flood fill at 256 x 256 (768 x 768 match mask) and 1024 x 1024 (3072 x 3072).
-// Each step's time at 1024 x 1024 joins the table with its goal, and a digest of the format's
-// pixels after each step shows that a change kept them.
+// supersampled stroke composed into the format) at 256 x 256, 1024 x 1024 and 4096 x 4096, one
+// move of a 50-segment brush stroke (the whole stroke recomposed over a copy for the preview),
+// and the flood fill (match mask three times the side).
+// Each step's time at 1024 x 1024 and 4096 x 4096 joins the table with its goal (a move's cost
+// depends on its segment, not on the picture), and a digest of the format's pixels after each
+// step shows that a change kept them. At 4096 x 4096 at most 3 rounds are run.
 // Usage: bench_drawtools [rounds]   (default 5)
 #include "bench/BenchTiming.h"
 #include "fx/fx.h"
@@ -13,6 +14,7 @@
 #include "iconmodel/IconObject.h"
 #include "shell/frame/DocumentFrames.h"
 #include "resources/mainwin_ids.h"
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -58,7 +60,8 @@ extern "C" int wmain(int argc, WCHAR** argv)
     main->SetWindowPos(nullptr, 0, 0, 1200, 1000, SWP_NOZORDER);
     main->ShowWindow(SW_SHOW);
     BuildDrawingTools();
-    for (int size : {256, 1024}) {
+    for (int size : {256, 1024, 4096}) {
+        const int stepRounds = size > 1024 ? std::min(rounds, 3) : rounds;
         auto* doc = dynamic_cast<CIconDoc*>(tmpl->CreateNewDocument());
         doc->DeleteContents();
         doc->m_formats.Add(new CIconObject(32, size, size, 0, TRUE, FALSE));
@@ -85,7 +88,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
                 brush->MouseMove(p.x, p.y);
             }
         };
-        const double release = TimedStep(rounds, [&] { stroke(10); }, [&] {
+        const double release = TimedStep(stepRounds, [&] { stroke(10); }, [&] {
             brush->OnButtonUp();
             brush->m_colorBrush.DeleteObject();
             brush->m_maskBrush.DeleteObject();
@@ -93,20 +96,25 @@ extern "C" int wmain(int argc, WCHAR** argv)
         std::printf("brush stroke release, Smooth Edges   %4d x %-4d %9.2f ms  (pixels %08x)\n", size, size, release,
                     FormatDigest(view->GetCurrentFormat()));
         const POINT last = StrokePoint(50, size);
-        const double move = TimedStep(rounds, [&] { stroke(49); }, [&] { brush->MouseMove(last.x, last.y); });
+        const double move = TimedStep(stepRounds, [&] { stroke(49); }, [&] { brush->MouseMove(last.x, last.y); });
         brush->OnButtonUp();
         std::printf("50th move of a brush stroke          %4d x %-4d %9.2f ms  (pixels %08x)\n", size, size, move,
                     FormatDigest(view->GetCurrentFormat()));
 
         CDrawTool* fill = g_drawTools[kToolFloodFill];
         view->m_nCurrentTool = kToolFloodFill;
-        const double flood = TimedStep(rounds, [] {}, [&] { fill->ButtonDown(view, size / 2, size / 2, 0); });
+        const double flood = TimedStep(stepRounds, [] {}, [&] { fill->ButtonDown(view, size / 2, size / 2, 0); });
         std::printf("flood fill, Smooth Edges (mask %4d) %4d x %-4d %9.2f ms  (pixels %08x)\n", size * 3, size, size, flood,
                     FormatDigest(view->GetCurrentFormat()));
         if (size == 1024) {
             PrintGoalRow("brush stroke release, Smooth Edges, 1024 x 1024", release, 100);
             PrintGoalRow("one move of a brush stroke, 1024 x 1024", move, 16);
-            PrintGoalRow("flood fill, Smooth Edges, 1024 x 1024", flood, 100);
+            // within half its former goal, so that it holds on a busy machine
+            PrintGoalRow("flood fill, Smooth Edges, 1024 x 1024", flood, 50);
+        } else if (size == 4096) {
+            PrintGoalRow("brush stroke release, Smooth Edges, 4096 x 4096", release, 100);
+            PrintGoalRow("one move of a brush stroke, 4096 x 4096", move, 16);
+            PrintGoalRow("flood fill, Smooth Edges, 4096 x 4096", flood, 400);
         }
         doc->SetModifiedFlag(FALSE);
         frame->DestroyWindow();

@@ -1,6 +1,6 @@
-// The icon editor's heavier image commands on a 1024 × 1024 32-bit format: Sharpen More, the
-// Gaussian blur at radius 50 and a 30° turn (through the image library, then the Details
-// kernel), each on a fresh copy of the same picture. Colours and alpha are both worked on.
+// The icon editor's heavier image commands on a 1024 × 1024 and a 4096 × 4096 32-bit format
+// (at most 3 rounds at 4096): Sharpen More, the Gaussian blur at radius 50 and a 30° turn
+// (through the image library, then the Details kernel), each on a fresh copy of the same picture. Colours and alpha are both worked on.
 // Usage: bench_iconfilters [rounds]   (default 7); prints the median time of each in ms and a
 // digest of the pixels it made; the rotation joins the table with its goal.
 #include "bench/BenchTiming.h"
@@ -17,18 +17,16 @@
 
 namespace {
 
-constexpr int kSide = 1024;
-
 // A 32-bit format painted with colour gradients and a round soft-edged alpha.
-std::unique_ptr<CIconObject> MakeFormat()
+std::unique_ptr<CIconObject> MakeFormat(int side)
 {
-    auto format = std::make_unique<CIconObject>(32, kSide, kSide, 0, TRUE, FALSE);
+    auto format = std::make_unique<CIconObject>(32, side, side, 0, TRUE, FALSE);
     Surface32 colors, alpha;
-    if (!colors.Allocate(kSide, kSide) || !alpha.Allocate(kSide, kSide)) return nullptr;
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const int dx = x - kSide / 2, dy = y - kSide / 2;
-            const int d2 = dx * dx + dy * dy, outer = (kSide * 9 / 20) * (kSide * 9 / 20);
+    if (!colors.Allocate(side, side) || !alpha.Allocate(side, side)) return nullptr;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int dx = x - side / 2, dy = y - side / 2;
+            const int d2 = dx * dx + dy * dy, outer = (side * 9 / 20) * (side * 9 / 20);
             BYTE* c = colors.At(x, y);
             c[0] = static_cast<BYTE>(x / 4), c[1] = static_cast<BYTE>(y / 4), c[2] = static_cast<BYTE>((x + y) / 8);
             BYTE* a = alpha.At(x, y);
@@ -45,38 +43,42 @@ extern "C" int wmain(int argc, WCHAR** argv)
     const int rounds = BenchRounds(argc, argv, 7);
     // the allocator set up as the program's start-up sets it (this benchmark makes no application object)
     KeepLargeBlocksForReuse();
-    printf("icon editor commands on a %d x %d 32-bit format, median of %d rounds\n", kSide, kSide, rounds);
-    struct Step {
-        const char* name;
-        int (*run)(CIconObject&);
-    } const steps[] = {
-        {"Sharpen More", [](CIconObject& f) { return ApplyIconFilter(f, 6, IconFilterKeys{}); }},
-        {"Gaussian blur, radius 50", [](CIconObject& f) { return ApplyIconGaussianBlur(f, 50); }},
-        {"rotation by 30 degrees", [](CIconObject& f) { return RotateIconImage(f, 30); }},
-    };
-    for (const Step& step : steps) {
-        // each round turns a freshly painted format; only the command is timed
-        std::vector<double> times;
-        unsigned digest = 0;
-        for (int i = 0; i < rounds; ++i) {
-            auto format = MakeFormat();
-            if (!format) {
-                printf("cannot make the test format\n");
-                return 1;
+    for (int side : {1024, 4096}) {
+        const int sideRounds = side > 1024 ? std::min(rounds, 3) : rounds;
+        printf("icon editor commands on a %d x %d 32-bit format, median of %d rounds\n", side, side, sideRounds);
+        struct Step {
+            const char* name;
+            int (*run)(CIconObject&);
+        } const steps[] = {
+            {"Sharpen More", [](CIconObject& f) { return ApplyIconFilter(f, 6, IconFilterKeys{}); }},
+            {"Gaussian blur, radius 50", [](CIconObject& f) { return ApplyIconGaussianBlur(f, 50); }},
+            {"rotation by 30 degrees", [](CIconObject& f) { return RotateIconImage(f, 30); }},
+        };
+        for (const Step& step : steps) {
+            // each round turns a freshly painted format; only the command is timed
+            std::vector<double> times;
+            unsigned digest = 0;
+            for (int i = 0; i < sideRounds; ++i) {
+                auto format = MakeFormat(side);
+                if (!format) {
+                    printf("cannot make the test format\n");
+                    return 1;
+                }
+                const double start = NowMs();
+                if (step.run(*format) != kIconCommandDone) {
+                    printf("%s failed\n", step.name);
+                    return 1;
+                }
+                times.push_back(NowMs() - start);
+                digest = BitmapDigest(static_cast<HBITMAP>(format->m_bmColor.GetSafeHandle())) * 31u +
+                         BitmapDigest(static_cast<HBITMAP>(format->m_bmMask.GetSafeHandle()));
             }
-            const double start = NowMs();
-            if (step.run(*format) != kIconCommandDone) {
-                printf("%s failed\n", step.name);
-                return 1;
-            }
-            times.push_back(NowMs() - start);
-            digest = BitmapDigest(static_cast<HBITMAP>(format->m_bmColor.GetSafeHandle())) * 31u +
-                     BitmapDigest(static_cast<HBITMAP>(format->m_bmMask.GetSafeHandle()));
+            std::sort(times.begin(), times.end());
+            const double median = times[times.size() / 2];
+            printf("%-28s %8.1f ms  (pixels %08x)\n", step.name, median, digest);
+            if (&step == &steps[2] && side == 1024) PrintGoalRow("rotation by 30 degrees, 1024 x 1024", median, 100);
+            if (&step == &steps[2] && side == 4096) PrintGoalRow("rotation by 30 degrees, 4096 x 4096", median, 400);
         }
-        std::sort(times.begin(), times.end());
-        const double median = times[times.size() / 2];
-        printf("%-28s %8.1f ms  (pixels %08x)\n", step.name, median, digest);
-        if (&step == &steps[2]) PrintGoalRow("rotation by 30 degrees, 1024 x 1024", median, 100);
     }
     return 0;
 }
