@@ -282,11 +282,11 @@ int CExplorerSortListCtrl::ItemImage(CExplorerElement* e)
     const bool thumbMode = m_nViewMode == 0;
     if (e->m_nFlags & ELEMENT_PARENT) {
         e->m_strType = AfxLoadText(IDS_FILELIST_PARENT_TYPE);
-        return thumbMode ? kThumbParent : kKindImageParent;
+        return thumbMode ? int(kThumbParent) : int(kKindImageParent);
     }
     if (e->m_nFlags & ELEMENT_FOLDER) {
         e->m_strType = AfxLoadText(IDS_FILELIST_FOLDER);
-        return thumbMode ? kThumbFolder : kKindImageFolder;
+        return thumbMode ? int(kThumbFolder) : int(kKindImageFolder);
     }
     if (thumbMode) {
         ComposeThumbnail(e);

@@ -49,7 +49,6 @@ namespace {
 
 // Pixel (x, y) of a surface, y counted from the top.
 BYTE* TopAt(Surface32& s, int x, int y) { return s.At(x, s.height - 1 - y); }
-const BYTE* TopAt(const Surface32& s, int x, int y) { return s.At(x, s.height - 1 - y); }
 
 // The bitmap's brightness, then its contrast, adjusted by the image library: a new bitmap, or
 // null when the library cannot take it (a value of 0 skips its step).

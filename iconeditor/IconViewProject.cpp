@@ -54,12 +54,6 @@ bool AskProjectSize(CDialResizeImage& dialog, const CIconObject& format, int& wi
     return width != format.m_nWidth || height != format.m_nHeight;
 }
 
-// Takes over a packed bitmap into a CDIB (null leaves it empty).
-void TakeDib(CDIB& into, HGLOBAL dib)
-{
-    into.SetDib(dib);
-}
-
 // The colour key mode of ConvertDibTo32BitsWithTransparency applied to a packed bitmap that is
 // freed; null on failure.
 HGLOBAL KeyToTransparent(HGLOBAL dib, COLORREF key)

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <new>
 
-namespace {
+// The steps' compression; a named namespace, as the history's steps hold its types.
+namespace dibundo {
 
 // Where the pixel rows of a packed bitmap lie: the bytes before them (header, masks, colour
 // table), the rows and their stride, and what follows them up to the end of the block. A block
@@ -213,7 +214,7 @@ struct Delta {
     }
 };
 
-}  // namespace
+}  // namespace dibundo
 
 struct CDibUndoHistory::Step {
     // what a copy of the image keeps besides the packed bitmap
@@ -222,7 +223,7 @@ struct CDibUndoHistory::Step {
     int colorTableBits = 0;
     std::vector<BYTE> colorTable;
     // empty for the newest step, whose state is the newest block
-    Delta delta;
+    dibundo::Delta delta;
 };
 
 CDibUndoHistory::CDibUndoHistory() = default;
@@ -241,21 +242,21 @@ BOOL CDibUndoHistory::Push(const CDIB& image)
         if (image.m_pColorTable && image.m_nColorTableBits > 0 && image.m_nColorTableBits <= 8)
             step->colorTable.assign(image.m_pColorTable, image.m_pColorTable + (SIZE_T{1} << image.m_nColorTableBits) * 3);
 
-        BlockLock current(image.m_hDib);
+        dibundo::BlockLock current(image.m_hDib);
         if (!current.Bytes()) return FALSE;
-        const Layout now = LayoutOf(current.Bytes(), current.Size());
+        const dibundo::Layout now = dibundo::LayoutOf(current.Bytes(), current.Size());
         bool reuse = false;
         if (m_newest) {
-            BlockLock newest(m_newest);
+            dibundo::BlockLock newest(m_newest);
             if (!newest.Bytes()) return FALSE;
-            const Layout was = LayoutOf(newest.Bytes(), newest.Size());
+            const dibundo::Layout was = dibundo::LayoutOf(newest.Bytes(), newest.Size());
             reuse = was.SameAs(now);
             if (reuse) {
                 // the newest block becomes the image: only what differs is copied over it, and
                 // what it held there is kept by the step below
-                Delta kept;
+                dibundo::Delta kept;
                 kept.Differ(newest.Bytes(), current.Bytes(), was);
-                Delta& below = m_steps.back()->delta;
+                dibundo::Delta& below = m_steps.back()->delta;
                 below = std::move(kept);
                 BYTE* to = newest.Bytes();
                 const BYTE* from = current.Bytes();
@@ -272,9 +273,9 @@ BOOL CDibUndoHistory::Push(const CDIB& image)
             if (!copy) return FALSE;
             if (m_newest) {
                 try {
-                    BlockLock newest(m_newest);
+                    dibundo::BlockLock newest(m_newest);
                     if (!newest.Bytes()) throw std::bad_alloc();
-                    Delta kept;
+                    dibundo::Delta kept;
                     kept.Whole(newest.Bytes(), newest.Size());
                     m_steps.back()->delta = std::move(kept);
                 } catch (const std::bad_alloc&) {
@@ -338,7 +339,7 @@ void CDibUndoHistory::TruncateTo(int index)
         }
         m_steps.pop_back();
     }
-    m_steps.back()->delta = Delta();
+    m_steps.back()->delta = dibundo::Delta();
 }
 
 void CDibUndoHistory::DropOldest()

@@ -11,6 +11,7 @@
 #include "image/codecs/ImageLibrary.h"
 #include "image/codecs/PngFile.h"
 #include "native/NativeFreeImage.h"
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -589,7 +590,7 @@ void LoadMacIconFile(CString path, CObArray& groups, const CDWordArray* offsets)
             const ULONGLONG length = file.GetLength();
             const ULONGLONG workLimit = 2 * length + 0x10000;
             ULONGLONG work = 0;
-            std::map<ULONGLONG, ULONGLONG> read;   // start -> end of each block read
+            std::map<uint64_t, uint64_t> read;   // start -> end of each block read
             for (INT_PTR i = 0; i < offsets->GetSize(); ++i) {
                 const ULONGLONG at = offsets->GetAt(i);
                 auto after = read.upper_bound(at);

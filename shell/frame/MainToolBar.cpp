@@ -291,12 +291,18 @@ int MainToolbarDropDownMenu(int command)
 // ------------------------------------------------------------------------ right-click menu
 
 namespace {
-std::vector<std::pair<HWND, WNDPROC>> g_menuSubclasses;
+// A window and the procedure it had; a struct, since a bare WNDPROC as a template argument
+// would lose its calling convention.
+struct MenuSubclass {
+    HWND window;
+    WNDPROC old;
+};
+std::vector<MenuSubclass> g_menuSubclasses;
 
 WNDPROC FindOldProc(HWND window)
 {
     for (auto& entry : g_menuSubclasses)
-        if (entry.first == window) return entry.second;
+        if (entry.window == window) return entry.old;
     return nullptr;
 }
 
@@ -311,7 +317,7 @@ LRESULT CALLBACK CoolBarMenuProc(HWND window, UINT message, WPARAM wParam, LPARA
     }
     if (message == WM_NCDESTROY) {
         for (auto it = g_menuSubclasses.begin(); it != g_menuSubclasses.end(); ++it)
-            if (it->first == window) {
+            if (it->window == window) {
                 g_menuSubclasses.erase(it);
                 break;
             }
@@ -325,7 +331,7 @@ void SubclassForCoolBarMenu(HWND window)
 {
     if (!window || FindOldProc(window)) return;
     auto old = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC));
-    g_menuSubclasses.emplace_back(window, old);
+    g_menuSubclasses.push_back({window, old});
     ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CoolBarMenuProc));
 }
 

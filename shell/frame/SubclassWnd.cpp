@@ -14,9 +14,13 @@ std::map<HWND, CSubclassWnd*>& HookMap()
 
 // Windows whose hooks have all left while another subclass sat on top of ours: their own
 // procedure, which the shared procedure still has to reach.
-std::map<HWND, WNDPROC>& OrphanProcs()
+// (a struct, since a bare WNDPROC as a template argument would lose its calling convention)
+struct OrphanProc {
+    WNDPROC proc = nullptr;
+};
+std::map<HWND, OrphanProc>& OrphanProcs()
 {
-    static std::map<HWND, WNDPROC> map;
+    static std::map<HWND, OrphanProc> map;
     return map;
 }
 
@@ -28,7 +32,7 @@ LRESULT CALLBACK SubclassWndProc(HWND window, UINT message, WPARAM wParam, LPARA
     auto it = map.find(window);
     if (it == map.end()) {
         auto orphan = OrphanProcs().find(window);
-        const WNDPROC own = orphan == OrphanProcs().end() ? nullptr : orphan->second;
+        const WNDPROC own = orphan == OrphanProcs().end() ? nullptr : orphan->second.proc;
         if (message == WM_NCDESTROY && orphan != OrphanProcs().end()) OrphanProcs().erase(orphan);
         return own ? ::CallWindowProcW(own, window, message, wParam, lParam)
                    : ::DefWindowProcW(window, message, wParam, lParam);
@@ -90,7 +94,7 @@ BOOL CSubclassWnd::HookWindow(HWND window)
                     if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC)) == SubclassWndProc)
                         ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pOldWndProc));
                     else
-                        OrphanProcs()[m_hWnd] = m_pOldWndProc;
+                        OrphanProcs()[m_hWnd].proc = m_pOldWndProc;
                 }
             }
         } else {
