@@ -36,11 +36,25 @@ TEST(MainWindowDialogs, AnsweredAsShown)
         EXPECT_EQ(shownPath, u"C:\\icons\\Blue.ico");
         EXPECT_EQ(u16(dialog.m_name.GetString()), u"Mine");
     }
-    {
+    // the notice on a program file with extra data: OK opens it restricted (the default), the
+    // other button in full
+    for (int answer : {IDOK, IDCANCEL}) {
         CDialProgramInfoAppendedData dialog(w.frame);
-        DialogScript script({[&](HWND d) { SaveShownDialog(d, "dialog_1509_program_extra_data"); },
-                             PressButton(IDCANCEL)});
-        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        u16 caption, restricted, full;
+        int defaultId = 0;
+        DialogScript script({[&](HWND d) {
+                                 if (answer == IDOK) SaveShownDialog(d, "dialog_1509_program_extra_data");
+                                 caption = DialogScript::Caption(d);
+                                 restricted = ItemText(d, IDOK);
+                                 full = ItemText(d, IDCANCEL);
+                                 defaultId = LOWORD(::SendMessageW(d, DM_GETDEFID, 0, 0));
+                             },
+                             PressButton(answer)});
+        EXPECT_EQ(dialog.DoModal(), answer);
+        EXPECT_EQ(Narrow(caption), "Program File with Extra Data");
+        EXPECT_EQ(Narrow(restricted), "OK, open in Restricted Mode");
+        EXPECT_EQ(Narrow(full), "Ignore, open in Full Mode");
+        EXPECT_EQ(defaultId, IDOK);
     }
     {
         CDialProgramInfo dialog(w.frame);

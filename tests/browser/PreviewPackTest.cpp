@@ -250,8 +250,19 @@ TEST_F(PackTest, ThePackIsWrittenAgainOnlyWhenItNoLongerMatches)
         GetFileAttributesExW(Pack().c_str(), GetFileExInfoStandard, &data);
         return ULARGE_INTEGER{{data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime}}.QuadPart;
     };
+    // the pack's write time is put back to a day long past: a rewrite gives it the present time,
+    // however fine or coarse the file system's time stamps are
+    {
+        HANDLE pack = CreateFileW(Pack().c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(pack, INVALID_HANDLE_VALUE);
+        SYSTEMTIME past = {2001, 2, 0, 3, 4, 5, 6, 0};
+        FILETIME stamp;
+        ASSERT_TRUE(SystemTimeToFileTime(&past, &stamp));
+        ASSERT_TRUE(SetFileTime(pack, nullptr, nullptr, &stamp));
+        CloseHandle(pack);
+    }
     const ULONGLONG written = packTime();
-    Sleep(20);
     // every item served: the pack stays
     ListAgain();
     BuildAllPreviews(host->list, 1000);

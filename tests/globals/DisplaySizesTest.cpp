@@ -13,8 +13,8 @@ TEST(DisplaySizes, FollowTheScale)
         SetScaledSizes(c.scale);
         EXPECT_EQ(g_uiIconSize, c.icon) << c.scale;
         EXPECT_EQ(g_mainToolbarImageSize, c.mainToolbar) << c.scale;
-        EXPECT_EQ(g_barImageCellWidth, c.frameButton) << c.scale;
-        EXPECT_EQ(g_barImageCellHeight, c.frameImage) << c.scale;
+        EXPECT_EQ(g_frameBarButtonSize, c.frameButton) << c.scale;
+        EXPECT_EQ(g_frameBarImageSize, c.frameImage) << c.scale;
     }
     g_uiIconSize = saved[0], g_mainToolbarImageSize = saved[1], g_frameBarButtonSize = saved[2], g_frameBarImageSize = saved[3];
 }

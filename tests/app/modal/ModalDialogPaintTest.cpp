@@ -78,8 +78,8 @@ TEST(ModalDialogs, LeaveTheMainWindowDrawnAndTheFocusWhereItWas)
     // the bar shows its file list once its idle update has loaded the selected folder
     HWND list = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (list = p.LibrarianList()) != nullptr; }, 5000));
-    SetCursorPos(1279, 1023);
     const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SetCursorPos(screen.right - 1, screen.bottom - 1);
     struct Case {
         const char* name;
         std::function<void()> show;
