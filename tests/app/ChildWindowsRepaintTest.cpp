@@ -186,7 +186,9 @@ TEST(ChildWindows, EveryKindPaintsWholeAfterEverySwitch)
         step.act(step.target);
         PumpMessages(50);
         HWND active = reinterpret_cast<HWND>(::SendMessageW(client, WM_MDIGETACTIVE, 0, 0));
-        if (step.target) ASSERT_EQ(active, step.target) << step.how;
+        if (step.target) {
+            ASSERT_EQ(active, step.target) << step.how;
+        }
         char name[64];
         snprintf(name, sizeof name, "repaint_step%d", stepNumber);
         ExpectPaintedWhole(SettledComparison(active), step.how, name);
@@ -322,7 +324,9 @@ TEST(ChildWindows, ComparisonIgnoresForeignWindowsButNotStalePixels)
             EXPECT_GT(differing, 0) << c.what;
         else
             EXPECT_EQ(differing, 0) << c.what;
-        if (c.foreignWindow) EXPECT_LE(compared, uncovered - 40 * 40 / 2) << c.what << ": the pop-up's pixels are not compared";
+        if (c.foreignWindow) {
+            EXPECT_LE(compared, uncovered - 40 * 40 / 2) << c.what << ": the pop-up's pixels are not compared";
+        }
         if (popup) DestroyWindow(popup);
         RedrawWindow(libraryFrame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         PumpMessages(30);

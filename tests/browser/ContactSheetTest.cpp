@@ -58,8 +58,6 @@ bool WriteHalfTransparentPng(const u16& path, int size)
     return dib.Save(path.c_str()) != FALSE;
 }
 
-}  // namespace
-
 TEST(PrintGrid, CellsRowsAndPagesFollowThePaperAndTheCellSize)
 {
     struct Case {
@@ -254,3 +252,5 @@ TEST(ContactSheetCaptions, IconNamesBecomeWords)
     };
     for (const Case& c : cases) EXPECT_EQ(IconFileCaption(c.name).ToUtf8(), c.caption) << Narrow(c.name);
 }
+
+}  // namespace

@@ -657,8 +657,6 @@ std::vector<std::vector<uint32_t>> ImagesOf(CImageList& list)
     return images;
 }
 
-}  // namespace
-
 // Every list of a run shows the kind icons, frames and bitmaps a list loads for itself, in the
 // light and the dark look, and each has image slots of its own.
 TEST_F(CtrlTest, EveryListShowsThePicturesItWouldLoadItself)
@@ -741,3 +739,5 @@ TEST_F(CtrlTest, ListsShowTheirOwnKindPicturesWhateverTheProgramListHolds)
     }
     g_darkMode = savedDark;
 }
+
+}  // namespace

@@ -279,7 +279,9 @@ TEST_F(FillTest, SearchResultItemsMatchTheFolderListing)
         EXPECT_EQ(u16(got->m_strFolder.GetString()), u16(want->m_strFolder.GetString()));
         EXPECT_EQ(u16(got->m_strExt.GetString()), u16(want->m_strExt.GetString()));
         // A folder's kind text is set when its item is drawn.
-        if (!(want->m_nFlags & ELEMENT_FOLDER)) EXPECT_EQ(u16(got->m_strType.GetString()), u16(want->m_strType.GetString()));
+        if (!(want->m_nFlags & ELEMENT_FOLDER)) {
+            EXPECT_EQ(u16(got->m_strType.GetString()), u16(want->m_strType.GetString()));
+        }
         EXPECT_EQ(got->m_dwSize, want->m_dwSize);
         EXPECT_EQ(got->m_dwDosDate, want->m_dwDosDate);
         EXPECT_EQ(got->m_dwDosTime, want->m_dwDosTime);

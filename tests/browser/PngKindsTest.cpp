@@ -178,8 +178,9 @@ TEST(PngKinds, EveryPathKeepsThePixelsAndTransparencyLibpngDecodes)
                 }
                 transparent += r[3] < 255;
             }
-            if (kind.trns.size() || kind.colorType == 4 || kind.colorType == 6)
+            if (kind.trns.size() || kind.colorType == 4 || kind.colorType == 6) {
                 EXPECT_GT(transparent, 0) << kind.name << ": the case shows no transparency";
+            }
         }
     }
 }

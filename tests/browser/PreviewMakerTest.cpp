@@ -314,7 +314,9 @@ TEST(PreviewMaker, EveryCorpusFileEndsPreviewedOrFailedWithinAMemoryCeiling)
         const Outcome o = Preview(path);
         EXPECT_EQ(o.loaded, 1);
         EXPECT_TRUE(o.result || o.failed || !o.hasPreview);
-        if (o.result) EXPECT_TRUE(!o.pixels.empty() || o.iconImages >= 0 || o.width == 48);
+        if (o.result) {
+            EXPECT_TRUE(!o.pixels.empty() || o.iconImages >= 0 || o.width == 48);
+        }
         // a second listing reads the cache and gives the same
         const Outcome again = Preview(path);
         EXPECT_EQ(again.result, o.result);

@@ -56,8 +56,6 @@ protected:
     AppSettingsValues saved = AppSettings;
 };
 
-}  // namespace
-
 TEST_F(SnapshotDialogsTest, KindQuestionReturnsTheChosenSheet)
 {
     CDialIconsSnapshotOptions dialog;
@@ -188,3 +186,5 @@ TEST_F(SnapshotDialogsTest, DetailedFileControlsFollowTheCustomChoiceAndBrowseSt
     EXPECT_EQ(dialog.m_bCustomTextColor, 1);
     EXPECT_EQ(dialog.m_bIconTitle, 1);
 }
+
+}  // namespace

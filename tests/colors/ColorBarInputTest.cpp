@@ -138,7 +138,9 @@ TEST(ColorBarInput, KnobDragsStepByModelAndShift)
         EXPECT_EQ(w.bar->m_sliderValue[0], c.expected);
         EXPECT_EQ(::GetCapture(), nullptr);
         EXPECT_TRUE(w.bar->m_bHoverTracking);
-        if (c.model == 0) EXPECT_EQ(w.bar->m_fgDraw, static_cast<DWORD>(RGB(c.expected, 0, 0)));
+        if (c.model == 0) {
+            EXPECT_EQ(w.bar->m_fgDraw, static_cast<DWORD>(RGB(c.expected, 0, 0)));
+        }
         EXPECT_EQ(w.bar->m_trueFgRgb, w.bar->m_fgRgb);
     }
 }

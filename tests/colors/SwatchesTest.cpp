@@ -62,13 +62,6 @@ void ExpectSwatches(const CSwatches& list, const std::vector<Expected>& expected
     }
 }
 
-u16 WriteTemp(const u16& name, const Bytes& bytes)
-{
-    const u16 path = TestTempDir() + u"\\" + name;
-    EXPECT_TRUE(WriteFileBytes(path, bytes.data(), bytes.size()));
-    return path;
-}
-
 }  // namespace
 
 TEST(SwatchFile, RecordsOfEveryColourSpaceAndHeadersThatAreRefused)

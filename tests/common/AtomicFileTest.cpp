@@ -109,7 +109,9 @@ TEST(AtomicFile, FailedOrAbandonedWritesLeaveNoPartialFile)
         SCOPED_TRACE(c.what);
         u16 dir = FreshDir((u"partial" + u16(1, static_cast<char16_t>(u'a' + n++))).c_str());
         u16 target = dir + u"\\a.bin";
-        if (c.existing) ASSERT_TRUE(WriteFileBytes(target, "old", 3));
+        if (c.existing) {
+            ASSERT_TRUE(WriteFileBytes(target, "old", 3));
+        }
         {
             CAtomicFileWriter w;
             ASSERT_TRUE(w.Begin(target.c_str()));

@@ -12,8 +12,6 @@ protected:
     static u16 Line(int i) { return u16(g_compileLog[i].GetString()); }
 };
 
-}  // namespace
-
 TEST_F(CompileLogState, LinesInTheOrderWritten)
 {
     AddCompileMessage(u"first");
@@ -55,8 +53,6 @@ TEST(CompileLogFormat, PlaceholdersTakeTheFourStringsInOrder)
     EXPECT_EQ(u16(FormatCompileMessage(nullptr, u"A", u"B", u"C", u"D").GetString()), u"");
 }
 
-namespace {
-
 DWORD WINAPI WriteManyLines(LPVOID)
 {
     for (int i = 0; i < 3000; ++i) {
@@ -66,8 +62,6 @@ DWORD WINAPI WriteManyLines(LPVOID)
     }
     return 0;
 }
-
-}  // namespace
 
 TEST_F(CompileLogState, AJobOnItsWorkerThreadFillsTheLog)
 {
@@ -82,3 +76,5 @@ TEST_F(CompileLogState, AJobOnItsWorkerThreadFillsTheLog)
     EXPECT_EQ(Line(0), u"[ERROR]: item 0 of a long job with a long line of text");
     EXPECT_EQ(Line(2999), u"[ERROR]: item 2999 of a long job with a long line of text");
 }
+
+}  // namespace

@@ -106,8 +106,6 @@ protected:
     FakeSystem fake;
 };
 
-}  // namespace
-
 TEST_F(DarkModeState, BuildDecidesWhetherAnythingIsBound)
 {
     struct Case {
@@ -257,8 +255,6 @@ TEST(DarkModeThemes, ClassTable)
     }
 }
 
-namespace {
-
 int g_themeChanged[2];
 WNDPROC g_oldProc[2];
 LRESULT CALLBACK CountThemeChanged0(HWND h, UINT m, WPARAM w, LPARAM l)
@@ -271,8 +267,6 @@ LRESULT CALLBACK CountThemeChanged1(HWND h, UINT m, WPARAM w, LPARAM l)
     if (m == WM_THEMECHANGED) ++g_themeChanged[1];
     return CallWindowProcW(g_oldProc[1], h, m, w, l);
 }
-
-}  // namespace
 
 TEST(DarkModeThemes, ProgressBarKeepsItsLightLook)
 {
@@ -335,8 +329,6 @@ TEST_F(DarkModeState, ScrollBarHookRemapsOnlyTheExactClassList)
     }
 }
 
-namespace {
-
 // A minimal 64-bit image in memory with a delay-load import directory.
 struct FakeImage {
     alignas(16) BYTE bytes[0x1000] = {};
@@ -371,8 +363,6 @@ void BuildFakeImage(FakeImage& img, const char* dll, const ULONGLONG* thunks, in
     for (int i = 0; i < n; ++i) *img.at<ULONGLONG>(0x800 + 8 * i) = thunks[i];
 }
 
-}  // namespace
-
 TEST(DarkModeHook, FindsTheDelayImportSlotByOrdinal)
 {
     const ULONGLONG byName = 0xA00;   // an import by name (hint/name entry rva)
@@ -404,8 +394,6 @@ TEST(DarkModeColors, ShadeColor)
     EXPECT_EQ(ShadeColor(0xFF123456, 0), 0x123456u);
     EXPECT_EQ(ShadeColor(0x00FF8001, 2), RGB(1 * 17 / 19, 0x80 * 17 / 19, 0xFF * 17 / 19));
 }
-
-namespace {
 
 // Runs the dark-mode probe program and returns its one line of output.
 std::string RunDarkModeProbe()
@@ -441,8 +429,6 @@ std::string RunDarkModeProbe()
     return out;
 }
 
-}  // namespace
-
 TEST(DarkModeWine, PrefixSetToWindows10ReportsAListedBuildButBindsNothing)
 {
     // Wine picks the Windows version per program from AppDefaults when the program starts (started
@@ -461,3 +447,5 @@ TEST(DarkModeWine, PrefixSetToWindows10ReportsAListedBuildButBindsNothing)
     EXPECT_EQ(win10, "version=10.0 build=18362 supported=0 prefersDark=0 bound=none");
     EXPECT_EQ(RunDarkModeProbe(), "version=6.1 build=7601 supported=0 prefersDark=0 bound=none");
 }
+
+}  // namespace

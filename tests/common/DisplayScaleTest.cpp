@@ -14,8 +14,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(DisplayScaleState, ScaleByDpi)
 {
     struct Case {
@@ -60,3 +58,5 @@ TEST_F(DisplayScaleState, ScreenColorDepthIsMeasuredOnce)
     SetScreenColorDepthCache(0);
     EXPECT_EQ(GetScreenColorDepth(), measured);
 }
+
+}  // namespace

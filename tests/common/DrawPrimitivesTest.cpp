@@ -77,8 +77,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(DrawPrimitivesState, CheckerBitmapCells)
 {
     const COLORREF a = RGB(0x10, 0x20, 0x30), b = RGB(0xE0, 0xD0, 0xC0);
@@ -357,3 +355,5 @@ TEST_F(DrawPrimitivesState, FrameworkBitmapAndDeviceContext)
     EXPECT_EQ(dc.GetPixel(7, 7), RGB(1, 2, 3));
     dc.SelectObject(old);
 }
+
+}  // namespace

@@ -55,8 +55,6 @@ protected:
     CString folder, savedWork, savedSub;
 };
 
-}  // namespace
-
 TEST_F(TempFilesInFolder, NamesFillTheFirstGap)
 {
     EXPECT_EQ(NameOf(MakeTempFileName(u"tmp")), u"qvzv0001.tmp");
@@ -213,3 +211,5 @@ TEST_F(TempFilesInFolder, WorkFolderOfThisSystem)
     ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local)));
     EXPECT_EQ(g_workFolder, CString(local) + u"\\Quelvar\\");
 }
+
+}  // namespace

@@ -112,7 +112,7 @@ inline std::string FieldValue(HWND dialog, const DialogField& f)
     case FieldKind::Date: {
         SYSTEMTIME day = {};
         if (::SendMessageW(control, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&day)) != GDT_VALID) return "none";
-        char text[16];
+        char text[24];   // room for any three values of the record, not only a real date's
         std::snprintf(text, sizeof text, "%04u-%02u-%02u", day.wYear, day.wMonth, day.wDay);
         return text;
     }

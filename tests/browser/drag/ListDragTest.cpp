@@ -359,10 +359,13 @@ TEST_F(DragTest, LibrarianListAndTreeTargets)
         fromHost.BeginDrag();
         const POINT at = c.over == 0 ? librarian.EmptySpace() : librarian.NodeCenter(nodes[c.over - 1]);
         EXPECT_EQ(MoveTo(from.m_list, at), Cursor(c.cursor)) << c.what;
-        if (c.over > 0 && c.cursor)
+        if (c.over > 0 && c.cursor) {
             EXPECT_TRUE(librarian.host.m_tree.GetItemState(nodes[c.over - 1], TVIS_DROPHILITED) & TVIS_DROPHILITED) << c.what;
+        }
         Release(from.m_list);
-        if (c.over > 0) EXPECT_FALSE(librarian.host.m_tree.GetItemState(nodes[c.over - 1], TVIS_DROPHILITED) & TVIS_DROPHILITED);
+        if (c.over > 0) {
+            EXPECT_FALSE(librarian.host.m_tree.GetItemState(nodes[c.over - 1], TVIS_DROPHILITED) & TVIS_DROPHILITED);
+        }
         EXPECT_EQ(from.m_calls.size(), c.action == 1 ? 1u : 0u) << c.what;
         if (c.action == 1) {
             EXPECT_EQ(from.m_calls[0].folder, right + u"\\");

@@ -145,7 +145,9 @@ TEST(FileClipboard, TheReaderTakesOnlyPlainAbsolutePaths)
         for (INT_PTR i = 0; i < paths.GetSize(); ++i) joined += paths[i].ToUtf8() + "|";
         EXPECT_EQ(joined, c.paths) << Narrow(text);
         EXPECT_EQ(any != FALSE, *c.paths != 0) << Narrow(text);
-        if (text.size() >= 5) EXPECT_EQ(cut != FALSE, c.cut) << Narrow(text);
+        if (text.size() >= 5) {
+            EXPECT_EQ(cut != FALSE, c.cut) << Narrow(text);
+        }
     }
 }
 

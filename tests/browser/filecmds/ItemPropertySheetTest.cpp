@@ -107,8 +107,6 @@ void FillOneItem(CItemPropertySheet& sheet)
     sheet.m_pageCommentaire.m_strEditDescription = u"A smiling face.";
 }
 
-}  // namespace
-
 TEST_F(ItemSheetTest, PagesFollowTheModeAndTheItemInformationSetting)
 {
     struct Case {
@@ -299,3 +297,5 @@ TEST_F(ItemSheetTest, TheOneItemPageShowsThePreviewAtItsSizeOrFitted)
             EXPECT_EQ(seen[i] == red, c.picture[i]) << c.name << " probe " << c.probes[i] << " 0x" << std::hex << seen[i];
     }
 }
+
+}  // namespace

@@ -81,8 +81,6 @@ struct ExplorerSnapshot : BrowserFixture {
     }
 };
 
-}  // namespace
-
 TEST_F(ExplorerSnapshot, TheCommandTakesTheSelectedFilesAndTheFolderNameAsTitle)
 {
     const u16 root = MakeFolderTree(u"Shots", {u"sub\\", u"other\\"});
@@ -132,3 +130,5 @@ TEST_F(ExplorerSnapshot, TheCommandTakesTheSelectedFilesAndTheFolderNameAsTitle)
     view->SendMessage(WM_COMMAND, 33303);
     EXPECT_EQ(Text(dialogs.offeredTitle), "other");
 }
+
+}  // namespace

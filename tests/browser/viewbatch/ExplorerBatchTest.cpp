@@ -42,8 +42,6 @@ struct ViewBatch : BrowserFixture {
 // The step that confirms a command's options dialog.
 void Confirm(HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); }
 
-}  // namespace
-
 TEST_F(ViewBatch, TheSelectedFilesReachEveryCommandAndTheListIsNotRefreshed)
 {
     const u16 folder = FreshFolder(u"viewbatch_every");
@@ -221,3 +219,5 @@ TEST_F(ViewBatch, BrowserWindowsCarryTheKeysOfTheBatchCommands)
     EXPECT_EQ(command(ctrlShift, 'H'), 33425);
     EXPECT_EQ(command(FALT, 'C'), 33427);
 }
+
+}  // namespace

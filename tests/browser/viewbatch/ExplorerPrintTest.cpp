@@ -92,8 +92,6 @@ DialogSteps::Step ChooseLargeCells(bool selectionProposed, u16* caption = nullpt
 
 void ConfirmPrintDialog(HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); }
 
-}  // namespace
-
 TEST_F(ViewPrint, PrintAsksTheOptionsAndPrintsTheSelectedFilesOnly)
 {
     MakeFolder(u"print_selected");
@@ -293,3 +291,5 @@ TEST_F(ViewPrint, EveryOptionConfirmedIsShownByTheNextPrintsOptions)
     ExpectFieldsKept(fields, before, confirmed, shown);
     for (const u16& text : boxes.Texts()) ADD_FAILURE() << Narrow(text);
 }
+
+}  // namespace

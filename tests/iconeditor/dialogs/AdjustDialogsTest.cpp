@@ -82,8 +82,6 @@ protected:
     int32_t block[8] = {};
 };
 
-}  // namespace
-
 TEST_F(AdjustDialogsTest, ATypedValueBeyondTheRangeMovesTheSliderToItsEndAndAnUnmovedSliderSendsNothing)
 {
     CDialIconAdjustBrightnessContrast dialog;
@@ -464,3 +462,5 @@ TEST_F(AdjustDialogsTest, TheBitmapAdjustmentReturnsTheChosenValuesWithOrWithout
     BOOL preview = TRUE;
     EXPECT_FALSE(RunBitmapAdjustmentDialog(kEffectGaussianBlur, &target, values, preview));
 }
+
+}  // namespace

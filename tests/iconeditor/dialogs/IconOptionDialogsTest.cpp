@@ -29,8 +29,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(IconOptionDialogsTest, PropertiesOfAnUntitledIconShowUntitledAndUndefined)
 {
     CIconDoc document;
@@ -135,3 +133,5 @@ TEST_F(IconOptionDialogsTest, PaletteQuestionOffersReplacingOnlyForAPastedPalett
         EXPECT_EQ(dialog.m_bDoNotPrompt, 1);
     }
 }
+
+}  // namespace

@@ -86,8 +86,6 @@ INT_PTR RunWithStep(CDialImage32To24BppOptions& dialog)
     return result;
 }
 
-}  // namespace
-
 TEST_F(OptimizerDialogsTest, FirstRunDefaultsKeepIdenticalAndThreshold)
 {
     g_pfnRunOptimizerDialog = RunWithStep;
@@ -292,3 +290,5 @@ TEST_F(OptimizerDialogsTest, SnapshotDialogEnablesFileControlsForCustomImageAndS
     EXPECT_EQ(u16(again.m_strBackgroundFile), u"Z:\\Keep.PNG");
     EXPECT_EQ(u16(AppSettings.iconSnapshotBackgroundImageDefDir), u"Z:\\Elsewhere");
 }
+
+}  // namespace
