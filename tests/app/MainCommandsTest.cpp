@@ -2,6 +2,7 @@
 // routed by the keyboard focus, the librarian's forwarders, pasting an image as a new document,
 // document-window cycling, one-time notes, the full-screen preview of list items and the
 // program-file notices.
+#include "tests/support/PumpUntil.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/ui/MessageBoxTestSupport.h"
 #include "tests/app/PlaceholderDocs.h"
@@ -119,8 +120,8 @@ TEST(MainCommands, ArrangementSettingsSetTheArrangeFlagOnlyOnChange)
     for (BOOL shownAfter : {FALSE, TRUE}) {
         g_arrangePending = FALSE;
         w.frame->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
-        PumpMessages(10);
-        EXPECT_EQ(statusBar->IsWindowVisible() != FALSE, shownAfter != FALSE);
+        EXPECT_TRUE(PumpFor(shownAfter ? "the status bar to show" : "the status bar to hide",
+                            [&] { return (statusBar->IsWindowVisible() != FALSE) == (shownAfter != FALSE); }));
         EXPECT_TRUE(g_arrangePending);
     }
     g_arrangePending = FALSE;
@@ -139,8 +140,7 @@ TEST(MainCommands, HideOfADockedBarsMenuHidesThatBar)
     EXPECT_TRUE(bar.IsWindowVisible());
     CToolBarEx::s_hideMenuBar = bar.m_hWnd;
     w.frame->SendMessage(WM_COMMAND, ID_DOCKED_BAR_HIDE);
-    PumpMessages(10);
-    EXPECT_FALSE(bar.IsWindowVisible());
+    EXPECT_TRUE(PumpFor("the bar to hide", [&] { return !bar.IsWindowVisible(); }));
     g_arrangePending = FALSE;
 }
 
@@ -153,10 +153,9 @@ TEST(MainCommands, ExitClosesTheMainWindowLikeItsCloseButton)
     const HWND main = w->frame->m_hWnd;
     EXPECT_TRUE(UpdateEnabled(w->frame, ID_APP_EXIT));
     w->frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
-    PumpMessages(20);
+    EXPECT_TRUE(PumpFor("the main window to go", [&] { return !::IsWindow(main); }));
     MSG msg;
     PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-    EXPECT_FALSE(::IsWindow(main));
     EXPECT_FALSE(w->app.GetProfileString(u"mainwin", u"Pos").IsEmpty());
     if (!::IsWindow(main)) w->frame = nullptr;
     delete w;
@@ -452,8 +451,7 @@ TEST(MainCommands, AClickOnADocumentWindowEndsTheCycleMemory)
     // the user clicks the first window: the memory ends, so the next Ctrl+Tab steps on from
     // the clicked window instead of jumping back to the third
     ::SendMessageW(frames[0]->m_hWnd, WM_CHILDACTIVATE, 0, 0);
-    PumpMessages(5);
-    ASSERT_EQ(w.frame->MDIGetActive(), frames[0]);
+    ASSERT_TRUE(PumpFor("the clicked window to be active", [&] { return w.frame->MDIGetActive() == frames[0]; }));
     EXPECT_EQ(g_windowCycleReturn, nullptr);
     w.frame->SendMessage(WM_COMMAND, ID_WINDOW_NEXT);
     w.frame->OnCtrlReleased();
@@ -461,8 +459,7 @@ TEST(MainCommands, AClickOnADocumentWindowEndsTheCycleMemory)
     EXPECT_EQ(g_windowCycleReturn, frames[0]->m_hWnd);
     // closing a document window ends it too
     frames[2]->SendMessage(WM_CLOSE);
-    PumpMessages(5);
-    EXPECT_EQ(g_windowCycleReturn, nullptr);
+    EXPECT_TRUE(PumpFor("the closed window to end the cycle", [&] { return g_windowCycleReturn == nullptr; }));
     w.app.CloseAllDocuments(FALSE);
     g_windowCycleReturn = g_windowCycleStart = nullptr;
 }
@@ -637,8 +634,7 @@ TEST(MainCommands, AListItemsFullScreenPictureShowsOnTheMainWindowsTicks)
     ::ReleaseCapture();
     ::ShowCursor(TRUE);
     w.frame->CloseFullScreen();
-    PumpMessages(20);
-    EXPECT_EQ(w.frame->m_pFullScreen, nullptr);
+    EXPECT_TRUE(PumpFor("the full-screen window to close", [&] { return w.frame->m_pFullScreen == nullptr; }));
 }
 
 TEST(MainCommands, ProgramFileNotices)

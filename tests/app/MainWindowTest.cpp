@@ -1,6 +1,7 @@
 // The main window: its class, the hand-over of a second instance's command line, the geometry
 // the views place their frames by, what closing saves, the timer jobs, the status-bar layouts
 // of the active view kind and the status-bar progress.
+#include "tests/support/PumpUntil.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/PlaceholderDocs.h"
 #include "fx/DocTemplate.h"
@@ -72,7 +73,7 @@ void PostLine(HWND hWnd, const u16& text)
 {
     for (char16_t c : text) PostMessageW(hWnd, WM_QV_COMMANDLINE_CHAR, c, 0);
     PostMessageW(hWnd, WM_QV_COMMANDLINE_CHAR, 0, 0);
-    PumpMessages(50);
+    PumpMessages();   // posted to a window of this thread: the queue holds them all
 }
 
 }  // namespace
@@ -108,7 +109,7 @@ TEST(MainWindow, HandOverOpensTheWholeText)
     // an empty hand-over (a second start without arguments) opens nothing
     w.app.m_opened.clear();
     PostMessageW(hWnd, WM_QV_COMMANDLINE_CHAR, 0, 0);
-    PumpMessages(20);
+    PumpMessages();
     EXPECT_TRUE(w.app.m_opened.empty());
     // 600 units arrive whole; a text longer than any command line is dropped whole
     const u16 long600(600, u'a');
@@ -178,8 +179,9 @@ TEST(MainWindow, ArrangeAreaAndChildRank)
     EXPECT_EQ(rankOf(frames[2]), 2);
     frames[0]->ShowWindow(SW_MINIMIZE);
     frames[2]->ShowWindow(SW_MINIMIZE);
-    PumpMessages(20);
     int minimized = -1;
+    EXPECT_TRUE(PumpFor("two of the three windows to be minimised",
+                        [&] { return w.frame->CountOpenChildren(&minimized) == 1 && minimized == 2; }));
     EXPECT_EQ(w.frame->CountOpenChildren(&minimized), 1);
     EXPECT_EQ(minimized, 2);
     EXPECT_EQ(rankOf(frames[1]), 0);
@@ -202,7 +204,9 @@ TEST(MainWindow, ArrangeAreaAndChildRank)
 
     // one maximised window: every rank is 0
     frames[1]->ShowWindow(SW_MAXIMIZE);
-    PumpMessages(20);
+    EXPECT_TRUE(PumpFor("every rank to be 0 with a window maximised", [&] {
+        return std::all_of(std::begin(frames), std::end(frames), [&](CFrameWnd* f) { return rankOf(f) == 0; });
+    }));
     for (auto* f : frames) EXPECT_EQ(rankOf(f), 0);
     EXPECT_EQ(w.frame->GetChildRank(nullptr), 0);
 }
@@ -440,7 +444,7 @@ TEST(MainWindow, PreviewBarModesFromTheContextMenu)
     ASSERT_FALSE(bar.IsFloating());
     // 256 x 256 does not dock: the bar floats from then on
     w.frame->SendMessage(WM_COMMAND, ID_VIEW_PREVIEW_256);
-    PumpMessages(20);
+    EXPECT_TRUE(PumpFor("the 256 x 256 preview bar to float", [&] { return bar.IsFloating() != FALSE; }));
     EXPECT_TRUE(bar.m_b256);
     EXPECT_EQ(bar.m_nBoxWidth, 256);
     EXPECT_TRUE(bar.IsFloating());
@@ -448,7 +452,7 @@ TEST(MainWindow, PreviewBarModesFromTheContextMenu)
     EXPECT_EQ(w.app.GetProfileInt(u"specs", u"PreviewWindowIs256x256", -1), 1u);
     EXPECT_EQ(w.app.GetProfileInt(u"specs", u"PreviewWindowIsFloatingOnly", -1), 1u);
     w.frame->SendMessage(WM_COMMAND, ID_VIEW_PREVIEW_128);
-    PumpMessages(20);
+    EXPECT_TRUE(PumpFor("the preview bar to take the 128 x 128 box", [&] { return bar.m_nBoxWidth == 128; }));
     EXPECT_FALSE(bar.m_b256);
     EXPECT_EQ(bar.m_nBoxWidth, 128);
     EXPECT_EQ(w.app.GetProfileInt(u"specs", u"PreviewWindowIs256x256", -1), 0u);
@@ -511,9 +515,10 @@ TEST(MainWindow, WelcomeWindowShowsWhileNoDocumentIsOpen)
         w.frame->RunTimerJobs();
         EXPECT_FALSE(IsWindowVisible(g_welcome));
         doc->DestroyWindow();
-        PumpMessages(20);
-        w.frame->RunTimerJobs();
-        EXPECT_TRUE(IsWindowVisible(g_welcome));
+        EXPECT_TRUE(PumpFor("the welcome window to come back with no document window", [&] {
+            w.frame->RunTimerJobs();
+            return IsWindowVisible(g_welcome) != FALSE;
+        }));
         // the menu command turns it off at once
         w.frame->SendMessage(WM_COMMAND, ID_VIEW_WELCOME);
         EXPECT_FALSE(IsWindowVisible(g_welcome));
@@ -532,13 +537,17 @@ TEST(MainWindow, DarkLookScreenshot)
         ASSERT_TRUE(w.Make());
         w.frame->SetWindowPos(&CWnd::wndTop, 0, 0, 900, 640, SWP_NOACTIVATE);
         w.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        PumpMessages(100);
         // the MDI client's background is the window colour of the dark theme
-        CRect client;
-        ::GetClientRect(w.frame->m_hWndMDIClient, &client);
-        HDC dc = ::GetDC(w.frame->m_hWndMDIClient);
-        EXPECT_EQ(GetPixel(dc, client.Width() / 2, client.Height() / 2), ThemeColors.clrWindowBack);
-        ::ReleaseDC(w.frame->m_hWndMDIClient, dc);
+        auto middle = [&] {
+            CRect client;
+            ::GetClientRect(w.frame->m_hWndMDIClient, &client);
+            HDC dc = ::GetDC(w.frame->m_hWndMDIClient);
+            const COLORREF c = GetPixel(dc, client.Width() / 2, client.Height() / 2);
+            ::ReleaseDC(w.frame->m_hWndMDIClient, dc);
+            return c;
+        };
+        EXPECT_TRUE(PumpFor("the MDI client to show the dark window colour", [&] { return middle() == ThemeColors.clrWindowBack; }));
+        EXPECT_EQ(middle(), ThemeColors.clrWindowBack);
         CRect rc;
         w.frame->GetWindowRect(&rc);
         SaveScreenScreenshot(rc, "mainwindow_dark");

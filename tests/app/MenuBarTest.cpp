@@ -2,6 +2,7 @@
 // the keyboard moves through them like a menu bar, pop-ups open, close and hand over to their
 // neighbours, a maximized document window puts its controls into the bar, and the Window menu
 // lists the document windows.
+#include "tests/support/PumpUntil.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/PlaceholderDocs.h"
 #include "globals/AppGlobals.h"
@@ -236,8 +237,7 @@ TEST(MenuBar, AMaximizedDocumentWindowPutsItsControlsIntoTheBarAndTheWindowMenuL
     RECT normal;
     bar.GetClientRect(&normal);
     w.frame->MDIMaximize(children.back());
-    PumpMessages(20);
-    EXPECT_TRUE(bar.m_bMDIMaximized);
+    EXPECT_TRUE(PumpFor("the menu bar to show a maximised window's buttons", [&] { return bar.m_bMDIMaximized != FALSE; }));
     RECT squeezed;
     bar.GetClientRect(&squeezed);
     EXPECT_LT(squeezed.right - squeezed.left, normal.right - normal.left);
@@ -262,9 +262,12 @@ TEST(MenuBar, AMaximizedDocumentWindowPutsItsControlsIntoTheBarAndTheWindowMenuL
     inClient.y -= origin.y - window.top;
     bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inClient.x, inClient.y));
     bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(inClient.x, inClient.y));
-    PumpMessages(20);
-    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     BOOL maximized = TRUE;
+    EXPECT_TRUE(PumpFor("the restore button to restore the window", [&] {
+        w.frame->MDIGetActive(&maximized);
+        return !maximized;
+    }));
+    bar.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     w.frame->MDIGetActive(&maximized);
     EXPECT_FALSE(maximized);
     EXPECT_FALSE(bar.m_bMDIMaximized);

@@ -1,5 +1,6 @@
 // Start-up: the hand-over to a running instance, the command-line switches and what start-up
 // opens for them, the document templates in the program's order and the clipboard formats.
+#include "tests/support/PumpUntil.h"
 #include "tests/app/AppTestSupport.h"
 #include "app/DocTemplates.h"
 #include "common/ProductInfo.h"
@@ -229,7 +230,8 @@ TEST(Startup, SecondStartWithoutArgumentsPostsOneZeroAndRestoresTheFirst)
     ShowWindow(running.hWnd, SW_MINIMIZE);
     ASSERT_TRUE(IsIconic(running.hWnd));
     EXPECT_TRUE(HandOverToRunningInstance(u""));
-    PumpMessages(50);
+    EXPECT_TRUE(PumpFor("the running instance to receive the empty hand-over and come back",
+                        [&] { return !g_received.empty() && !IsIconic(running.hWnd); }));
     EXPECT_EQ(g_received, std::vector<WPARAM>{0});
     EXPECT_FALSE(IsIconic(running.hWnd));
 }

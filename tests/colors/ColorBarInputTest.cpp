@@ -2,6 +2,7 @@
 // with and without Shift in both slider models, drags that lose the capture or the button, the
 // value boxes, palette entries edited through the background, swatch double clicks and the
 // context menus of empty space.
+#include "tests/support/PumpUntil.h"
 #include "tests/colors/ColorBarTestSupport.h"
 #include "colors/ColorBarInput.h"
 #include "common/DisplayScale.h"
@@ -349,8 +350,7 @@ TEST(ColorBarInput, HtmlZonesAndTheSliderModelCommandReachTheBar)
 
     // the value zone asks for a colour (posted, so it runs from the queue)
     w.Send(WM_LBUTTONDOWN, Centre(l.ToolRect(kToolHtmlValue)), MK_LBUTTON);
-    PumpMessages(30);
-    EXPECT_EQ(g_shownHtml, CString(u"0000FF"));
+    EXPECT_TRUE(PumpFor("the posted request for a colour", [] { return g_shownHtml == CString(u"0000FF"); }));
     EXPECT_EQ(w.bar->m_fgDraw, 0x0000FF00u);
 
     // the toolbar's slider button switches the model and its maxima

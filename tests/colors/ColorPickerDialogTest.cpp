@@ -1,5 +1,6 @@
 // The colour picker dialog: number fields kept in step with the field, typing into them, the
 // models, the recent colours in the settings, the live preview and the modal result.
+#include "tests/support/PumpUntil.h"
 #include "tests/colors/ColorPickerTestSupport.h"
 
 namespace {
@@ -70,11 +71,9 @@ TEST(ColorPickerDialog, OpensWithTheInitialColourInEveryField)
         for (int i = 0; i < 6; ++i) EXPECT_EQ(dlg.IsDlgButtonChecked(radios[i]), i == c.model ? 1u : 0u);
         // a window of another test process may have taken the activation: the dialog gets it back
         // and its own focus control with it
-        if (::GetForegroundWindow() != dlg.m_hWnd) {
-            ::SetForegroundWindow(dlg.m_hWnd);
-            PumpMessages(5);
-        }
-        EXPECT_EQ(::GetFocus(), ::GetDlgItem(dlg.m_hWnd, c.focus));
+        if (::GetForegroundWindow() != dlg.m_hWnd) ::SetForegroundWindow(dlg.m_hWnd);
+        EXPECT_TRUE(PumpFor("the dialog's own focus control to have the focus",
+                            [&] { return ::GetFocus() == ::GetDlgItem(dlg.m_hWnd, c.focus); }));
         // the picker's windows stand in for their placeholders
         EXPECT_EQ(::GetDlgItem(dlg.m_hWnd, IDC_CP_FIELD), dlg.m_selector.m_hWnd);
         EXPECT_EQ(::GetDlgItem(dlg.m_hWnd, IDC_CP_RECENT), dlg.m_recent.m_hWnd);

@@ -1,6 +1,7 @@
 // Control bars of a frame: docking on the sides, floating, the bar state kept in the profile, a
 // dock bar the frame replaces, toolbars from their resource, the status bar's owner-drawn pane
 // and the dialog bar.
+#include "tests/support/PumpUntil.h"
 #include "tests/fx_documents/FxDocTestSupport.h"
 #include "tests/support/TestProfile.h"
 
@@ -297,8 +298,7 @@ TEST(FxControlBars, TheStatusBarsOwnerDrawnPaneIsPaintedByDrawItem)
     pFrame->RecalcLayout();
     pFrame->UpdateWindow();
     status.RedrawWindow();
-    PumpMessages(50);
-    EXPECT_GT(status.m_nDrawn, 0);
+    EXPECT_TRUE(PumpFor("the status bar to draw its panes", [&] { return status.m_nDrawn > 0; }));
 
     // the panes: the stretching one takes the room the others leave; the bar lies at the bottom
     CRect rc0, rc1, rc2, rcClient;
@@ -366,8 +366,7 @@ TEST(FxControlBars, ToolbarButtonsFollowTheFrameAndTheirDrawingComesBackToTheBar
 
     // the control's custom drawing notifications are the bar's own
     bar.RedrawWindow();
-    PumpMessages(30);
-    EXPECT_GT(bar.m_nCustomDraw, 0);
+    EXPECT_TRUE(PumpFor("the bar's custom drawing notifications", [&] { return bar.m_nCustomDraw > 0; }));
 
     // floating, outside the frame's windows, the bar is still updated with the frame and its
     // clicks still reach the frame

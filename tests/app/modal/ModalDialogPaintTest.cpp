@@ -93,8 +93,8 @@ TEST(ModalDialogs, LeaveTheMainWindowDrawnAndTheFocusWhereItWas)
         SCOPED_TRACE(c.name);
         ::SetActiveWindow(p.frame->m_hWnd);
         ::SetFocus(list);
-        PumpMessages(300);
-        ASSERT_EQ(::GetFocus(), list);
+        ASSERT_TRUE(PumpFor("the Librarian's list to have the focus", [&] { return ::GetFocus() == list; }));
+        PumpMessages(300);   // the bars settle before their panes are read
         const int layout = p.frame->m_nStatusLayout;
         const std::vector<u16> texts = p.StatusTexts();
         ASSERT_GT(texts.size(), 1u);   // the Librarian's panes
@@ -118,8 +118,8 @@ TEST(ModalDialogs, LeaveTheMainWindowDrawnAndTheFocusWhereItWas)
         ExpectPaintedWhole(during, "while the dialog is up", name);
         EXPECT_EQ(layoutDuring, layout);
         EXPECT_EQ(textsDuring, texts);
-        PumpMessages(300);
-        EXPECT_EQ(::GetFocus(), list) << "once the dialog is closed";
+        EXPECT_TRUE(PumpFor("the focus to come back to the list once the dialog is closed",
+                            [&] { return ::GetFocus() == list; }));
         EXPECT_EQ(p.frame->m_nStatusLayout, layout);
     }
 }

@@ -2,6 +2,7 @@
 // the right (drawing tools, colour panel) keep their height with the Librarian docked at the top,
 // and at 1024 x 768, 1366 x 768 and 1920 x 1080, the Librarian docked or hidden, every bar lies
 // whole in its place (pictures of what the test's screen shows in the screenshots folder).
+#include "tests/support/PumpUntil.h"
 #include "tests/app/AppTestSupport.h"
 #include "globals/AppSettings.h"
 #include "librarian/LibraryBar.h"
@@ -50,8 +51,7 @@ TEST(ScreenLayout, ColourPanelWholeAt1024x768WithTheLibrarianDocked)
     ASSERT_NE(p.frame->m_pLibrarianBar, nullptr);
     p.frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_NOACTIVATE);
     p.frame->RecalcLayout();
-    PumpMessages(100);
-    ASSERT_TRUE(::IsWindowVisible(p.frame->m_pLibrarianBar->m_hWnd));
+    ASSERT_TRUE(PumpFor("the Librarian bar to show", [&] { return ::IsWindowVisible(p.frame->m_pLibrarianBar->m_hWnd) != FALSE; }));
     // the Librarian is docked along the top of the document area
     CRect librarian, colors, tools, status;
     p.frame->m_pLibrarianBar->GetWindowRect(&librarian);

@@ -1,5 +1,6 @@
 // In-place renames of the browser: files through the list's edit control, folders and new
 // folders through the tree's, and the names the name check refuses.
+#include "tests/support/PumpUntil.h"
 #include "tests/browser/view/BrowserViewSupport.h"
 #include "common/PathUtils.h"
 #include "resources/browserview_ids.h"
@@ -146,8 +147,8 @@ TEST_F(ExplorerLabels, TreeRenamesAndNewFoldersUpdateTheKeysOrLeaveNothingBehind
     EXPECT_EQ(view->m_strCurrentKey, g_lastBrowserKey);
     EXPECT_EQ(view->m_strPendingFolder, CString((root + u"\\made").c_str()));
     EXPECT_EQ(view->GetDocument()->GetTitle(), CString(u"File Browser - made"));
-    PumpMessages(10);   // the posted Refresh reads the tree again and selects the new folder
-    EXPECT_EQ(TreeSelection(view), u"made");
+    // the posted Refresh reads the tree again and selects the new folder
+    EXPECT_TRUE(PumpFor("the tree to select the new folder", [&] { return TreeSelection(view) == u"made"; }));
     ListNow(view);
 
     // a cancelled new folder and a refused name leave no item and no folder
@@ -174,8 +175,7 @@ TEST_F(ExplorerLabels, TreeRenamesAndNewFoldersUpdateTheKeysOrLeaveNothingBehind
     EXPECT_FALSE(FolderExists((root + u"\\made").c_str()));
     EXPECT_EQ(g_lastBrowserKey, rootKey + u"\\renamed");
     EXPECT_EQ(g_lastBrowserFolder, CString((root + u"\\renamed").c_str()));
-    PumpMessages(10);
-    EXPECT_EQ(TreeSelection(view), u"renamed");
+    EXPECT_TRUE(PumpFor("the tree to select the renamed folder", [&] { return TreeSelection(view) == u"renamed"; }));
     ListNow(view);
     EXPECT_EQ(view->m_strShownFolder, CString((root + u"\\renamed").c_str()));
 

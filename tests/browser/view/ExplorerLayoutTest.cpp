@@ -1,5 +1,6 @@
 // The browser's panes: creation spacings, the splitter driven by the mouse, the separator's
 // colours, frame placement, and the hidden browser of a Librarian print request.
+#include "tests/support/PumpUntil.h"
 #include "tests/browser/view/BrowserViewSupport.h"
 #include "globals/IconDragState.h"
 #include "resources/browserview_ids.h"
@@ -181,13 +182,17 @@ TEST_F(ExplorerLayout, TheSeparatorHasTheThemeColoursAndScreenshotsShowDriveCExp
         // the tree's selected item in the theme's selection colours
         view->m_tree.SetFocus();
         view->m_tree.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
-        PumpMessages(20);
         CRect label;
         ASSERT_TRUE(view->m_tree.GetItemRect(view->m_tree.GetSelectedItem(), &label, TRUE));
         int treeWidth = 0, treeHeight = 0;
         std::vector<DWORD> treePixels;
-        ASSERT_TRUE(CaptureWindowPixels(view->m_tree.m_hWnd, treeWidth, treeHeight, treePixels));
-        EXPECT_EQ(treePixels[(label.top + 1) * treeWidth + label.left + 1], rgb(ThemeColors.clrSelection));
+        auto selectionPixel = [&] {
+            if (!CaptureWindowPixels(view->m_tree.m_hWnd, treeWidth, treeHeight, treePixels)) return DWORD(0xFFFFFFFF);
+            return treePixels[(label.top + 1) * treeWidth + label.left + 1];
+        };
+        EXPECT_TRUE(PumpFor("the tree to paint its selected label in the selection colour",
+                            [&] { return selectionPixel() == rgb(ThemeColors.clrSelection); }));
+        EXPECT_EQ(selectionPixel(), rgb(ThemeColors.clrSelection));
         ::SetForegroundWindow(w.frame->m_hWnd);
         w.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE | RDW_FRAME);
         PumpMessages(100);

@@ -1,5 +1,6 @@
 // Navigation in the browser: when the idle step lists, the history with Back and Forward,
 // Parent Folder, Open Item and the double click, the folder watch's changes.
+#include "tests/support/PumpUntil.h"
 #include "tests/browser/view/BrowserViewSupport.h"
 #include "common/FileKinds.h"
 #include "fx/CmdUI.h"
@@ -65,8 +66,7 @@ TEST_F(ExplorerNavigation, TheFirstListingFollows100msAfterTheFirstPassAndATreeS
     view->m_tree.Expand(rootItem, TVE_EXPAND);
     ::SetForegroundWindow(w.frame->m_hWnd);
     view->m_tree.SetFocus();
-    PumpMessages(10);
-    ASSERT_EQ(::GetFocus(), view->m_tree.m_hWnd);
+    ASSERT_TRUE(PumpFor("the tree to have the focus", [&] { return ::GetFocus() == view->m_tree.m_hWnd; }));
     const INT_PTR historyBefore = view->m_history.GetSize();
     for (int press = 0; press < 3; ++press) {
         INPUT keys[2] = {};

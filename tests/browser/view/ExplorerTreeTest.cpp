@@ -1,5 +1,6 @@
 // The browser's folder tree control: sub-folder detection, the folders left out, the records of
 // the items, the drop-target answer, removal on request and the swallowed key releases.
+#include "tests/support/PumpUntil.h"
 #include "tests/browser/view/BrowserViewSupport.h"
 
 using namespace browserviewtest;
@@ -66,8 +67,8 @@ TEST_F(ExplorerTree, RecycledAndZipFoldersAreLeftOutAndEveryRecordIsFreed)
     EXPECT_EQ(TreeSelection(view), u"keep");
 
     w.app.CloseAllDocuments(FALSE);
-    PumpMessages(10);
-    EXPECT_EQ(ShellFolderItemDataLiveCount(), before);
+    EXPECT_TRUE(PumpFor("the tree's folder data to be freed with the window",
+                        [&] { return ShellFolderItemDataLiveCount() == before; }));
 }
 
 // The browser's tree, recording the key releases that reach the control's own processing.
@@ -92,8 +93,7 @@ TEST_F(ExplorerTree, TheReleasesOfTheCommandKeysAreSwallowed)
     tree.SelectItem(tree.GetRootItem());
     ::SetForegroundWindow(host.m_hWnd);
     tree.SetFocus();
-    PumpMessages(20);
-    ASSERT_EQ(::GetFocus(), tree.m_hWnd);
+    ASSERT_TRUE(PumpFor("the tree to have the focus", [&] { return ::GetFocus() == tree.m_hWnd; }));
     const WORD keys[] = {VK_TAB, VK_RETURN, VK_ESCAPE, VK_SPACE, VK_INSERT, VK_DELETE, VK_F5, VK_RIGHT};
     for (WORD key : keys) {
         INPUT in[2] = {};
@@ -103,6 +103,9 @@ TEST_F(ExplorerTree, TheReleasesOfTheCommandKeysAreSwallowed)
         ::SendInput(2, in, sizeof(INPUT));
         PumpMessages(20);
     }
+    // the last key's release ends the list
+    EXPECT_TRUE(PumpFor("the release of the last key to reach the tree",
+                        [&] { return !tree.releases.empty() && tree.releases.back() == VK_RIGHT; }));
     EXPECT_EQ(tree.releases, (std::vector<UINT>{VK_F5, VK_RIGHT}));
     host.DestroyWindow();
     PumpMessages(5);

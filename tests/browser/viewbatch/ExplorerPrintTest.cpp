@@ -2,6 +2,7 @@
 // are printed (never folders), whole jobs printed into a PostScript file and counted by pages,
 // the print preview and its print button, and the hidden browser of a Librarian print request.
 // the icon model before the main window's colour-bar names
+#include "tests/support/PumpUntil.h"
 #include "tests/batch/BatchTestSupport.h"
 #include "tests/browser/view/BrowserViewSupport.h"
 #include "tests/support/FilePrinter.h"
@@ -163,7 +164,7 @@ TEST_F(ViewPrint, ThePreviewShowsTheSheetAndItsPrintButtonPrintsWithoutTheOption
     {
         DialogSteps steps({ChooseLargeCells(true, &caption)});
         view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
-        PumpMessages(50);
+        EXPECT_TRUE(PumpFor("the print options to be answered", [&] { return steps.StepsDone() >= 1u; }));
         EXPECT_EQ(steps.StepsDone(), 1u);
     }
     EXPECT_EQ(caption, LoadString16(IDS_PRINT_PREVIEW_CAPTION));
@@ -180,7 +181,7 @@ TEST_F(ViewPrint, ThePreviewShowsTheSheetAndItsPrintButtonPrintsWithoutTheOption
     {
         DialogSteps steps({ConfirmPrintDialog});
         ::SendMessageW(pane, WM_COMMAND, AFX_ID_PREVIEW_PRINT, 0);
-        PumpMessages(20);
+        EXPECT_TRUE(PumpFor("the print dialog to be confirmed", [&] { return steps.StepsDone() >= 1u; }));
         EXPECT_EQ(steps.StepsDone(), 1u);
     }
     EXPECT_EQ(::GetDlgItem(frame->m_hWnd, AFX_IDW_PANE_FIRST), view->m_hWnd);

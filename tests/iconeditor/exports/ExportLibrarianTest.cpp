@@ -1,6 +1,7 @@
 // Add to the Librarian and Add to the Librarian as Image Object: the nodes that take nothing,
 // the names proposed and the files they become, the icon added to the current library, the
 // questions before a file is replaced, refused names, and the image-object dialog's list.
+#include "tests/support/PumpUntil.h"
 #include "tests/iconeditor/exports/ExportTestSupport.h"
 #include "tests/iconeditor/view/IconViewTestSupport.h"
 #include "tests/ui/DialogTestSupport.h"
@@ -438,7 +439,7 @@ TEST(AddToLibrarian, TheViewsCommandNamesTheLibraryInTheEditorsTitle)
     probe.DoUpdate(view, FALSE);
     EXPECT_TRUE(probe.enabled);
     view->SendMessage(WM_COMMAND, ID_ADD_TO_LIBRARIAN);
-    PumpMessages(20);
+    EXPECT_TRUE(PumpFor("the icon to reach the Librarian", [&] { return !librarian.librarian.added.empty(); }));
     EXPECT_EQ(librarian.librarian.added.size(), 1u);
     WCHAR title[256] = {};
     ::GetWindowTextW(view->GetParentFrame()->m_hWnd, title, 256);
