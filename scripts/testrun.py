@@ -9,11 +9,6 @@ run side by side without seeing each other. A lane runs one job at a time:
   time-out is taken for hung: the program is stopped and the cases it had not reached run on in
   a new process. When cases fail, each runs once more on its own for the report (the failure
   stands: a case that fails beside the others of its program is a defect).
-- a folder holding CASE_BY_CASE runs each case of its program in a Wine process of its own (the
-  file says why its cases disturb each other).
-- a folder holding WHOLE_MACHINE runs its program while no other lane runs anything (the file
-  says why it needs the whole machine); every lane has a desktop, focus and clipboard of its own,
-  so no other program needs more than its lane.
 - the checks of the source tree and the PE test programs are commands (tests/programs.tsv).
 
 With -R/-E only the test cases whose name (Suite.Case, or the command test's name) matches run;
@@ -278,15 +273,9 @@ def chunks(cases):
 def run_gtest(lane, program, build, logs):
     res = Result(program)
     logpath = os.path.join(logs, program.name + ".log")
-    each = "case_by_case" in program.flags
     todo = program.cases
-    if each and todo is None:
-        todo = list_cases(lane, program, build)
-        if todo is None:
-            res.failed[program.name] = "could not list its cases"
-            return res
     # batches of cases, each run in one process; None runs the whole program
-    batches = [[c] for c in todo] if each else [None] if todo is None else list(chunks(todo))
+    batches = [None] if todo is None else list(chunks(todo))
     part = 0
     while batches:
         batch = batches.pop(0)
@@ -320,7 +309,7 @@ def run_gtest(lane, program, build, logs):
             res.failed[name] = "timed out" if timed_out else "exit status %d" % status
             res.output[name] = lines[-60:]
     # each failing case once more on its own, for the report
-    if not each and len(res.passed) + len(res.failed) > 1:
+    if len(res.passed) + len(res.failed) > 1:
         for case in [c for c in res.failed if not c.endswith(" (the program)")]:
             status, lines, timed_out = lane.run(gtest_argv(program, ["--gtest_filter=" + case]),
                                                 os.path.join(logs, program.name + ".alone.log"),
@@ -507,16 +496,8 @@ def main():
             log("%s %-40s %7.1f s  %4d tests  lane %d" % (word, p.name, r.seconds, n, lane.index))
             return r
 
-        alone = [p for p in jobs if "alone" in p.flags]
-        rest = order([p for p in jobs if "alone" not in p.flags], times)
         results = unlisted if selecting else []
-        if alone:
-            # nothing else runs meanwhile: one lane takes them one after the other
-            keep = lanes
-            lanes = lanes[:1]
-            results += in_lanes(alone, work)
-            lanes = keep
-        results += in_lanes(rest, work)
+        results += in_lanes(order(jobs, times), work)
     finally:
         for l in lanes:
             l.stop()
