@@ -1,9 +1,9 @@
 // The fuzzing harness: every reader of outside files is driven with inputs mutated from real
-// files (tests/data, its corpus of files written by others) and from small files made here, each input under a time
-// bound and a memory bound. An input that crashes the reader, runs past the time bound or makes
-// the process's peak memory rise past the memory bound is written to tests/data/fuzz/ as
-// <reader>-<hash>.<ext>; every file there is run again by the reader it names at the start of
-// each round, as a regression case.
+// files (tests/data with its corpus of files written by others) and from small files made here,
+// each input under a time bound and a memory bound. An input that crashes the reader, runs past
+// the time bound or makes the process's peak memory rise past the memory bound is written to
+// tests/data/fuzz/ as <reader>-<hash>.<ext>; every file there is run again by the reader it names
+// at the start of each round, as a regression case.
 //
 // The suite runs a short round of fixed inputs for every reader; scripts/fuzz.sh runs long ones
 // (the environment sets ORV_FUZZ_INPUTS, ORV_FUZZ_SEED and ORV_FUZZ_READERS).
