@@ -77,6 +77,10 @@ extern "C" int wmain(int argc, WCHAR** argv)
         view->UpdateWindow();
         view->m_bSmoothEdges = 1;
         view->m_nBrushShape = 6;
+        // a format whose bitmaps could not be made reads as no pixels at all: its steps are
+        // reported as failed (-1) rather than as the time of doing nothing
+        const bool made = FormatDigest(view->GetCurrentFormat()) != 0;
+        if (!made) std::printf("no %d x %d format could be made\n", size, size);
 
         CDrawTool* brush = g_drawTools[kToolBrush];
         view->m_nCurrentTool = kToolBrush;
@@ -88,7 +92,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
                 brush->MouseMove(p.x, p.y);
             }
         };
-        const double release = TimedStep(stepRounds, [&] { stroke(10); }, [&] {
+        double release = TimedStep(stepRounds, [&] { stroke(10); }, [&] {
             brush->OnButtonUp();
             brush->m_colorBrush.DeleteObject();
             brush->m_maskBrush.DeleteObject();
@@ -96,16 +100,17 @@ extern "C" int wmain(int argc, WCHAR** argv)
         std::printf("brush stroke release, Smooth Edges   %4d x %-4d %9.2f ms  (pixels %08x)\n", size, size, release,
                     FormatDigest(view->GetCurrentFormat()));
         const POINT last = StrokePoint(50, size);
-        const double move = TimedStep(stepRounds, [&] { stroke(49); }, [&] { brush->MouseMove(last.x, last.y); });
+        double move = TimedStep(stepRounds, [&] { stroke(49); }, [&] { brush->MouseMove(last.x, last.y); });
         brush->OnButtonUp();
         std::printf("50th move of a brush stroke          %4d x %-4d %9.2f ms  (pixels %08x)\n", size, size, move,
                     FormatDigest(view->GetCurrentFormat()));
 
         CDrawTool* fill = g_drawTools[kToolFloodFill];
         view->m_nCurrentTool = kToolFloodFill;
-        const double flood = TimedStep(stepRounds, [] {}, [&] { fill->ButtonDown(view, size / 2, size / 2, 0); });
+        double flood = TimedStep(stepRounds, [] {}, [&] { fill->ButtonDown(view, size / 2, size / 2, 0); });
         std::printf("flood fill, Smooth Edges (mask %4d) %4d x %-4d %9.2f ms  (pixels %08x)\n", size * 3, size, size, flood,
                     FormatDigest(view->GetCurrentFormat()));
+        if (!made) release = move = flood = -1;
         if (size == 1024) {
             PrintGoalRow("brush stroke release, Smooth Edges, 1024 x 1024", release, 100);
             PrintGoalRow("one move of a brush stroke, 1024 x 1024", move, 16);
