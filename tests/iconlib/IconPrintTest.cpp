@@ -2,6 +2,7 @@
 // resolution, the count line, one page drawn into a metafile of the test printer (header, count
 // line, footer, captions and where each picture goes), whole jobs printed into a PostScript file
 // and counted by pages, and the hidden library of a Librarian print request.
+#include "tests/support/PumpUntil.h"
 #include "tests/iconlib/LibraryViewSupport.h"
 #include "tests/support/EmfCapture.h"
 #include "tests/support/FilePrinter.h"
@@ -302,7 +303,10 @@ TEST(IconPrint, AHiddenLibraryOfALibrarianRequestPrintsWithoutAskingAndCloses)
     ASSERT_NE(doc, nullptr);
     // the hidden copy's icons, before its posted print command runs
     FillList(doc->GetView()->GetList(), 3);
-    PumpMessages(200);   // the posted print command, then the close
+    // the posted print command, then the close
+    EXPECT_TRUE(PumpFor("the hidden copy to print and close", [&] {
+        return !g_librarianPrintRequest && f.pTemplate->GetFirstDocPosition() == nullptr;
+    }));
     EXPECT_FALSE(g_librarianPrintRequest);
     EXPECT_EQ(f.pTemplate->GetFirstDocPosition(), nullptr);
     EXPECT_EQ(printtest::CountPages(out), 1);
@@ -331,7 +335,7 @@ TEST(IconPrint, ThePreviewFollowsTheOptionsDialog)
             PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         }});
         view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
-        PumpMessages(50);
+        ASSERT_TRUE(PumpFor("the print options to be answered", [&] { return answers.Count() >= 1u; }));
         ASSERT_EQ(answers.Count(), 1u);
         EXPECT_EQ(Narrow(answers.Captions()[0]), "Print Options (Print Preview)");
     }

@@ -1,5 +1,6 @@
 // Drops onto a library view, the hand-overs to the Librarian (with a fake Librarian), Escape in
 // the view, and the hidden copy that prints the Librarian's icons.
+#include "tests/support/PumpUntil.h"
 #include "tests/iconlib/LibraryViewSupport.h"
 #include "globals/IconDragState.h"
 #include "iconlib/IconLibHooks.h"
@@ -249,7 +250,10 @@ TEST(LibraryDrop, AHiddenCopyPrintsTheLibrariansIcons)
         EXPECT_EQ(corner.x, -1000);
         EXPECT_EQ(corner.y, -1000);
         EXPECT_EQ(u16(doc->GetPathName().GetString()), Temp(u"librarian.icl"));
-        PumpMessages(200);   // the posted print command, then the close
+        // the posted print command, then the close
+        EXPECT_TRUE(PumpFor("the hidden copy to print and close", [&] {
+            return !g_librarianPrintRequest && f.pTemplate->GetFirstDocPosition() == nullptr;
+        }));
         const std::vector<u16> expected = selectedOnly ? std::vector<u16>{u"l1", u"l3"} : std::vector<u16>{u"l1", u"l2", u"l3"};
         EXPECT_EQ(s_printed, expected);
         EXPECT_FALSE(g_librarianPrintRequest);

@@ -3,6 +3,7 @@
 // the status panes, the view's look in its display sizes and both schemes with its double frame,
 // and the overwrite question (dialog 1506) as the user answers it.
 // the icon model's colour constants come before the shell's fallbacks of them
+#include "tests/support/PumpUntil.h"
 #include "iconlib/ExeView.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/CmdUiProbe.h"
@@ -133,7 +134,9 @@ TEST(ProgramWindow, TheMainWindowIsToldWhichProgramsAreRestricted)
         f.w.frame->m_programInfoAnswer = c.answer;
         CFileExeView* view = f.Open(c.path);
         ASSERT_NE(view, nullptr);
-        PumpMessages(50);
+        EXPECT_TRUE(PumpFor("the list's captions and the notices shown", [&] {
+            return Captions(view->GetList()) == c.captions && f.w.frame->m_programInfoShown == c.notices;
+        }));
         EXPECT_EQ(Captions(view->GetList()), c.captions);
         EXPECT_EQ(f.w.frame->m_programInfoShown, c.notices);
         const u16 title = ProgramWindow::Title(view);
@@ -150,12 +153,12 @@ TEST(ProgramWindow, TheMainWindowIsToldWhichProgramsAreRestricted)
     f.w.frame->m_programInfoShown.clear();
     f.w.frame->m_noteTick = TRUE;
     ASSERT_NE(f.Open(SixteenBitProgram(u"again16.exe")), nullptr);
-    PumpMessages(50);
+    EXPECT_TRUE(PumpFor("the notice of 16-bit modules", [&] { return !f.w.frame->m_programInfoShown.empty(); }));
     EXPECT_EQ(f.w.frame->m_programInfoShown, std::vector<int>{0});
     EXPECT_EQ(AppSettings.showWarnExeType, 0);
     f.w.frame->m_programInfoShown.clear();
     ASSERT_NE(f.Open(SixteenBitProgram(u"third16.exe")), nullptr);
-    PumpMessages(50);
+    PumpMessages();   // the notice would be posted to the main window, of this thread
     EXPECT_TRUE(f.w.frame->m_programInfoShown.empty());
     AppSettings.showWarnExeType = 1;
 }
@@ -247,7 +250,7 @@ TEST(ProgramWindow, DisplaySizesInBothSchemesAndTheDoubleFrame)
         } sizes[] = {{33163, 0, "size0"}, {33169, 1, nullptr}, {33171, 2, nullptr}, {33372, 3, "size3"}};
         for (const auto& s : sizes) {
             view->SendMessage(WM_COMMAND, s.id);
-            PumpMessages(50);
+            PumpMessages();
             EXPECT_EQ(AppSettings.exeDisplaySize, s.size);
             // numbered in every size
             EXPECT_EQ(Captions(view->GetList()), (std::vector<u16>{u"Icon 1 - \"APPICON\"", u"Icon 2", u"Icon 3"})) << s.size;
@@ -373,7 +376,7 @@ TEST(ProgramWindow, ReplacingTheSecondIconChangesOnlyItsGroup)
     f.w.frame->m_programInfoAnswer = IDCANCEL;
     CFileExeView* view = f.Open(path);
     ASSERT_NE(view, nullptr);
-    PumpMessages(30);
+    PumpMessages();   // the notice, posted to the main window of this thread, is answered
     ASSERT_EQ(view->GetDocument()->m_nFileKind, CFileExeDoc::kModule32);
     OwnedIcons two;
     two.icons.Add(MakeIcon(u"two", 0, {{MakePatternRecord(16, 16, 4), false}, {MakePatternRecord(48, 48, 32), false}}));

@@ -2,6 +2,7 @@
 // one-icon picture and its settings (also after Cancel), the sheet-kind choice, files left out
 // or reported, the quick and detailed dialogs' settings, Ctrl's guide lines, the sheet titles
 // each view remembers, and the new bitmap document.
+#include "tests/support/PumpUntil.h"
 #include "tests/iconlib/LibraryViewSupport.h"
 #include "tests/browser/SnapshotTestSupport.h"
 #include "browser/SnapshotCommand.h"
@@ -103,8 +104,6 @@ protected:
     DialogCalls calls;
     u16 folder;
 };
-
-}  // namespace
 
 TEST_F(SnapshotCommandTest, OneIconFileGivesThePictureTheRendererMakes)
 {
@@ -245,8 +244,7 @@ TEST_F(SnapshotCommandTest, SheetSettingsAreWrittenAfterOkOnlyAndCtrlAddsGuides)
     ASSERT_TRUE(view);
     SelectOnly(view->GetList(), {0, 1});
     view->SendMessage(WM_COMMAND, 33303);
-    PumpMessages(20);
-    ASSERT_EQ(Documents().size(), 2u);
+    ASSERT_TRUE(PumpFor("the snapshot's document", [&] { return Documents().size() == 2u; }));
     EXPECT_EQ(Rgb(Documents()[1]->m_dib.m_hDib, 35, 5 + 24 + 48 - 15), 0xFFFFFFu);
 }
 
@@ -340,8 +338,7 @@ TEST_F(SnapshotCommandTest, LibraryAndLibrarianSheetsUseTheLibraryForm)
     // the sheet of all three in the library form: 640 wide, 5 columns of 112, one row
     SelectOnly(view->GetList(), {0, 1, 2});
     view->SendMessage(WM_COMMAND, 33303);
-    PumpMessages(20);
-    ASSERT_EQ(Documents().size(), 2u);
+    ASSERT_TRUE(PumpFor("the snapshot's document", [&] { return Documents().size() == 2u; }));
     const CDibDoc* sheet = Documents()[1];
     const QuickSheetLayout l = ComputeQuickSheetLayout(kLibrarySheetForm, 640, 96, 3, TRUE, TRUE);
     EXPECT_EQ(sheet->m_dib.GetWidth(), 640);
@@ -379,3 +376,5 @@ TEST_F(SnapshotCommandTest, LibraryAndLibrarianSheetsUseTheLibraryForm)
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_EQ(Narrow(boxes.Texts()[0]), "No Macintosh or Windows Icon found in selection.");
 }
+
+}  // namespace

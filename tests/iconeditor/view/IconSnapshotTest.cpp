@@ -2,6 +2,7 @@
 // order, the backgrounds (tiles, black with light captions, transparent with a rule above each
 // caption, a custom picture that cannot be read), drawing into a target, and the editor's
 // snapshot command with its settings and the new image document it opens.
+#include "tests/support/PumpUntil.h"
 #include "tests/iconeditor/view/IconViewTestSupport.h"
 #include "iconeditor/IconSnapshot.h"
 #include "iconeditor/IconSnapshotDialog.h"
@@ -313,8 +314,7 @@ TEST(IconSnapshotCommand, DialogFromSettingsPictureOpensAsTitledImage)
         return IDOK;
     };
     view->SendMessage(WM_COMMAND, ID_CREATE_SNAPSHOT);
-    PumpMessages(20);
-    EXPECT_EQ(Text(shownTitle), "Arrows");
+    EXPECT_TRUE(PumpFor("the snapshot dialog to show its title", [&] { return Text(shownTitle) == "Arrows"; }));
     EXPECT_EQ(shownBackground, 0);
     EXPECT_EQ(AppSettings.iconSnapshotBackground, kSnapshotBlack);
     EXPECT_EQ(AppSettings.iconSnapshotOrder, 1);

@@ -2,6 +2,7 @@
 // leaves behind, the paste placements without the options dialog, the palette question, the
 // alpha channel as a mask, blocks from other programs that lie about their size, and a round
 // trip between two processes.
+#include "tests/support/PumpUntil.h"
 #include "tests/iconeditor/view/IconCommandTestSupport.h"
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
@@ -137,8 +138,7 @@ TEST(IconViewClipboard, StripCutTakesTheWholeImageOnlyWhileTheListHasTheFocus)
 
     // while the view has the focus, cut takes the selected rectangle and every image stays
     view->SetFocus();
-    PumpMessages(5);
-    ASSERT_EQ(::GetFocus(), view->m_hWnd);
+    ASSERT_TRUE(PumpFor("the view to have the focus", [&] { return ::GetFocus() == view->m_hWnd; }));
     EXPECT_FALSE(MenuStateOf(view, ID_VIEW_CUT).enabled);
     SelectRect(*view->GetCurrentFormat(), {8, 8, 11, 11});
     RunCommand(view, ID_VIEW_CUT);
@@ -147,8 +147,7 @@ TEST(IconViewClipboard, StripCutTakesTheWholeImageOnlyWhileTheListHasTheFocus)
     EXPECT_FALSE(Available(u"Quelvar IconFormat Data"));
 
     list->SetFocus();
-    PumpMessages(5);
-    ASSERT_EQ(::GetFocus(), list->m_hWnd);
+    ASSERT_TRUE(PumpFor("the list to have the focus", [&] { return ::GetFocus() == list->m_hWnd; }));
     EXPECT_TRUE(MenuStateOf(view, ID_VIEW_CUT).enabled);
     RunCommand(view, ID_VIEW_CUT);
     ASSERT_EQ(doc->GetFormatCount(), 2);

@@ -1,6 +1,7 @@
 // Printing of the icon editor view through Wine's PostScript driver into a file: one page, a
 // poster over the pages its layout counts, and thumbnails of every format on as many sheets as
 // their grid needs; the print preview comes up after the options dialog.
+#include "tests/support/PumpUntil.h"
 #include "tests/iconeditor/view/IconViewTestSupport.h"
 #include "tests/imageeditor/ImageEditorTestSupport.h"
 #include "tests/support/FilePrinter.h"
@@ -100,7 +101,7 @@ TEST(IconViewPrint, PrintPreviewFollowsTheOptionsDialog)
             PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         }});
         view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
-        PumpMessages(50);
+        EXPECT_TRUE(PumpFor("the print options to be answered", [&] { return answers.Count() >= 1u; }));
         EXPECT_EQ(answers.Count(), 1u);
     }
     EXPECT_EQ(view->m_nPrintMode, 2);

@@ -1,5 +1,6 @@
 // The icon editor view's status panes, its format combo, its private messages and the hand-back
 // of an icon to the view it was taken from; screenshots of the three document kinds.
+#include "tests/support/PumpUntil.h"
 #include "tests/iconeditor/view/IconViewTestSupport.h"
 #include "tests/ui/MessageBoxTestSupport.h"
 #include "common/TextFormats.h"
@@ -141,7 +142,11 @@ TEST(IconViewMessages, QueryKindAndTheImageViewerOffer)
                                  [](CIconDoc* doc) { doc->m_animatedGif = TRUE; });
         g_reloadInEditor = FALSE;
         ASSERT_TRUE(gif);
-        PumpMessages(20);
+        if (reload) {
+            PumpMessages();   // the offer would come through this thread's queue
+        } else {
+            EXPECT_TRUE(PumpFor("the offer of the viewer", [&] { return !no.Texts().empty(); }));
+        }
         EXPECT_EQ(no.Texts().size(), reload ? 0u : 1u);
     }
 }
@@ -193,8 +198,7 @@ TEST(IconViewCommit, HandsTheIconBackToItsSourceAndClosesTheFrame)
     view->GetDocument()->SetModifiedFlag(TRUE);
     HWND child = view->GetParentFrame()->m_hWnd;
     view->CommitToSourceAndClose(TRUE);
-    PumpMessages(20);
-    EXPECT_EQ(source.stored, 3);
+    EXPECT_TRUE(PumpFor("the source to store the icon", [&] { return source.stored == 3; }));
     EXPECT_EQ(source.name, CString(u"lib.icl"));
     EXPECT_EQ(source.count, 2);
     EXPECT_EQ(source.floatingLeft, 0);

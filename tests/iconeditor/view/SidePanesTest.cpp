@@ -1,6 +1,7 @@
 // The side panes of the icon editor's frames: the format list's context menu, the layer list's
 // drop-target answer and hand cursor, the strip bar's height, the strip list's drag (driven
 // with sent mouse and key messages, Esc ending it) and the reordering it hands to the view.
+#include "tests/support/PumpUntil.h"
 #include "tests/iconeditor/view/IconViewTestSupport.h"
 #include "common/DisplayScale.h"
 #include "iconeditor/SidePanes.h"
@@ -240,9 +241,8 @@ TEST(SidePanes, StripDragMovesDuplicatesAndLeavesAnImageOverItselfAlone)
     auto* bar = dynamic_cast<CTbfImageBar*>(FrameOf(view)->m_pImageBar);
     ASSERT_TRUE(bar);
     bar->RecreateList();
-    PumpMessages(20);
     CTbfImageListBox& list = bar->m_list;
-    ASSERT_EQ(list.GetCount(), 5);
+    ASSERT_TRUE(PumpFor("the strip list to hold the five images", [&] { return list.GetCount() == 5; }));
     const std::vector<uint32_t> start = StripOrder(doc);
     SetCtrl(false);
 
@@ -334,7 +334,8 @@ TEST(SidePanes, StripDragHeldLeftOfTheListScrollsItLeft)
     RECT screen = {};
     list.GetWindowRect(&screen);
     SetCursorPos(screen.left - 3, (screen.top + screen.bottom) / 2);
-    PumpMessages(700);   // three ticks or more of 200 ms
+    // the drag's 200 ms ticks scroll the list up while the cursor is outside
+    EXPECT_TRUE(PumpFor("the list to scroll up by two rows", [&] { return list.GetTopIndex() <= top - 2; }));
     const int scrolled = list.GetTopIndex();
     EXPECT_LE(scrolled, top - 2);
     Mouse(&list, WM_LBUTTONUP, CPoint(-3, press.y));
@@ -408,12 +409,10 @@ TEST(SidePanes, FormatBarDocksLeftAndRight)
         view->GetWindowRect(&client);
         return bar.right <= client.left ? -1 : bar.left >= client.right ? 1 : 0;
     };
-    PumpMessages(20);
-    EXPECT_EQ(sideOf(), -1);
+    EXPECT_TRUE(PumpFor("the format bar to dock on the left", [&] { return sideOf() == -1; }));
     Shot(view, "sidepanes_format_bar_left");
     view->SendMessage(WM_COMMAND, ID_FORMATS_FORMAT_BAR_RIGHT);
-    PumpMessages(20);
-    EXPECT_EQ(sideOf(), 1);
+    EXPECT_TRUE(PumpFor("the format bar to dock on the right", [&] { return sideOf() == 1; }));
     EXPECT_EQ(AppSettings.posIcoFormatBar, 1);
     Shot(view, "sidepanes_format_bar_right");
     // hidden and shown again by its command

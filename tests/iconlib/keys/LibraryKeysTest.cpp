@@ -1,6 +1,7 @@
 // Keys typed in an icon library window through the program's message loop: F12 reverts a changed
 // library to its file (after the question) and Alt+F9 starts the package builder's wizard, both
 // through the library window's accelerators.
+#include "tests/support/PumpUntil.h"
 #include "iconlib/IconLibView.h"
 #include "tests/app/AppTestSupport.h"
 #include "globals/AppSettings.h"
@@ -81,9 +82,11 @@ TEST(LibraryKeys, F12RevertsAChangedLibraryAndAltF9StartsThePackageBuilder)
 
     // F12, answered Yes: the library window shows what its file holds again
     EXPECT_FALSE(PressForDialog(w, view, {{}, VK_F12}, IDYES).empty());
-    PumpMessages(30);
-    CFileIclView* reverted = ActiveLibraryView(w.frame);
-    ASSERT_NE(reverted, nullptr);
+    CFileIclView* reverted = nullptr;
+    ASSERT_TRUE(PumpFor("a library window of the file's three icons to take the changed one's place", [&] {
+        reverted = ActiveLibraryView(w.frame);
+        return reverted && reverted->GetList().GetCount() == 3;
+    }));
     EXPECT_EQ(reverted->GetList().GetCount(), 3);
     auto* revertedDoc = dynamic_cast<CFileIclDoc*>(reverted->GetDocument());
     ASSERT_NE(revertedDoc, nullptr);

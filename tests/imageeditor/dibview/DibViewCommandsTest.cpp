@@ -1,6 +1,7 @@
 // The bitmap view's commands in a frame: the undo history, the depth conversions and their
 // questions, image size, crop, filters, Select All, icons made from the selection, the reloads
 // and Revert when the file cannot be read, and Add to the Librarian onto the file itself.
+#include "tests/support/PumpUntil.h"
 #include "tests/imageeditor/dibview/DibViewTestSupport.h"
 #include "image/DibAccess.h"
 #include "resources/imageeditor_ids.h"
@@ -226,8 +227,7 @@ TEST(DibViewCommands, ReloadAndRevertOfAnUnreadableFileKeepTheFrameAndImage)
         DialogAnswers answers({Press(IDYES)});
         Command(view, ID_FILE_REVERT);
     }
-    PumpMessages(30);
-    EXPECT_FALSE(::IsWindow(frame));
+    EXPECT_TRUE(PumpFor("the old frame to go when the file opens again", [&] { return !::IsWindow(frame); }));
 }
 
 TEST(DibViewCommands, AddingAnUnmodifiedFileToTheLibrarianOntoItselfDoesNothing)
@@ -567,8 +567,8 @@ TEST(DibViewCommands, AfterSaveAsTheTitlesNameTheNewFileOnce)
         auto* frame = static_cast<CMDIChildWnd*>(view->GetParentFrame());
         frame->ActivateFrame();
         if (c.maximized) f.main->MDIMaximize(frame);
-        PumpMessages(5);
-        ASSERT_EQ(::IsZoomed(frame->GetSafeHwnd()) != FALSE, c.maximized);
+        ASSERT_TRUE(PumpFor(c.maximized ? "the frame to be maximised" : "the frame to be shown normal",
+                            [&] { return (::IsZoomed(frame->GetSafeHwnd()) != FALSE) == c.maximized; }));
         ASSERT_TRUE(view->GetDocument()->DoSave(TempPath(c.after), TRUE));
         PumpMessages(5);
         const CString child = frame->GetWindowText(), main = f.main->GetWindowText();

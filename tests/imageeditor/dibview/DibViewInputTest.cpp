@@ -2,6 +2,7 @@
 // dragging (and clamping, and a click that drops the selection), the move mode on a small image,
 // a transparent-areas click on an 8-bit GIF, Copy and Copy Alpha Channel as Mask, layer
 // switches that keep the edits, Esc and Enter, and screenshots of the mouse modes.
+#include "tests/support/PumpUntil.h"
 #include "tests/imageeditor/dibview/DibViewTestSupport.h"
 #include "globals/StartupState.h"
 
@@ -163,6 +164,5 @@ TEST(DibViewInput, EscAsksNothingOfTheMainWindowAndEnterClosesTheWindow)
     EXPECT_FALSE(::PeekMessageW(&msg, f.main->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
     HWND frame = view->GetParentFrame()->m_hWnd;
     view->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
-    PumpMessages(30);
-    EXPECT_FALSE(::IsWindow(frame));
+    EXPECT_TRUE(PumpFor("Return to close the window", [&] { return !::IsWindow(frame); }));
 }

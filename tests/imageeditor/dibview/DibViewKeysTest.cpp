@@ -1,6 +1,7 @@
 // Keys typed in a bitmap image window through the program's message loop: Ctrl+C copies the
 // selection and leaves the image whole (the view's own C crops), and Esc leaves the Librarian
 // alone; F11 shows the image full screen and Esc closes that window.
+#include "tests/support/PumpUntil.h"
 #include "tests/imageeditor/dibview/DibViewTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/KeyInput.h"
@@ -68,14 +69,14 @@ TEST(DibViewKeys, F11ShowsTheImageFullScreenAndEscClosesIt)
         view->SetFocus();
         PumpMessages(5);
         keyinput::Press(f.app, {{}, VK_F11});
-        PumpMessages(10);
+        PumpUntil([] { return g_pFullScreenWnd != nullptr; }, 5000);
     }
     ASSERT_NE(g_pFullScreenWnd, nullptr);
     const HWND full = g_pFullScreenWnd->GetFullScreenHwnd();
     for (int attempt = 0; attempt < 3 && g_pFullScreenWnd; ++attempt) {
         keyinput::TakeForeground(full);
         keyinput::Press(f.app, {{}, VK_ESCAPE});
-        PumpMessages(10);
+        PumpUntil([] { return g_pFullScreenWnd == nullptr; }, 5000);
     }
     EXPECT_EQ(g_pFullScreenWnd, nullptr);
     EXPECT_FALSE(::IsWindow(full));

@@ -1,6 +1,7 @@
 // Printing of the bitmap view through Wine's PostScript driver into a file: a poster prints the
 // pages the layout counts, one page prints one page with the header and footer split at "|",
 // and the print preview comes up after the options dialog.
+#include "tests/support/PumpUntil.h"
 #include "tests/imageeditor/dibview/DibViewTestSupport.h"
 #include "tests/support/FilePrinter.h"
 #include "imageeditor/PrintPages.h"
@@ -116,7 +117,7 @@ TEST(DibViewPrint, PrintPreviewFollowsTheOptionsDialog)
             PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         }});
         Command(view, ID_FILE_PRINT_PREVIEW);
-        PumpMessages(50);
+        EXPECT_TRUE(PumpFor("the print options to be answered", [&] { return answers.Count() >= 1u; }));
         EXPECT_EQ(answers.Count(), 1u);
     }
     // the preview window replaced the view in the frame

@@ -2,6 +2,7 @@
 // opening animation switch, the zoom steps and the centre kept, the display-mode cycle, clicks
 // that close, panning along the larger movement, the messages to the main window, the cursor
 // given back, the background colour through transparent pixels, a missing file, screenshots.
+#include "tests/support/PumpUntil.h"
 #include "tests/imageeditor/dibview/DibViewTestSupport.h"
 #include "imageeditor/FullScreen.h"
 
@@ -152,8 +153,8 @@ TEST(FullScreen, TabCyclesTheModesAndAClickInTheFittedModesCloses)
         ASSERT_TRUE(g.Open());
         g.window->SendMessage(mode == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, 0, Pt(5, 5));
         EXPECT_FALSE(g.Open()) << mode;
-        PumpMessages(10);   // the main window deletes the closed window
-        EXPECT_EQ(g_pFullScreenWnd, nullptr);
+        // the main window deletes the closed window
+        EXPECT_TRUE(PumpFor("the main window to delete the closed window", [] { return g_pFullScreenWnd == nullptr; }));
         g.window = nullptr;
     }
 }
@@ -215,8 +216,7 @@ TEST(FullScreen, ClosingGivesTheCursorBackAndTellsTheMainWindow)
     EXPECT_EQ(cursor.x, 123);
     EXPECT_EQ(cursor.y, 77);
     EXPECT_TRUE(::PeekMessageW(&msg, v.main->m_hWnd, WM_QV_FULLSCREEN_CLOSED, WM_QV_FULLSCREEN_CLOSED, PM_NOREMOVE));
-    PumpMessages(10);
-    EXPECT_EQ(g_pFullScreenWnd, nullptr);   // deleted by the main window
+    EXPECT_TRUE(PumpFor("the main window to delete the closed window", [] { return g_pFullScreenWnd == nullptr; }));
 }
 
 TEST(FullScreen, TransparentPixelsShowTheFullScreenColour)
@@ -278,6 +278,5 @@ TEST(FullScreen, TheViewOpensItsImageFullScreenInItsModeAndScreenshots)
         ::SendMessageW(hwnd, WM_KEYDOWN, VK_TAB, 0);
     }
     ::SendMessageW(hwnd, WM_KEYDOWN, VK_RETURN, 0);
-    PumpMessages(10);
-    EXPECT_EQ(g_pFullScreenWnd, nullptr);
+    EXPECT_TRUE(PumpFor("Return to close the full-screen window", [] { return g_pFullScreenWnd == nullptr; }));
 }
