@@ -1,8 +1,20 @@
 #include "browser/ExplorerDoc.h"
 #include <commdlg.h>
+#include "fx/CmdUI.h"
+#include "fx/CommandIds.h"
 #include "shell/OpenDocument.h"
 
 IMPLEMENT_DYNCREATE(CExplorerDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CExplorerDoc, CDocument)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, CExplorerDoc::OnUpdateNothingToSave)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, CExplorerDoc::OnUpdateNothingToSave)
+END_MESSAGE_MAP()
+
+void CExplorerDoc::OnUpdateNothingToSave(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}
 
 BOOL CExplorerDoc::OnNewDocument()
 {

@@ -19,4 +19,11 @@ public:
     void SetPathName(LPCWSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
     // Sets the shown folder as the path name, leaving the title and the recent list alone.
     void SetShownFolder(const CString& folder) { m_strPathName = folder; }
+
+    // Save and Save As are disabled: a browser has nothing to write (they would end in the
+    // framework's failure message).
+    afx_msg void OnUpdateNothingToSave(CCmdUI* pCmdUI);
+
+protected:
+    DECLARE_MESSAGE_MAP()
 };

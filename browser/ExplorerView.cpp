@@ -512,7 +512,7 @@ CString CExplorerView::GetFileListOwnerFolder() const
 
 BOOL CExplorerView::ArePreviewsPending() const
 {
-    return m_list.m_bAutoPreview && !m_list.m_bPreviewsComplete;
+    return (m_list.m_bAutoPreview || m_list.m_bPreviewSelection) && !m_list.m_bPreviewsComplete;
 }
 
 BOOL CExplorerView::IsActiveBrowser() const

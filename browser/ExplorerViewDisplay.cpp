@@ -195,7 +195,9 @@ void CExplorerView::OnUpdateToggleOption(CCmdUI* pCmdUI)
 
 void CExplorerView::OnPreviewSelection()
 {
+    // built one per tick like the automatic previews, also when those are off or done
     m_list.m_bPreviewSelection = 1;
+    m_list.m_bPreviewsComplete = 0;
 }
 
 void CExplorerView::OnUpdatePreviewSelection(CCmdUI* pCmdUI)

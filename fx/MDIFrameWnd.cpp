@@ -196,10 +196,15 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 
 BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    // the Window menu's list of children belongs to the MDI client
+    // an item of the Window menu's list of children activates the child with that id (the
+    // system's own handling would take the tenth child's id for its "More Windows" box)
     UINT nID = LOWORD(wParam);
     if (lParam == 0 && nID >= AFX_IDM_FIRST_MDICHILD) {
-        DefWindowProc(WM_COMMAND, wParam, lParam);
+        HWND child = m_hWndMDIClient ? ::GetDlgItem(m_hWndMDIClient, static_cast<int>(nID)) : nullptr;
+        if (child) {
+            if (::IsIconic(child)) ::SendMessageW(m_hWndMDIClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(child), 0);
+            ::SendMessageW(m_hWndMDIClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+        }
         return TRUE;
     }
     return CFrameWnd::OnCommand(wParam, lParam);
@@ -208,10 +213,10 @@ BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
-        // the children's system keys (Ctrl+F4, Ctrl+F6), then the accelerators: the active
-        // child's first while the key is typed in that child, the frame's own first while it is
-        // typed elsewhere (a bar of the frame); an edit box keeps its editing keys
-        if (m_hWndMDIClient && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg)) return TRUE;
+        // the accelerators: the active child's first while the key is typed in that child, the
+        // frame's own first while it is typed elsewhere (a bar of the frame); an edit box keeps
+        // its editing keys. The children's system keys (Ctrl+F4, Ctrl+F6) come last: the system
+        // takes Ctrl+F4 with any Shift, which would close one window for Ctrl+Shift+F4
         if (AfxKeyBelongsToEditBox(pMsg)) return FALSE;
         CMDIChildWnd* pActive = MDIGetActive();
         HACCEL hChild = pActive ? pActive->m_hAccelTable : nullptr;
@@ -219,7 +224,7 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
         const HACCEL order[2] = {inChild ? hChild : m_hAccelTable, inChild ? m_hAccelTable : hChild};
         for (HACCEL hAccel : order)
             if (hAccel && ::TranslateAcceleratorW(m_hWnd, hAccel, pMsg)) return TRUE;
-        return FALSE;
+        return m_hWndMDIClient && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg);
     }
     return CFrameWnd::PreTranslateMessage(pMsg);
 }

@@ -24,6 +24,7 @@
 #include "colors/ToolBarColors.h"
 #include "shell/MainFrame.h"
 #include "shell/frame/PreviewBar.h"
+#include "ui/ZoomChars.h"
 
 class CIconDoc;
 class CIconObject;
@@ -213,6 +214,7 @@ public:
     CPoint m_ptOffset{10, 10};
     int m_bTracking = 0;
     int m_bShiftApplied = 0;
+    CZoomChars m_zoomChars;   // + - * typed on the main keyboard zoom like the keypad's keys
     CSize m_sizeScroll;
     int m_bSmoothEdges = 1;
     int m_nCurrentLayer = -1;
@@ -263,6 +265,7 @@ protected:
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg LRESULT OnFormatComboChanged(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnReopenSavedDocument(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnPaletteRealize(WPARAM wParam, LPARAM lParam);

@@ -66,6 +66,7 @@ BOOL CIconView::StripListHasFocus()
 
 void CIconView::OnKeyDown(UINT nChar, UINT, UINT)
 {
+    m_zoomChars.KeyDown(nChar);
     switch (nChar) {
     case VK_SHIFT:
         if (m_bTracking && !m_bShiftApplied) {
@@ -87,6 +88,15 @@ void CIconView::OnKeyDown(UINT nChar, UINT, UINT)
     default:
         OnEditorKeyDown(nChar);
         break;
+    }
+    Default();
+}
+
+void CIconView::OnChar(UINT nChar, UINT, UINT)
+{
+    if (const UINT padKey = m_zoomChars.PadKeyOf(nChar)) {
+        OnEditorKeyDown(padKey);
+        return;
     }
     Default();
 }

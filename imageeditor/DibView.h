@@ -15,6 +15,7 @@
 #include "imageeditor/DibUndoHistory.h"
 #include "shell/MainFrame.h"
 #include "shell/frame/PreviewBar.h"
+#include "ui/ZoomChars.h"
 
 class CDibDoc;
 class CCmdUI;
@@ -129,6 +130,7 @@ public:
     int m_nZoom = 100;
     int m_nVectorZoom = 100;
     int m_nPreviousZoom = -1;
+    CZoomChars m_zoomChars;   // + - * typed on the main keyboard zoom like the keypad's keys
     int m_nDisplayMode = 0;
     HDRAWDIB m_hDrawDib = nullptr;
     BOOL m_bPanning = FALSE;
@@ -219,6 +221,7 @@ protected:
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg LRESULT OnAppCommand(WPARAM wParam, LPARAM lParam);
     afx_msg void OnCopy();
     afx_msg void OnUpdateCopy(CCmdUI* pCmdUI);

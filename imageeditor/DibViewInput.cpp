@@ -344,7 +344,17 @@ void CDibView::RunKey(UINT key)
 
 void CDibView::OnKeyDown(UINT nChar, UINT, UINT)
 {
+    m_zoomChars.KeyDown(nChar);
     if (!IsFullScreenOpen()) RunKey(nChar);
+    Default();
+}
+
+void CDibView::OnChar(UINT nChar, UINT, UINT)
+{
+    if (const UINT padKey = m_zoomChars.PadKeyOf(nChar)) {
+        if (!IsFullScreenOpen()) RunKey(padKey);
+        return;
+    }
     Default();
 }
 

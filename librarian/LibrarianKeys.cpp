@@ -1,6 +1,7 @@
 // The Librarian bar's keys: handled before the focused tree, file list or icon list sees them.
 // "Posting" a command sends it to the bar, which runs its own commands and passes the others to
-// the main window; some keys go to the main window directly.
+// the main window; some keys go to the main window directly. Ctrl+W is not the bar's: it goes on to
+// the main window's keys (a new Windows icon project), as every File menu prints it.
 #include "librarian/LibraryBar.h"
 #include "fx/MDIFrameWnd.h"
 #include "fx/WinApp.h"
@@ -56,9 +57,11 @@ BOOL CLibraryBar::PreTranslateMessage(MSG* pMsg)
                 if (CMDIChildWnd* active = main->MDIGetActive()) active->SetFocus();
             return TRUE;
         case VK_INSERT:
+            // Ins alone makes the icon library that the Folder menu prints it on; Ctrl+Shift+Ins
+            // keeps a key for the new folder
             if (ctrl && !shift) PostBarCommand(ID_LIBRARIAN_COPY);
             else if (shift && !ctrl) PostBarCommand(ID_LIBRARIAN_PASTE);
-            else PostBarCommand(ID_LIBRARIAN_NEW_FOLDER);
+            else PostBarCommand(ctrl ? ID_LIBRARIAN_NEW_FOLDER : ID_LIBRARIAN_NEW_LIBRARY);
             return TRUE;
         case VK_DELETE:
             if (shift) PostBarCommand(ID_LIBRARIAN_CUT);
@@ -70,11 +73,6 @@ BOOL CLibraryBar::PreTranslateMessage(MSG* pMsg)
                 if (list.m_hWnd) list.SetFocus();
                 PostBarCommand(ID_LIBRARIAN_SELECT_ALL_CTRL_A);
             }
-            return TRUE;
-        case 'W':
-            if (!ctrl) break;
-            m_fileList.SetFocus();
-            PostBarCommand(ID_LIBRARIAN_PREVIEW);
             return TRUE;
         case 'E':
             if (!ctrl) break;

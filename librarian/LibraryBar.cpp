@@ -600,7 +600,8 @@ BOOL CLibraryBar::HasFocusInLists(HWND focus) const
 
 BOOL CLibraryBar::ArePreviewsPending() const
 {
-    return m_libraryMode == 0 && m_fileList.m_bAutoPreview && !m_fileList.m_bPreviewsComplete;
+    return m_libraryMode == 0 && (m_fileList.m_bAutoPreview || m_fileList.m_bPreviewSelection) &&
+           !m_fileList.m_bPreviewsComplete;
 }
 
 void LibrarianGoToFolder(const CString& relativePath)

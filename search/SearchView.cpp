@@ -5,6 +5,7 @@
 #include "common/ShellFiles.h"
 #include "common/TextFormats.h"
 #include "fx/CmdUI.h"
+#include "fx/CommandIds.h"
 #include "fx/Resource.h"
 #include "fx/WinApp.h"
 #include "globals/AppGlobals.h"
@@ -16,6 +17,16 @@
 
 IMPLEMENT_DYNCREATE(CSearchDoc, CDocument)
 IMPLEMENT_DYNCREATE(CSearchView, CView)
+
+BEGIN_MESSAGE_MAP(CSearchDoc, CDocument)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, CSearchDoc::OnUpdateNothingToSave)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, CSearchDoc::OnUpdateNothingToSave)
+END_MESSAGE_MAP()
+
+void CSearchDoc::OnUpdateNothingToSave(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}
 
 FoundFilesShellVerbs g_foundFilesShellVerbs = {ShellDeletePaths, ShellPropertiesOfPaths};
 INT_PTR (*g_pfnRunFoundItemSheet)(CItemPropertySheet& sheet) = nullptr;

@@ -35,6 +35,12 @@ public:
     BOOL OnOpenDocument(LPCWSTR lpszPathName) override;
     // The frame's title suffix follows the view's kind.
     void GetFrameTitleParts(FrameTitleParts& parts) const override;
+    // Save and Save As are disabled: a list of found files has nothing to write (they would end
+    // in the framework's failure message).
+    afx_msg void OnUpdateNothingToSave(CCmdUI* pCmdUI);
+
+protected:
+    DECLARE_MESSAGE_MAP()
 };
 
 // The shell's delete and properties verbs on full paths of one folder (the file browser's

@@ -4,6 +4,8 @@
 #include "shell/NewDocumentRequest.h"
 #include "shell/NewDocumentRunners.h"
 #include "shell/OpenOptions.h"
+#include "shell/Welcome.h"
+#include "fx/CmdUI.h"
 #include "shell/dialogs/NewProjectDialog.h"
 #include "common/PathUtils.h"
 #include "fx/CommandIds.h"
@@ -25,7 +27,6 @@
 #include <vector>
 
 ShellDocumentHooks g_shellDocumentHooks;
-CString g_internetBrowserAddress = u"https://www.quelvar.com";
 CString (*g_photoshopTemplateForCommand)(UINT id) = nullptr;
 
 void CallHideWelcomeWindowHook()
@@ -559,7 +560,8 @@ void OnNewFileBrowser()
 
 void OnInternetBrowser()
 {
-    ::ShellExecuteW(nullptr, u"open", g_internetBrowserAddress, nullptr, nullptr, SW_SHOWNORMAL);
+    // the maker's site is the setting "WebSiteAddress", which the program ships empty
+    OpenHttpsAddress(AppSettings.webSiteAddress);
 }
 
 void OpenIconItem(const IconItem& item)
@@ -686,11 +688,18 @@ BEGIN_MESSAGE_MAP(CNewDocumentCommands, CCmdTarget)
     ON_COMMAND(ID_NEW_ICON_LIBRARY, OnIconLibrary)
     ON_COMMAND(ID_NEW_FILE_BROWSER, OnFileBrowser)
     ON_COMMAND(ID_INTERNET_BROWSER, OnBrowser)
+    ON_UPDATE_COMMAND_UI(ID_INTERNET_BROWSER, OnUpdateBrowser)
     ON_COMMAND(ID_FILE_CLOSE_ALL, OnCloseAll)
     ON_COMMAND(ID_FILE_SAVE_ALL, OnSaveAll)
     ON_COMMAND_EX_RANGE(ID_PHOTOSHOP_TEMPLATE_FIRST, ID_PHOTOSHOP_TEMPLATE_LAST,
                         OnPhotoshopTemplate)
 END_MESSAGE_MAP()
+
+void CNewDocumentCommands::OnUpdateBrowser(CCmdUI* pCmdUI)
+{
+    // disabled while no site address is set: the command would have nothing to open
+    pCmdUI->Enable(IsHttpsAddress(AppSettings.webSiteAddress));
+}
 
 void CNewDocumentCommands::OnFileOpen()
 {

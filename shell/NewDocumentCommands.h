@@ -137,12 +137,10 @@ void OnNewStripFromSeveralImages();      // 33418
 void OnNewIconFromClipboard();           // 32904
 void OnFileNewIconLibrary();             // 32909
 void OnNewFileBrowser();                 // 32908
-void OnInternetBrowser();                // 32907
+void OnInternetBrowser();                // 32907: the maker's site, while its address is set
 void OnFileCloseAll();                   // 33393
 void OnFileSaveAll();                    // 32917
 
-// The page "Internet Browser" opens.
-extern CString g_internetBrowserAddress;
 // Maps an id of 50200 .. 50499 to a project-template file (installed by the main window).
 extern CString (*g_photoshopTemplateForCommand)(UINT id);
 
@@ -162,6 +160,7 @@ public:
     afx_msg void OnIconLibrary() { OnFileNewIconLibrary(); }
     afx_msg void OnFileBrowser() { OnNewFileBrowser(); }
     afx_msg void OnBrowser() { OnInternetBrowser(); }
+    afx_msg void OnUpdateBrowser(CCmdUI* pCmdUI);
     afx_msg void OnCloseAll() { OnFileCloseAll(); }
     afx_msg void OnSaveAll() { OnFileSaveAll(); }
     afx_msg BOOL OnPhotoshopTemplate(UINT id);

@@ -1,8 +1,10 @@
 #include "shell/dialogs/AboutDialog.h"
+#include "common/HelpTopic.h"
 #include "common/SystemInfo.h"
 #include "globals/AppSettings.h"
 #include "resources/splash_ids.h"
 #include "shell/Welcome.h"
+#include "ui/QvStatic.h"
 
 BEGIN_MESSAGE_MAP(CAboutDlg, CQvDialog)
     ON_WM_CREATE()
@@ -39,12 +41,37 @@ BOOL CAboutDlg::OnInitDialog()
         ::GetWindowTextW(version, text, 256);
         ::SetWindowTextW(version, AboutVersionLine(text));
     }
+    EnableLinks();
     // the keyboard starts on the default button, not on the first button of the tab order
     if (HWND ok = ::GetDlgItem(m_hWnd, IDOK)) {
         GotoDlgCtrl(CWnd::FromHandle(ok));
         return FALSE;
     }
     return TRUE;
+}
+
+CString CAboutDlg::LinkAddress(int id) const
+{
+    switch (id) {
+    case IDC_ABOUT_LINK_SITE: return AppSettings.webSiteAddress;
+    case IDC_ABOUT_LINK_TWITTER: return AppSettings.twitterAddress;
+    case IDC_ABOUT_LINK_FACEBOOK: return AppSettings.facebookAddress;
+    case IDC_ABOUT_LINK_INSTAGRAM: return AppSettings.instagramAddress;
+    default: break;
+    }
+    return CString();
+}
+
+void CAboutDlg::EnableLinks()
+{
+    // the addresses are settings that the program ships empty: a link without its address, or
+    // the licence without a help page, would do nothing when clicked, so it is shown disabled
+    for (int id : {IDC_ABOUT_LINK_SITE, IDC_ABOUT_LINK_TWITTER, IDC_ABOUT_LINK_FACEBOOK, IDC_ABOUT_LINK_INSTAGRAM})
+        if (HWND link = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(link, IsHttpsAddress(LinkAddress(id)));
+    if (HWND licence = ::GetDlgItem(m_hWnd, IDC_ABOUT_LINK_LICENSE)) {
+        auto* url = dynamic_cast<CQvUrl*>(CWnd::FromHandlePermanent(licence));
+        ::EnableWindow(licence, url && !HelpTopicAddress(url->m_address).IsEmpty());
+    }
 }
 
 void CAboutDlg::OnCheckForUpdate()
@@ -55,10 +82,10 @@ void CAboutDlg::OnCheckForUpdate()
 void CAboutDlg::OnLink(UINT id)
 {
     switch (id) {
-    case IDC_ABOUT_LINK_SITE: OpenHttpsAddress(AppSettings.webSiteAddress); break;
-    case IDC_ABOUT_LINK_TWITTER: OpenHttpsAddress(AppSettings.twitterAddress); break;
-    case IDC_ABOUT_LINK_FACEBOOK: OpenHttpsAddress(AppSettings.facebookAddress); break;
-    case IDC_ABOUT_LINK_INSTAGRAM: OpenHttpsAddress(AppSettings.instagramAddress); break;
+    case IDC_ABOUT_LINK_SITE:
+    case IDC_ABOUT_LINK_TWITTER:
+    case IDC_ABOUT_LINK_FACEBOOK:
+    case IDC_ABOUT_LINK_INSTAGRAM: OpenHttpsAddress(LinkAddress(static_cast<int>(id))); break;
     default: break;   // the 64-bit link is never shown
     }
 }

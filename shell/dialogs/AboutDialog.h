@@ -8,6 +8,10 @@ public:
     explicit CAboutDlg(CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
+    // The address a link of the maker's pages opens (a setting; empty while none is set).
+    CString LinkAddress(int id) const;
+    // Each link is enabled only while it has something to open.
+    void EnableLinks();
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);

@@ -14,6 +14,7 @@
 #include "resources/mainwincmd_ids.h"
 #include "resources/browserview_ids.h"
 #include "resources/iconexport_ids.h"
+#include "resources/iconlib_ids.h"
 
 namespace {
 
@@ -45,9 +46,9 @@ const std::map<int, UINT> kContextMenuWindows = {
 
 const UINT kIconWindows[] = {IDR_TEMPLATE_ICO, IDR_TEMPLATE_ICNS, IDR_TEMPLATE_IMAGE, IDR_TEMPLATE_STRIP};
 
-// Where a window's menus print one key for two commands, or a window's own key table takes a
-// key before the accelerators, the command the window's accelerators give the key (0: none, the
-// window's own key table alone), and why.
+// Where a window's own key table takes a key before the accelerators, the command the window's
+// accelerators give the key (0: none, the window's own key table alone), and why. (No window
+// prints one key for two commands: NoWindowPrintsOneKeyOnTwoCommands.)
 struct Settled {
     UINT window;
     const char* key;
@@ -56,19 +57,6 @@ struct Settled {
     const char* why;
 };
 const Settled kSettled[] = {
-    {IDR_TEMPLATE_ICO, "Ctrl+D", ID_FILE_DOWNLOAD, ID_REMOVE_IMAGE_FORMAT,
-     "the icon editor's Ctrl+D removes the image format"},
-    {IDR_TEMPLATE_ICO, "Ctrl+T", ID_NEW_IMAGE_STRIP, ID_ADD_TEXT, "the icon editor's Ctrl+T adds text"},
-    {IDR_TEMPLATE_ICO, "Ctrl+F3", ID_VIEW_PREVIEW, ID_ICONVIEW_ADD_IMAGE_OBJECT,
-     "the editor's File command outranks the preview bar"},
-    {IDR_TEMPLATE_BROWSER, "Ctrl+W", ID_NEW_WINDOWS_ICON_PROJECT, ID_EXPLORER_PREVIEW,
-     "the browser's Ctrl+W previews the selected files"},
-    {IDR_TEMPLATE_BROWSER, "Ctrl+F11", ID_VIEW_COLORS, ID_EXPLORER_AUTO_FULL_SCREEN,
-     "the browser's Ctrl+F11 is Auto Full Screen"},
-    {IDR_TEMPLATE_FOUND, "Ctrl+W", ID_NEW_WINDOWS_ICON_PROJECT, ID_EXPLORER_PREVIEW,
-     "the found-files window's Ctrl+W previews the selected files"},
-    {IDR_TEMPLATE_FOUND, "Ctrl+F11", ID_VIEW_COLORS, ID_EXPLORER_AUTO_FULL_SCREEN,
-     "the found-files window's Ctrl+F11 is Auto Full Screen"},
     {IDR_TEMPLATE_FOUND, "Alt+Enter", ID_EXPLORER_PROPERTIES, ID_ROUTED_PROPERTIES,
      "the found-files view posts Properties itself, then the key goes on"},
     {IDR_TEMPLATE_FOUND, "Ctrl+A", ID_EXPLORER_SELECT_ALL, 0, "the found-files view selects all itself"},
@@ -80,8 +68,6 @@ const Settled kSettled[] = {
     {kLibrarian, "Ctrl+A", ID_LIBRARIAN_SELECT_ALL, 0, "the Librarian bar's own key"},
     {kLibrarian, "Ctrl Num +", ID_LIBRARIAN_SELECT_ALL, 0, "the Librarian bar's own key"},
     {kLibrarian, "Ctrl Num -", ID_LIBRARIAN_UNSELECT_ALL, 0, "the Librarian bar's own key"},
-    {kColorBar, "Ctrl+W", ID_SWATCH_NEW, ID_NEW_WINDOWS_ICON_PROJECT,
-     "the main menu's New Windows Icon Project keeps Ctrl+W"},
 };
 
 const Settled* FindSettled(UINT window, const std::string& key, UINT item)
@@ -259,5 +245,43 @@ TEST(MenuKeys, EveryWindowHasATableAndNoTableTakesASingleKey)
             EXPECT_TRUE(a.fVirt & FVIRTKEY) << "table " << id << " command " << a.cmd;
             EXPECT_FALSE(key.Single()) << "table " << id << " takes a single key for command " << a.cmd;
         }
+    }
+}
+
+// A key that a window's menus print on two items reaches only one of them: in each window every
+// key its menus and context menus print names one command (printed on several items, or handed
+// on by the main window by the keyboard focus as that command).
+// Two commands of one window that one key may name, and why that is one thing the key does.
+struct OneKeyTwoIds {
+    UINT window;
+    UINT first, second;
+    const char* why;
+};
+const OneKeyTwoIds kOneKeyTwoIds[] = {
+    {kLibrarian, ID_LIBRARIAN_ITEM_PROPERTIES, ID_LIBRARIAN_FOLDER_PROPERTIES,
+     "Alt+Enter shows the properties of the side that has the focus, the list's items or the tree's folder"},
+    {IDR_TEMPLATE_ICL, ID_ROUTED_DELETE, ID_ICONLIST_REMOVE_ICONS,
+     "the library view's Delete is its Remove Icons (one handler)"},
+};
+
+TEST(MenuKeys, NoWindowPrintsOneKeyOnTwoCommands)
+{
+    std::map<std::pair<UINT, std::pair<int, int>>, std::vector<MenuKey>> byKey;
+    for (const MenuKey& k : EveryMenuKey()) {
+        Key key;
+        if (ParseKey(k.key, key)) byKey[{k.window, {key.mods, key.vk}}].push_back(k);
+    }
+    auto same = [](UINT window, UINT a, UINT b) {
+        for (const OneKeyTwoIds& pair : kOneKeyTwoIds)
+            if (pair.window == window && ((pair.first == a && pair.second == b) || (pair.first == b && pair.second == a)))
+                return true;
+        return a == b || FocusRouteCarries(a, b) || FocusRouteCarries(b, a);
+    };
+    for (const auto& entry : byKey) {
+        const std::vector<MenuKey>& items = entry.second;
+        for (const MenuKey& other : items)
+            EXPECT_TRUE(same(entry.first.first, items[0].command, other.command))
+                << items[0].key << " in the window of " << items[0].menu << ": \"" << items[0].text << "\" ("
+                << items[0].command << ") and, in " << other.menu << ", \"" << other.text << "\" (" << other.command << ")";
     }
 }

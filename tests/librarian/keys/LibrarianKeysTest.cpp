@@ -81,7 +81,7 @@ TEST(LibrarianKeys, KeysPostTheBarsCommands)
         {"Alt+Enter on the list", kList, {{VK_MENU}, VK_RETURN}, kBar, 32980},
         {"Alt+Enter on the tree", kTree, {{VK_MENU}, VK_RETURN}, kBar, 33110},
         {"Escape", kList, {{}, VK_ESCAPE}, kNone, 0},
-        {"Insert", kList, {{}, VK_INSERT}, kBar, 33022},
+        {"Insert", kList, {{}, VK_INSERT}, kBar, 33023},
         {"Shift+Insert", kList, {{shift}, VK_INSERT}, kBar, 33066},
         {"Ctrl+Insert", kList, {{ctrl}, VK_INSERT}, kBar, 32834},
         {"Ctrl+Shift+Insert", kList, {{ctrl, shift}, VK_INSERT}, kBar, 33022},
@@ -90,7 +90,8 @@ TEST(LibrarianKeys, KeysPostTheBarsCommands)
         {"Delete on the tree", kTree, {{}, VK_DELETE}, kMain, 32839},
         {"Ctrl+A", kTree, {{ctrl}, 'A'}, kBar, 33153},
         {"A", kList, {{}, 'A'}, kNone, 0},
-        {"Ctrl+W", kTree, {{ctrl}, 'W'}, kBar, 33097},
+        // Ctrl+W goes on to the main window's keys, of which this window has none
+        {"Ctrl+W", kTree, {{ctrl}, 'W'}, kNone, 0},
         {"Ctrl+E", kList, {{ctrl}, 'E'}, kBar, 32908},
         {"Ctrl+X", kList, {{ctrl}, 'X'}, kMain, 32837},
         {"Ctrl+C", kList, {{ctrl}, 'C'}, kMain, 32834},
@@ -118,7 +119,7 @@ TEST(LibrarianKeys, KeysPostTheBarsCommands)
             k.Press(c.key);
             if (!k.toBar.empty() || !k.toMain.empty() || c.target == kNone) break;
         }
-        EXPECT_EQ(b.m_focusSide, c.side == kList || c.id == 33153 || c.id == 33097 ? 1 : 0);
+        EXPECT_EQ(b.m_focusSide, c.side == kList || c.id == 33153 ? 1 : 0);
         if (c.target == kBar) {
             EXPECT_EQ(k.toBar, std::vector<UINT>{c.id});
             EXPECT_TRUE(k.toMain.empty());
