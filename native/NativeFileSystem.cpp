@@ -113,11 +113,9 @@ std::vector<FileId> LeftOutFolders()
     return ids;
 }
 
-// Whether the entry carries Windows attributes of Wine's. The value is read relative to the
-// folder where the kernel can (no path walk per file), otherwise by its whole path.
-bool HasWindowsAttributes(int folder, const std::string& folderPath, const char* name)
+// The kernel's own lookups of an attribute.
+long KernelAttributeAtFolder(int folder, const char* name, const char* attribute, void* value, size_t size)
 {
-    char value[80];
 #if defined(SYS_getxattrat)
     const long getxattrat = SYS_getxattrat;
 #elif defined(__x86_64__)
@@ -125,19 +123,60 @@ bool HasWindowsAttributes(int folder, const std::string& folderPath, const char*
 #else
     const long getxattrat = -1;
 #endif
-    static std::atomic<bool> noXattrAt{getxattrat < 0};
-    if (!noXattrAt.load(std::memory_order_relaxed)) {
-        struct {
-            uint64_t value;
-            uint32_t size, flags;
-        } args = {reinterpret_cast<uintptr_t>(value), sizeof value, 0};
-        const long got = syscall(getxattrat, folder, name, AT_SYMLINK_NOFOLLOW, "user.DOSATTRIB", &args, sizeof args);
-        if (got >= 0) return true;
-        if (errno != ENOSYS && errno != EINVAL) return errno == ERANGE;
-        noXattrAt.store(true, std::memory_order_relaxed);
+    if (getxattrat < 0) {
+        errno = ENOSYS;
+        return -1;
+    }
+    struct {
+        uint64_t value;
+        uint32_t size, flags;
+    } args = {reinterpret_cast<uintptr_t>(value), static_cast<uint32_t>(size), 0};
+    return syscall(getxattrat, folder, name, AT_SYMLINK_NOFOLLOW, attribute, &args, sizeof args);
+}
+
+long KernelAttributeByPath(const char* path, const char* attribute, void* value, size_t size)
+{
+    return lgetxattr(path, attribute, value, size);
+}
+
+const AttributeLookups kKernelLookups = {KernelAttributeAtFolder, KernelAttributeByPath};
+std::atomic<const AttributeLookups*> g_lookups{&kKernelLookups};
+// Set once the lookup relative to a folder is known to be missing from the kernel.
+std::atomic<bool> g_noLookupAtFolder{false};
+
+enum class Attributes { None, Some, Unknown };
+
+// What a lookup's result says about the attribute: there (its value, or one too long for the
+// buffer) or not there; anything else tells nothing.
+Attributes AttributeAnswer(long got, int error)
+{
+    if (got >= 0 || error == ERANGE) return Attributes::Some;
+    return error == ENODATA ? Attributes::None : Attributes::Unknown;
+}
+
+// Whether the entry carries Windows attributes of Wine's. The value is looked up relative to
+// the folder where the kernel can (no path walk per file), otherwise, and whenever that lookup
+// fails in any other way than telling, by the entry's whole path. Unknown when neither tells:
+// the folder is then left to Wine.
+Attributes WindowsAttributesOf(int folder, const std::string& folderPath, const char* name)
+{
+    static const char kAttribute[] = "user.DOSATTRIB";
+    const AttributeLookups& lookups = *g_lookups.load(std::memory_order_acquire);
+    char value[80];
+    if (!g_noLookupAtFolder.load(std::memory_order_relaxed)) {
+        const long got = lookups.atFolder(folder, name, kAttribute, value, sizeof value);
+        const int error = got < 0 ? errno : 0;
+        const Attributes answer = AttributeAnswer(got, error);
+        if (answer != Attributes::Unknown) return answer;
+        // a kernel without the call says so once for all; other failures are this entry's
+        if (error == ENOSYS) g_noLookupAtFolder.store(true, std::memory_order_relaxed);
     }
     const std::string path = folderPath + "/" + name;
-    return getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value) >= 0 || errno == ERANGE;
+    const long got = lookups.byPath(path.c_str(), kAttribute, value, sizeof value);
+    const int error = got < 0 ? errno : 0;
+    // a file system without user attributes holds none, for Wine neither
+    if (got < 0 && error == ENOTSUP) return Attributes::None;
+    return AttributeAnswer(got, error);
 }
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -154,6 +193,12 @@ int CompareUpper(const std::string& a, const std::string& b)
 }
 
 }  // namespace
+
+void SetAttributeLookups(const AttributeLookups* lookups)
+{
+    g_lookups.store(lookups ? lookups : &kKernelLookups, std::memory_order_release);
+    g_noLookupAtFolder.store(false, std::memory_order_relaxed);
+}
 
 PlainListing ListPlainFolder(const char* unixFolder, std::vector<PlainEntry>* entries)
 {
@@ -184,7 +229,7 @@ PlainListing ListPlainFolder(const char* unixFolder, std::vector<PlainEntry>* en
             }
             bool skipped = false;
             for (const FileId& id : leftOut) skipped = skipped || (id.device == st.st_dev && id.inode == st.st_ino);
-            if (skipped || HasWindowsAttributes(folder, folderPath, name)) {
+            if (skipped || WindowsAttributesOf(folder, folderPath, name) != Attributes::None) {
                 result = PlainListing::NotPlain;
                 break;
             }

@@ -50,6 +50,20 @@ enum class PlainListing { Listed, NotPlain, Failed };
 // /proc, /sys and its own prefix). NotPlain for any other folder, Failed when it cannot be read;
 // entries then holds nothing.
 PlainListing ListPlainFolder(const char* unixFolder, std::vector<PlainEntry>* entries);
+// How ListPlainFolder looks up the attribute that holds an entry's Windows attributes: relative
+// to the open folder (atFolder, on kernels that have such a call) and by the entry's whole path
+// (byPath). Each answers as the kernel does: the value's length, or -1 with errno set. Only
+// "no such attribute" (ENODATA) and "buffer too small" (ERANGE) are answers; after any other
+// failure of atFolder the path is asked (ENOSYS: from then on only the path), and after any
+// other failure of byPath but ENOTSUP (a file system without such attributes) the folder is
+// not plain.
+struct AttributeLookups {
+    long (*atFolder)(int folder, const char* name, const char* attribute, void* value, size_t size);
+    long (*byPath)(const char* path, const char* attribute, void* value, size_t size);
+};
+// Replaces the lookups (null: the kernel's own again), for tests that give each answer; the
+// lookups must outlive their use.
+void SetAttributeLookups(const AttributeLookups* lookups);
 // FlushFileData for every path that is not null, on up to `threads` Linux threads at once (the
 // waits for the disk overlap); marks done[i] for each file flushed, leaves the others as they
 // were.

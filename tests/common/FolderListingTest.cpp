@@ -13,6 +13,8 @@ extern "C" int mkfifo(const char* path, unsigned mode);
 extern "C" int creat(const char* path, unsigned mode);
 extern "C" int close(int fd);
 extern "C" int setxattr(const char* path, const char* name, const void* value, size_t size, int flags);
+// Mounting and unmounting the file systems of the mount cases goes through the Linux tools.
+extern "C" int system(const char* command);
 
 namespace {
 
@@ -105,6 +107,71 @@ void FillPlainFolder(const u16& folder)
     CloseHandle(old);
 }
 
+// One scripted answer of an attribute lookup: the value's length, or -1 and the error.
+struct LookupAnswer {
+    long got;
+    int error;
+};
+constexpr LookupAnswer kNone = {-1, ENODATA}, kSome = {3, 0};
+
+// Lookups that give the scripted answers for the entry "a-b" and "none" for every other entry,
+// and count how often each way is asked about it.
+struct ScriptedLookups {
+    static LookupAnswer atFolder, byPath;
+    static int atFolderAsked, byPathAsked;
+    static long Give(const LookupAnswer& a)
+    {
+        if (a.got < 0) errno = a.error;
+        return a.got;
+    }
+    static long AtFolder(int, const char* name, const char*, void*, size_t)
+    {
+        if (strcmp(name, "a-b") != 0) return Give(kNone);
+        ++atFolderAsked;
+        return Give(atFolder);
+    }
+    static long ByPath(const char* path, const char*, void*, size_t)
+    {
+        const size_t n = strlen(path);
+        if (n < 4 || strcmp(path + n - 4, "/a-b") != 0) return Give(kNone);
+        ++byPathAsked;
+        return Give(byPath);
+    }
+};
+LookupAnswer ScriptedLookups::atFolder, ScriptedLookups::byPath;
+int ScriptedLookups::atFolderAsked, ScriptedLookups::byPathAsked;
+
+// Runs a command of the Linux tools; true when it ended with 0.
+bool RunLinuxCommand(const std::string& command)
+{
+    return system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A file system mounted for a test, unmounted when the test ends however it ends.
+struct Mounted {
+    std::string at;
+    ~Mounted()
+    {
+        if (!at.empty()) RunLinuxCommand("umount -l '" + at + "'");
+    }
+};
+
+// The folder's own listing against the system's, both ways, with the entries the system marks
+// as reparse points (the mount points).
+std::vector<std::string> CompareWithSystem(const u16& folder)
+{
+    std::vector<FolderListingEntry> entries;
+    EXPECT_EQ(NativeListingKind(folder), native::PlainListing::Listed) << Narrow(folder);
+    EXPECT_TRUE(ListFolderEntries(folder, entries)) << Narrow(folder);
+    const std::vector<FolderListingEntry> system = SystemFolderListing(folder);
+    EXPECT_FALSE(system.empty()) << Narrow(folder);
+    EXPECT_EQ(ListingLines(entries), ListingLines(system)) << Narrow(folder);
+    std::vector<std::string> reparse;
+    for (const FolderListingEntry& e : system)
+        if (e.attributes & FILE_ATTRIBUTE_REPARSE_POINT) reparse.push_back(Narrow(e.name.GetString()));
+    return reparse;
+}
+
 }  // namespace
 
 TEST(FolderListing, APlainFolderIsReadAsTheSystemListsIt)
@@ -173,4 +240,107 @@ TEST(FolderListing, AFolderWithAnythingButPlainEntriesGetsTheSystemsListing)
         ASSERT_TRUE(ListFolderEntries(folder, entries));
         EXPECT_EQ(ListingLines(entries), ListingLines(SystemFolderListing(folder)));
     }
+}
+
+TEST(FolderListing, EveryAnswerOfTheAttributeLookupsIsTakenAsItStands)
+{
+    // Only "no such attribute" and "buffer too small" answer; any other failure of the lookup
+    // relative to the folder asks by path, and any other failure by path leaves the folder to
+    // the system (which then lists it with whatever attributes it finds).
+    const u16 folder = NewListingFolder(u"lookups");
+    FillPlainFolder(folder);
+    const std::string onDisk = LinuxPathOf(folder);
+    const LookupAnswer errorOf[] = {{-1, EPERM}, {-1, EACCES}, {-1, EIO}, {-1, ENOSYS}, {-1, EINVAL}, {-1, ENOTSUP}};
+    const struct Case {
+        const char* what;
+        LookupAnswer atFolder, byPath;
+        native::PlainListing kind;
+        bool pathAsked;
+    } cases[] = {
+        {"no attribute, relative to the folder", kNone, kSome, native::PlainListing::Listed, false},
+        {"an attribute, relative to the folder", kSome, kNone, native::PlainListing::NotPlain, false},
+        {"an attribute too long, relative to the folder", {-1, ERANGE}, kNone, native::PlainListing::NotPlain, false},
+        {"refused by a filter, then there by path", errorOf[0], kSome, native::PlainListing::NotPlain, true},
+        {"not allowed, then there by path", errorOf[1], kSome, native::PlainListing::NotPlain, true},
+        {"a read error, then none by path", errorOf[2], kNone, native::PlainListing::Listed, true},
+        {"no such call, then there by path", errorOf[3], kSome, native::PlainListing::NotPlain, true},
+        {"an unknown argument, then there by path", errorOf[4], kSome, native::PlainListing::NotPlain, true},
+        {"no attributes on the file system, by path either", errorOf[5], {-1, ENOTSUP}, native::PlainListing::Listed, true},
+        {"by path: an attribute too long", errorOf[3], {-1, ERANGE}, native::PlainListing::NotPlain, true},
+        {"by path: refused by a filter", errorOf[3], {-1, EPERM}, native::PlainListing::NotPlain, true},
+        {"by path: not allowed", errorOf[3], {-1, EACCES}, native::PlainListing::NotPlain, true},
+        {"by path: a read error", errorOf[3], {-1, EIO}, native::PlainListing::NotPlain, true},
+    };
+    const native::AttributeLookups scripted = {ScriptedLookups::AtFolder, ScriptedLookups::ByPath};
+    struct Restore {
+        ~Restore() { native::SetAttributeLookups(nullptr); }
+    } restore;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        native::SetAttributeLookups(&scripted);
+        ScriptedLookups::atFolder = c.atFolder;
+        ScriptedLookups::byPath = c.byPath;
+        ScriptedLookups::atFolderAsked = ScriptedLookups::byPathAsked = 0;
+        std::vector<native::PlainEntry> entries;
+        EXPECT_EQ(native::ListPlainFolder(onDisk.c_str(), &entries), c.kind);
+        EXPECT_EQ(ScriptedLookups::atFolderAsked, 1);
+        EXPECT_EQ(ScriptedLookups::byPathAsked, c.pathAsked ? 1 : 0);
+    }
+    // a kernel without the call relative to a folder is asked by path from then on
+    native::SetAttributeLookups(&scripted);
+    ScriptedLookups::atFolder = {-1, ENOSYS};
+    ScriptedLookups::byPath = kNone;
+    ScriptedLookups::atFolderAsked = ScriptedLookups::byPathAsked = 0;
+    std::vector<native::PlainEntry> entries;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(native::ListPlainFolder(onDisk.c_str(), &entries), native::PlainListing::Listed);
+    EXPECT_EQ(ScriptedLookups::atFolderAsked, 1);
+    EXPECT_EQ(ScriptedLookups::byPathAsked, 3);
+    // the kernel's own lookups again: the plain folder is read as the system reads it
+    native::SetAttributeLookups(nullptr);
+    CompareWithSystem(folder);
+}
+
+TEST(FolderListing, AMountPointIsMarkedAsTheSystemMarksIt)
+{
+    // A folder with another file system mounted on it, beside folders of the same file system:
+    // only the mount point is a reparse point, listed from its parent; the mounted folder lists
+    // as the system lists it too.
+    const u16 folder = NewListingFolder(u"mounts");
+    FillPlainFolder(folder);
+    ASSERT_TRUE(CreateDirectoryW((folder + u"\\mounted").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((folder + u"\\zz same device").c_str(), nullptr));
+    Mounted mounted;
+    const std::string at = LinuxPathOf(folder + u"\\mounted");
+    if (!RunLinuxCommand("mount -t tmpfs -o size=1m orvanta-test '" + at + "'"))
+        GTEST_SKIP() << "this machine does not let the tests mount a file system (mount -t tmpfs refused)";
+    mounted.at = at;
+    FillPlainFolder(folder + u"\\mounted");
+    EXPECT_EQ(CompareWithSystem(folder), std::vector<std::string>{"mounted"});
+    EXPECT_EQ(CompareWithSystem(folder + u"\\mounted"), std::vector<std::string>{});
+}
+
+TEST(FolderListing, AFileSystemThatGivesNoEntryTypesIsReadAsTheSystemListsIt)
+{
+    // ext2 made without file types gives every entry's type as unknown: each is asked of the
+    // file system, a link among them still sends the folder to the system.
+    const u16 folder = NewListingFolder(u"untyped");
+    ASSERT_TRUE(CreateDirectoryW((folder + u"\\fs").c_str(), nullptr));
+    const std::string image = LinuxPathOf(folder) + "/untyped.img", at = LinuxPathOf(folder + u"\\fs");
+    if (!RunLinuxCommand("truncate -s 4M '" + image + "' && mke2fs -q -F -t ext2 -O ^filetype '" + image + "'"))
+        GTEST_SKIP() << "mke2fs cannot make an ext2 image without file types here";
+    Mounted mounted;
+    if (!RunLinuxCommand("mount -o loop '" + image + "' '" + at + "'"))
+        GTEST_SKIP() << "this machine does not let the tests mount a file system image (mount -o loop refused)";
+    mounted.at = at;
+    const u16 root = folder + u"\\fs";
+    ASSERT_TRUE(CreateDirectoryW((root + u"\\plain").c_str(), nullptr));
+    FillPlainFolder(root + u"\\plain");
+    EXPECT_EQ(CompareWithSystem(root), std::vector<std::string>{});
+    EXPECT_EQ(CompareWithSystem(root + u"\\plain"), std::vector<std::string>{});
+    EXPECT_EQ(CompareWithSystem(folder), std::vector<std::string>{"fs"});
+    ASSERT_EQ(symlink("a-b", (at + "/plain/to-a-b").c_str()), 0);
+    EXPECT_EQ(NativeListingKind(root + u"\\plain"), native::PlainListing::NotPlain);
+    std::vector<FolderListingEntry> entries;
+    ASSERT_TRUE(ListFolderEntries(root + u"\\plain", entries));
+    EXPECT_EQ(ListingLines(entries), ListingLines(SystemFolderListing(root + u"\\plain")));
 }
