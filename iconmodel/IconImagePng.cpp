@@ -13,6 +13,7 @@
 #include "image/DibAccess.h"
 #include "image/codecs/PngFile.h"
 #include "native/NativeZlib.h"
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -170,13 +171,21 @@ bool CQvIcon::GetSourcePng(std::vector<BYTE>& out) const
 namespace {
 
 thread_local std::vector<BYTE> t_rows32;
+std::atomic<uint64_t> g_pngDecodes{0};
+
+// PNG data with alpha decoded into 32-bit rows (bottom row first); counted.
+bool DecodeRows32Into(const BYTE* data, DWORD length, std::vector<BYTE>& rows, int& width, int& height)
+{
+    g_pngDecodes.fetch_add(1, std::memory_order_relaxed);
+    return ReadPngMemoryPixels32(data, length, kMaxIconSide, rows, width, height);
+}
 
 // PNG data with alpha, the usual kind, decoded into 32-bit rows (bottom row first) kept from one
 // image to the next: under Wine every new large block costs a page fault per 4 KB touched. Null
 // when the data does not decode so.
 const std::vector<BYTE>* DecodeRows32(const BYTE* data, DWORD length, int& width, int& height)
 {
-    return ReadPngMemoryPixels32(data, length, kMaxIconSide, t_rows32, width, height) ? &t_rows32 : nullptr;
+    return DecodeRows32Into(data, length, t_rows32, width, height) ? &t_rows32 : nullptr;
 }
 
 // Done with the rows: more than 4 MB is not kept.
@@ -185,17 +194,74 @@ void ReleaseRows32()
     if (t_rows32.size() > (1u << 22)) std::vector<BYTE>().swap(t_rows32);
 }
 
+// The rows of the PNG data checked last (CheckPngAsIconImage32 with a ticket), a few sets of
+// them, each under the ticket of the image it was checked for: an image shown soon after it was
+// read (a file opened, a preview made) makes its record from its rows instead of decoding its
+// data again. The set filled longest ago is reused for the next check; the buffers stay, so
+// checking costs no new memory once they have grown.
+struct CheckedRows {
+    uint64_t ticket = 0;   // 0: holds no image's rows
+    uint64_t filled = 0;   // when, on g_checkedClock
+    bool busy = false;     // being filled or taken
+    int width = 0, height = 0;
+    std::vector<BYTE> rows;
+};
+constexpr int kCheckedRowSets = 16;
+constexpr size_t kMaxCheckedRowBytes = 1u << 20;   // rows of larger images are not kept
+SRWLOCK g_checkedLock = SRWLOCK_INIT;
+CheckedRows g_checked[kCheckedRowSets];   // under g_checkedLock, but the rows of a busy set
+uint64_t g_checkedClock = 0;
+std::atomic<uint64_t> g_nextTicket{1};
+
+// A set to fill, marked busy; null when every set is busy.
+CheckedRows* TakeSetToFill()
+{
+    AcquireSRWLockExclusive(&g_checkedLock);
+    CheckedRows* oldest = nullptr;
+    for (CheckedRows& set : g_checked)
+        if (!set.busy && (!oldest || set.filled < oldest->filled)) oldest = &set;
+    if (oldest) {
+        oldest->busy = true;
+        oldest->ticket = 0;
+    }
+    ReleaseSRWLockExclusive(&g_checkedLock);
+    return oldest;
+}
+
+// Ends the use of a set: it keeps the rows under the ticket (0: keeps none).
+void PutSetBack(CheckedRows& set, uint64_t ticket)
+{
+    if (!ticket && set.rows.capacity() > kMaxCheckedRowBytes) std::vector<BYTE>().swap(set.rows);
+    AcquireSRWLockExclusive(&g_checkedLock);
+    set.ticket = ticket;
+    set.filled = ++g_checkedClock;
+    set.busy = false;
+    ReleaseSRWLockExclusive(&g_checkedLock);
+}
+
 }  // namespace
 
+uint64_t IconPngDecodeCount()
+{
+    return g_pngDecodes.load(std::memory_order_relaxed);
+}
+
+uint64_t NewCheckedRowsTicket()
+{
+    return g_nextTicket.fetch_add(1, std::memory_order_relaxed);
+}
+
 bool CheckPngAsIconImage32(const BYTE* data, DWORD length, WORD depth, int* width, int* height, DWORD* recordSize,
-                           bool* sameAsPng)
+                           bool* sameAsPng, uint64_t keepTicket)
 {
     if (sameAsPng) *sameAsPng = false;
     if (!data || !length || PngRecordDepth(depth) != 32) return false;
     int w = 0, h = 0;
-    const std::vector<BYTE>* rows = DecodeRows32(data, length, w, h);
-    if (!rows) return false;
-    const DWORD size = IconRecordSize(w, h, 0, TRUE);
+    CheckedRows* set = keepTicket ? TakeSetToFill() : nullptr;
+    const std::vector<BYTE>* rows = nullptr;
+    if (set) rows = DecodeRows32Into(data, length, set->rows, w, h) ? &set->rows : nullptr;
+    else rows = DecodeRows32(data, length, w, h);
+    const DWORD size = rows ? IconRecordSize(w, h, 0, TRUE) : 0;
     // Making the record clears the colour of every fully transparent pixel and keeps the rest:
     // its colour rows are the decoded ones when no such pixel has any colour.
     if (size && sameAsPng) {
@@ -205,12 +271,64 @@ bool CheckPngAsIconImage32(const BYTE* data, DWORD length, WORD depth, int* widt
         for (size_t i = 0; i < pixels && same; ++i, p += 4) same = p[3] != 0 || (p[0] | p[1] | p[2]) == 0;
         *sameAsPng = same;
     }
-    ReleaseRows32();
+    if (set) {
+        set->width = w;
+        set->height = h;
+        PutSetBack(*set, size && set->rows.size() <= kMaxCheckedRowBytes ? keepTicket : 0);
+    } else {
+        ReleaseRows32();
+    }
     if (!size) return false;
     if (width) *width = w;
     if (height) *height = h;
     if (recordSize) *recordSize = size;
     return true;
+}
+
+namespace {
+
+// The record of the depth made from decoded 32-bit rows; null when it cannot be made.
+HGLOBAL RecordFromRows32(const std::vector<BYTE>& rows, int w, int h, int recordDepth, DWORD* recordSize, bool* sameAsPng)
+{
+    const DWORD size = IconRecordSize(w, h, IconColorsForDepth(recordDepth), recordDepth == 32);
+    HGLOBAL record = size ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
+    BYTE* bytes = record ? static_cast<BYTE*>(GlobalLock(record)) : nullptr;
+    const BOOL ok = bytes && IconImageFromPixels32(bytes, rows.data(), w, h, recordDepth, size);
+    // the record's colour rows follow its header (no table at 32 bits), bottom row first as the
+    // decoded rows are
+    if (ok && sameAsPng && recordDepth == 32)
+        *sameAsPng = memcmp(bytes + kIconHeaderSize, rows.data(), static_cast<size_t>(w) * h * 4) == 0;
+    if (bytes) GlobalUnlock(record);
+    if (!ok) {
+        if (record) GlobalFree(record);
+        return nullptr;
+    }
+    if (recordSize) *recordSize = size;
+    return record;
+}
+
+}  // namespace
+
+HGLOBAL TakeCheckedRowsAsIconImage(uint64_t ticket, int* width, int* height, DWORD* recordSize)
+{
+    if (!ticket) return nullptr;
+    CheckedRows* found = nullptr;
+    AcquireSRWLockExclusive(&g_checkedLock);
+    for (CheckedRows& set : g_checked)
+        if (!set.busy && set.ticket == ticket) {
+            found = &set;
+            found->busy = true;
+            break;
+        }
+    ReleaseSRWLockExclusive(&g_checkedLock);
+    if (!found) return nullptr;
+    HGLOBAL record = RecordFromRows32(found->rows, found->width, found->height, 32, recordSize, nullptr);
+    if (record) {
+        if (width) *width = found->width;
+        if (height) *height = found->height;
+    }
+    PutSetBack(*found, 0);   // taken once: the image holds its record from now on
+    return record;
 }
 
 HGLOBAL ReadPngMemoryAsIconImage(const BYTE* data, DWORD length, WORD depth, int* width, int* height,
@@ -222,27 +340,15 @@ HGLOBAL ReadPngMemoryAsIconImage(const BYTE* data, DWORD length, WORD depth, int
     if (recordDepth != 8) {
         int w = 0, h = 0;
         if (const std::vector<BYTE>* decoded = DecodeRows32(data, length, w, h)) {
-            const std::vector<BYTE>& rows = *decoded;
-            const DWORD size = IconRecordSize(w, h, IconColorsForDepth(recordDepth), recordDepth == 32);
-            HGLOBAL record = size ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
-            BYTE* bytes = record ? static_cast<BYTE*>(GlobalLock(record)) : nullptr;
-            const BOOL ok = bytes && IconImageFromPixels32(bytes, rows.data(), w, h, recordDepth, size);
-            // the record's colour rows follow its header (no table at 32 bits), bottom row first
-            // as the decoded rows are
-            if (ok && sameAsPng && recordDepth == 32)
-                *sameAsPng = memcmp(bytes + kIconHeaderSize, rows.data(), static_cast<size_t>(w) * h * 4) == 0;
-            if (bytes) GlobalUnlock(record);
+            HGLOBAL record = RecordFromRows32(*decoded, w, h, recordDepth, recordSize, sameAsPng);
             ReleaseRows32();
-            if (!ok) {
-                if (record) GlobalFree(record);
-                return nullptr;
-            }
+            if (!record) return nullptr;
             if (width) *width = w;
             if (height) *height = h;
-            if (recordSize) *recordSize = size;
             return record;
         }
     }
+    g_pngDecodes.fetch_add(1, std::memory_order_relaxed);
     HGLOBAL decoded = ReadPngMemory(data, length, kMaxIconSide);
     if (!decoded) return nullptr;
     // Every decoded PNG becomes 32 bits first: the icon record is made from 32-bit pixels.

@@ -172,6 +172,7 @@ DWORD IconRecordSize(int width, int height, int colors, BOOL is32Bit)
 struct CQvIcon::PendingPng {
     INIT_ONCE once = INIT_ONCE_STATIC_INIT;
     WORD depth = 0;
+    uint64_t checkedRows = 0;   // the ticket its rows were kept under when it was checked; 0: none
     std::atomic<bool> decoded{false};   // set once decoding has run, whatever its outcome
 };
 
@@ -216,16 +217,17 @@ bool CQvIcon::IsDecodePending() const { return m_pending && !m_pending->decoded.
 BOOL CALLBACK CQvIcon::DecodePendingOnce(PINIT_ONCE, PVOID self, PVOID*)
 {
     const auto* icon = static_cast<const CQvIcon*>(self);
-    // the data was decoded once already when it was read: the record is made as reading it at
-    // once would have made it, and the fingerprints that tell whether the PNG data still holds
-    // are taken of it
+    // the data was decoded once already when it was read: the record is made from the rows
+    // that check kept while they are still kept, otherwise by decoding the data again, as
+    // reading it at once would have made it; the fingerprints that tell whether the PNG data
+    // still holds are taken of it
     const std::vector<BYTE>* png = icon->m_storedPng.get();
     int width = 0, height = 0;
     DWORD size = 0;
-    HGLOBAL record = png && png->size() <= 0xFFFFFFFFu
-                         ? ReadPngMemoryAsIconImage(png->data(), static_cast<DWORD>(png->size()), icon->m_pending->depth,
-                                                    &width, &height, &size)
-                         : nullptr;
+    HGLOBAL record = TakeCheckedRowsAsIconImage(icon->m_pending->checkedRows, &width, &height, &size);
+    if (!record && png && png->size() <= 0xFFFFFFFFu)
+        record = ReadPngMemoryAsIconImage(png->data(), static_cast<DWORD>(png->size()), icon->m_pending->depth, &width,
+                                          &height, &size);
     if (record && (width != icon->m_nWidth || height != icon->m_nHeight || size != static_cast<DWORD>(icon->m_nRecordSize))) {
         GlobalFree(record);
         record = nullptr;
@@ -250,7 +252,13 @@ HGLOBAL CQvIcon::GetRecord() const
     return m_hRecord;
 }
 
-bool CQvIcon::HasRecord() const { return m_hRecord || IsDecodePending(); }
+bool CQvIcon::HasRecord() const
+{
+    // The decoded flag first: once it reads set, the record handle written before it is the one
+    // the decode made; read the other way round, a decode finishing in between is missed.
+    if (IsDecodePending()) return true;
+    return m_hRecord != nullptr;
+}
 
 SIZE_T CQvIcon::GetRecordBytes() const
 {
@@ -436,7 +444,7 @@ void TakeRecord(CQvIcon& icon, int width, int height, int bits, HGLOBAL record, 
 // stored PNG data, sourcePng (when given) as its PNG form, as reading it at once keeps them.
 // FALSE, with the image unchanged, when memory runs out.
 BOOL TakePngToDecodeLater(CQvIcon& icon, const BYTE* data, DWORD length, WORD depth, int width, int height,
-                          DWORD recordSize, std::shared_ptr<const std::vector<BYTE>> sourcePng)
+                          DWORD recordSize, std::shared_ptr<const std::vector<BYTE>> sourcePng, uint64_t checkedRows)
 {
     std::unique_ptr<CQvIcon::PendingPng> pending(new (std::nothrow) CQvIcon::PendingPng);
     std::shared_ptr<const std::vector<BYTE>> stored;
@@ -447,6 +455,7 @@ BOOL TakePngToDecodeLater(CQvIcon& icon, const BYTE* data, DWORD length, WORD de
     }
     if (!pending) return FALSE;
     pending->depth = depth;
+    pending->checkedRows = checkedRows;
     icon.FreeCache();
     icon.FreeRecord();
     icon.m_nWidth = width;
@@ -492,10 +501,13 @@ BOOL ReadRecord(CQvIcon& icon, RecordSource& src, DWORD length, WORD depth, cons
         // data that every reader decodes alike may be kept as the image's PNG form
         std::shared_ptr<const std::vector<BYTE>> plain = KeepablePngParts(pngBytes, length);
         bool sameAsPng = false;
-        // data that decodes (and so is taken) is decoded into the record only when that is needed
+        // data that decodes (and so is taken) is made into the record only when that is needed,
+        // from the rows of this check while they are kept
+        const uint64_t ticket = decodeLater ? NewCheckedRowsTicket() : 0;
         if (decodeLater &&
-            CheckPngAsIconImage32(pngBytes, length, depth, &width, &height, &size, plain ? &sameAsPng : nullptr) &&
-            TakePngToDecodeLater(icon, pngBytes, length, depth, width, height, size, sameAsPng ? std::move(plain) : nullptr))
+            CheckPngAsIconImage32(pngBytes, length, depth, &width, &height, &size, plain ? &sameAsPng : nullptr, ticket) &&
+            TakePngToDecodeLater(icon, pngBytes, length, depth, width, height, size, sameAsPng ? std::move(plain) : nullptr,
+                                 ticket))
             return TRUE;
         sameAsPng = false;
         HGLOBAL record =

@@ -42,8 +42,10 @@ public:
     // never reaches past the end of the file: bytes missing at the end read as zeros. FALSE,
     // with the image unchanged, for a record that cannot be held.
     // PNG data of a 32-bit image is decoded once to check it, as every reader of it needs, and
-    // then, with decodeLater, only kept: it is decoded into the record when that is first asked
+    // then, with decodeLater, only kept: it is made into the record when that is first asked
     // for (GetRecord), which writing the image back as the PNG data it was read from never does.
+    // The rows that check decoded are kept a while (the last few images checked): an image asked
+    // for soon after it was read is not decoded a second time.
     BOOL Read(CFile& file, DWORD length, WORD depth, bool decodeLater = true);
     // The same over length bytes of memory (resource data).
     BOOL ReadFromMemory(const BYTE* data, DWORD length, WORD depth, bool decodeLater = true);
@@ -128,7 +130,8 @@ public:
 
 private:
     friend BOOL TakePngToDecodeLater(CQvIcon& icon, const BYTE* data, DWORD length, WORD depth, int width, int height,
-                                     DWORD recordSize, std::shared_ptr<const std::vector<BYTE>> sourcePng);
+                                     DWORD recordSize, std::shared_ptr<const std::vector<BYTE>> sourcePng,
+                                     uint64_t checkedRows);
     struct PendingPng;
     void FreeRecord();
     // Decodes the PNG data waiting for the record, once (callers on other threads wait for it).
@@ -189,5 +192,15 @@ HGLOBAL ReadPngMemoryAsIconImage(const BYTE* data, DWORD length, WORD depth, int
 // would make a 32-bit record (depth 0 or 32) of the size, width and height told here from its
 // rows, which are decoded into memory kept for the thread; sameAsPng as there. False for data it
 // would refuse or decode another way (another depth, a PNG without alpha rows).
+// With keepTicket (NewCheckedRowsTicket), the decoded rows are kept a while under the ticket, for
+// TakeCheckedRowsAsIconImage: an image read and soon shown is then decoded once.
 bool CheckPngAsIconImage32(const BYTE* data, DWORD length, WORD depth, int* width, int* height, DWORD* recordSize,
-                           bool* sameAsPng = nullptr);
+                           bool* sameAsPng = nullptr, uint64_t keepTicket = 0);
+// A ticket no rows were kept under before.
+uint64_t NewCheckedRowsTicket();
+// The 32-bit record made from the rows kept under the ticket, which are then let go: the record
+// ReadPngMemoryAsIconImage would make of the data checked. Null when they are kept no longer
+// (only the last few checks' rows are), or memory runs out.
+HGLOBAL TakeCheckedRowsAsIconImage(uint64_t ticket, int* width, int* height, DWORD* recordSize);
+// How often PNG data of icon images was decoded since the program started, on every thread.
+uint64_t IconPngDecodeCount();

@@ -169,6 +169,35 @@ DWORD WINAPI AskForRecord(LPVOID param)
     return 0;
 }
 
+// Threads started together on one image waiting to be decoded: the askers take its record, the
+// watchers ask whether it has one until it is decoded and count every "no".
+struct HasRecordRace {
+    const CQvIcon* image = nullptr;
+    HANDLE start = nullptr;
+    HGLOBAL got[4] = {};
+    LONG noes = 0;
+};
+
+DWORD WINAPI TakeRecordAtStart(LPVOID param)
+{
+    auto* at = static_cast<std::pair<HasRecordRace*, int>*>(param);
+    WaitForSingleObject(at->first->start, INFINITE);
+    at->first->got[at->second] = at->first->image->GetRecord();
+    return 0;
+}
+
+DWORD WINAPI WatchHasRecord(LPVOID param)
+{
+    auto* race = static_cast<HasRecordRace*>(param);
+    WaitForSingleObject(race->start, INFINITE);
+    bool decoded = false;
+    while (!decoded) {
+        decoded = !race->image->IsDecodePending();
+        if (!race->image->HasRecord()) InterlockedIncrement(&race->noes);
+    }
+    return 0;
+}
+
 }  // namespace
 
 TEST(PngDecodeLater, RecordsAndWrittenFilesAreThoseOfDecodingAtOnce)
@@ -363,6 +392,99 @@ TEST(PngDecodeLater, CopiesDecodeOnTheirOwnAndOneRecordServesEveryThread)
     GlobalFree(record);
     EXPECT_FALSE(handed.HasRecord());
     EXPECT_FALSE(handed.GetStoredPng(stored));
+}
+
+TEST(PngDecodeLater, AnImageBeingDecodedHasARecordForEveryThreadAsking)
+{
+    // HasRecord must read the decoded flag before the record: a decode finishing between the two
+    // reads would otherwise answer "no record" for an image that has one. The window is short, so
+    // many images are raced.
+    const Bytes png = PngPicture(true, 32);
+    for (int round = 0; round < 150; ++round) {
+        CQvIcon image;
+        ASSERT_TRUE(ReadPng(image, png, 32, true));
+        ASSERT_TRUE(image.IsDecodePending());
+        HasRecordRace race;
+        race.image = &image;
+        race.start = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        ASSERT_TRUE(race.start != nullptr);
+        std::pair<HasRecordRace*, int> askers[4];
+        HANDLE threads[8];
+        for (int i = 0; i < 4; ++i) {
+            askers[i] = {&race, i};
+            threads[i] = CreateThread(nullptr, 0, TakeRecordAtStart, &askers[i], 0, nullptr);
+            threads[4 + i] = CreateThread(nullptr, 0, WatchHasRecord, &race, 0, nullptr);
+        }
+        for (HANDLE thread : threads) ASSERT_TRUE(thread != nullptr);
+        SetEvent(race.start);
+        WaitForMultipleObjects(8, threads, TRUE, INFINITE);
+        for (HANDLE thread : threads) CloseHandle(thread);
+        CloseHandle(race.start);
+        EXPECT_EQ(race.noes, 0) << "round " << round;
+        for (HGLOBAL got : race.got) EXPECT_TRUE(got != nullptr && got == race.got[0]);
+        EXPECT_TRUE(image.HasRecord());
+        if (HasFailure()) return;
+    }
+}
+
+TEST(PngDecodeLater, AnImageShownSoonAfterItWasReadIsDecodedOnce)
+{
+    // An ICO file whose 48-pixel image is PNG data: reading it decodes the data once to check
+    // it, and drawing the image afterwards makes its record from the rows of that check.
+    const Bytes good = PngPicture(true, 48);
+    IcoEntrySpec png;
+    png.data = good;
+    png.width = png.height = 48;
+    png.bitCount = 32;
+    const u16 path = WriteTemp(u"decode-once.ico", MakeIcoFile(1, {RecordEntry(MakePatternRecord(16, 16, 4), 16, 16, 4), png}));
+    CQvIcon now;
+    ASSERT_TRUE(ReadPng(now, good, 32, false));
+    const Bytes want = RecordBytes(now);
+
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 64, 64);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    CDC dc;
+    dc.Attach(memory);
+    const uint64_t before = IconPngDecodeCount();
+    IconList list;
+    LoadIcoFile(path.c_str(), list.icons);
+    ASSERT_EQ(list.Size(), 1);
+    const CQvIcon* image = FindImage(list[0], 48, 32);
+    ASSERT_TRUE(image != nullptr);
+    ASSERT_TRUE(image->IsDecodePending());
+    EXPECT_EQ(IconPngDecodeCount() - before, 1u);
+    const_cast<CQvIcon*>(image)->Draw(&dc, 0, 0, 48, 48, FALSE, FALSE);
+    EXPECT_FALSE(image->IsDecodePending());
+    EXPECT_EQ(IconPngDecodeCount() - before, 1u);
+    EXPECT_EQ(RecordBytes(*image), want);
+
+    // an image shown after many others were read since is decoded again, into the same record
+    IconList first;
+    LoadIcoFile(path.c_str(), first.icons);
+    ASSERT_EQ(first.Size(), 1);
+    const int kOthers = 40;
+    std::unique_ptr<CQvIcon[]> others(new CQvIcon[kOthers]);
+    for (int i = 0; i < kOthers; ++i) ASSERT_TRUE(ReadPng(others[i], good, 32, true));
+    const uint64_t beforeShown = IconPngDecodeCount();
+    const CQvIcon* late = FindImage(first[0], 48, 32);
+    ASSERT_TRUE(late != nullptr && late->IsDecodePending());
+    const_cast<CQvIcon*>(late)->Draw(&dc, 0, 0, 48, 48, TRUE, FALSE);
+    EXPECT_EQ(IconPngDecodeCount() - beforeShown, 1u);
+    EXPECT_EQ(RecordBytes(*late), want);
+    // of the others, the one read last is made from the rows of its check, the first is not
+    const uint64_t beforeOthers = IconPngDecodeCount();
+    EXPECT_EQ(RecordBytes(others[kOthers - 1]), want);
+    EXPECT_EQ(IconPngDecodeCount() - beforeOthers, 0u);
+    EXPECT_EQ(RecordBytes(others[0]), want);
+    EXPECT_EQ(IconPngDecodeCount() - beforeOthers, 1u);
+
+    dc.Detach();
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
 }
 
 }  // namespace png_decode_later
