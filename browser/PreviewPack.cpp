@@ -117,8 +117,7 @@ void CPreviewPack::Clear()
 {
     m_entries.clear();
     std::vector<BYTE>().swap(m_bytes);
-    if (m_view) UnmapViewOfFile(m_view);
-    m_view = nullptr;
+    m_view.Close();
     m_data = nullptr;
     m_folder.Empty();
 }
@@ -141,24 +140,16 @@ BOOL CPreviewPack::Load(const CString& folder)
     if (file == INVALID_HANDLE_VALUE) return FALSE;
     LARGE_INTEGER size = {};
     const bool sized = GetFileSizeEx(file, &size) && size.QuadPart >= 16 && static_cast<uint64_t>(size.QuadPart) <= kMaxPackBytes;
-    const BYTE* view = nullptr;
-    if (sized) {
-        // The pack is mapped rather than read: its pages come from the file as they are touched,
-        // with no copy of its whole length made first.
-        HANDLE mapping = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-        if (mapping) {
-            view = static_cast<const BYTE*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(size.QuadPart)));
-            CloseHandle(mapping);
-        }
-    }
+    // The pack is mapped rather than read: its pages come from the file as they are touched,
+    // with no copy of its whole length made first.
+    const bool mapped = sized && m_view.Map(file, static_cast<SIZE_T>(size.QuadPart));
     CloseHandle(file);
-    if (!view) return FALSE;
-    m_view = view;
-    if (!ParseEntries(view, static_cast<size_t>(size.QuadPart), dir)) {
+    if (!mapped) return FALSE;
+    if (!ParseEntries(m_view.Data(), m_view.Size(), dir) || m_view.IsDamaged()) {
         Clear();
         return FALSE;
     }
-    m_data = view;
+    m_data = m_view.Data();
     return TRUE;
 }
 
@@ -224,7 +215,22 @@ BOOL CPreviewPack::Fill(CExplorerElement& e)
     if (entry.date != e.m_dwDosDate || entry.time != e.m_dwDosTime || entry.size != e.m_dwSize) return FALSE;
     const bool icon = IconForm(e);
     if (entry.form != (icon ? 1u : 0u)) return FALSE;
-    CMemFile record(const_cast<BYTE*>(m_data) + entry.offset, static_cast<UINT>(entry.length));
+    BYTE* bytes = const_cast<BYTE*>(m_data) + entry.offset;
+    if (m_view.Data()) {
+        // Read from the file's pages into memory of its own first: a page that failed to read
+        // reads as zeros, and the view then says so before anything is made of them.
+        try {
+            m_record.assign(bytes, bytes + entry.length);
+        } catch (...) {
+            return FALSE;
+        }
+        if (m_view.IsDamaged()) {
+            Clear();
+            return FALSE;
+        }
+        bytes = m_record.data();
+    }
+    CMemFile record(bytes, static_cast<UINT>(entry.length));
     if (!ReadPreviewCacheRecord(record, m_folder, icon, false, e)) return FALSE;
     // the element's cache file is the one of its state, as after a look-up of that file
     e.m_strCachePath = icon ? e.GetIconPreviewCachePath() : e.GetPreviewCachePath();

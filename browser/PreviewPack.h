@@ -21,6 +21,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "common/MappedFileView.h"
 #include "fx/FxString.h"
 
 class CExplorerElement;
@@ -42,13 +43,16 @@ public:
     // foreign pack leaves this one empty. FALSE when empty. The pack file is mapped, not copied:
     // its pages are read as its entries are parsed and served, and the view is held until Clear
     // (or another Load or Parse), so a pack of many previews costs no copy of its whole length.
+    // A pack cut short by another program while it is held, or whose pages fail to read, is
+    // dropped at the next entry served (the records served before it stand).
     BOOL Load(const CString& folder);
     // Takes the bytes of a pack of folder; FALSE (and empty) when they are not a whole pack of it.
     BOOL Parse(std::vector<BYTE> bytes, const CString& folder);
     void Clear();
 
     // Fills the element's preview from its entry; FALSE (the element untouched) when there is no
-    // entry of the element's state or its record is damaged or marked failed.
+    // entry of the element's state, its record is damaged or marked failed, or the pack's file
+    // could no longer be read (the pack is then emptied).
     BOOL Fill(CExplorerElement& e);
     int GetCount() const { return static_cast<int>(m_entries.size()); }
 
@@ -66,8 +70,9 @@ private:
         size_t offset, length;
     };
     std::vector<BYTE> m_bytes;        // the bytes Parse took
-    const BYTE* m_view = nullptr;     // or the mapped view of the pack file Load read
+    CMappedFileView m_view;           // or the mapped view of the pack file Load read
     const BYTE* m_data = nullptr;     // the pack's bytes: one of the two
+    std::vector<BYTE> m_record;       // a record copied out of the view, checked, then read
     CString m_folder;   // with its trailing backslash
     std::unordered_map<std::u16string, Entry> m_entries;
 };

@@ -49,6 +49,8 @@ public:
         ++m_freed[e];
         CExplorerListCtrl::DeleteItemData(e);
     }
+    // Items of the last listing whose previews came from the folder's pack.
+    int PackServed() const { return m_nPackServed; }
     std::map<const void*, int> m_freed;
 };
 

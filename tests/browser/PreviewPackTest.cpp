@@ -8,6 +8,9 @@
 
 using namespace filelisttest;
 
+// Cuts a file short as another program would, behind the system's back.
+extern "C" int truncate(const char* path, long length);
+
 namespace {
 
 // What an item shows: its numbers and the pixels of its picture or the image count of its icon.
@@ -142,8 +145,21 @@ TEST_F(PackTest, AFileChangedSinceThePackWasWrittenIsNotServedFromIt)
 {
     DeleteCacheFiles(env.cache);
     // pic00: a new picture; pic01: the same bytes with a new write time; pic02: the same size
-    // and time but another name's entry (renamed over)
+    // and time but another name's entry (renamed over); pic04: rewritten with another size
+    // within the same second (its write time put back)
     ASSERT_TRUE(WriteTestImage(Picture(0), 50, 40));
+    {
+        WIN32_FILE_ATTRIBUTE_DATA before = {};
+        ASSERT_TRUE(GetFileAttributesExW(Picture(4).c_str(), GetFileExInfoStandard, &before));
+        ASSERT_TRUE(WriteTestImage(Picture(4), 31, 17));
+        HANDLE h = CreateFileW(Picture(4).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        ASSERT_TRUE(SetFileTime(h, nullptr, nullptr, &before.ftLastWriteTime));
+        LARGE_INTEGER size = {};
+        ASSERT_TRUE(GetFileSizeEx(h, &size));
+        CloseHandle(h);
+        ASSERT_NE(static_cast<DWORD>(size.QuadPart), before.nFileSizeLow);
+    }
     {
         HANDLE h = CreateFileW(Picture(1).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
@@ -158,7 +174,7 @@ TEST_F(PackTest, AFileChangedSinceThePackWasWrittenIsNotServedFromIt)
     ASSERT_TRUE(MoveFileW(Picture(2).c_str(), env.Item(u"moved.png").c_str()));
 
     std::map<u16, Shown> packed = ListAgain();
-    for (const char16_t* changed : {u"pic00.png", u"pic01.png", u"moved.png"}) {
+    for (const char16_t* changed : {u"pic00.png", u"pic01.png", u"moved.png", u"pic04.png"}) {
         SCOPED_TRACE(Narrow(changed));
         EXPECT_EQ(packed[changed].loaded, 0);
     }
@@ -168,6 +184,7 @@ TEST_F(PackTest, AFileChangedSinceThePackWasWrittenIsNotServedFromIt)
     BuildAllPreviews(host->list, 1000);
     const std::map<u16, Shown> built = ShownByList(host->list);
     EXPECT_EQ(built.at(u"pic00.png").width, 50);
+    EXPECT_EQ(built.at(u"pic04.png").width, 31);
     EXPECT_TRUE(built.at(u"pic01.png") == cold.at(u"pic01.png"));
     EXPECT_TRUE(built.at(u"moved.png") == cold.at(u"pic02.png"));
 }
@@ -241,6 +258,44 @@ TEST_F(PackTest, DamagedAndForeignPacksArePassedOver)
     EXPECT_EQ(e.m_pPreview, nullptr);
     EXPECT_EQ(e.m_nImageWidth, 0);
     EXPECT_TRUE(e.m_strCachePath.IsEmpty());
+}
+
+TEST_F(PackTest, APackCutShortDuringAListingIsDroppedAndTheListingGoesOn)
+{
+    // Another program cuts the pack to its header while the listing pumps messages with the
+    // pack mapped: the pages past the cut can no longer be read. The listing ends, the records
+    // served before the cut stand and the rest come from the cache files.
+    char* linuxPack = wine_get_unix_file_name(Pack().c_str());
+    ASSERT_TRUE(linuxPack != nullptr);
+    const std::string packPath = linuxPack;
+    HeapFree(GetProcessHeap(), 0, linuxPack);
+    int listedAtCut = -1;
+    host->owner.m_onTimer = [&] {
+        if (host->list.GetItemCount() < 10 || listedAtCut >= 0) return;
+        host->owner.KillTimer(1);
+        listedAtCut = host->list.GetItemCount();
+        EXPECT_EQ(truncate(packPath.c_str(), 16), 0);
+    };
+    host->owner.SetTimer(1, 1, nullptr);
+    Sleep(20);
+    EXPECT_TRUE(host->list.ListFolder(env.items.c_str(), FALSE));
+    ASSERT_GE(listedAtCut, 10);
+    ASSERT_LT(listedAtCut, static_cast<int>(cold.size()));
+    EXPECT_GE(host->list.PackServed(), listedAtCut - 1);   // less the text file
+    EXPECT_LT(host->list.PackServed(), static_cast<int>(cold.size()) - 1);
+    const std::map<u16, Shown> listed = ShownByList(host->list);
+    ASSERT_EQ(listed.size(), cold.size());
+    for (const auto& item : cold) {
+        if (item.first == u"notes.png") continue;
+        EXPECT_TRUE(listed.at(item.first) == item.second) << Narrow(item.first);
+    }
+
+    // cut while no listing holds it, the pack is passed over when the next listing reads it
+    ASSERT_EQ(truncate(packPath.c_str(), 40), 0);
+    const std::map<u16, Shown> again = ListAgain();
+    EXPECT_EQ(host->list.PackServed(), 0);
+    for (const auto& item : cold)
+        if (item.first != u"notes.png") EXPECT_TRUE(again.at(item.first) == item.second) << Narrow(item.first);
 }
 
 TEST_F(PackTest, ThePackIsWrittenAgainOnlyWhenItNoLongerMatches)
