@@ -294,8 +294,11 @@ TEST_F(PackTest, APackCutShortDuringAListingIsDroppedAndTheListingGoesOn)
     ASSERT_EQ(truncate(packPath.c_str(), 40), 0);
     const std::map<u16, Shown> again = ListAgain();
     EXPECT_EQ(host->list.PackServed(), 0);
-    for (const auto& item : cold)
-        if (item.first != u"notes.png") EXPECT_TRUE(again.at(item.first) == item.second) << Narrow(item.first);
+    for (const auto& item : cold) {
+        if (item.first != u"notes.png") {
+            EXPECT_TRUE(again.at(item.first) == item.second) << Narrow(item.first);
+        }
+    }
 }
 
 TEST_F(PackTest, ThePackIsWrittenAgainOnlyWhenItNoLongerMatches)
