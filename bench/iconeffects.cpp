@@ -80,10 +80,13 @@ extern "C" int wmain(int argc, WCHAR** argv)
         Pump();
         auto* view = dynamic_cast<CIconView*>(frame->GetActiveView());
         CIconObject* format = view->GetCurrentFormat();
+        // a format whose bitmaps could not be made reads as no pixels: its previews show as failed
+        const bool made = BitmapDigest(static_cast<HBITMAP>(format->m_bmColor.GetSafeHandle())) != 0;
+        if (!made) std::printf("no %d x %d format could be made\n", size, size);
         format->SavePreviewState();
         for (const auto& e : effects) {
             std::vector<int32_t> block = e.block;
-            const double ms = MedianMs(stepRounds, [&] {
+            const double ms = !made ? -1 : MedianMs(stepRounds, [&] {
                 view->SendMessage(WM_QV_EFFECTPREVIEW, static_cast<WPARAM>(e.effect), reinterpret_cast<LPARAM>(block.data()));
                 view->UpdateWindow();
                 return true;

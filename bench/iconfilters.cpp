@@ -58,11 +58,14 @@ extern "C" int wmain(int argc, WCHAR** argv)
             // each round turns a freshly painted format; only the command is timed
             std::vector<double> times;
             unsigned digest = 0;
-            for (int i = 0; i < sideRounds; ++i) {
+            bool made = true;
+            for (int i = 0; i < sideRounds && made; ++i) {
                 auto format = MakeFormat(side);
                 if (!format) {
-                    printf("cannot make the test format\n");
-                    return 1;
+                    // a format of this size cannot be made: its steps show as failed (-1)
+                    printf("cannot make the %d x %d test format\n", side, side);
+                    made = false;
+                    break;
                 }
                 const double start = NowMs();
                 if (step.run(*format) != kIconCommandDone) {
@@ -74,7 +77,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
                          BitmapDigest(static_cast<HBITMAP>(format->m_bmMask.GetSafeHandle()));
             }
             std::sort(times.begin(), times.end());
-            const double median = times[times.size() / 2];
+            const double median = made && !times.empty() ? times[times.size() / 2] : -1;
             printf("%-28s %8.1f ms  (pixels %08x)\n", step.name, median, digest);
             if (&step == &steps[2] && side == 1024) PrintGoalRow("rotation by 30 degrees, 1024 x 1024", median, 100);
             if (&step == &steps[2] && side == 4096) PrintGoalRow("rotation by 30 degrees, 4096 x 4096", median, 400);
