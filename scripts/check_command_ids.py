@@ -22,6 +22,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_layers  # noqa: E402  (the layer table reader and the report)
+
 NUMBER = r'(?:0[xX][0-9A-Fa-f]+|\d+)'
 DEFINE = re.compile(r'^\s*#\s*define\s+(ID_\w+)\s+\(?\s*(' + NUMBER + r')\s*\)?\s*(?://.*)?$')
 # a name given a number in code: a macro, an enumerator or a constant
@@ -49,12 +52,9 @@ def ids_headers(root):
 
 
 def layer_folders(root):
-    folders = []
-    with open(os.path.join(root, 'cmake', 'layers.txt'), encoding='utf-8') as table:
-        for line in table:
-            line = line.split('#', 1)[0].split()
-            folders += [f.strip('/') for f in line[1:]]
-    return folders
+    """The folders of the layer table, in the table's order."""
+    table = check_layers.read_layers(os.path.join(root, 'cmake', 'layers.txt'))
+    return list(table)
 
 
 def sources(root, folder, recursive=False):
@@ -142,17 +142,11 @@ def main(argv):
     root = os.path.abspath(args.root)
     try:
         folders = layer_folders(root)
-    except OSError as error:
+    except (OSError, ValueError) as error:
         print(f'check_command_ids: {error}', file=sys.stderr)
         return 2
     problems = check_names(root) + check_own_names(root, folders) + check_message_maps(root, folders)
-    for problem in problems:
-        print(problem)
-    if problems:
-        print(f'check_command_ids: {len(problems)} problem(s)', file=sys.stderr)
-        return 1
-    return 0
-
+    return check_layers.report(problems, 'check_command_ids', 'problem(s)')
 
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

@@ -85,6 +85,16 @@ def check(root, folders):
     return problems
 
 
+def report(problems, program, what):
+    """Prints each problem on a line of its own and a count on standard error; the exit status."""
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f'{program}: {len(problems)} {what}', file=sys.stderr)
+        return 1
+    return 0
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description='Checks the includes against the layer table.')
@@ -97,14 +107,7 @@ def main(argv):
     except (OSError, ValueError) as error:
         print(f'check_layers: {error}', file=sys.stderr)
         return 2
-    problems = check(root, folders)
-    for problem in problems:
-        print(problem)
-    if problems:
-        print(f'check_layers: {len(problems)} include(s) against the layer order', file=sys.stderr)
-        return 1
-    return 0
-
+    return report(check(root, folders), 'check_layers', 'include(s) against the layer order')
 
 if __name__ == '__main__':
     sys.exit(main(sys.argv[1:]))

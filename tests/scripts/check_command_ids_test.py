@@ -9,6 +9,9 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fixture_tree import make_fixture_tree  # noqa: E402
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 CHECK = os.path.join(ROOT, 'scripts', 'check_command_ids.py')
 
@@ -40,19 +43,7 @@ def run_check(root):
 
 class FixtureTree(unittest.TestCase):
     def make_tree(self, changes):
-        root = tempfile.mkdtemp(prefix='command-ids-')
-        self.addCleanup(shutil.rmtree, root)
-        files = dict(BASE)
-        files.update(changes)
-        os.makedirs(os.path.join(root, 'cmake'))
-        with open(os.path.join(root, 'cmake', 'layers.txt'), 'w') as table:
-            table.write(TABLE)
-        for name, text in files.items():
-            path = os.path.join(root, name)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, 'w') as f:
-                f.write(text)
-        return root
+        return make_fixture_tree(self, 'command-ids-', TABLE, BASE, changes)
 
     def test_problems_are_reported_where_they_are(self):
         map_with = lambda entry: ('BEGIN_MESSAGE_MAP(CHigh, CView)\n    ON_COMMAND(ID_HIGH_SHOW, OnShow)\n'

@@ -8,6 +8,9 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fixture_tree import make_fixture_tree  # noqa: E402
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), '..', '..'))
 CHECK = os.path.join(ROOT, 'scripts', 'check_layers.py')
 
@@ -39,19 +42,7 @@ def run_check(root, layers=None):
 
 class FixtureTree(unittest.TestCase):
     def make_tree(self, changes):
-        root = tempfile.mkdtemp(prefix='layers-')
-        self.addCleanup(shutil.rmtree, root)
-        files = dict(BASE)
-        files.update(changes)
-        os.makedirs(os.path.join(root, 'cmake'))
-        with open(os.path.join(root, 'cmake', 'layers.txt'), 'w') as table:
-            table.write(TABLE)
-        for name, text in files.items():
-            path = os.path.join(root, name)
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, 'w') as f:
-                f.write(text)
-        return root
+        return make_fixture_tree(self, 'layers-', TABLE, BASE, changes)
 
     def test_includes_against_the_order_are_reported_where_they_are(self):
         cases = [
