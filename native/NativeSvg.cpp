@@ -111,6 +111,18 @@ bool SvgDocumentSize(const SvgDocument* doc, double& width, double& height)
     return true;
 }
 
+bool SvgLibraryPixelSize(const SvgDocument* doc, int& width, int& height)
+{
+    if (!doc) return false;
+    RsvgDimensionData d = {};
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    rsvg_handle_get_dimensions(doc->handle, &d);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    if (d.width <= 0 || d.height <= 0) return false;
+    width = d.width, height = d.height;
+    return true;
+}
+
 bool SvgRenderScaled(SvgDocument* doc, double scale, int width, int height, uint8_t* out, ptrdiff_t stride)
 {
     double w = 0, h = 0;

@@ -22,6 +22,10 @@ void SvgFree(SvgDocument* doc);
 // The drawing's size in pixels: its width and height, else its view box's, else the extent of
 // what it draws. False when none is known.
 bool SvgDocumentSize(const SvgDocument* doc, double& width, double& height);
+// The size in whole pixels at which librsvg itself renders the drawing when asked for its own
+// size (its dimensions call): what the program's whole-pixel size is held to. False when librsvg
+// gives none.
+bool SvgLibraryPixelSize(const SvgDocument* doc, int& width, int& height);
 // Draws the document scaled by scale from the top-left corner into width x height pixels of
 // BGRA with straight alpha: out points at the top row, rows are stride bytes apart (negative
 // for a bottom-up bitmap). Pixels the drawing does not reach are transparent black.

@@ -6,6 +6,7 @@
 #include "fx/Collections.h"
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,15 @@ double FitScale(int boxWidth, int boxHeight, double width, double height)
     return sx < sy ? sx : sy;
 }
 
+// A drawing's size in whole pixels: the nearest whole number, halves up, as librsvg sizes a
+// drawing it renders at its own size (10.5 pixels wide are 11, 10.3 are 10). Sizes past any
+// bitmap's are held at a bound that every caller refuses.
+int SvgPixels(double size)
+{
+    if (!(size > 0)) return 0;
+    return size < (1 << 30) ? static_cast<int>(std::round(size)) : (1 << 30);
+}
+
 }  // namespace
 
 SvgImage* ParseSvgText(const CString& text)
@@ -144,8 +154,8 @@ BOOL GetSvgImageSize(const SvgImage* image, int* width, int* height)
 {
     double w = 0, h = 0;
     if (!native::SvgDocumentSize(image, w, h)) return FALSE;
-    if (width) *width = static_cast<int>(w);
-    if (height) *height = static_cast<int>(h);
+    if (width) *width = SvgPixels(w);
+    if (height) *height = SvgPixels(h);
     return TRUE;
 }
 
@@ -295,7 +305,7 @@ HGLOBAL LoadSvgResourceScaled(LPCWSTR name, int boxWidth, int boxHeight, int fra
         DeleteSvgImage(image);
         if (!sized) return nullptr;
         const int frameWidth = static_cast<int>(static_cast<float>(w) / frameCount);
-        const int height = static_cast<int>(h);
+        const int height = SvgPixels(h);
         if (outFrameWidth) *outFrameWidth = frameWidth;
         if (outHeight) *outHeight = height;
         const double scale = FitScale(boxWidth, boxHeight, frameWidth, height);

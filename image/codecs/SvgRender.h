@@ -16,7 +16,8 @@ SvgImage* ParseSvgFile(LPCWSTR path);
 // The text parsed; null when it is not a valid SVG document.
 SvgImage* ParseSvgText(const CString& text);
 void DeleteSvgImage(SvgImage* image);
-// The drawing's width and height in pixels, truncated; FALSE when it has no size.
+// The drawing's width and height in whole pixels, rounded as librsvg rounds the size it renders
+// a drawing at (to the nearest, halves up); FALSE when it has no size.
 BOOL GetSvgImageSize(const SvgImage* image, int* width, int* height);
 
 // The file's text (lines up to a total of 1,048,576 characters, each ended by CR LF) with the
@@ -28,7 +29,8 @@ CString ExpandSvgCssClasses(LPCWSTR path);
 // before the closing one.
 BOOL ExtractXmlElementText(const CString& text, LPCWSTR tag, LPCWSTR fallback, CString& out);
 
-// The file (class rules expanded) at scale: (int)((int)width x scale) x (int)((int)height x scale).
+// The file (class rules expanded) at scale: (int)(width x scale) x (int)(height x scale) of its
+// whole-pixel size (GetSvgImageSize).
 HGLOBAL LoadSvgFileToDib(LPCWSTR path, double scale);
 // The parsed drawing at scale; the image stays the caller's.
 HGLOBAL RasterizeSvgImage(const SvgImage* image, double scale);

@@ -118,6 +118,51 @@ TEST(SvgRender, SizesScalesAndPixels)
     DeleteSvgImage(image);
 }
 
+// A drawing of a fractional size is as many whole pixels as librsvg makes it when it renders the
+// drawing at its own size: rounded to the nearest, halves up, never cut down.
+TEST(SvgRender, FractionalSizesAreRoundedAsLibrsvgRoundsThem)
+{
+    struct Case {
+        const char* size;   // the root element's size attributes
+        int width, height;  // librsvg's own whole-pixel size
+    } cases[] = {
+        {"width=\"10.3\" height=\"20.5\"", 10, 21},
+        {"width=\"10.5\" height=\"7.49\"", 11, 7},
+        {"width=\"16.7\" height=\"0.6\"", 17, 1},
+        {"width=\"47.99\" height=\"48.01\"", 48, 48},
+        {"width=\"0.3in\" height=\"10.5mm\"", 29, 40},   // 28.8 and 39.69 pixels at 96 dpi
+        {"viewBox=\"0 0 12.5 7.5\"", 13, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string svg = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" ") + c.size +
+                                "><rect width=\"100\" height=\"100\" fill=\"#0000FF\"/></svg>";
+        const u16 path = WriteSvg(u"fractional.svg", svg);
+        SvgImage* image = ParseSvgFile(path.c_str());
+        ASSERT_NE(nullptr, image);
+        int libraryWidth = 0, libraryHeight = 0, w = 0, h = 0;
+        ASSERT_TRUE(native::SvgLibraryPixelSize(image, libraryWidth, libraryHeight));
+        EXPECT_EQ(c.width, libraryWidth);
+        EXPECT_EQ(c.height, libraryHeight);
+        ASSERT_TRUE(GetSvgImageSize(image, &w, &h));
+        EXPECT_EQ(libraryWidth, w);
+        EXPECT_EQ(libraryHeight, h);
+        DeleteSvgImage(image);
+
+        DibPtr own(LoadSvgFileToDib(path.c_str(), 1.0));
+        ASSERT_TRUE(own);
+        EXPECT_EQ(libraryWidth, DibW(own.get()));
+        EXPECT_EQ(libraryHeight, DibH(own.get()));
+        // the last column and row, which truncation would cut, hold the drawing's edge
+        EXPECT_GT(AlphaOf(DibPixelAt(own.get(), libraryWidth - 1, libraryHeight - 1)), 0);
+        int fittedWidth = 0, fittedHeight = 0;
+        DibPtr fitted(RasterizeSvgFileToSize(path.c_str(), 320, 320, &fittedWidth, &fittedHeight));
+        ASSERT_TRUE(fitted);
+        EXPECT_EQ(libraryWidth, fittedWidth);
+        EXPECT_EQ(libraryHeight, fittedHeight);
+    }
+}
+
 TEST(SvgRender, RefusesWhatItCannotDraw)
 {
     const std::string ok = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"24\"/>";
