@@ -12,7 +12,9 @@
 #include "iconmodel/IconImagePixels.h"
 #include "iconmodel/QvIcon.h"
 #include "iconmodel/formats/IcnsRead.h"
+#include "iconmodel/formats/MacResourceFork.h"
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -178,6 +180,35 @@ int LoadIconFileGroups(CString path, CObArray& icons, const CDWordArray* icnsOff
     }
     RestoreSlotCursor();
     return static_cast<int>(icons.GetSize());
+}
+
+int LoadIconFileByContent(CString path, CObArray& icons)
+{
+    BYTE head[4] = {};
+    DWORD got = 0;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        if (!ReadFile(file, head, sizeof head, &got, nullptr)) got = 0;
+        CloseHandle(file);
+    }
+    const INT_PTR before = icons.GetSize();
+    const bool icoOrCur = got == 4 && head[0] == 0 && head[1] == 0 && (head[2] == 1 || head[2] == 2) && head[3] == 0;
+    if (got >= 2 && head[0] == 'M' && head[1] == 'Z') {
+        ExtractIconsFromExecutable(icons, path);
+    } else if (icoOrCur) {
+        if (head[2] == 1) LoadIcoFile(path, icons);
+        else LoadCurFile(path, icons);
+        if (icons.GetSize() == before) {
+            const int kind = GetFileKind(path);
+            if (HoldsMacResourceMap(path)) LoadMacIconFile(path, icons);
+            else if (kind != FILEKIND_ICO && kind != FILEKIND_CUR) LoadIconFileGroups(path, icons);
+        }
+    } else if (got == 4 && memcmp(head, "icns", 4) == 0) {
+        LoadMacIconFile(path, icons);
+    } else {
+        LoadIconFileGroups(path, icons);
+    }
+    return static_cast<int>(icons.GetSize() - before);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -25,6 +25,14 @@ constexpr DWORD kIcoEntrySize = 16;
 // Loads every icon of an icon-bearing file chosen by its file kind; the number of icons in the
 // list afterwards. icnsOffsets: the offsets of the Apple icon blocks to read (null: the first).
 int LoadIconFileGroups(CString path, CObArray& icons, const CDWordArray* icnsOffsets = nullptr);
+// Loads every icon of an icon-bearing file through the reader its first bytes call for, whatever
+// its name: a program file ("MZ"), an ICO or CUR file (00 00 01 00, 00 00 02 00), an Apple icon
+// file ("icns"). A file that starts as an ICO or CUR file but gives no icon as one, and whose
+// resource map holds (HoldsMacResourceMap), is read as a Mac resource fork: a fork whose data
+// starts at offset 256 or 512 begins with those bytes; when its map does not hold either, its
+// file kind decides. Files that start with none of these go by their file kind
+// (LoadIconFileGroups). The number of icons added.
+int LoadIconFileByContent(CString path, CObArray& icons);
 // One icon from an ICO or CUR file.
 void LoadIcoFile(CString path, CObArray& icons);
 // One icon from a CUR or ICO file.

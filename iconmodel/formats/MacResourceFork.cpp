@@ -107,3 +107,71 @@ BOOL WriteMacResourceFork(CFile& file, const std::vector<IcnsPicture>& pictures,
     file.Seek(static_cast<LONGLONG>(end), CFile::begin);
     return TRUE;
 }
+
+namespace {
+
+constexpr DWORD kForkHeaderBytes = 16;
+constexpr DWORD kMapHeaderBytes = 28;       // the header's copy, next handle, file reference, attributes, list offsets
+constexpr DWORD kMaxMapBytes = 16u << 20;   // 24-bit offsets: no map of a real fork is larger
+constexpr DWORD kTypeEntryBytes = 8;
+constexpr DWORD kReferenceBytes = 12;
+
+DWORD BE(const BYTE* p, int n)
+{
+    DWORD v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | p[i];
+    return v;
+}
+
+}  // namespace
+
+BOOL HoldsMacResourceMap(CFile& file)
+{
+    const ULONGLONG length = file.GetLength();
+    BYTE header[kForkHeaderBytes];
+    file.SeekToBegin();
+    if (length < kForkHeaderBytes || file.Read(header, kForkHeaderBytes) != kForkHeaderBytes) return FALSE;
+    const ULONGLONG dataOffset = BE(header, 4), mapOffset = BE(header + 4, 4);
+    const ULONGLONG dataLength = BE(header + 8, 4), mapLength = BE(header + 12, 4);
+    if (dataOffset < kForkHeaderBytes || mapOffset < kForkHeaderBytes || dataOffset + dataLength > length ||
+        mapOffset + mapLength > length || mapLength < kMapHeaderBytes + 2 || mapLength > kMaxMapBytes)
+        return FALSE;
+    if (dataOffset < mapOffset + mapLength && mapOffset < dataOffset + dataLength) return FALSE;   // overlap
+
+    std::vector<BYTE> map(static_cast<size_t>(mapLength));
+    file.Seek(static_cast<LONGLONG>(mapOffset), CFile::begin);
+    if (file.Read(map.data(), static_cast<UINT>(mapLength)) != mapLength) return FALSE;
+    const bool copy = memcmp(map.data(), header, kForkHeaderBytes) == 0;
+    const bool zero = std::all_of(map.begin(), map.begin() + kForkHeaderBytes, [](BYTE b) { return b == 0; });
+    if (!copy && !zero) return FALSE;
+    const size_t typeList = BE(&map[24], 2), nameList = BE(&map[26], 2);
+    if (typeList < kMapHeaderBytes || typeList + 2 > map.size() || nameList > map.size()) return FALSE;
+    const size_t types = (BE(&map[typeList], 2) + 1) & 0xFFFF;   // stored as the count less one
+    if (typeList + 2 + types * kTypeEntryBytes > map.size()) return FALSE;
+    // each reference of a real map has bytes of its own: lists that claim more references than
+    // the map can hold overlap, and would let a small map cost billions of checks
+    size_t allReferences = 0;
+    for (size_t t = 0; t < types; ++t) {
+        const BYTE* entry = &map[typeList + 2 + t * kTypeEntryBytes];
+        const size_t references = BE(entry + 4, 2) + 1;
+        const size_t list = typeList + BE(entry + 6, 2);
+        allReferences += references;
+        if (list + references * kReferenceBytes > map.size() || allReferences * kReferenceBytes > map.size())
+            return FALSE;
+        for (size_t r = 0; r < references; ++r)
+            if (BE(&map[list + r * kReferenceBytes + 5], 3) + 4 > dataLength) return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL HoldsMacResourceMap(LPCWSTR path)
+{
+    try {
+        CFile file;
+        if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return FALSE;
+        return HoldsMacResourceMap(file);
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}

@@ -30,3 +30,14 @@ void WriteUInt32BEQuad(CFile& file, const DWORD values[4]);
 BOOL WriteMacResourceFork(CFile& file, const std::vector<IcnsPicture>& pictures, int warn);
 // The same for a list of image formats (CIconObject).
 BOOL WriteMacResourceFork(CFile& file, const CObArray& formats, int warn);
+
+// TRUE when the file holds a resource fork from its start whatever its name: the header's data
+// and map lie inside the file without overlapping, the map's type list and every type's
+// references lie inside the map, and every reference points inside the data. The map's own copy
+// of the header is the header or zero. Such a fork whose data starts at offset 256 begins with
+// the bytes of an ICO file's header (00 00 01 00), at offset 512 with a CUR file's. Reads at
+// most the header and the map; the position is left anywhere. File exceptions pass to the
+// caller.
+BOOL HoldsMacResourceMap(CFile& file);
+// The same for the file at path; FALSE when it cannot be opened or read.
+BOOL HoldsMacResourceMap(LPCWSTR path);

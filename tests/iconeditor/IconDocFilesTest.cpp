@@ -3,6 +3,8 @@
 #include "tests/iconeditor/IconDocTestSupport.h"
 #include "globals/AppSettings.h"
 #include "iconmodel/formats/IcoFile.h"
+#include "iconmodel/formats/MacResourceFork.h"
+#include "fx/File.h"
 #include "common/PathUtils.h"
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
@@ -366,6 +368,32 @@ TEST(IconDocGif, AnimatedGifOpensItsFirstFrameOnce)
         EXPECT_EQ(doc.GetFormat(0)->m_nHeight, c.height);
         EXPECT_EQ(doc.m_shortName, StripExtension(GetFileNamePart(CorpusFile(c.file).c_str())));
     }
+}
+
+// A resource fork as the program writes it begins with the bytes of an ICO file's header; named
+// .rsrc it opens as a Mac project with its pictures.
+TEST(IconDocMac, AResourceForkNamedRsrcOpensAsAMacProject)
+{
+    HGLOBAL picture = MakeDib32(32, 32, [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x * 8) << 16 | y * 8; });
+    CMemFile file;
+    ASSERT_TRUE(WriteMacResourceFork(file, std::vector<IcnsPicture>{{32, picture}}, 0));
+    GlobalFree(picture);
+    Bytes fork(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    file.Read(fork.data(), static_cast<UINT>(fork.size()));
+    ASSERT_EQ(Bytes(fork.begin(), fork.begin() + 4), (Bytes{0, 0, 1, 0}));
+    const u16 path = DocTempPath(u"fork.rsrc");
+    ASSERT_TRUE(WriteFileBytes(path, fork.data(), fork.size()));
+
+    TestIconDoc doc;
+    MessageLog log;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    EXPECT_TRUE(log.All().empty());
+    EXPECT_TRUE(doc.m_macIcon);
+    ASSERT_EQ(doc.GetFormatCount(), 1);
+    EXPECT_TRUE(doc.GetFormat(0)->m_bMac);
+    EXPECT_EQ(doc.GetFormat(0)->m_nWidth, 32);
+    EXPECT_EQ(doc.GetFormat(0)->m_nBitCount, 32);
 }
 
 TEST(IconDocMac, MacIconFilesOpenAsMacProjects)

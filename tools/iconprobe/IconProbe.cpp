@@ -8,11 +8,12 @@
 //                                ends in .icns, .rsrc, .rsc or .bin, else as an ICO file
 //   iconprobe FILE FILE...       the lines of each file after a line {"file":"<FILE as given>"}
 //
-// The reader is chosen by the file's first bytes (program files, ICO, CUR and Apple icon files),
-// by its extension otherwise. Program files and icon libraries give their icons the same way; an icon from a program file
-// also tells its resource ("res": the group's name or number, "lang": its language), and each of
-// its images its icon resource ("id"). An animated
-// cursor gives one line per step: {"step":0,"width":32,"height":32,"bits":4,"hotspot":[3,4],
+// The reader is chosen by the file's first bytes (program files, ICO, CUR and Apple icon files,
+// and resource forks that begin as ICO or CUR files do: LoadIconFileByContent), by its
+// extension otherwise. Program files and icon libraries give their icons the same way; an icon
+// from a program file also tells its resource ("res": the group's name or number, "lang": its
+// language), and each of its images its icon resource ("id"). An animated cursor gives one line
+// per step: {"step":0,"width":32,"height":32,"bits":4,"hotspot":[3,4],
 // "rate":10,"hash":"fnv1a64:..."}.
 //
 // A line: {"icon":0,"name":"","kind":"windows","images":[{"width":16,"height":16,"colors":16,
@@ -122,26 +123,6 @@ int ProbeAnimatedCursor(const CString& file)
     return count ? 0 : 1;
 }
 
-// The icons of the file through the reader its first bytes call for, whatever its name says;
-// files that start with none of these signatures go by their extension. The number of icons.
-int LoadIconsByContent(const CString& path, CObArray& icons)
-{
-    BYTE head[4] = {};
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    DWORD got = 0;
-    if (file != INVALID_HANDLE_VALUE) {
-        if (!ReadFile(file, head, sizeof head, &got, nullptr)) got = 0;
-        CloseHandle(file);
-    }
-    const INT_PTR before = icons.GetSize();
-    if (got >= 2 && head[0] == 'M' && head[1] == 'Z') ExtractIconsFromExecutable(icons, path);
-    else if (got == 4 && head[0] == 0 && head[1] == 0 && head[2] == 1 && head[3] == 0) LoadIcoFile(path, icons);
-    else if (got == 4 && head[0] == 0 && head[1] == 0 && head[2] == 2 && head[3] == 0) LoadCurFile(path, icons);
-    else if (got == 4 && memcmp(head, "icns", 4) == 0) LoadMacIconFile(path, icons);
-    else return LoadIconFileGroups(path, icons);
-    return static_cast<int>(icons.GetSize() - before);
-}
-
 int Usage()
 {
     PrintError("usage: iconprobe [--png DIR] [--resave OUT] FILE, or iconprobe FILE FILE...");
@@ -153,7 +134,7 @@ bool ProbeFile(const CString& file, const CString& pngFolder, const CString& res
 {
     if (GetFileKind(file) == FILEKIND_ANI) return ProbeAnimatedCursor(file) == 0;
     CObArray icons;
-    const int count = LoadIconsByContent(file, icons);
+    const int count = LoadIconFileByContent(file, icons);
     bool failed = count == 0;
     if (failed) PrintError("no icon could be read from " + file.ToUtf8());
     for (int i = 0; i < count; ++i) {

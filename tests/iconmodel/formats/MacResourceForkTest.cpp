@@ -3,8 +3,11 @@
 #include "fx/File.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/formats/IcnsRead.h"
+#include "iconmodel/formats/IcoFile.h"
 #include "iconmodel/formats/MacResourceFork.h"
 #include "tests/iconmodel/formats/IcnsTestBytes.h"
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -103,4 +106,85 @@ TEST(MacResourceFork, ForkWithoutIconsIsAFailure)
     WriteFork({{32, picture}}, &ok);
     GlobalFree(picture);
     EXPECT_FALSE(ok);
+}
+
+// A fork begins with the bytes of an ICO file's header when its data starts at offset 256 (a
+// CUR file's at 512): chosen by its content, a file that gives no icon as an ICO or CUR file but
+// whose resource map holds is read as a fork whatever its name, and one whose map does not hold
+// is not.
+TEST(MacResourceFork, IsReadByItsContentWhenItsMapHolds)
+{
+    HGLOBAL picture = Picture(32);
+    BOOL ok = FALSE;
+    const Bytes fork = WriteFork({{8, picture}, {32, picture}}, &ok);
+    GlobalFree(picture);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(Bytes(fork.begin(), fork.begin() + 4), (Bytes{0, 0, 1, 0}));
+    const uint32_t map = GetBE(fork, 4), mapLength = GetBE(fork, 12);
+
+    // the same fork with its data at offset 512 and a map whose copy of the header is zero
+    Bytes at512(fork.begin(), fork.begin() + 256);
+    at512.resize(512, 0);
+    at512.insert(at512.end(), fork.begin() + 256, fork.end());
+    PutBE(at512, 0, 512);
+    PutBE(at512, 4, map + 256);
+    std::fill(at512.begin() + map + 256, at512.begin() + map + 256 + 16, 0);
+    ASSERT_EQ(Bytes(at512.begin(), at512.begin() + 4), (Bytes{0, 0, 2, 0}));
+
+    const size_t typeList = map + GetBE(fork, map + 24, 2);
+    const size_t firstReference = typeList + GetBE(fork, typeList + 2 + 6, 2);
+    struct Case {
+        const char* name;
+        const char16_t* file;
+        std::function<void(Bytes&)> change;
+        bool holds;
+    } cases[] = {
+        {"named .rsrc", u"fork.rsrc", nullptr, true},
+        {"named .rsc", u"fork.rsc", nullptr, true},
+        {"named .ico", u"fork.ico", nullptr, true},
+        {"of another name", u"fork.dat", nullptr, true},
+        {"without an extension", u"fork", nullptr, true},
+        {"data at 512, named .dat", u"fork.dat", [&](Bytes& b) { b = at512; }, true},
+        {"map past the file's end", u"fork.dat", [&](Bytes& b) { PutBE(b, 12, mapLength + 1); }, false},
+        {"map over the data", u"fork.dat", [&](Bytes& b) { PutBE(b, 4, 300); }, false},
+        {"type list past the map", u"fork.dat", [&](Bytes& b) { PutBE(b, map + 24, mapLength - 1, 2); }, false},
+        {"reference past the data", u"fork.dat",
+         [&](Bytes& b) { PutBE(b, firstReference + 5, GetBE(fork, 8) - 3, 3); }, false},
+        {"references claiming more than the map holds", u"fork.dat",
+         [&](Bytes& b) { PutBE(b, typeList + 2 + 4, 0xFFFE, 2); }, false},
+    };
+    CObArray mac;
+    const u16 plain = TestTempDir() + u"\\plain.rsrc";
+    ASSERT_TRUE(WriteFileBytes(plain, fork.data(), fork.size()));
+    LoadMacIconFile(plain.c_str(), mac);
+    ASSERT_EQ(mac.GetSize(), 1);
+    const CIconGroup& want = *static_cast<CIconGroup*>(mac.GetAt(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = fork;
+        if (c.change) c.change(bytes);
+        const u16 path = TestTempDir() + u"\\" + c.file;
+        ASSERT_TRUE(WriteFileBytes(path, bytes.data(), bytes.size()));
+        EXPECT_EQ(HoldsMacResourceMap(path.c_str()), c.holds ? TRUE : FALSE);
+        CObArray icons;
+        EXPECT_EQ(LoadIconFileByContent(path.c_str(), icons), c.holds ? 1 : 0);
+        if (c.holds && icons.GetSize() == 1) {
+            const CIconGroup& got = *static_cast<CIconGroup*>(icons.GetAt(0));
+            EXPECT_EQ(got.m_nKind, 1);
+            ASSERT_EQ(got.GetImageCount(), want.GetImageCount());
+            for (int i = 0; i < got.GetImageCount(); ++i) EXPECT_EQ(Pixels(*got.GetImage(i)), Pixels(*want.GetImage(i)));
+        }
+        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons.GetAt(i));
+        DeleteFileW(path.c_str());
+    }
+    delete static_cast<CIconGroup*>(mac.GetAt(0));
+
+    // an ICO file stays an ICO file whatever its name
+    const u16 ico = TestTempDir() + u"\\icon.rsrc";
+    const Bytes icoBytes = MakeIcoFile(1, {RecordEntry(MakePatternRecord(16, 16, 4), 16, 16, 4)});
+    ASSERT_TRUE(WriteFileBytes(ico, icoBytes.data(), icoBytes.size()));
+    CObArray icons;
+    ASSERT_EQ(LoadIconFileByContent(ico.c_str(), icons), 1);
+    EXPECT_EQ(static_cast<CIconGroup*>(icons.GetAt(0))->m_nKind, 0);
+    delete static_cast<CIconGroup*>(icons.GetAt(0));
 }
