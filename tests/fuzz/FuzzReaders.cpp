@@ -1,6 +1,7 @@
 // The readers the harness drives, their seeds and the fields of their formats.
 #include "tests/fuzz/FuzzHarness.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/PngBuild.h"
 #include "browser/ExplorerElement.h"
 #include "browser/PreviewPack.h"
 #include "common/Qvzb.h"
@@ -11,6 +12,8 @@
 #include "iconmodel/QvIcon.h"
 #include "iconmodel/formats/Ani.h"
 #include "iconmodel/formats/IcoFile.h"
+#include "iconmodel/formats/MacResourceFork.h"
+#include "image/AlphaMask.h"
 #include "image/Dib.h"
 #include "image/codecs/GifFile.h"
 #include "image/codecs/ImageLibrary.h"
@@ -18,6 +21,7 @@
 #include "image/codecs/PngFile.h"
 #include "image/codecs/PsdFile.h"
 #include "globals/AppSettings.h"
+#include "fx/File.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -294,6 +298,15 @@ void ReadIconFile(const u16& path)
     Free(icons);
 }
 
+// Any icon-bearing file through the reader its first bytes call for, whatever its name.
+void ReadIconFileByContent(const u16& path)
+{
+    CObArray icons;
+    LoadIconFileByContent(path.c_str(), icons);
+    DecodeEveryImage(icons);
+    Free(icons);
+}
+
 void ReadAni(const u16& path)
 {
     CObArray steps;
@@ -532,6 +545,94 @@ std::vector<Bytes> NeSeeds()
     return One(f);
 }
 
+// A 16 x 16 PNG picture with alpha whose compressed stream goes on past its rows with zeros
+// that inflate to 4 MB: the readers must stop at the last row.
+Bytes PngWithExcess()
+{
+    return pngbuild::Make({"colour with alpha", 6, 8}, 16, 16, 4u << 20);
+}
+
+// ICO files holding such a picture as an image, once as the only image and once beside a
+// packed one.
+std::vector<Bytes> IcoPngExcessSeeds()
+{
+    const Bytes png = PngWithExcess();
+    auto ico = [](const std::vector<const Bytes*>& images) {
+        Bytes f;
+        PutLe(f, 0, 2), PutLe(f, 1, 2), PutLe(f, static_cast<uint32_t>(images.size()), 2);
+        size_t at = 6 + 16 * images.size();
+        for (const Bytes* image : images) {
+            f.insert(f.end(), {16, 16, 0, 0});
+            PutLe(f, 1, 2), PutLe(f, 32, 2), PutLe(f, static_cast<uint32_t>(image->size()), 4), PutLe(f, static_cast<uint32_t>(at), 4);
+            at += image->size();
+        }
+        for (const Bytes* image : images) f.insert(f.end(), image->begin(), image->end());
+        return f;
+    };
+    Bytes record;   // a 16 x 16 4-bit record: header, 16 colours, colour rows, AND rows
+    PutLe(record, 40, 4), PutLe(record, 16, 4), PutLe(record, 32, 4), PutLe(record, 1, 2), PutLe(record, 4, 2);
+    for (int i = 0; i < 6; ++i) PutLe(record, 0, 4);
+    for (int i = 0; i < 16; ++i) PutLe(record, 0x111111u * static_cast<uint32_t>(i), 4);
+    for (int i = 0; i < 16 * 8; ++i) record.push_back(static_cast<unsigned char>(i * 3));
+    for (int i = 0; i < 16 * 4; ++i) record.push_back(i % 4 ? 0 : 0x0F);
+    return {ico({&png}), ico({&record, &png})};
+}
+
+// An Apple icon file holding such a picture as its 16 x 16 picture element.
+std::vector<Bytes> IcnsPngExcessSeeds()
+{
+    const Bytes png = PngWithExcess();
+    Bytes b = {'i', 'c', 'n', 's'};
+    PutBe(b, static_cast<uint32_t>(16 + png.size()), 4);
+    b.insert(b.end(), {'i', 'c', 'p', '4'});
+    PutBe(b, static_cast<uint32_t>(8 + png.size()), 4);
+    b.insert(b.end(), png.begin(), png.end());
+    return One(b);
+}
+
+// Resource forks as the program writes them (they begin as ICO files do), and ICO files whose
+// PNG image goes on past its rows: the files a reader chosen by content must tell apart.
+std::vector<Bytes> ByContentSeeds()
+{
+    std::vector<Bytes> seeds = IcoPngExcessSeeds();
+    HGLOBAL picture = SmallPicture(32, 32);
+    HGLOBAL picture32 = ConvertDibTo32Bits(picture);
+    GlobalFree(picture);
+    for (int depth : {32, 8}) {
+        CMemFile file;
+        if (!picture32 || !WriteMacResourceFork(file, std::vector<IcnsPicture>{{depth, picture32}}, 0)) continue;
+        Bytes bytes(static_cast<size_t>(file.GetLength()));
+        file.SeekToBegin();
+        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+        seeds.push_back(std::move(bytes));
+    }
+    if (picture32) GlobalFree(picture32);
+    return seeds;
+}
+
+// A resource fork's header, its map's list offsets, type list and the references' data offsets.
+std::vector<Field> ForkFields(const Bytes& b)
+{
+    std::vector<Field> out = Fixed({{0, 4, true}, {4, 4, true}, {8, 4, true}, {12, 4, true}}, b);
+    if (b.size() < 16 || (b[0] | b[1]) != 0) return IcoFields(b);
+    const size_t map = Be32(b, 4);
+    if (map > b.size() || b.size() - map < 30) return out;
+    out.push_back({map + 24, 2, true});
+    out.push_back({map + 26, 2, true});
+    const size_t typeList = map + (b[map + 24] << 8 | b[map + 25]);
+    if (typeList + 2 > b.size()) return out;
+    out.push_back({typeList, 2, true});
+    const size_t types = std::min<size_t>((b[typeList] << 8 | b[typeList + 1]) + 1, 16);
+    for (size_t t = 0; t < types && typeList + 10 + 8 * t <= b.size(); ++t) {
+        const size_t entry = typeList + 2 + 8 * t;
+        out.push_back({entry + 4, 2, true});
+        out.push_back({entry + 6, 2, true});
+        const size_t list = typeList + (b[entry + 6] << 8 | b[entry + 7]);
+        for (size_t r = 0; r < 4 && list + 12 * r + 8 <= b.size(); ++r) out.push_back({list + 12 * r + 4, 4, true});
+    }
+    return out;
+}
+
 std::vector<u16> NoFiles() { return {}; }
 
 std::vector<Bytes> SavedSeeds(const char16_t* extension) { return One(SavedPicture(extension)); }
@@ -660,10 +761,13 @@ const std::vector<Reader>& Readers()
 {
     static const std::vector<Reader> readers = {
         {"ico", u".ico", false, ReadIconFile,
-         [] { return Join({Glob(CorpusPath(u"ico\\*")), Glob(TestDataPath(u"pe\\*.ico"))}); }, nullptr, IcoFields},
+         [] { return Join({Glob(CorpusPath(u"ico\\*")), Glob(TestDataPath(u"pe\\*.ico"))}); }, IcoPngExcessSeeds, IcoFields},
         {"cur", u".cur", false, ReadIconFile, [] { return Glob(CorpusPath(u"cur\\*")); }, nullptr, IcoFields},
         {"ani", u".ani", false, ReadAni, [] { return Glob(CorpusPath(u"ani\\*")); }, nullptr, AniFields},
-        {"icns", u".icns", true, ReadIconFile, [] { return Glob(CorpusPath(u"icns\\*"), 1u << 20); }, nullptr, IcnsFields},
+        {"icns", u".icns", true, ReadIconFile, [] { return Glob(CorpusPath(u"icns\\*"), 1u << 20); }, IcnsPngExcessSeeds,
+         IcnsFields},
+        {"by-content", u".dat", true, ReadIconFileByContent, [] { return Glob(CorpusPath(u"ico\\*"), 64u << 10); },
+         ByContentSeeds, ForkFields},
         {"library", u".rsrc", true, ReadLibrary, [] { return Glob(CorpusPath(u"icns\\*"), 1u << 20); }, nullptr, IcnsFields},
         {"exe", u".dll", false, ReadIconFile,
          [] { return Join({Glob(BuildPath(u"pe-x86_64\\*.dll"), 1u << 20), Glob(BuildPath(u"pe-i686\\*.dll"), 1u << 20)}); },
@@ -676,7 +780,8 @@ const std::vector<Reader>& Readers()
         {"dib-wmf", u".wmf", false, LoadDib, [] { return Glob(CorpusPath(u"wmf\\*"), 128u << 10); }, nullptr, MetafileFields},
         {"dib-emf", u".emf", false, LoadDib, [] { return Glob(CorpusPath(u"emf\\*"), 128u << 10); }, nullptr, MetafileFields},
         {"dib-psd", u".psd", true, LoadDib, [] { return Glob(CorpusPath(u"psd\\*"), 256u << 10); }, nullptr, PsdFields},
-        {"dib-png", u".png", true, LoadDib, [] { return Glob(TestDataPath(u"codecs\\*.png")); }, nullptr, PngFields},
+        {"dib-png", u".png", true, LoadDib, [] { return Glob(TestDataPath(u"codecs\\*.png")); },
+         [] { return One(PngWithExcess()); }, PngFields},
         {"dib-tif", u".tif", false, LoadDib, [] { return Glob(TestDataPath(u"codecs\\*.tif")); }, nullptr, GenericLe},
         {"dib-jpg", u".jpg", true, LoadDib, [] { return Glob(TestDataPath(u"resourceimages\\*.jpg")); }, JpegSeeds, GenericBe},
         {"dib-jp2", u".jp2", true, LoadDib, NoFiles, Jp2Seeds, Jp2Fields},
