@@ -113,13 +113,23 @@ std::vector<Bytes> LoadSeeds(const Reader& reader)
     return seeds;
 }
 
+// Writes the input; where its folder is gone (a test run started beside a long round clears the
+// build's temporary folders) the folder is made again, so the round goes on.
+bool WriteInput(const u16& path, const Bytes& input)
+{
+    if (WriteFileBytes(path, input.data(), input.size())) return true;
+    for (size_t slash = path.find(u'\\', 3); slash != u16::npos; slash = path.find(u'\\', slash + 1))
+        CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
+    return WriteFileBytes(path, input.data(), input.size());
+}
+
 // Reads one input under the bounds; an empty string when it passed, else the finding.
 // What became of the input file is told in after.
 std::string RunOne(const Reader& reader, const Bytes& input, const u16& path, const Limits& limits, RoundResult& result,
                    InputAfterRead& after)
 {
     after = InputAfterRead::Closed;
-    if (!WriteFileBytes(path, input.data(), input.size()))
+    if (!WriteInput(path, input))
         return std::string(reader.name) + ": the input could not be written to " + Narrow(path);
     Current& s = State();
     EnterCriticalSection(&s.lock);

@@ -103,6 +103,23 @@ TEST(FuzzHarness, TellsAFileLeftOpenFromAFileThatIsGone)
     DeleteFileW(path.c_str());
 }
 
+// Removes the folder with everything in it; false when it is still there.
+static bool RemoveTree(const std::u16string& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + u"\\*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::u16string name = found.cFileName;
+            if (name == u"." || name == u"..") continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(folder + u"\\" + name);
+            else DeleteFileW((folder + u"\\" + name).c_str());
+        } while (FindNextFileW(find, &found));
+        FindClose(find);
+    }
+    return RemoveDirectoryW(folder.c_str()) != FALSE;
+}
+
 // A round whose inputs are deleted under the reader goes on with every input, each written
 // afresh, and counts none of them as the reader's finding (nor keeps it as a regression case).
 TEST(FuzzHarness, ARoundGoesOnWhenItsInputsAreDeletedUnderTheReader)
@@ -129,4 +146,23 @@ TEST(FuzzHarness, ARoundGoesOnWhenItsInputsAreDeletedUnderTheReader)
     EXPECT_EQ(s_present, 6);
     EXPECT_TRUE(round.findings.empty());
     EXPECT_EQ(round.lostInputs.size(), 6u);
+
+    // the same when the whole temporary folder is removed under the round (a test run starting
+    // beside it clears the build's temporary folders): the folder is made again for each input
+    static int s_removed = 0;
+    s_read = s_present = 0;
+    fuzz::Reader clearing = deleting;
+    clearing.read = [](const std::u16string& path) {
+        ++s_read;
+        if (FileExists(path)) ++s_present;
+        if (RemoveTree(TestTempDir())) ++s_removed;
+    };
+    const fuzz::RoundResult cleared = fuzz::RunRound(clearing, 4, 1, 60, fuzz::Limits());
+    EXPECT_EQ(cleared.inputs, 4u);
+    EXPECT_EQ(s_read, 4);
+    EXPECT_EQ(s_present, 4);
+    EXPECT_EQ(s_removed, 4);
+    EXPECT_TRUE(cleared.findings.empty());
+    CreateDirectoryW(TestTempDir().c_str(), nullptr);
+    CreateDirectoryW((TestTempDir() + u"\\work").c_str(), nullptr);
 }

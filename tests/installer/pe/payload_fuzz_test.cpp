@@ -2,8 +2,9 @@
 // in the 32-bit half of the test prefix: packages made here (and the files kept in
 // tests/data/fuzz/ as payload-*.bin) are mutated, inside the compressed body and in the
 // package's own fields, and read back under a time bound and a memory bound. An input that
-// crashes the reader, hangs or passes a bound is written to tests/data/fuzz/. ORV_FUZZ_INPUTS
-// and ORV_FUZZ_SEED set the round (scripts/fuzz.sh runs long ones).
+// crashes the reader, hangs or passes a bound is written to tests/data/fuzz/. ORV_FUZZ_INPUTS,
+// ORV_FUZZ_SECONDS (no bound when unset) and ORV_FUZZ_SEED set the round (scripts/fuzz.sh runs
+// long ones).
 #include "installer/PayloadReader.h"
 #include "tests/support/FuzzMutate.h"
 #include "tests/support/pe/PeCheck.h"
@@ -210,14 +211,18 @@ PE_TEST(KeptCasesAndAMutatedRoundReadCleanly)
     }
     const char* inputsText = getenv("ORV_FUZZ_INPUTS");
     const char* seedText = getenv("ORV_FUZZ_SEED");
+    const char* secondsText = getenv("ORV_FUZZ_SECONDS");
     const size_t inputs = inputsText && *inputsText ? strtoull(inputsText, nullptr, 10) : 300;
+    const ULONGLONG until =
+        secondsText && *secondsText ? GetTickCount64() + 1000 * strtoull(secondsText, nullptr, 10) : ~0ull;
     fuzz::Mutator mutator(seedText && *seedText ? strtoull(seedText, nullptr, 10) : 44);
     std::vector<Bytes> bodies = {MakeBody(0), MakeBody(1), MakeBody(3)};
     std::vector<std::vector<fuzz::Field>> fields;
     std::vector<const Bytes*> others;
     for (const Bytes& b : bodies) fields.push_back(BodyFields(b)), others.push_back(&b);
     const std::vector<fuzz::Field> packageFields = {{64, 4, false}, {68, 4, false}};
-    for (size_t i = 0; i < inputs; ++i) {
+    size_t ran = 0;
+    for (; ran < inputs && GetTickCount64() < until; ++ran) {
         const size_t which = mutator.Below(bodies.size());
         if (mutator.Below(4)) {
             RunOne(MakePackage(mutator.Mutate(bodies[which], fields[which], others, false)));
@@ -227,7 +232,7 @@ PE_TEST(KeptCasesAndAMutatedRoundReadCleanly)
             RunOne(mutated);
         }
     }
-    PE_CHECK(g_inputs >= inputs);
+    PE_CHECK(ran > 0 && g_inputs >= ran);
 }
 
 int wmain()
