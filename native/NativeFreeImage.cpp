@@ -105,16 +105,6 @@ bool FiSupportsExportType(int format, int type)
 
 namespace {
 
-// Whether the library would hold the PNG whose header it read without something the file says:
-// the alpha values of a palette or grey picture with a transparency chunk (a table beside the
-// pixels that no packed bitmap carries), or samples of 16 bits (types no bitmap of the program
-// shows).
-bool PngNeedsOwnReader(FIBITMAP* head)
-{
-    if (FreeImage_GetImageType(head) != FIT_BITMAP) return true;
-    return FreeImage_GetBPP(head) <= 8 && FreeImage_IsTransparent(head);
-}
-
 uint8_t* LibraryRowAt(void* ctx, int y)
 {
     auto* dib = static_cast<FIBITMAP*>(ctx);
@@ -123,7 +113,9 @@ uint8_t* LibraryRowAt(void* ctx, int y)
 
 // The PNG of the stream read by the program's own reader into a library image: transparency
 // becomes 32 bits of blue, green, red and alpha, 16-bit samples become 8-bit ones. The
-// resolution is the one the library read from the header.
+// resolution is the one the library read from the header. The reader stops inflating at the
+// last row, where the library's own loader inflates the compressed stream to its end: a stream
+// that goes on far past the picture would cost time in proportion to what it holds.
 FIBITMAP* LoadPngOwn(const NativeIo& io, int maxSide, unsigned dpmX, unsigned dpmY)
 {
     PngFileReader reader;
@@ -156,20 +148,18 @@ FiBitmap* FiLoad(const NativeIo& io, int format, int flags, int maxSide, uint64_
     FIBITMAP* head = !FreeImage_FIFSupportsNoPixels(static_cast<FREE_IMAGE_FORMAT>(format)) ? nullptr
                    : FreeImage_LoadFromHandle(static_cast<FREE_IMAGE_FORMAT>(format), &fio,
                                               const_cast<NativeIo*>(&io), FIF_LOAD_NOPIXELS);
-    bool ownPng = false;
     unsigned dpmX = 0, dpmY = 0;
     if (head) {
         bool tooLarge = FreeImage_GetWidth(head) > static_cast<unsigned>(maxSide) ||
                         FreeImage_GetHeight(head) > static_cast<unsigned>(maxSide) ||
                         static_cast<uint64_t>(FreeImage_GetPitch(head)) * FreeImage_GetHeight(head) > maxPixelBytes;
-        ownPng = format == kFiPng && PngNeedsOwnReader(head);
         dpmX = FreeImage_GetDotsPerMeterX(head);
         dpmY = FreeImage_GetDotsPerMeterY(head);
         FreeImage_Unload(head);
         if (tooLarge) return nullptr;
     }
     if (!io.seek(io.ctx, start, 0)) return nullptr;
-    if (ownPng) return Wrap(LoadPngOwn(io, maxSide, dpmX, dpmY));
+    if (format == kFiPng) return Wrap(LoadPngOwn(io, maxSide, dpmX, dpmY));
     FIBITMAP* dib = FreeImage_LoadFromHandle(static_cast<FREE_IMAGE_FORMAT>(format), &fio,
                                              const_cast<NativeIo*>(&io), flags);
     // the limits again on what the library made, before anyone copies it

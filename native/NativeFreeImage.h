@@ -41,9 +41,9 @@ bool FiLoadBgra32(const NativeIo& io, FiInfo& info, std::vector<uint8_t>& bgra, 
 // Loads an image of the given format with the library's load flags; null on failure or when the
 // image's header declares a side above maxSide or more than maxPixelBytes of pixel rows
 // (checked before the pixels are decoded: the library allocates and clears whatever a header
-// declares). A PNG that the library would hold without its transparency (a palette or grey
-// picture with a transparency chunk) or with 16-bit samples is read by the program's own PNG
-// reader (NativePngCodec) instead: 32 bits with alpha, 8 bits a sample.
+// declares). A PNG is read by the program's own PNG reader (NativePngCodec) instead, which keeps
+// the transparency of palette and grey pictures (32 bits with alpha), gives 8 bits a sample, and
+// inflates the compressed data only up to the last row.
 FiBitmap* FiLoad(const NativeIo& io, int format, int flags, int maxSide = 16384,
                  uint64_t maxPixelBytes = 0x40000000);
 // Saves with the library's save flags; false on failure.

@@ -1,9 +1,11 @@
 // Every kind of PNG read through every path that reads one - the bitmap loader, the image
 // library's loader, icons made from pictures, the batch commands' source picture, the browser's
 // thumbnails and PNG images inside ICO and ICNS files - gives the pixels and the transparency
-// that libpng itself decodes from the same file.
+// that libpng itself decodes from the same file, and costs what its picture costs however far
+// its compressed stream goes on past the last row.
 #include "tests/support/TestSupport.h"
 #include "tests/support/PngBuild.h"
+#include "tests/support/ResourceMeter.h"
 #include "tests/iconmodel/IconTestImages.h"
 #include "batch/BatchCreateIcons.h"
 #include "browser/PreviewMaker.h"
@@ -152,6 +154,11 @@ TEST(PngKinds, EveryPathKeepsThePixelsAndTransparencyLibpngDecodes)
         {"16-bit grey", 0, 16},
         {"interlaced palette, partly transparent", 3, 8, true, {0, 60, 128, 200, 255, 30}},
         {"interlaced colour with alpha", 6, 8, true},
+        {"colour with alpha", 6, 8},
+        {"colour", 2, 8},
+        {"grey", 0, 8},
+        {"4-bit grey", 0, 4},
+        {"2-bit palette", 3, 2},
     };
     for (const Kind& kind : kinds) {
         const Bytes png = pngbuild::Make(kind, kSide, kSide);
@@ -181,6 +188,38 @@ TEST(PngKinds, EveryPathKeepsThePixelsAndTransparencyLibpngDecodes)
             if (kind.trns.size() || kind.colorType == 4 || kind.colorType == 6) {
                 EXPECT_GT(transparent, 0) << kind.name << ": the case shows no transparency";
             }
+        }
+    }
+}
+
+// A 16 x 16 PNG whose compressed stream holds 50 MB of zeros past its rows (about 50 KB in the
+// file) reads through every path as quickly as the same picture without them, and gives the
+// same pixels: the rows are decoded, what follows them is not inflated.
+TEST(PngKinds, DataPastTheLastRowCostsNothingOnEveryPath)
+{
+    using pngbuild::Kind;
+    const Kind kinds[] = {
+        {"colour with alpha", 6, 8},
+        {"colour", 2, 8},
+        {"grey", 0, 8},
+        {"palette, partly transparent", 3, 8, false, {0, 60, 128, 200, 255, 30}},
+        {"16-bit colour with alpha", 6, 16},
+        {"interlaced colour with alpha", 6, 8, true},
+    };
+    for (const Kind& kind : kinds) {
+        const Bytes plain = pngbuild::Make(kind, kSide, kSide);
+        const Bytes excess = pngbuild::Make(kind, kSide, kSide, 50u << 20);
+        ASSERT_LT(excess.size(), 1u << 20) << kind.name;
+        for (const Path& path : kPaths) {
+            const std::vector<uint32_t> want = path.read(plain);
+            ASSERT_EQ(want.size(), size_t(kSide * kSide)) << kind.name << " through the " << path.name;
+            ResourceMeter meter;
+            const std::vector<uint32_t> got = path.read(excess);
+            const double ms = meter.CpuMs();
+            // a few milliseconds; the image library's loader, which inflates the whole stream,
+            // takes 140 to 180 ms here
+            EXPECT_LT(ms, 50) << kind.name << " through the " << path.name;
+            EXPECT_EQ(got, want) << kind.name << " through the " << path.name;
         }
     }
 }
