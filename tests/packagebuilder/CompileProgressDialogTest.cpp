@@ -1,6 +1,7 @@
 // The build progress dialog: its stage marks, labels and bar follow the build, "Stop" holds the
 // build while it asks, and the end shows success with the test button or failure with the log.
 #include "tests/packagebuilder/PackageWizardTestSupport.h"
+#include "tests/support/PumpUntil.h"
 #include "packagebuilder/CompileProgressDialog.h"
 #include "packagebuilder/PackageBuild.h"
 #include "globals/AppGlobals.h"
@@ -27,6 +28,38 @@ struct ScriptedBuild {
         }
         WaitForSingleObject(go, INFINITE);
         if (endResult != kInstallBuildOk) InterlockedExchange(&params->result, endResult);
+        InterlockedExchange(&params->finished, 1);
+        return 0;
+    }
+};
+
+// A build that reports as a real one does and, like it, waits at the dialog's hold before each
+// report and stop check; it records that it is at the hold and whether it was let through while
+// the test's answer to the stop question was still being given.
+struct HeldBuild {
+    static inline volatile LONG atHold = 0;              // waiting at a closed hold
+    static inline volatile LONG answering = 0;           // the test is in its answer
+    static inline volatile LONG passedWhileAnswering = 0;
+
+    static void Hold(InstallBuildThreadParams* params)
+    {
+        const bool closed = WaitForSingleObject(params->resume, 0) == WAIT_TIMEOUT;
+        if (closed) InterlockedExchange(&atHold, 1);
+        WaitForSingleObject(params->resume, INFINITE);
+        InterlockedExchange(&atHold, 0);
+        if (closed && InterlockedCompareExchange(&answering, 0, 0)) InterlockedIncrement(&passedWhileAnswering);
+    }
+    static DWORD WINAPI Run(LPVOID p)
+    {
+        auto* params = static_cast<InstallBuildThreadParams*>(p);
+        for (LONG percentage = 1;; percentage = percentage % 99 + 1) {
+            Hold(params);
+            InterlockedExchange(params->percentage, percentage);
+            Hold(params);
+            if (InterlockedCompareExchange(params->stopRequest, 0, 0)) break;
+            Sleep(1);
+        }
+        InterlockedExchange(&params->result, kInstallBuildStopped);
         InterlockedExchange(&params->finished, 1);
         return 0;
     }
@@ -148,7 +181,33 @@ TEST(CompileProgress, FailureBeepsAndOffersTheMessages)
     EXPECT_TRUE(Answers::opened.empty());
 }
 
-TEST(CompileProgress, StopHoldsTheBuildWhileAskingAndClosesWithoutMessages)
+TEST(CompileProgress, StopHoldsTheBuildWhileAsking)
+{
+    PrepareDialogLook();
+    Answers answers;
+    HeldBuild::atHold = 0;
+    HeldBuild::answering = 0;
+    HeldBuild::passedWhileAnswering = 0;
+    CObArray icons;
+    CDialInterludeCompileInstall dialog(&icons, nullptr, HeldBuild::Run);
+    bool answered = false;
+    Answers::answer = [&](const u16&) {
+        // the question is open: the build comes to its hold and stays there
+        InterlockedExchange(&HeldBuild::answering, 1);
+        EXPECT_TRUE(WaitWithoutPumping("the build to wait at the dialog's hold", [] { return HeldBuild::atHold == 1; }));
+        answered = true;
+        InterlockedExchange(&HeldBuild::answering, 0);
+        return 1;
+    };
+    PageScript script({[&](HWND d) { Click(d, IDCANCEL); }});
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(HeldBuild::passedWhileAnswering, 0);
+    EXPECT_EQ(dialog.m_params.result, kInstallBuildStopped);
+    EXPECT_EQ(dialog.m_params.finished, 1);
+}
+
+TEST(CompileProgress, StopClosesWithoutMessagesAndKeepsTheOlderPackage)
 {
     PrepareDialogLook();
     Answers answers;
@@ -169,24 +228,12 @@ TEST(CompileProgress, StopHoldsTheBuildWhileAskingAndClosesWithoutMessages)
     g_installBuildJob.outputPath = package.c_str();
 
     CDialInterludeCompileInstall dialog(&icons, nullptr);
-    LONG before = -1, after = -2;
-    bool answered = false;
-    Answers::answer = [&](const u16&) {
-        // the question is open: the build does not move on meanwhile
-        before = dialog.m_percentage;
-        Sleep(700);
-        after = dialog.m_percentage;
-        answered = true;
-        return 1;
-    };
     bool stopDisabled = false;
     PageScript script({[&](HWND d) {
         Click(d, IDCANCEL);
         stopDisabled = !IsWindowEnabled(GetDlgItem(d, IDCANCEL));
     }});
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_TRUE(answered);
-    EXPECT_EQ(before, after);
     EXPECT_TRUE(stopDisabled);
     EXPECT_EQ(Answers::texts, std::vector<u16>({String(IDS_ASK_STOP_COMPILE)}));   // nothing after it
     EXPECT_EQ(Answers::beeps, std::vector<UINT>({UINT(MB_ICONERROR)}));

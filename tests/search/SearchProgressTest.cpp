@@ -2,6 +2,7 @@
 // dialog waits for the worker), the one question past 1000 found files with the worker held
 // while it is open, the bar and texts that follow the record, and the done message.
 #include "tests/search/SearchTestSupport.h"
+#include "tests/support/PumpUntil.h"
 #include "globals/AppGlobals.h"
 #include "globals/SearchState.h"
 #include "resources/searches_ids.h"
@@ -31,17 +32,34 @@ void AddResult(int n)
     g_searchResults.Add(path);
 }
 
+// What the worker's checks of the stop flag saw of the dialog's questions: a check made while a
+// pause is requested must hold the worker until the question is answered.
+struct Gate {
+    SearchProgress* progress = nullptr;
+    volatile LONG answered = 0;           // the test's answer hook sets it as it returns
+    volatile LONG passedWhileAsked = 0;   // checks begun under a pause that returned before the answer
+};
+Gate g_gate;
+
+BOOL CheckAtGate(SearchProgress* p)
+{
+    const bool paused = ReadSearchFlag(&p->pauseRequested) != 0;
+    const BOOL stop = p->CheckStop();
+    if (paused && !ReadSearchFlag(&g_gate.answered)) InterlockedIncrement(&g_gate.passedWhileAsked);
+    return stop;
+}
+
 DWORD WINAPI ScriptedWorker(LPVOID parameter)
 {
     auto* p = static_cast<SearchProgress*>(parameter);
     int n = 0;
-    for (int i = 0; i < g_plan.firstBatch && !p->CheckStop(); ++i) AddResult(n++);
+    for (int i = 0; i < g_plan.firstBatch && !CheckAtGate(p); ++i) AddResult(n++);
     for (int waited = 0; waited < 20000 && !ReadSearchFlag(&g_plan.release); waited += 2) {
-        if (p->CheckStop()) break;
+        if (CheckAtGate(p)) break;
         if (g_plan.trickle) AddResult(n++);
         ::Sleep(2);
     }
-    for (int i = 0; i < g_plan.secondBatch && !p->CheckStop(); ++i) AddResult(n++);
+    for (int i = 0; i < g_plan.secondBatch && !CheckAtGate(p); ++i) AddResult(n++);
     // a slow worker: it takes a while to end, also after a stop
     for (int waited = 0; g_plan.linger && waited < 20000 && ReadSearchFlag(&g_plan.release) < 2; waited += 2) ::Sleep(2);
     InterlockedExchange(&p->done, 1);
@@ -75,6 +93,9 @@ void StartPlan(SearchProgress& progress, WorkerPlan plan)
     g_searchResults.RemoveAll();
     WriteSearchFlag(&g_searchStop, 0);
     progress.Reset(&g_searchStop);
+    g_gate.progress = &progress;
+    g_gate.answered = 0;
+    g_gate.passedWhileAsked = 0;
 }
 
 // A step that lets the dialog run a few timer ticks.
@@ -179,12 +200,14 @@ TEST(SearchProgressDialog, ExactlyAThousandAskNothingTheNextAsksOnce)
 }
 
 namespace {
-INT_PTR g_countAtAsk = 0, g_countAfterWait = 0;
+INT_PTR g_countAtAsk = 0;
+// While the question is open: the worker comes to its check and is held there.
 void MeasureWhileAsking()
 {
+    EXPECT_TRUE(WaitWithoutPumping("the worker to be held at its check of the stop flag",
+                        [] { return g_gate.progress->WorkerPaused() == 1; }));
     g_countAtAsk = g_searchResults.GetCount();
-    ::Sleep(300);
-    g_countAfterWait = g_searchResults.GetCount();
+    InterlockedExchange(&g_gate.answered, 1);
 }
 }  // namespace
 
@@ -201,10 +224,10 @@ TEST(SearchProgressDialog, TheWorkerWaitsWhileTheQuestionIsOpenAndNoStopsIt)
     EXPECT_EQ(dialog.DoModal(), IDOK);   // No stops the worker, which ends the dialog
     EXPECT_EQ(BoxAnswers::Count(kManyQuestion), 1);
     EXPECT_GT(g_countAtAsk, 1000);
-    EXPECT_LE(g_countAfterWait - g_countAtAsk, 1);
+    EXPECT_EQ(g_gate.passedWhileAsked, 0);   // no check let the worker go before the answer
     EXPECT_EQ(progress.Cancelled(), 1);
     EXPECT_EQ(ReadSearchFlag(&g_searchStop), 1);
-    EXPECT_LE(g_searchResults.GetCount(), g_countAfterWait + 1);
+    EXPECT_EQ(g_searchResults.GetCount(), g_countAtAsk);   // held, then stopped: nothing added
 }
 
 TEST(SearchProgressDialog, TheBarAndTextsFollowTheRecord)
