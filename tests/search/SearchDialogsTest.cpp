@@ -11,6 +11,7 @@
 #include "search/SearchDialogs.h"
 #include "shell/MainFrameLinks.h"
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -251,38 +252,66 @@ TEST(LibrarianSearchDialog, FindInTheLibrarianShowsAHiddenBarFirst)
     g_librarianLink = previous;
 }
 
+// Each option dialog in each scheme: its body in the scheme's dialog colour (the colour most of
+// it shows) and the value it was given in its field; the screenshots are for looking at.
 TEST(SearchDialogsLook, OptionDialogsInBothSchemes)
 {
     PrepareDialogFonts();
     SavedSearchState saved;
+    struct Seen {
+        DWORD body = 0;
+        u16 field;
+    };
+    auto look = [](const std::string& name, int fieldId, Seen& seen) -> DialogScript::Step {
+        return [name, fieldId, &seen](HWND d) {
+            EXPECT_TRUE(SaveShownDialog(d, name.c_str()));
+            RECT rc;
+            ::GetWindowRect(d, &rc);
+            std::vector<DWORD> px;
+            std::map<DWORD, int> counts;
+            if (CaptureScreenPixels(rc, px))
+                for (DWORD p : px) ++counts[p & 0xFFFFFF];
+            int most = 0;
+            for (const auto& c : counts)
+                if (c.second > most) most = c.second, seen.body = c.first;
+            seen.field = DialogItemText(d, fieldId);
+        };
+    };
     for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
         g_darkMode = dark;
         if (dark)
             SetDarkThemeColors();
         else
             SetLightThemeColors();
         const std::string suffix = dark ? "_dark" : "_light";
-        const std::string names[3] = {"dialog_search_computer" + suffix, "dialog_search_librarian" + suffix,
-                                      "dialog_search_internet" + suffix};
+        Seen computer, librarian, internet;
         {
             CDialSearchComputer dialog;
             dialog.m_lookIn = u"C:\\Pictures";
-            DialogScript script({Shot(names[0].c_str()), PressButton(IDCANCEL)});
+            DialogScript script({look("dialog_search_computer" + suffix, IDC_SEARCH_LOOK_IN, computer), PressButton(IDCANCEL)});
             dialog.DoModal();
         }
         {
             CDialSearchLibrarian dialog;
             dialog.m_lookIn = u"C:\\Lib\\Icons";
             dialog.m_author = u"Ann";
-            DialogScript script({Shot(names[1].c_str()), PressButton(IDCANCEL)});
+            DialogScript script({look("dialog_search_librarian" + suffix, IDC_SEARCH_LOOK_IN, librarian), PressButton(IDCANCEL)});
             dialog.DoModal();
         }
         {
             CDialSearchInternet dialog;
             dialog.m_query = u"toolbar icon";
-            DialogScript script({Shot(names[2].c_str()), PressButton(IDCANCEL)});
+            DialogScript script({look("dialog_search_internet" + suffix, IDC_SEARCH_PATTERN, internet), PressButton(IDCANCEL)});
             dialog.DoModal();
         }
+        const DWORD body = Rgb(ThemeColors.clrDialogBack);
+        EXPECT_EQ(computer.body, body);
+        EXPECT_EQ(librarian.body, body);
+        EXPECT_EQ(internet.body, body);
+        EXPECT_EQ(Narrow(computer.field), "C:\\Pictures");
+        EXPECT_EQ(Narrow(librarian.field), "Icons");
+        EXPECT_EQ(Narrow(internet.field), "toolbar icon");
     }
     g_darkMode = FALSE;
     SetLightThemeColors();
