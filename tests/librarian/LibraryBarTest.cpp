@@ -2,6 +2,7 @@
 // toolbars (commands reaching the main window, tooltips), the bar's own commands, the splitter,
 // edge and close-button mouse handling with their stored settings, the floating size, the
 // naming of new nodes and dropped files in its tree, and screenshots of its looks.
+#include "tests/support/PumpUntil.h"
 #include "tests/librarian/LibrarianLocationSupport.h"
 #include "tests/librarian/LibrarianTestSupport.h"
 #include "tests/librarian/DockedBarSupport.h"
@@ -223,7 +224,7 @@ TEST(LibraryBar, ToolbarButtonsReachTheMainWindowAndShowTheirTooltips)
         const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
         c.bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
         c.bar->SendMessage(WM_LBUTTONUP, 0, at);
-        PumpMessages(10);
+        EXPECT_TRUE(PumpFor("the button's command to reach the main window", [&] { return !w.frame->commands.empty(); }));
         EXPECT_EQ(w.frame->commands, (std::vector<UINT>{c.received})) << c.button;
     }
     EXPECT_EQ(CWndLibbarTB1::ToolTipTextFor(33244), CString(u"Parent folder"));
@@ -541,8 +542,7 @@ TEST(LibraryBar, Screenshots)
     SetLightThemeColors();
     // floating: no caption of its own, the floating size
     w.frame->FloatControlBar(&b, CPoint(200, 150));
-    PumpMessages(50);
-    EXPECT_TRUE(b.IsFloating());
+    EXPECT_TRUE(PumpFor("the Librarian bar to float", [&] { return b.IsFloating() != FALSE; }));
     CRect client;
     b.GetClientRect(&client);
     EXPECT_EQ(client.Width(), b.m_floatWidth);
@@ -560,8 +560,7 @@ TEST(LibraryBar, ResizingItsFloatingFrameStoresTheFloatingSize)
     ASSERT_TRUE(w.Make());
     CLibraryBar& b = *w.bar;
     w.frame->FloatControlBar(&b, CPoint(100, 100));
-    PumpMessages(20);
-    ASSERT_TRUE(b.IsFloating());
+    ASSERT_TRUE(PumpFor("the Librarian bar to float", [&] { return b.IsFloating() != FALSE; }));
     HWND mini = GetParent(b.m_hWnd);
     EXPECT_TRUE(GetWindowLongW(mini, GWL_STYLE) & WS_THICKFRAME);
     RECT frame;

@@ -2,6 +2,7 @@
 // presses: its items take their states from the Librarian bar (all greyed while the bar is
 // hidden), its "Open Item With" sub-menu lists the external editors each time it opens, and its
 // items do the bar's work.
+#include "tests/support/PumpUntil.h"
 #include "tests/librarian/addwindow/EditorAndLibrarian.h"
 #include "tests/browser/SnapshotTestSupport.h"
 #include <functional>
@@ -217,8 +218,7 @@ TEST(LibrarianMenu, ItsItemsFollowTheBarAndAreGreyedWhileTheBarIsHidden)
     // hidden: no item is enabled but Find, which shows the bar (the sub-menus open, to greyed
     // items)
     f.editor.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
-    PumpMessages(10);
-    ASSERT_FALSE(f.bar->IsWindowVisible());
+    ASSERT_TRUE(PumpFor("the Librarian bar to hide", [&] { return !f.bar->IsWindowVisible(); }));
     std::vector<ItemState> hidden;
     ASSERT_TRUE(f.RunMenu({[&] {
         hidden = ShownItems(menu);
@@ -274,7 +274,7 @@ TEST(LibrarianMenu, OpenItemWithListsTheEditorsAndStartsTheChosenOneWithTheSelec
                                return !selected.empty();
                            },
                            HighlightStep(sub, [] { return 1; }), KeyStep(VK_RETURN)}));
-    PumpMessages(30);
+    ASSERT_TRUE(PumpFor("the chosen editor to be started", [&] { return !LibrarianMenuFixture::s_started.empty(); }));
     ASSERT_EQ(selected.size(), 2u);
     EXPECT_TRUE(selected[0].enabled && selected[1].enabled);
     ASSERT_EQ(LibrarianMenuFixture::s_started.size(), 1u);
@@ -310,9 +310,11 @@ TEST(LibrarianMenu, ItsItemsDoTheBarsWorkInTheActiveEditorsMenu)
 
     // Add Image to Current Icon Project pastes the image into the editor as a floating selection
     ASSERT_TRUE(f.RunMenu({HighlightStep(menu, [&] { return PositionOfCommand(menu, 33340); }), KeyStep(VK_RETURN)}));
-    PumpMessages(20);
-    CIconObject* format = view->GetCurrentFormat();
-    ASSERT_TRUE(format && format->m_pFloatColor);
+    CIconObject* format = nullptr;
+    ASSERT_TRUE(PumpFor("the image to float in the icon editor", [&] {
+        format = view->GetCurrentFormat();
+        return format && format->m_pFloatColor;
+    }));
     EXPECT_EQ(BitmapPixel(format->m_pFloatColor, 16, 16), 0xFF0000u);
 
     // View > Details puts the bar's list into the details view and checks the item
@@ -321,8 +323,7 @@ TEST(LibrarianMenu, ItsItemsDoTheBarsWorkInTheActiveEditorsMenu)
     f.bar->m_fileList.SetFocus();
     ASSERT_TRUE(f.RunMenu({HighlightStep(menu, [&] { return PositionOfText(menu, u"&View"); }), KeyStep(VK_RIGHT),
                            HighlightStep(viewMenu, [&] { return PositionOfCommand(viewMenu, 33263); }), KeyStep(VK_RETURN)}));
-    PumpMessages(20);
-    EXPECT_EQ(f.bar->m_fileList.m_nViewMode, 3);
+    EXPECT_TRUE(PumpFor("the file list to take the chosen view", [&] { return f.bar->m_fileList.m_nViewMode == 3; }));
     bool checked = false;
     ASSERT_TRUE(f.RunMenu({HighlightStep(menu, [&] { return PositionOfText(menu, u"&View"); }), KeyStep(VK_RIGHT), [&] {
                                checked = ::GetMenuState(viewMenu, 33263, MF_BYCOMMAND) & MF_CHECKED;

@@ -4,6 +4,7 @@
 // build's test button, installs the library's icons; Revert of library and program windows; the
 // Librarian's status panes; a file dropped into an icon editor; and the editors' Add to the
 // Librarian.
+#include "tests/support/PumpUntil.h"
 #include "tests/iconeditor/exports/ExportTestSupport.h"
 #include "tests/librarian/addwindow/EditorAndLibrarian.h"
 #include "tests/support/DialogScript.h"
@@ -398,7 +399,9 @@ TEST(LibraryWindowRevert, AModifiedLibraryOrProgramWindowOpensItsFileAgainOnYes)
             DialogScript yes({[](HWND d) { Click(d, IDYES); }});
             view->SendMessage(WM_COMMAND, 33394);
         }
-        PumpMessages(30);
+        EXPECT_TRUE(PumpFor("the window to close and its file to open again", [&] {
+            return !::IsWindow(frame) && !g_reopened.empty();
+        })) << c.what;
         EXPECT_FALSE(::IsWindow(frame)) << c.what;
         ASSERT_EQ(g_reopened.size(), 1u) << c.what;
         CDocument* again = f.editor.app.OpenDocumentFile(c.path.c_str());   // the window already open
@@ -537,8 +540,9 @@ TEST(EditorsAddToTheLibrarian, TheIconAndBitmapEditorsAddTheirDocumentToTheShown
             DialogScript ok({[](HWND d) { Click(d, IDOK); }});
             main->SendMessage(WM_COMMAND, 32770);
         }
-        PumpMessages(10);
-        EXPECT_NE(::GetFileAttributesW(f.root.Path(c.written)), INVALID_FILE_ATTRIBUTES) << c.what;
+        EXPECT_TRUE(PumpFor("the editor's file to be written into the Librarian", [&] {
+            return ::GetFileAttributesW(f.root.Path(c.written)) != INVALID_FILE_ATTRIBUTES;
+        })) << c.what;
     }
     // nothing goes into the trash
     f.bar->m_tree.SelectItem(f.bar->m_tree.m_trashItem);

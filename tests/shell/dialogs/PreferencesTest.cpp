@@ -1,5 +1,6 @@
 // The preferences: the sheet as the user drives it (pages, validation, the page buttons), and
 // what OK applies to the settings and to the main window's windows.
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestProfile.h"
 #include "tests/support/RadioGroup.h"
@@ -936,8 +937,9 @@ TEST_F(PreferencesTest, WelcomeWindowOptionHidesButNeverShowsTheWindow)
         AppliedSheet applied;
         applied.sheet.m_general.m_showStartupWindow = c.after;
         applied.Apply(window.Targets());
-        PumpMessages(20);
-        EXPECT_EQ(IsWindowVisible(window.welcome) != FALSE, c.visibleAfter) << c.before << c.after;
+        EXPECT_TRUE(PumpFor("the welcome window to be shown or hidden as applied",
+                            [&] { return (IsWindowVisible(window.welcome) != FALSE) == c.visibleAfter; }))
+            << c.before << c.after;
         EXPECT_EQ(IsDlgButtonChecked(window.welcome, IDC_WELCOME_HIDE) == BST_UNCHECKED, c.boxCleared);
         EXPECT_EQ(AppSettings.showStartupWindow, c.after);
     }
@@ -961,8 +963,7 @@ TEST_F(PreferencesTest, TurningTheWelcomeWindowOffHidesTheProgramsWelcomeWindow)
     PreferencesTargets targets = window.Targets();
     targets.welcomeWindow = welcome;
     applied.Apply(targets);
-    PumpMessages(20);
-    EXPECT_FALSE(IsWindowVisible(welcome));
+    EXPECT_TRUE(PumpFor("the welcome window to hide", [&] { return !IsWindowVisible(welcome); }));
     EXPECT_EQ(IsDlgButtonChecked(welcome, IDC_WELCOME_HIDE), static_cast<UINT>(BST_UNCHECKED));
     g_startupDialog.DestroyWindow();
 }

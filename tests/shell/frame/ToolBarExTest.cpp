@@ -1,6 +1,7 @@
 // The program's own toolbar: the command image table, the button faces, the painting of normal,
 // hot, checked and disabled buttons against a reference drawing, hover tracking, the sizes kept
 // on setting changes, the dark look of the images, and the dock bars' layout and background.
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestProfile.h"
 #include "tests/support/TestSupport.h"
 #include "shell/frame/CommandImages.h"
@@ -318,7 +319,8 @@ TEST(ToolBarEx, HoverLookGoneAfterThePointerLeaves)
     EXPECT_EQ(px[static_cast<size_t>(rc.top) * cw + rc.left], Rgb(ToolbarButtonFrameColor()));
     // the pointer leaves the bar without another move inside it
     SetCursorPos(5, 5);
-    PumpMessages(250);
+    EXPECT_TRUE(PumpFor("the hover timer to see the pointer gone and end",
+                        [&] { return w.bar.m_nHotButton == -1 && w.bar.m_nHoverTimer == 0u; }));
     EXPECT_EQ(w.bar.m_nHotButton, -1);
     EXPECT_EQ(w.bar.m_nHoverTimer, 0u);
     ASSERT_TRUE(w.Capture(px, cw, ch));
@@ -423,10 +425,12 @@ TEST(DockBarEx, FlatBarsTouchOtherBarsOverlapByTwo)
 
         // the dock bar's own background
         top->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_FRAME);
-        PumpMessages(20);
         CRect client;
         top->GetClientRect(&client);
         HDC dc = GetDC(top->m_hWnd);
+        EXPECT_TRUE(PumpFor("the dock bar to paint its background",
+                            [&] { return GetPixel(dc, client.right - 3, client.bottom / 2) == ThemeColors.clrControlBack; }))
+            << c.what;
         EXPECT_EQ(GetPixel(dc, client.right - 3, client.bottom / 2), ThemeColors.clrControlBack) << c.what;
         ReleaseDC(top->m_hWnd, dc);
         second->DestroyWindow();
@@ -456,8 +460,8 @@ TEST(DlgToolBar, ThemedToolbarInsideAnotherWindow)
     EXPECT_EQ(inner.m_cxLeftBorder, 0);
     // drawn by the program: the face colour behind the buttons
     inner.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    PumpMessages(20);
     HDC dc = GetDC(inner.m_hWnd);
+    EXPECT_TRUE(PumpFor("the bar to paint its face colour", [&] { return GetPixel(dc, 195, 25) == inner.m_clrFace; }));
     EXPECT_EQ(GetPixel(dc, 195, 25), inner.m_clrFace);
     ReleaseDC(inner.m_hWnd, dc);
     inner.DestroyWindow();
