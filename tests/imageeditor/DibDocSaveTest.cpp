@@ -2,6 +2,7 @@
 // per-format conversions, the reading back of converted files, write failures that keep the
 // image and the old file, the SVG hand-over to the image editor, and closing a document whose
 // folder went away.
+#include "tests/support/PumpUntil.h"
 #include "tests/imageeditor/DibDocTestSupport.h"
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
@@ -384,7 +385,7 @@ TEST_F(DibDocSaveTest, SavingAnSvgDrawingHandsTheRasterFileToTheImageEditorOnce)
         SavePrompt prompt(target, 7);
         doc->OnFileSave();
     }
-    PumpMessages(100);
+    ASSERT_TRUE(PumpFor("the save's question", [&] { return !boxes.Texts().empty(); }));
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_NE(boxes.Texts()[0].find(u"SVG Vector images"), u16::npos);
     EXPECT_TRUE(FileExists(target));

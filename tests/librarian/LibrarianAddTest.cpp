@@ -4,6 +4,7 @@
 // browser's Add to the Librarian, the display toggles, the library export, the new projects
 // from an image, Add Image's choice of image and companion mask, a new library from files and
 // the external editors.
+#include "tests/support/PumpUntil.h"
 #include "tests/librarian/LibrarianTestSupport.h"
 #include "tests/support/CmdUiProbe.h"
 #include "tests/browser/SnapshotTestSupport.h"
@@ -713,8 +714,8 @@ TEST(LibrarianLibraryCommands, FolderImagesMakeNewProjectsLibrariesAndOpenInEdit
         NewDocumentRequest.fromImageKind = 1 - c.kind;
         b.frame->commands.clear();
         b.bar->RunOwnCommand(c.id, nullptr);
-        PumpMessages(20);
-        ASSERT_FALSE(NewDocumentRequest.presetImage.IsEmpty()) << c.id;
+        ASSERT_TRUE(PumpFor("the new document's preset image", [] { return !NewDocumentRequest.presetImage.IsEmpty(); }))
+            << c.id;
         EXPECT_EQ(NewDocumentRequest.presetImage.GetWidth(), 24) << c.id;
         EXPECT_EQ(NewDocumentRequest.presetImage.GetHeight(), 24) << c.id;
         EXPECT_EQ(NewDocumentRequest.presetImage.GetBitCount(), 32) << c.id;

@@ -1,6 +1,7 @@
 // The Librarian bar following its tree: a selection loads once it has rested, the top node and
 // the trash, the history, the watch of the shown folder, and the writing back of a shown library
 // (questions, linked editors, libraries open in a window, new, unreadable and locked libraries).
+#include "tests/support/PumpUntil.h"
 #include "tests/librarian/LibrarianLocationSupport.h"
 #include "globals/AppGlobals.h"
 #include "iconeditor/IconDoc.h"
@@ -386,8 +387,7 @@ TEST(LibrarianLocation, ALibraryOpenInAWindowDisablesTheIconList)
     EXPECT_TRUE(b.IsLibraryOpenInWindow());
     EXPECT_TRUE(b.IsLibraryOpenInWindow(CString()));
     w.app.app.CloseAllDocuments(FALSE);
-    PumpMessages(10);
-    EXPECT_FALSE(b.IsLibraryOpenInWindow());
+    EXPECT_TRUE(PumpFor("the library's window to close", [&] { return !b.IsLibraryOpenInWindow(); }));
     w.Show(lib.Path(u"A"));
     w.Show(stars);
     EXPECT_TRUE(b.m_iconList.IsWindowEnabled());

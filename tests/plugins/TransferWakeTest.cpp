@@ -1,5 +1,6 @@
 // What both plug-ins share: finding the main program, starting it or waking its window, and
 // the transfer file's failure paths.
+#include "tests/support/PumpUntil.h"
 #include "tests/plugins/PluginHostFixture.h"
 
 namespace {
@@ -104,8 +105,7 @@ TEST_F(MainProgramLocation, WakesTheRunningMainWindowInsteadOfStartingTheProgram
         HWND main = CreateMainWindow(SW_SHOWMINIMIZED);
         ASSERT_TRUE(IsIconic(main));
         ASSERT_EQ(RunHost(p.host, p.file, p.scenario), 0);
-        PumpMessages(200);
-        EXPECT_FALSE(IsIconic(main));
+        EXPECT_TRUE(PumpFor("the woken main window to be restored", [&] { return !IsIconic(main); }));
         EXPECT_FALSE(m_log.Has("message")) << m_log.Text();
         TransferImage image;
         EXPECT_TRUE(ReadTransfer(image));

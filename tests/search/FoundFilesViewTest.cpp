@@ -1,6 +1,7 @@
 // The found-files window: its title and toolbar of each kind, the list filled at the tenth idle
 // pass, the keys, the refused renames, the tips, the commands kept to the first selected file's
 // folder, Add to the Librarian on the trash, the status panes and the look of both kinds.
+#include "tests/support/PumpUntil.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/search/SearchTestSupport.h"
 #include "fx/CmdUI.h"
@@ -180,8 +181,7 @@ TEST(FoundFilesWindow, KeysAndRenames)
         HeldKey ctrl(VK_CONTROL);
         EXPECT_TRUE(PressKey(view, 'A'));
     }
-    PumpMessages(20);
-    EXPECT_EQ(view->GetList().GetSelectedCount(), 3u);
+    EXPECT_TRUE(PumpFor("Ctrl+A to select every found file", [&] { return view->GetList().GetSelectedCount() == 3u; }));
     EXPECT_EQ(view->GetSelectedFileCount(), 3);
     // no label can be edited
     EXPECT_EQ(::SendMessageW(view->GetList().m_hWnd, LVM_EDITLABELW, 0, 0), 0);

@@ -1,5 +1,6 @@
 // The welcome window inside an MDI client: its columns, what its buttons reach, the tip of the
 // day, "Clear List", hiding it, and the timer's showing and hiding.
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestProfile.h"
 #include "tests/ui/MessageBoxTestSupport.h"
@@ -335,8 +336,7 @@ TEST_F(Welcome, CheckBoxTurnsTheWindowOff)
     HWND welcome = g_startupDialog.m_hWnd;
     ShowWindow(welcome, SW_SHOWNA);
     SendMessageW(Item(IDC_WELCOME_HIDE), BM_CLICK, 0, 0);
-    PumpMessages(20);
-    EXPECT_EQ(AppSettings.showStartupWindow, 0);
+    EXPECT_TRUE(PumpFor("the box to turn the welcome window off", [] { return AppSettings.showStartupWindow == 0; }));
     EXPECT_FALSE(IsWindowVisible(welcome));
     CheckDlgButton(welcome, IDC_WELCOME_HIDE, BST_UNCHECKED);
 }

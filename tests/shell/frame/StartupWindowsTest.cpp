@@ -1,5 +1,6 @@
 // The windows of start-up in the program: the main window's timer shows the welcome window while
 // no document window is open, and the first document opened closes the splash.
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TestProfile.h"
 #include "tests/ui/MessageBoxTestSupport.h"
@@ -54,8 +55,7 @@ TEST(StartupWindows, LastDocumentClosedShowsTheWelcomeWindowWithinOneTickAndADoc
 
     // with the window turned off the timer leaves it hidden
     SendDlgItemMessageW(welcome, IDC_WELCOME_HIDE, BM_CLICK, 0, 0);
-    PumpMessages(20);
-    EXPECT_FALSE(IsWindowVisible(welcome));
+    EXPECT_TRUE(PumpFor("the welcome window to hide", [&] { return !IsWindowVisible(welcome); }));
     frame->RunTimerJobs();
     EXPECT_FALSE(IsWindowVisible(welcome));
     AppSettings.showStartupWindow = 1;
