@@ -1,5 +1,6 @@
 // The document frames: titles by frame class, the caption of a minimised frame, maximising on
 // open, the side-bar sides, the toolbar combo's message and the look of each frame.
+#include "tests/support/PumpUntil.h"
 #include "tests/shell/DocumentsFixture.h"
 #include "common/TextFormats.h"
 #include "globals/AppGlobals.h"
@@ -141,7 +142,7 @@ TEST(DocumentFrames, AMinimisedFrameHasOnlyTheCloseButton)
     EXPECT_FALSE(frame->m_rcMinimize.IsRectEmpty());
 
     ::ShowWindow(frame->GetSafeHwnd(), SW_MINIMIZE);
-    PumpMessages(50);
+    ASSERT_TRUE(PumpFor("the frame to be minimised", [&] { return ::IsIconic(frame->GetSafeHwnd()) != FALSE; }));
     ::SendMessageW(frame->GetSafeHwnd(), WM_NCPAINT, 1, 0);
     EXPECT_FALSE(frame->m_rcClose.IsRectEmpty());
     EXPECT_TRUE(frame->m_rcMaximize.IsRectEmpty());
