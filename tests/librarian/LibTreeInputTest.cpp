@@ -1,6 +1,7 @@
 // The Librarian tree's keys, double clicks and context menus, on a tree of its own (no bar):
 // Enter and double clicks open or close folders, Escape leaves the Librarian as it is, and a
 // right click opens the folder menu or, on the trash, the trash menu.
+#include "tests/support/PumpUntil.h"
 #include "tests/librarian/LibrarianTestSupport.h"
 #include <memory>
 #include <vector>
@@ -157,8 +158,8 @@ TEST(LibTreeInput, ARightClickSelectsTheNodeAndOpensTheFolderOrTheTrashMenu)
         ::SetTimer(nullptr, 0, 50, ReadShownMenu);
         const POINT at = w.Center(c.node);
         t.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
-        PumpMessages(5);
-        EXPECT_EQ(t.GetSelectedItem(), c.node) << c.menu;
+        EXPECT_TRUE(PumpFor("the right-clicked node to be selected", [&] { return t.GetSelectedItem() == c.node; }))
+            << c.menu;
         const std::vector<UINT> expected = ContextMenuIds(c.menu);
         ASSERT_FALSE(expected.empty()) << c.menu;
         EXPECT_EQ(g_shownIds, expected) << c.menu;
