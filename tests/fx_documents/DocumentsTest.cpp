@@ -12,13 +12,6 @@ u16 TempFile(const char16_t* name)
     return TestTempDir() + u"\\" + name;
 }
 
-std::string FileText(const u16& path)
-{
-    std::vector<BYTE> bytes;
-    if (!ReadFileBytes(path, bytes)) return "<missing>";
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // A document file as CTestDoc writes it.
 void WriteDocFile(const u16& path, const char16_t* text)
 {

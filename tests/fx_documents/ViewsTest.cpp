@@ -242,11 +242,15 @@ namespace {
 
 // Records the windows that receive WM_DESTROY, in order, ahead of their own procedures.
 std::vector<HWND> s_destroyed;
-std::map<HWND, WNDPROC> s_destroyProcs;
+// (in a struct: a bare WNDPROC as a template argument loses its calling convention)
+struct DestroyProc {
+    WNDPROC proc = nullptr;
+};
+std::map<HWND, DestroyProc> s_destroyProcs;
 
 LRESULT CALLBACK RecordDestroy(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const WNDPROC proc = s_destroyProcs[hWnd];
+    const WNDPROC proc = s_destroyProcs[hWnd].proc;
     if (message == WM_DESTROY) s_destroyed.push_back(hWnd);
     if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
@@ -257,7 +261,7 @@ LRESULT CALLBACK RecordDestroy(HWND hWnd, UINT message, WPARAM wParam, LPARAM lP
 
 void WatchDestroy(HWND hWnd)
 {
-    s_destroyProcs[hWnd] =
+    s_destroyProcs[hWnd].proc =
         reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordDestroy)));
 }
 

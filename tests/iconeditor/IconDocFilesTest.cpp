@@ -139,12 +139,16 @@ TEST(IconDocIco, DirectoryEntriesDescribeTheRecords)
         } else {
             EXPECT_FALSE(png);
             // the packed record as the format's icon image holds it
-            for (int i = 0; i < doc.GetFormatCount(); ++i)
-                if (doc.GetFormat(i)->m_nWidth == e.width)
+            for (int i = 0; i < doc.GetFormatCount(); ++i) {
+                if (doc.GetFormat(i)->m_nWidth == e.width) {
                     EXPECT_EQ(e.bytes, static_cast<uint32_t>(doc.GetFormat(i)->m_icon.m_nRecordSize));
+                }
+            }
             EXPECT_EQ(GetLE(file, e.offset, 4), 40u);
         }
-        if (e.bitCount == 8) EXPECT_EQ(e.colors, 0);   // 256 colours
+        if (e.bitCount == 8) {
+            EXPECT_EQ(e.colors, 0);   // 256 colours
+        }
     }
     EXPECT_EQ(expectedOffset, file.size());
 }

@@ -362,7 +362,9 @@ TEST(IconDocSave, FailedWritesLeaveTheOldFileAndTheDocumentModified)
         CloseHandle(held);
         EXPECT_EQ(FileBytes(path), (std::vector<BYTE>{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
         EXPECT_TRUE(doc.IsModified());
-        if (c.image) EXPECT_EQ(log.Ids(), (std::vector<UINT>{IDS_IMAGE_SAVE_ERROR}));
+        if (c.image) {
+            EXPECT_EQ(log.Ids(), (std::vector<UINT>{IDS_IMAGE_SAVE_ERROR}));
+        }
         // no temporary file is left beside it
         WIN32_FIND_DATAW found;
         HANDLE search = FindFirstFileW((TestTempDir() + u"\\~*").c_str(), &found);

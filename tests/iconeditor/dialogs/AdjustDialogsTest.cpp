@@ -168,7 +168,9 @@ TEST_F(AdjustDialogsTest, EachDialogSendsItsKindAndBlockWhenASliderMoves)
             Click(d, IDOK);
         });
         EXPECT_EQ(onOpen, c.onOpen.empty() ? 0u : 1u);
-        if (!c.onOpen.empty()) EXPECT_EQ(openBlock, c.onOpen);
+        if (!c.onOpen.empty()) {
+            EXPECT_EQ(openBlock, c.onOpen);
+        }
         ASSERT_FALSE(spy.previews.empty());
         EXPECT_EQ(spy.Last().kind, c.kind);
         EXPECT_EQ(spy.Last().block, c.afterMove);

@@ -351,7 +351,9 @@ TEST(IconImageCommands, FreeAnglesLeaveTransparentCorners)
         EXPECT_EQ(Grey(format->m_bmMask, 0, 0), c.cornerMask) << c.depth;
         EXPECT_EQ(Grey(format->m_bmMask, 15, 15), c.cornerMask) << c.depth;
         EXPECT_EQ(Grey(format->m_bmMask, 8, 8), c.centreMask) << c.depth;
-        if (c.depth == 24) EXPECT_EQ(Grey(format->m_bmColor, 0, 0), 0);
+        if (c.depth == 24) {
+            EXPECT_EQ(Grey(format->m_bmColor, 0, 0), 0);
+        }
     }
 }
 
