@@ -385,7 +385,9 @@ TEST_F(DibDocSaveTest, SavingAnSvgDrawingHandsTheRasterFileToTheImageEditorOnce)
         SavePrompt prompt(target, 7);
         doc->OnFileSave();
     }
-    ASSERT_TRUE(PumpFor("the save's question", [&] { return !boxes.Texts().empty(); }));
+    EXPECT_TRUE(PumpFor("the posted reload of the raster file in the image editor", [&] {
+        return std::count(view->commands.begin(), view->commands.end(), ID_FILE_RELOAD_IN_IMAGE_EDITOR) > 0;
+    }));
     ASSERT_EQ(boxes.Texts().size(), 1u);
     EXPECT_NE(boxes.Texts()[0].find(u"SVG Vector images"), u16::npos);
     EXPECT_TRUE(FileExists(target));
