@@ -192,9 +192,11 @@ TEST(CompileProgress, StopHoldsTheBuildWhileAsking)
     CDialInterludeCompileInstall dialog(&icons, nullptr, HeldBuild::Run);
     bool answered = false;
     Answers::answer = [&](const u16&) {
-        // the question is open: the build comes to its hold and stays there
+        // the question is open: the build comes to its hold and stays there while the question
+        // stays open a while longer (a hold that lets go by itself shows as a pass)
         InterlockedExchange(&HeldBuild::answering, 1);
         EXPECT_TRUE(WaitWithoutPumping("the build to wait at the dialog's hold", [] { return HeldBuild::atHold == 1; }));
+        ::Sleep(400);
         answered = true;
         InterlockedExchange(&HeldBuild::answering, 0);
         return 1;

@@ -201,11 +201,14 @@ TEST(SearchProgressDialog, ExactlyAThousandAskNothingTheNextAsksOnce)
 
 namespace {
 INT_PTR g_countAtAsk = 0;
-// While the question is open: the worker comes to its check and is held there.
+// While the question is open: the worker comes to its check and is held there. The question
+// stays open a while longer, so that a hold that lets go by itself shows as a check passed
+// before the answer; a loaded machine can only hide such a fault here, never fail a sound hold.
 void MeasureWhileAsking()
 {
     EXPECT_TRUE(WaitWithoutPumping("the worker to be held at its check of the stop flag",
-                        [] { return g_gate.progress->WorkerPaused() == 1; }));
+                                   [] { return g_gate.progress->WorkerPaused() == 1; }));
+    ::Sleep(400);
     g_countAtAsk = g_searchResults.GetCount();
     InterlockedExchange(&g_gate.answered, 1);
 }
