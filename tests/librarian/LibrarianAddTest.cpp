@@ -714,8 +714,10 @@ TEST(LibrarianLibraryCommands, FolderImagesMakeNewProjectsLibrariesAndOpenInEdit
         NewDocumentRequest.fromImageKind = 1 - c.kind;
         b.frame->commands.clear();
         b.bar->RunOwnCommand(c.id, nullptr);
-        ASSERT_TRUE(PumpFor("the new document's preset image", [] { return !NewDocumentRequest.presetImage.IsEmpty(); }))
-            << c.id;
+        ASSERT_TRUE(PumpFor("the new document's preset image and the posted File New", [&] {
+            return !NewDocumentRequest.presetImage.IsEmpty() &&
+                   std::count(b.frame->commands.begin(), b.frame->commands.end(), 57600u) > 0;
+        })) << c.id;
         EXPECT_EQ(NewDocumentRequest.presetImage.GetWidth(), 24) << c.id;
         EXPECT_EQ(NewDocumentRequest.presetImage.GetHeight(), 24) << c.id;
         EXPECT_EQ(NewDocumentRequest.presetImage.GetBitCount(), 32) << c.id;
