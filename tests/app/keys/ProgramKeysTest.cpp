@@ -1,10 +1,11 @@
 // Keys pressed as real input where a user has the keyboard focus, in the program as its start
 // builds it (the hooks, the main window, the Librarian bar, the documents opened by the open
 // routine), and pumped through the program's message loop: the Librarian's list, an editor's
-// canvas, a browser's list.
+// canvas, a browser's list, an edit box.
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/KeyInput.h"
+#include "tests/support/PumpUntil.h"
 #include "app/DocTemplates.h"
 #include "browser/ExplorerView.h"
 #include "fx/CmdUI.h"
@@ -23,6 +24,7 @@
 #include "resources/browserview_ids.h"
 #include "resources/commands_ids.h"
 #include "resources/dibview_ids.h"
+#include "resources/download_ids.h"
 #include "resources/iconexport_ids.h"
 #include "resources/iconview_ids.h"
 #include "resources/librarian_ids.h"
@@ -32,6 +34,7 @@
 #include <commctrl.h>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 using keyinput::CommandRecorder;
 using keyinput::KeyStroke;
@@ -122,6 +125,47 @@ bool Enabled(CWnd* target, UINT id)
     probe.m_nID = id;
     probe.DoUpdate(target, TRUE);
     return probe.m_bEnabled;
+}
+
+// The clipboard's text (CF_UNICODETEXT): put there, and read.
+void SetClipboardText(const u16& text)
+{
+    if (!::OpenClipboard(nullptr)) return;
+    ::EmptyClipboard();
+    if (HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t))) {
+        std::memcpy(::GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(char16_t));
+        ::GlobalUnlock(block);
+        if (!::SetClipboardData(CF_UNICODETEXT, block)) ::GlobalFree(block);
+    }
+    ::CloseClipboard();
+}
+
+u16 ClipboardText()
+{
+    u16 text;
+    if (!::OpenClipboard(nullptr)) return text;
+    if (HANDLE block = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (auto* chars = static_cast<const char16_t*>(::GlobalLock(block))) text = chars;
+        ::GlobalUnlock(block);
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+// The names in a folder, in the order listed.
+std::vector<u16> NamesIn(const u16& folder)
+{
+    std::vector<u16> names;
+    WIN32_FIND_DATAW found;
+    const u16 pattern = folder + (folder.empty() || folder.back() != u'\\' ? u"\\*" : u"*");
+    HANDLE find = ::FindFirstFileW(pattern.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        const u16 name = found.cFileName;
+        if (name != u"." && name != u"..") names.push_back(name);
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+    return names;
 }
 
 const u16 kIconFile = u"ico\\python-pillow_Pillow__hopper.ico";
@@ -417,5 +461,165 @@ TEST(ProgramKeys, TheToolPaletteEnablesWhatTheMenusEnable)
         SCOPED_TRACE(id);
         EXPECT_TRUE(Enabled(p.frame, id));
         EXPECT_TRUE(palette.SendMessage(TB_ISBUTTONENABLED, id));
+    }
+}
+
+// Ctrl+V and the other edit keys typed in an edit box of a window that has accelerators edit the
+// box: no Paste, Copy, Cut, Undo or Delete command of the main window, the browser or the
+// Librarian runs instead. The boxes: the Recently Used field, a file's name edited in a browser's
+// list, a folder's name edited in the Librarian's tree, a dialog's field. The name edits are
+// cancelled: the file and the folder keep their names (they are copies the test makes).
+TEST(ProgramKeys, EditBoxesKeepCtrlVAndTheOtherEditKeys)
+{
+    KeysProgram& p = KeysProgram::Get();
+    ASSERT_NE(p.frame, nullptr);
+    DocumentsClosed closed;
+    const WORD ctrl = VK_CONTROL;
+    const std::vector<UINT> kept = {ID_ROUTED_PASTE, ID_ROUTED_COPY,    ID_ROUTED_CUT,     ID_ROUTED_DELETE,
+                                    ID_VIEW_PASTE,   ID_VIEW_COPY,      ID_VIEW_CUT,       ID_VIEW_DELETE,
+                                    ID_EDIT_UNDO,    ID_LIBRARIAN_PASTE, ID_LIBRARIAN_COPY, ID_LIBRARIAN_CUT,
+                                    ID_LIBRARIAN_DELETE_ITEMS, ID_LIBRARIAN_DELETE_FOLDER};
+    auto text = [](HWND edit) {
+        WCHAR buffer[256] = {};
+        ::GetWindowTextW(edit, buffer, 256);
+        return u16(buffer);
+    };
+    // The edit keys in the box: what it holds after Ctrl+V, Ctrl+X of all of it, Ctrl+Z and Del
+    // at its start, what Ctrl+C of all of it put on the clipboard, and the commands that reached
+    // the main window, the browser's view and the Librarian bar meanwhile.
+    struct Result {
+        std::vector<u16> texts;
+        u16 copied;
+        std::vector<UINT> commands;
+    };
+    CLibraryBar* librarian = p.ShownLibrarian();
+    ASSERT_NE(librarian, nullptr);
+    HWND browserView = nullptr;
+    auto tryKeys = [&](HWND edit) {
+        Result r;
+        CommandRecorder toMain(p.frame->m_hWnd, kept), toBar(librarian->m_hWnd, kept),
+            toView(browserView ? browserView : p.frame->m_hWnd, kept);
+        SetClipboardText(u"pasted");
+        ::SetWindowTextW(edit, u"typed ");
+        auto press = [&](const KeyStroke& key) {
+            ::SetFocus(edit);
+            keyinput::Press(p.app, key);
+        };
+        ::SetFocus(edit);
+        ::SendMessageW(edit, EM_SETSEL, 6, 6);
+        press({{ctrl}, 'V'});
+        r.texts.push_back(text(edit));
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        press({{ctrl}, 'C'});
+        r.copied = ClipboardText();
+        press({{ctrl}, 'X'});
+        r.texts.push_back(text(edit));
+        press({{ctrl}, 'Z'});
+        r.texts.push_back(text(edit));
+        ::SendMessageW(edit, EM_SETSEL, 0, 0);
+        press({{}, VK_DELETE});
+        r.texts.push_back(text(edit));
+        r.commands = toMain.seen;
+        r.commands.insert(r.commands.end(), toBar.seen.begin(), toBar.seen.end());
+        if (browserView) r.commands.insert(r.commands.end(), toView.seen.begin(), toView.seen.end());
+        return r;
+    };
+    auto check = [&](const Result& r) {
+        EXPECT_EQ(r.texts, (std::vector<u16>{u"typed pasted", u"", u"typed pasted", u"yped pasted"}));
+        EXPECT_EQ(r.copied, u"typed pasted");
+        EXPECT_EQ(r.commands, std::vector<UINT>{});
+    };
+    // A dialog that a key brought up (a rename's or a deletion's question) is noted and closed,
+    // so that the test goes on and fails.
+    std::vector<u16> dialogs;
+    auto dialogGuard = std::make_unique<DialogScript>(std::vector<DialogScript::Step>{[&](HWND d) {
+        dialogs.push_back(DialogScript::Caption(d));
+        ::PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+    }});
+
+    // a browser on a folder of its own, holding one icon file
+    const u16 folder = TestTempDir() + u"\\edit-keys";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    ASSERT_TRUE(::CopyFileW(CorpusPath(kIconFile).c_str(), (folder + u"\\named.ico").c_str(), FALSE));
+    auto* view = ActiveView<CExplorerView>(p.Open(folder));
+    ASSERT_NE(view, nullptr);
+    browserView = view->m_hWnd;
+    ASSERT_TRUE(PumpFor("the browser to list the file", [&] {
+        p.Pump(1);
+        for (int i = 0; i < view->m_list.GetItemCount(); ++i)
+            if (const CExplorerElement* e = view->m_list.GetElement(i))
+                if (e->m_nFlags & ELEMENT_FILE) return true;
+        return false;
+    }));
+    // a folder of the Librarian (its top nodes are not renamed)
+    const u16 librarianRoot = g_librarianRoot.GetString();
+    ::CreateDirectoryW((librarianRoot + u"Renamed").c_str(), nullptr);
+    const std::vector<u16> filesBefore = NamesIn(folder), librarianBefore = NamesIn(librarianRoot);
+
+    // a name edit ends without a change when Esc is pressed in it, as a user cancels it
+    HWND edit = nullptr;
+    auto escape = [&] {
+        ::SetFocus(edit);
+        keyinput::Press(p.app, {{}, VK_ESCAPE});
+    };
+    const struct {
+        const char* name;
+        std::function<HWND()> open;   // opens the edit box, gives it
+        std::function<void()> cancel;
+    } places[] = {
+        {"the recently used field", [] { return g_recentComboEdit; }, [] {}},
+        {"a file's name edited in the browser's list",
+         [&] {
+             view->m_list.SetFocus();
+             int file = 0;
+             while (file < view->m_list.GetItemCount() &&
+                    !(view->m_list.GetElement(file) && (view->m_list.GetElement(file)->m_nFlags & ELEMENT_FILE)))
+                 ++file;
+             return reinterpret_cast<HWND>(view->m_list.SendMessage(LVM_EDITLABELW, file));
+         },
+         escape},
+        {"a folder's name edited in the Librarian's tree",
+         [&] {
+             CLibTreeCtrl& tree = librarian->m_tree;
+             tree.SetFocus();
+             tree.ExpandNode(tree.m_rootItem, TVE_COLLAPSE);
+             tree.ExpandNode(tree.m_rootItem, TVE_EXPAND);
+             HTREEITEM item = tree.GetChildItem(tree.m_rootItem);
+             return reinterpret_cast<HWND>(tree.SendMessage(TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(item)));
+         },
+         escape},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        keyinput::TakeForeground(p.frame->m_hWnd);
+        edit = place.open();
+        ASSERT_NE(edit, nullptr);
+        p.Pump(1);
+        check(tryKeys(edit));
+        place.cancel();
+        p.Pump(1);
+    }
+    browserView = nullptr;
+    dialogGuard.reset();
+    EXPECT_EQ(NamesIn(folder), filesBefore);
+    EXPECT_EQ(NamesIn(librarianRoot), librarianBefore);
+    EXPECT_EQ(dialogs, std::vector<u16>{});
+    ::RemoveDirectoryW((librarianRoot + u"Renamed").c_str());
+
+    {
+        SCOPED_TRACE("the address field of the download dialog");
+        Result r;
+        bool ran = false;
+        DialogScript script(
+            {[&](HWND d) {
+                ran = true;
+                r = tryKeys(::GetDlgItem(d, IDC_DOWNLOAD_ADDRESS));
+                ::PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+            }},
+            true);
+        keyinput::TakeForeground(p.frame->m_hWnd);
+        p.frame->SendMessage(WM_COMMAND, ID_FILE_DOWNLOAD);
+        EXPECT_TRUE(ran);
+        check(r);
     }
 }
