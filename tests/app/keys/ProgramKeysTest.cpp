@@ -1,7 +1,8 @@
 // Keys pressed as real input where a user has the keyboard focus, in the program as its start
 // builds it (the hooks, the main window, the Librarian bar, the documents opened by the open
 // routine), and pumped through the program's message loop: the Librarian's list, an editor's
-// canvas, a browser's list, an edit box.
+// canvas, a browser's list, an edit box; and the Edit commands as the main window hands them to
+// the active view.
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/DialogScript.h"
 #include "tests/support/KeyInput.h"
@@ -13,6 +14,13 @@
 #include "fx/MDIFrameWnd.h"
 #include "globals/AppSettings.h"
 #include "iconeditor/IconView.h"
+#include "iconlib/IconLibDoc.h"
+#include "iconlib/IconLibView.h"
+#include "iconlib/IconLibraryFile.h"
+#include "iconmodel/IconGroup.h"
+#include "iconmodel/IconObject.h"
+#include "iconmodel/formats/IcoFile.h"
+#include "image/Surface32.h"
 #include "imageeditor/DibView.h"
 #include "librarian/LibraryBar.h"
 #include "shell/NewDocumentCommands.h"
@@ -622,4 +630,131 @@ TEST(ProgramKeys, EditBoxesKeepCtrlVAndTheOtherEditKeys)
         EXPECT_TRUE(ran);
         check(r);
     }
+}
+
+// Edit > Delete, as the main window hands it to the active view: in each of the four icon
+// editors it erases the selected rectangle (the Del key's Erase), Edit > Undo brings it back, and
+// without a selection it is greyed; in an icon library it deletes the selected icons once the
+// question is answered Yes.
+TEST(ProgramEditCommands, EditDeleteErasesInTheIconEditorsAndDeletesLibraryIcons)
+{
+    KeysProgram& p = KeysProgram::Get();
+    ASSERT_NE(p.frame, nullptr);
+    DocumentsClosed closed;
+    const struct {
+        const char* name;
+        u16 path;
+        UINT templateId;
+    } editors[] = {
+        {"Windows icon", CorpusPath(kIconFile), IDR_TEMPLATE_ICO},
+        {"Mac icon", CorpusPath(u"icns\\python-pillow_Pillow__pillow2.icns"), IDR_TEMPLATE_ICNS},
+        // the open routine opens a picture as an image project, and one beside a strip's
+        // description as a strip
+        {"image project", TestDataPath(u"pe\\icon48.png"), IDR_TEMPLATE_IMAGE},
+        {"image strip", TestDataPath(u"pe\\icon48.tbf"), IDR_TEMPLATE_STRIP},
+    };
+    auto picture = [](CIconObject& format) {
+        Surface32 s;
+        format.ExportWholeToSurface(s);
+        return s.pixels;
+    };
+    // no dialog is expected: one that comes up is noted and closed
+    std::vector<u16> dialogs;
+    DialogScript script({[&](HWND d) {
+        dialogs.push_back(DialogScript::Caption(d));
+        ::PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+    }});
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.name);
+        p.CloseDocuments();
+        CMDIChildWnd* window = p.Open(e.path);
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->GetActiveDocument(), nullptr);
+        EXPECT_EQ(window->GetActiveDocument()->GetDocTemplate()->GetResourceID(), e.templateId);
+        auto* view = ActiveView<CIconView>(window);
+        ASSERT_NE(view, nullptr);
+        view->SetFocus();
+        CIconObject* format = view->GetCurrentFormat();
+        ASSERT_NE(format, nullptr);
+        format->m_bSelection = 0;
+        format->m_rcSelection = {-1, -1, -1, -1};
+        EXPECT_FALSE(Enabled(p.frame, ID_ROUTED_DELETE));
+
+        // four pixels round the middle, a place that each of these pictures covers
+        const int cx = format->m_nWidth / 2, cy = format->m_nHeight / 2;
+        const std::vector<BYTE> before = picture(*format);
+        const size_t middle = (static_cast<size_t>(cy) * format->m_nWidth + cx) * 4 + 3;
+        ASSERT_GT(before.size(), middle);
+        ASSERT_NE(before[middle], 0) << "the fixture's middle is opaque";
+        format->m_rcSelection = {cx - 1, cy - 1, cx, cy};
+        format->m_bSelection = 1;
+        EXPECT_TRUE(Enabled(p.frame, ID_ROUTED_DELETE));
+        p.frame->SendMessage(WM_COMMAND, ID_ROUTED_DELETE);
+        const std::vector<BYTE> after = picture(*format);
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_EQ(after[middle], 0);
+        size_t changed = 0;
+        for (size_t i = 3; i < after.size(); i += 4) changed += after[i] != before[i];
+        EXPECT_LE(changed, 4u);
+        EXPECT_FALSE(format->m_bSelection);
+        EXPECT_TRUE(view->GetDocument()->IsModified());
+        p.frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO);
+        EXPECT_EQ(picture(*format), before);
+    }
+
+    // a library of three icons, the second selected
+    const u16 path = TestTempDir() + u"\\edit-delete.icl";
+    {
+        CObArray read, icons;
+        LoadIconFileGroups(CorpusPath(kIconFile).c_str(), read);
+        ASSERT_GT(read.GetSize(), 0);
+        for (int i = 0; i < 3; ++i) {
+            auto* copy = new CIconGroup(static_cast<CIconGroup*>(read[0]));
+            copy->m_strName.Format(u"icon%d", i);
+            icons.Add(copy);
+        }
+        WriteIconLibraryFile(path.c_str(), icons, TRUE);
+        for (INT_PTR i = 0; i < read.GetSize(); ++i) delete static_cast<CIconGroup*>(read[i]);
+        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons[i]);
+    }
+    p.CloseDocuments();
+    auto* library = ActiveView<CFileIclView>(p.Open(path));
+    ASSERT_NE(library, nullptr);
+    CIconListBox& list = library->GetList();
+    ASSERT_EQ(list.GetCount(), 3);
+    static INT_PTR answer;
+    static int asked;
+    const auto keptPrompt = g_iconLibPrompts.askDeleteIcons;
+    g_iconLibPrompts.askDeleteIcons = []() -> INT_PTR {
+        ++asked;
+        return answer;
+    };
+    auto names = [&] {
+        std::vector<u16> out;
+        for (int i = 0; i < list.GetCount(); ++i)
+            out.push_back(list.GetGroup(i) ? u16(list.GetGroup(i)->GetName()) : u16());
+        return out;
+    };
+    list.SetSel(-1, FALSE);
+    list.SetSel(1, TRUE);
+    list.SetFocus();
+    EXPECT_TRUE(Enabled(p.frame, ID_ROUTED_DELETE));
+    const struct {
+        INT_PTR answer;
+        std::vector<u16> left;
+        bool modified;
+    } answers[] = {
+        {IDCANCEL, {u"icon0", u"icon1", u"icon2"}, false},
+        {IDOK, {u"icon0", u"icon2"}, true},
+    };
+    for (const auto& a : answers) {
+        answer = a.answer;
+        asked = 0;
+        p.frame->SendMessage(WM_COMMAND, ID_ROUTED_DELETE);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(names(), a.left);
+        EXPECT_EQ(library->GetDocument()->IsModified() != FALSE, a.modified);
+    }
+    g_iconLibPrompts.askDeleteIcons = keptPrompt;
+    EXPECT_EQ(dialogs, std::vector<u16>{});
 }
