@@ -8,6 +8,8 @@
 #include "common/TempFiles.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
+#include "fx/File.h"
+#include "iconmodel/formats/MacResourceFork.h"
 #include "image/PackedDib.h"
 #include "shell/OpenDocument.h"
 #include "shell/NewDocumentRunners.h"
@@ -114,6 +116,31 @@ TEST(OpenDocument, MacIconFilesWithSeveralBlocksOpenAsLibraries)
     // both are offered to the recent lists
     ASSERT_EQ(g_recentAddresses.GetSize(), 2);
     EXPECT_EQ(g_recentAddresses[0].ToUtf8(), (folder + u"\\one.icns").ToUtf8());
+}
+
+// A resource fork as the program writes it begins with the bytes of an ICO file's header (00 00
+// 01 00); named .rsrc or .rsc it opens as a Mac icon all the same.
+TEST(OpenDocument, AResourceForkOpensAsAMacIconByItsName)
+{
+    OpenScope scope;
+    DocumentsFixture fx;
+    HGLOBAL picture = CreateDib(32, 32, 32);
+    CMemFile file;
+    ASSERT_TRUE(WriteMacResourceFork(file, std::vector<IcnsPicture>{{32, picture}}, 0));
+    GlobalFree(picture);
+    std::string fork(static_cast<size_t>(file.GetLength()), '\0');
+    file.SeekToBegin();
+    file.Read(fork.data(), static_cast<UINT>(fork.size()));
+    ASSERT_EQ(fork.substr(0, 4), std::string("\0\0\1\0", 4));
+    const CString folder = Folder(u"fork");
+    OpenDocumentRoutine(WriteBytes(folder + u"\\icon.rsrc", fork));
+    OpenDocumentRoutine(WriteBytes(folder + u"\\icon.rsc", fork));
+    ASSERT_EQ(fx.Events().size(), 2u);
+    for (const DocEvent& e : fx.Events()) {
+        EXPECT_EQ(e.templateNumber, 2) << e.path.ToUtf8();
+        EXPECT_TRUE(e.opened);
+    }
+    EXPECT_EQ(fx.Events()[0].path.ToUtf8(), (folder + u"\\icon.rsrc").ToUtf8());
 }
 
 TEST(OpenDocument, AStripFileOpensThePictureBesideItAsAStrip)
