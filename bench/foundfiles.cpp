@@ -217,10 +217,9 @@ extern "C" int wmain(int argc, WCHAR** argv)
     Print(Format("Select All in the filled list:               %8.1f ms\n", selectMs));
     Print(Format("closing the window, every item selected:     %8.1f ms\n", closeMs));
     Print(Format("find over the same tree:                     %8.1f ms\n", peerMs));
-    // the search within ten times find's time, the found-files list filled within 1 s more
+    // the search and the filled found-files list, each within ten times find's time
     PrintRatioRow("computer search of 20,000 files, OK to done", doneMs, "find", peerMs, 10.0);
-    PrintRatioRow("computer search of 20,000 files, OK to the filled list", filledMs, "find", peerMs,
-                  peerMs > 0 ? (10.0 * peerMs + 1000.0) / peerMs : 0);
+    PrintRatioRow("computer search of 20,000 files, OK to the filled list", filledMs, "find", peerMs, 10.0);
     PrintRatioRow("Select All in the found-files list of 20,000 items", selectMs, "find", peerMs);
     PrintRatioRow("closing the found-files window of 20,000 selected items", closeMs, "find", peerMs);
 

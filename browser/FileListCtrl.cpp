@@ -11,6 +11,7 @@
 #include "globals/IconDragState.h"
 #include "resources/filelist_ids.h"
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CExplorerSortListCtrl, CListCtrl)
@@ -25,6 +26,11 @@ BEGIN_MESSAGE_MAP(CExplorerSortListCtrl, CListCtrl)
     ON_WM_KEYUP()
     ON_MESSAGE(LVM_DELETEITEM, CExplorerSortListCtrl::OnDeleteItemMsg)
     ON_MESSAGE(LVM_DELETEALLITEMS, CExplorerSortListCtrl::OnDeleteAllItemsMsg)
+    ON_MESSAGE(LVM_GETITEMW, CExplorerSortListCtrl::OnGetItemMsg)
+    ON_MESSAGE(LVM_SETITEMW, CExplorerSortListCtrl::OnSetItemMsg)
+    ON_MESSAGE(LVM_INSERTITEMW, CExplorerSortListCtrl::OnInsertItemMsg)
+    ON_MESSAGE(LVM_SORTITEMS, CExplorerSortListCtrl::OnSortItemsMsg)
+    ON_NOTIFY_REFLECT(LVN_ODFINDITEMW, CExplorerSortListCtrl::OnOwnerDataFindItem)
     ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, CExplorerSortListCtrl::OnColumnClick)
     ON_NOTIFY_REFLECT(LVN_GETDISPINFOW, CExplorerSortListCtrl::OnGetDispInfo)
 END_MESSAGE_MAP()
@@ -85,6 +91,7 @@ BOOL CExplorerSortListCtrl::PreCreateWindow(CREATESTRUCTW& cs)
 {
     cs.style &= ~static_cast<LONG>(LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER);
     cs.style |= LVS_SHOWSELALWAYS;
+    m_bVirtualItems = (cs.style & LVS_OWNERDATA) != 0;
     return CListCtrl::PreCreateWindow(cs);
 }
 
@@ -94,6 +101,7 @@ int CExplorerSortListCtrl::OnCreate(LPCREATESTRUCTW lpCreateStruct)
     if (result == -1) return -1;
     (void)lpCreateStruct;
     m_bWindowGone = FALSE;
+    m_bVirtualItems = (GetStyle() & LVS_OWNERDATA) != 0;
 
     LoadListPictures();
 
@@ -169,6 +177,8 @@ void CExplorerSortListCtrl::OnKeyUp(UINT nChar, UINT, UINT)
 CExplorerElement* CExplorerSortListCtrl::GetElement(int item) const
 {
     if (item < 0 || !GetSafeHwnd()) return nullptr;
+    if (m_bVirtualItems)
+        return static_cast<size_t>(item) < m_virtualItems.size() ? m_virtualItems[static_cast<size_t>(item)] : nullptr;
     LVITEMW lvi = {};
     lvi.mask = LVIF_PARAM;
     lvi.iItem = item;
@@ -182,6 +192,9 @@ LRESULT CExplorerSortListCtrl::OnDeleteItemMsg(WPARAM wParam, LPARAM)
     CExplorerElement* e = m_bOwnsItems ? GetElement(item) : nullptr;
     const LRESULT result = Default();
     if (result) {
+        // the control has taken the item out of its count and moved the states after it
+        if (m_bVirtualItems && item >= 0 && static_cast<size_t>(item) < m_virtualItems.size())
+            m_virtualItems.erase(m_virtualItems.begin() + item);
         if (e) DeleteItemData(e);
         if (item < m_nPreviewCursor) --m_nPreviewCursor;
     }
@@ -203,9 +216,179 @@ LRESULT CExplorerSortListCtrl::OnDeleteAllItemsMsg(WPARAM, LPARAM)
     m_nPreviewCursor = 0;
     const LRESULT result = Default();
     // (a refused clear leaves the elements with their items)
-    if (result)
+    if (result) {
+        m_virtualItems.clear();
         for (CExplorerElement* e : owned) DeleteItemData(e);
+    }
     return result;
+}
+
+// ------------------------------------------------------------------------------------ virtual items
+
+LRESULT CExplorerSortListCtrl::OnGetItemMsg(WPARAM, LPARAM lParam)
+{
+    auto* item = reinterpret_cast<LVITEMW*>(lParam);
+    if (!m_bVirtualItems || !item || !(item->mask & LVIF_PARAM)) return Default();
+    if (item->iItem < 0 || static_cast<size_t>(item->iItem) >= m_virtualItems.size()) return FALSE;
+    // The control knows no item data: the rest of the request is its own.
+    const UINT mask = item->mask;
+    LRESULT result = TRUE;
+    if (mask & ~static_cast<UINT>(LVIF_PARAM)) {
+        item->mask = mask & ~static_cast<UINT>(LVIF_PARAM);
+        result = Default();
+        item->mask = mask;
+    }
+    if (result) item->lParam = reinterpret_cast<LPARAM>(m_virtualItems[static_cast<size_t>(item->iItem)]);
+    return result;
+}
+
+LRESULT CExplorerSortListCtrl::OnSetItemMsg(WPARAM, LPARAM lParam)
+{
+    auto* item = reinterpret_cast<LVITEMW*>(lParam);
+    if (!m_bVirtualItems || !item || !(item->mask & LVIF_PARAM)) return Default();
+    if (item->iItem < 0 || static_cast<size_t>(item->iItem) >= m_virtualItems.size() || item->iSubItem != 0)
+        return FALSE;
+    m_virtualItems[static_cast<size_t>(item->iItem)] = reinterpret_cast<CExplorerElement*>(item->lParam);
+    const UINT mask = item->mask;
+    LRESULT result = TRUE;
+    if (mask & ~static_cast<UINT>(LVIF_PARAM)) {
+        item->mask = mask & ~static_cast<UINT>(LVIF_PARAM);
+        result = Default();
+        item->mask = mask;
+    }
+    Update(item->iItem);
+    return result;
+}
+
+LRESULT CExplorerSortListCtrl::OnInsertItemMsg(WPARAM, LPARAM lParam)
+{
+    const auto* item = reinterpret_cast<const LVITEMW*>(lParam);
+    if (!m_bVirtualItems) return Default();
+    if (!item || item->iSubItem != 0) return -1;
+    const int count = static_cast<int>(m_virtualItems.size());
+    const int at = item->iItem < 0 || item->iItem > count ? count : item->iItem;
+    // The control counts the items only: the states of the items after the new one move down
+    // one place by hand.
+    const UINT kept = LVIS_SELECTED | LVIS_FOCUSED;
+    std::vector<std::pair<int, UINT>> moved;
+    if (at < count) {
+        for (int i = GetNextItem(at - 1, LVNI_SELECTED); i >= 0; i = GetNextItem(i, LVNI_SELECTED))
+            moved.emplace_back(i, LVIS_SELECTED);
+        const int focused = GetNextItem(-1, LVNI_FOCUSED);
+        if (focused >= at) moved.emplace_back(focused, LVIS_FOCUSED);
+    }
+    m_virtualItems.insert(m_virtualItems.begin() + at,
+                          (item->mask & LVIF_PARAM) ? reinterpret_cast<CExplorerElement*>(item->lParam) : nullptr);
+    SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(count + 1), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    if (!moved.empty()) {
+        for (const auto& m : moved) SetItemState(m.first, 0, m.second);
+        for (const auto& m : moved) SetItemState(m.first + 1, m.second, m.second);
+    }
+    if ((item->mask & LVIF_STATE) && (item->stateMask & kept))
+        SetItemState(at, item->state & item->stateMask & kept, item->stateMask & kept);
+    if (at < count) Invalidate();
+    return at;
+}
+
+void CExplorerSortListCtrl::SetVirtualItems(std::vector<CExplorerElement*>&& elements)
+{
+    if (!m_virtualItems.empty()) DeleteAllItems();
+    m_virtualItems = std::move(elements);
+    SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(m_virtualItems.size()), 0);
+}
+
+int CExplorerSortListCtrl::FindItemByNamePrefix(const CString& prefix, int start, BOOL wrap)
+{
+    const int count = GetItemCount();
+    if (count <= 0 || prefix.IsEmpty()) return -1;
+    if (start < 0 || start >= count) start = 0;
+    const int length = prefix.GetLength();
+    CString name;
+    for (int n = 0; n < count; ++n) {
+        const int i = start + n;
+        if (i >= count && !wrap) break;
+        const int item = i % count;
+        const CExplorerElement* e = GetElement(item);
+        if (!e) continue;
+        GetColumnText(name, e, 0);
+        if (name.GetLength() >= length && name.Left(length).CompareNoCase(prefix) == 0) return item;
+    }
+    return -1;
+}
+
+void CExplorerSortListCtrl::OnOwnerDataFindItem(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    // The control's type-ahead: the items of a virtual list are found by their name column, as
+    // the control finds the items of a list of real items by their text.
+    const auto* find = reinterpret_cast<const NMLVFINDITEMW*>(pNMHDR);
+    *pResult = -1;
+    if (!(find->lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find->lvfi.psz) return;
+    const CString prefix(find->lvfi.psz);
+    if (find->lvfi.flags & LVFI_PARTIAL) {
+        *pResult = FindItemByNamePrefix(prefix, find->iStart, (find->lvfi.flags & LVFI_WRAP) != 0);
+        return;
+    }
+    // a whole name: the first item whose name is the same, letter case aside
+    const int count = GetItemCount();
+    CString name;
+    for (int n = 0; n < count; ++n) {
+        const int i = find->iStart + n;
+        if (i >= count && !(find->lvfi.flags & LVFI_WRAP)) break;
+        const CExplorerElement* e = GetElement(((i % count) + count) % count);
+        if (!e) continue;
+        GetColumnText(name, e, 0);
+        if (name.CompareNoCase(prefix) == 0) {
+            *pResult = ((i % count) + count) % count;
+            return;
+        }
+    }
+}
+
+LRESULT CExplorerSortListCtrl::OnSortItemsMsg(WPARAM wParam, LPARAM lParam)
+{
+    if (!m_bVirtualItems) return Default();
+    const auto compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
+    if (!compare) return FALSE;
+    SortVirtualItems([compare, wParam](const CExplorerElement* a, const CExplorerElement* b) {
+        return compare(reinterpret_cast<LPARAM>(a), reinterpret_cast<LPARAM>(b), static_cast<LPARAM>(wParam)) < 0;
+    });
+    return TRUE;
+}
+
+void CExplorerSortListCtrl::SortVirtualItems(const std::function<bool(const CExplorerElement*, const CExplorerElement*)>& less)
+{
+    const size_t count = m_virtualItems.size();
+    if (count < 2) return;
+    // the states by element: what the control keeps by index must follow the elements
+    std::vector<CExplorerElement*> selected;
+    for (int i = GetNextItem(-1, LVNI_SELECTED); i >= 0; i = GetNextItem(i, LVNI_SELECTED))
+        selected.push_back(GetElement(i));
+    const int focusedItem = GetNextItem(-1, LVNI_FOCUSED);
+    CExplorerElement* focused = GetElement(focusedItem);
+    const int markItem = static_cast<int>(SendMessage(LVM_GETSELECTIONMARK));
+    CExplorerElement* mark = GetElement(markItem);
+
+    std::stable_sort(m_virtualItems.begin(), m_virtualItems.end(), less);
+
+    // every item selected, or none: nothing to move
+    if (!selected.empty() && selected.size() < count) {
+        std::sort(selected.begin(), selected.end());
+        SetItemState(-1, 0, LVIS_SELECTED);
+        for (size_t i = 0; i < count; ++i)
+            if (std::binary_search(selected.begin(), selected.end(), m_virtualItems[i]))
+                SetItemState(static_cast<int>(i), LVIS_SELECTED, LVIS_SELECTED);
+    }
+    for (size_t i = 0; i < count && (focused || mark); ++i) {
+        if (focused && m_virtualItems[i] == focused) {
+            if (static_cast<int>(i) != focusedItem) SetItemState(static_cast<int>(i), LVIS_FOCUSED, LVIS_FOCUSED);
+            focused = nullptr;
+        }
+        if (mark && m_virtualItems[i] == mark) {
+            SendMessage(LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(i));
+            mark = nullptr;
+        }
+    }
+    Invalidate();
 }
 
 IFileListOwner* CExplorerSortListCtrl::GetOwnerInterface() const
@@ -232,8 +415,16 @@ int CALLBACK CompareExplorerItems(LPARAM item1, LPARAM item2, LPARAM sortParam)
 
 void CExplorerSortListCtrl::SortByCurrentColumn()
 {
-    FileListSortParam param = {this, m_nSortBy, m_nSortOrder};
-    SortItems(CompareExplorerItems, reinterpret_cast<DWORD_PTR>(&param));
+    if (m_bVirtualItems) {
+        const int sortBy = m_nSortBy, order = m_nSortOrder;
+        SortVirtualItems([this, sortBy, order](const CExplorerElement* a, const CExplorerElement* b) {
+            if (!a || !b) return a != nullptr && b == nullptr;
+            return CompareItems(a, b, sortBy, order) < 0;
+        });
+    } else {
+        FileListSortParam param = {this, m_nSortBy, m_nSortOrder};
+        SortItems(CompareExplorerItems, reinterpret_cast<DWORD_PTR>(&param));
+    }
     m_nPreviewCursor = 0;
 }
 
@@ -418,6 +609,13 @@ void CExplorerListCtrl::RebuildItems()
 {
     const int count = GetItemCount();
     if (count == 0) return;
+    if (m_bVirtualItems) {
+        // The control keeps the states through the change of mode; the count again lays the
+        // items out anew.
+        SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOSCROLL);
+        Invalidate();
+        return;
+    }
     CPtrArray elements;
     elements.SetSize(count);
     for (int i = 0; i < count; ++i) elements[i] = GetElement(i);

@@ -6,6 +6,14 @@
 // thumbnail, or the icon of small-icon and list modes, in one shared image-list slot at that
 // moment, so memory does not grow with the number of items.
 //
+// Virtual items. A list created with LVS_OWNERDATA (the found-files list) keeps its elements in
+// m_virtualItems and gives the control only their count, so a fill of many items is one step
+// instead of one insertion per item. The control keeps the selected and focused states; the
+// list answers LVM_GETITEMW and LVM_SETITEMW for the item data, LVM_INSERTITEMW, LVM_DELETEITEM
+// and LVM_DELETEALLITEMS with its array, sorts the array itself, also for LVM_SORTITEMS (the
+// selection and the focus move with their elements), and answers the control's type-ahead
+// search (LVN_ODFINDITEMW), so callers see the same items and data as in a list of real items.
+//
 // Ownership. While m_bOwnsItems is set (the default) the list owns the elements of its items:
 // LVM_DELETEITEM, LVM_DELETEALLITEMS and WM_DESTROY free each of them once. Elements handed to
 // InsertElement without copy belong to the list when an item was added (TRUE), and stay with the
@@ -30,7 +38,9 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 #include "fx/Collections.h"
 #include "fx/Controls.h"
 #include "fx/FxString.h"
@@ -134,6 +144,11 @@ public:
     void SortByCurrentColumn();
     // The element of an item, null when none.
     CExplorerElement* GetElement(int item) const;
+    // TRUE when the list was created with LVS_OWNERDATA (see Virtual items above).
+    BOOL HasVirtualItems() const { return m_bVirtualItems; }
+    // The first item from start on (wrapping to the top when wrap is set) whose name column
+    // begins with prefix, letter case aside; -1 none.
+    int FindItemByNamePrefix(const CString& prefix, int start, BOOL wrap);
 
     int32_t m_bOwnsItems = 1;
     int32_t m_nLastSortColumn = -1;
@@ -182,6 +197,17 @@ protected:
     void StoreSortSettings(int column, int order);
     // Tells a running fill that the window is gone.
     void NoteWindowGone();
+    // A virtual list takes the elements as its items, in order, in one step (the list is empty
+    // before); the owned elements then belong to the list.
+    void SetVirtualItems(std::vector<CExplorerElement*>&& elements);
+    // Sorts a virtual list's elements with a stable sort (the order LVM_SORTITEMS gives a list of
+    // real items), the selected and focused states and the selection mark moving with them.
+    void SortVirtualItems(const std::function<bool(const CExplorerElement*, const CExplorerElement*)>& less);
+
+    // Set at creation from the LVS_OWNERDATA style.
+    BOOL m_bVirtualItems = FALSE;
+    // The elements of a virtual list's items, in item order.
+    std::vector<CExplorerElement*> m_virtualItems;
 
     // The liveness token that a fill keeps while it pumps messages: cleared when the object dies.
     std::shared_ptr<bool> m_alive;
@@ -198,6 +224,11 @@ protected:
     afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg LRESULT OnDeleteItemMsg(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDeleteAllItemsMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetItemMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetItemMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnInsertItemMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSortItemsMsg(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnOwnerDataFindItem(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnColumnClick(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnGetDispInfo(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
@@ -278,6 +309,7 @@ protected:
         bool pumped = false;        // messages were looked for once
         int itemsSincePump = 0;
         DWORD lastPump = 0;
+        bool byTimeOnly = false;    // looks every kFillPumpIntervalMs, whatever the items
     };
     // Most items and milliseconds between two looks for messages during a fill.
     static const int kFillPumpItems = 32;
@@ -287,7 +319,10 @@ protected:
     BOOL PumpMessages(const std::shared_ptr<bool>& alive, FillPump& pump);
     void FillFolder(const CString& folder, BOOL addParent, const std::shared_ptr<bool>& alive, FillPump& pump);
     void FillSearchResults(BOOL sorted, const std::shared_ptr<bool>& alive, FillPump& pump);
-    // Steps 4j and 4k of a listing: cache look-up, no-icon rule, append.
+    // The cache look-up of a listed element and the no-icon rule: FALSE when the element is not
+    // to be listed.
+    BOOL KeepsListedElement(CExplorerElement* element);
+    // Appends a listed element that KeepsListedElement keeps; frees it otherwise.
     void AddListedElement(CExplorerElement* element);
     // The cache look-up of a listed element: its entry in the folder's pack, else its cache file.
     BOOL LoadListedPreview(CExplorerElement* element);

@@ -106,14 +106,20 @@ BOOL CExplorerListCtrl::LoadListedPreview(CExplorerElement* element)
     return element->LoadPreviewFromCache();
 }
 
-void CExplorerListCtrl::AddListedElement(CExplorerElement* element)
+BOOL CExplorerListCtrl::KeepsListedElement(CExplorerElement* element)
 {
     if (m_bAutoPreview && !m_bQuickFill && LoadListedPreview(element)) {
         element->m_bPreviewLoaded = 1;
-        if (FallsUnderNoIconRule(element)) {
-            delete element;
-            return;
-        }
+        if (FallsUnderNoIconRule(element)) return FALSE;
+    }
+    return TRUE;
+}
+
+void CExplorerListCtrl::AddListedElement(CExplorerElement* element)
+{
+    if (!KeepsListedElement(element)) {
+        delete element;
+        return;
     }
     LVITEMW lvi = {};
     lvi.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
@@ -227,7 +233,8 @@ BOOL CExplorerListCtrl::PumpMessages(const std::shared_ptr<bool>& alive, FillPum
     // Looking for messages costs more than adding an item: it is done every few milliseconds
     // or items, which keeps the list as responsive.
     const DWORD tick = GetTickCount();
-    if (pump.pumped && ++pump.itemsSincePump < kFillPumpItems && tick - pump.lastPump < kFillPumpIntervalMs)
+    const bool itemsDue = !pump.byTimeOnly && ++pump.itemsSincePump >= kFillPumpItems;
+    if (pump.pumped && !itemsDue && tick - pump.lastPump < kFillPumpIntervalMs)
         return *alive && !m_bWindowGone && GetSafeHwnd();
     pump.pumped = true;
     pump.itemsSincePump = 0;
@@ -355,8 +362,22 @@ void CExplorerListCtrl::FillSearchResults(BOOL sorted, const std::shared_ptr<boo
     // list's items would cost more than the sort of the elements (a callback per comparison).
     std::vector<std::unique_ptr<CExplorerElement>> elements;
     elements.reserve(static_cast<size_t>(paths.GetSize()));
+    // A virtual list is not touched until the elements are made, which takes a few microseconds
+    // each: it looks for messages every few milliseconds only (looking every few items cost more
+    // than making the elements), and shows the busy animation once the fill has run for as long
+    // as a list of real items waits before it shows its first items.
+    const DWORD started = GetTickCount();
+    if (m_bVirtualItems) {
+        pump.byTimeOnly = true;
+        pump.pumped = true;
+        pump.lastPump = started;
+    }
     for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
         if (!PumpMessages(alive, pump)) return;
+        if (m_bVirtualItems && !m_bBusyShown && GetTickCount() - started >= kFillShowIntervalMs) {
+            ShowFillProgress(pump, true);
+            ShowBusyAnimation();
+        }
         WIN32_FIND_DATAW entry = {};
         if (known[i]) entry = entries[i].ToFindData(paths[i]);
         CExplorerElement* element = known[i] || lookup.Find(paths[i], entry)
@@ -379,10 +400,27 @@ void CExplorerListCtrl::FillSearchResults(BOOL sorted, const std::shared_ptr<boo
                          });
     }
     int counter = 0;
-    for (std::unique_ptr<CExplorerElement>& element : elements) {
-        if (!PumpMessages(alive, pump)) return;
-        CountBusyEntry(counter, pump);
-        AddListedElement(element.release());
+    if (m_bVirtualItems) {
+        // The cache look-ups first (they may take elements off); then the list takes the
+        // elements in one step.
+        if (!m_bQuickFill && m_bAutoPreview) {
+            for (std::unique_ptr<CExplorerElement>& element : elements) {
+                if (!PumpMessages(alive, pump)) return;
+                CountBusyEntry(counter, pump);
+                if (!KeepsListedElement(element.get())) element.reset();
+            }
+        }
+        std::vector<CExplorerElement*> listed;
+        listed.reserve(elements.size());
+        for (std::unique_ptr<CExplorerElement>& element : elements)
+            if (element) listed.push_back(element.release());
+        SetVirtualItems(std::move(listed));
+    } else {
+        for (std::unique_ptr<CExplorerElement>& element : elements) {
+            if (!PumpMessages(alive, pump)) return;
+            CountBusyEntry(counter, pump);
+            AddListedElement(element.release());
+        }
     }
     // a column click in the middle of the fill sorted only the items listed then
     if (sorted && (sortBy != m_nSortBy || order != m_nSortOrder)) SortByCurrentColumn();

@@ -147,8 +147,10 @@ int CSearchView::OnCreate(LPCREATESTRUCTW lpcs)
     // files of the computer are listed without item information or cache look-ups: nothing is
     // read or written beside them
     m_list.m_bQuickFill = m_computerResults ? 1 : 0;
+    // The list keeps its elements itself and gives the control their count (LVS_OWNERDATA): the
+    // results of a search of many files are listed in one step.
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE | LVS_EDITLABELS |
-                        ViewStyleOfMode(m_list.m_nViewMode);
+                        LVS_OWNERDATA | ViewStyleOfMode(m_list.m_nViewMode);
     if (!m_list.Create(style, CRect(0, 0, 0, 0), this, kFoundFilesListId)) return -1;
     DWORD ex = m_list.GetExtendedStyle() | LVS_EX_INFOTIP | LVS_EX_FLATSB | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP;
     if (m_list.m_bShowGrid && !g_darkMode) ex |= LVS_EX_GRIDLINES;
