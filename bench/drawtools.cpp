@@ -1,10 +1,10 @@
 // The drawing tools on 32-bit formats with Smooth Edges: the release of a brush stroke (the
-// supersampled stroke composed into the format) at 256 x 256, 1024 x 1024 and 4096 x 4096, one
-// move of a 50-segment brush stroke (the whole stroke recomposed over a copy for the preview),
-// and the flood fill (match mask three times the side).
-// Each step's time at 1024 x 1024 and 4096 x 4096 joins the table with its goal (a move's cost
-// depends on its segment, not on the picture), and a digest of the format's pixels after each
-// step shows that a change kept them. At 4096 x 4096 at most 3 rounds are run.
+// supersampled stroke composed into the format) at 256 x 256 and 1024 x 1024 (the largest icon
+// format), one move of a 50-segment brush stroke (the whole stroke recomposed over a copy for the
+// preview), and the flood fill (match mask three times the side).
+// Each step's time at 1024 x 1024 joins the table with its goal, and a digest of the format's
+// pixels after each step shows that a change kept them. Pictures larger than an icon format are
+// edited in the bitmap editor: bench_bitmapedit times its steps at 4096 x 4096.
 // Usage: bench_drawtools [rounds]   (default 5)
 #include "bench/BenchTiming.h"
 #include "fx/fx.h"
@@ -60,8 +60,8 @@ extern "C" int wmain(int argc, WCHAR** argv)
     main->SetWindowPos(nullptr, 0, 0, 1200, 1000, SWP_NOZORDER);
     main->ShowWindow(SW_SHOW);
     BuildDrawingTools();
-    for (int size : {256, 1024, 4096}) {
-        const int stepRounds = size > 1024 ? std::min(rounds, 3) : rounds;
+    for (int size : {256, 1024}) {
+        const int stepRounds = rounds;
         auto* doc = dynamic_cast<CIconDoc*>(tmpl->CreateNewDocument());
         doc->DeleteContents();
         doc->m_formats.Add(new CIconObject(32, size, size, 0, TRUE, FALSE));
@@ -116,10 +116,6 @@ extern "C" int wmain(int argc, WCHAR** argv)
             PrintGoalRow("one move of a brush stroke, 1024 x 1024", move, 16);
             // within half its former goal, so that it holds on a busy machine
             PrintGoalRow("flood fill, Smooth Edges, 1024 x 1024", flood, 50);
-        } else if (size == 4096) {
-            PrintGoalRow("brush stroke release, Smooth Edges, 4096 x 4096", release, 100);
-            PrintGoalRow("one move of a brush stroke, 4096 x 4096", move, 16);
-            PrintGoalRow("flood fill, Smooth Edges, 4096 x 4096", flood, 400);
         }
         doc->SetModifiedFlag(FALSE);
         frame->DestroyWindow();

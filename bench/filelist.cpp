@@ -389,6 +389,9 @@ extern "C" int wmain(int argc, WCHAR** argv)
     Print(Format("  one LoadNextPreview step: near item 10 %.3f ms, near item %.0f %.3f ms\n", stepNear10, files - 1000, stepNear19000));
     Print(Format("  a cold listing of 1100 files into that cache of %.0f records: one step near item 10 %.3f ms, "
                  "near item 1050 %.3f ms\n", files, fullNear10, fullNear1050));
+    // a preview step costs the same however many records the cache already holds
+    PrintRatioRow(Format("one preview step near item %.0f of %.0f", files - 1000, files), stepNear19000,
+                  "one near item 10", stepNear10, 1.2);
     // a folder whose previews are all cached lists within the time it takes with none cached
     PrintRatioRow(Format("listing %.0f files, every preview cached, to the end", files), median(warmEnd),
                   "the same with an empty cache", median(coldEnd), 1.0);

@@ -1,7 +1,7 @@
 // The icon editor view's live effect preview: one preview message (the kept state put back, the
 // effect applied, the view repainted) on a 256 x 256 and a 1024 x 1024 32-bit format for the
-// Gaussian blur at radius 50, the drop shadow of size 100 and hue/saturation; and on a 4096 x 4096
-// format (at most 3 rounds).
+// Gaussian blur at radius 50, the drop shadow of size 100 and hue/saturation (1024 x 1024 is the
+// largest icon format; bench_bitmapedit times the bitmap editor's previews at 4096 x 4096).
 // Usage: bench_iconeffects [rounds]   (default 5); prints the median time of each in ms and a
 // digest of the previewed pixels; the previews at 1024 x 1024 join the table with their goal.
 #include "bench/BenchTiming.h"
@@ -69,8 +69,8 @@ extern "C" int wmain(int argc, WCHAR** argv)
         {"drop shadow size 100", kEffectDropShadow, {0, 60, -45, 6, 100}},
         {"hue/saturation", kEffectHueSaturation, {60, 30, 10, 0}},
     };
-    for (int size : {256, 1024, 4096}) {
-        const int stepRounds = size > 1024 ? std::min(rounds, 3) : rounds;
+    for (int size : {256, 1024}) {
+        const int stepRounds = rounds;
         auto* doc = dynamic_cast<CIconDoc*>(tmpl->CreateNewDocument());
         doc->DeleteContents();
         doc->m_formats.Add(MakeFormat(size));
@@ -95,7 +95,6 @@ extern "C" int wmain(int argc, WCHAR** argv)
                                     BitmapDigest(static_cast<HBITMAP>(format->m_bmMask.GetSafeHandle()));
             std::printf("%4d x %-4d %-24s one preview %9.2f ms  (pixels %08x)\n", size, size, e.name, ms, digest);
             if (size == 1024) PrintGoalRow(std::string(e.name) + " preview, 1024 x 1024", ms, 100);
-            if (size == 4096) PrintGoalRow(std::string(e.name) + " preview, 4096 x 4096", ms, 400);
         }
         format->RestorePreviewState(TRUE);
         doc->SetModifiedFlag(FALSE);

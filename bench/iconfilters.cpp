@@ -1,5 +1,5 @@
-// The icon editor's heavier image commands on a 1024 × 1024 and a 4096 × 4096 32-bit format
-// (at most 3 rounds at 4096): Sharpen More, the Gaussian blur at radius 50 and a 30° turn
+// The icon editor's heavier image commands on a 1024 × 1024 32-bit format (the largest icon
+// format): Sharpen More, the Gaussian blur at radius 50 and a 30° turn
 // (through the image library, then the Details kernel), each on a fresh copy of the same picture. Colours and alpha are both worked on.
 // Usage: bench_iconfilters [rounds]   (default 7); prints the median time of each in ms and a
 // digest of the pixels it made; the rotation joins the table with its goal.
@@ -43,8 +43,8 @@ extern "C" int wmain(int argc, WCHAR** argv)
     const int rounds = BenchRounds(argc, argv, 7);
     // the allocator set up as the program's start-up sets it (this benchmark makes no application object)
     KeepLargeBlocksForReuse();
-    for (int side : {1024, 4096}) {
-        const int sideRounds = side > 1024 ? std::min(rounds, 3) : rounds;
+    for (int side : {1024}) {
+        const int sideRounds = rounds;
         printf("icon editor commands on a %d x %d 32-bit format, median of %d rounds\n", side, side, sideRounds);
         struct Step {
             const char* name;
@@ -80,7 +80,6 @@ extern "C" int wmain(int argc, WCHAR** argv)
             const double median = made && !times.empty() ? times[times.size() / 2] : -1;
             printf("%-28s %8.1f ms  (pixels %08x)\n", step.name, median, digest);
             if (&step == &steps[2] && side == 1024) PrintGoalRow("rotation by 30 degrees, 1024 x 1024", median, 100);
-            if (&step == &steps[2] && side == 4096) PrintGoalRow("rotation by 30 degrees, 4096 x 4096", median, 400);
         }
     }
     return 0;

@@ -1,12 +1,15 @@
 #include "image/Adjust.h"
 #include "common/ColorConv.h"
+#include "common/ParallelWork.h"
 #include "image/DibAccess.h"
 #include "image/PixelMath.h"
 #include "image/Surface32.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <emmintrin.h>
+#include <initializer_list>
 
 namespace {
 
@@ -192,11 +195,20 @@ void ChangeHslPairs(BYTE* p, size_t n, int degrees, int percent)
     const __m128d shift = Splat(degrees / 360.0);
     const __m128d saturationFactor = Splat(static_cast<double>(percent < 0 ? percent + 100 : percent));
     const __m128d hundred = Splat(100.0);
+    // a pair the same as the pair before (flat areas) takes that pair's result
+    uint64_t lastIn = 0, lastOut = 0;
+    bool haveLast = false;
     size_t i = 0;
     for (; i + 2 <= n; i += 2, p += 8) {
         const BYTE* q = p + 4;
         const bool grey0 = p[0] == p[1] && p[1] == p[2], grey1 = q[0] == q[1] && q[1] == q[2];
         if (grey0 && grey1) continue;   // greys are kept
+        uint64_t in;
+        memcpy(&in, p, 8);
+        if (haveLast && in == lastIn) {
+            memcpy(p, &lastOut, 8);
+            continue;
+        }
         const __m128d r = _mm_set_pd(unit[q[2]], unit[p[2]]);
         const __m128d g = _mm_set_pd(unit[q[1]], unit[p[1]]);
         const __m128d b = _mm_set_pd(unit[q[0]], unit[p[0]]);
@@ -253,6 +265,9 @@ void ChangeHslPairs(BYTE* p, size_t n, int degrees, int percent)
         const int darkMask = _mm_movemask_pd(dark), rangeMask = _mm_movemask_pd(inRange);
         for (int k = 0; k < 2; ++k)
             if (!(k ? grey1 : grey0)) PutLane(p + 4 * k, darkMask >> k & 1, rangeMask >> k & 1, sx[k], vb[k], mb[k], m1[k], m2[k]);
+        lastIn = in;
+        memcpy(&lastOut, p, 8);
+        haveLast = true;
     }
     if (i < n) {
         if (degrees)
@@ -265,6 +280,138 @@ void ChangeHslPairs(BYTE* p, size_t n, int degrees, int percent)
 bool IsWholeImage(int left, int top, int right, int bottom)
 {
     return left == -1 && top == -1 && right == -1 && bottom == -1;
+}
+
+// The edits behind the operations, each on width × height 32-bit pixels, every pixel alone: the
+// bitmap operations run them on a bitmap's pixels, the area commands on the rows of an area.
+using PixelEdit = std::function<void(BYTE*, int, int)>;
+
+PixelEdit TableEdit(const Table& table)
+{
+    return [table](BYTE* p, int w, int h) { ApplyTable(p, w, h, table); };
+}
+
+PixelEdit ColorizeEdit(int hue, int saturation)
+{
+    double h = hue / 360.0, s = saturation / 100.0;
+    if (h == 1.0) h = 0.0;
+    if (s == 1.0) s = 0.999;
+    h = WrapOnce(h);
+    return [h, s](BYTE* p, int w, int height) {
+        ChangeHslPixels(p, static_cast<size_t>(w) * height, 255.0, [&](const BYTE*, double& ph, double& ps, double&) {
+            ph = h;
+            ps = s;
+            return true;
+        });
+    };
+}
+
+PixelEdit HueSaturationEdit(int degrees, int percent, int brightness)
+{
+    const Table table = BrightnessTable(brightness);
+    return [=](BYTE* pixels, int w, int h) {
+        // the steps one after the other on a band of rows at a time, while it is in the cache
+        constexpr size_t kBand = 4096;
+        const size_t n = static_cast<size_t>(w) * h;
+        for (size_t first = 0; first < n; first += kBand) {
+            BYTE* p = pixels + first * 4;
+            const size_t count = std::min(kBand, n - first);
+            if (degrees) ChangeHslPairs(p, count, degrees, 0);
+            if (percent) ChangeHslPairs(p, count, 0, percent);
+            if (brightness) ApplyTable(p, static_cast<int>(count), 1, table);
+        }
+    };
+}
+
+PixelEdit InvertLightnessEdit()
+{
+    return [](BYTE* p, int w, int h) {
+        ChangeHslPixels(p, static_cast<size_t>(w) * h, 256.0, [](const BYTE*, double&, double&, double& l) {
+            l = 1.0 - l;
+            return true;
+        });
+    };
+}
+
+PixelEdit OpacityEdit(int percent, BOOL greyPicture)
+{
+    const double f = percent < 0 ? (percent + 100) / 100.0 : percent / 100.0;
+    return [=](BYTE* p, int w, int h) {
+        for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i, p += 4) {
+            double v = (greyPicture ? p[2] : p[3]) / 255.0;
+            if (v <= 0.02) continue;   // nearly transparent pixels stay as they are
+            v = percent < 0 ? v * f : v + (1.0 - v) * f;
+            BYTE out = static_cast<BYTE>(Clamp01(v) * 255.0);
+            if (greyPicture)
+                p[0] = p[1] = p[2] = p[3] = out;
+            else
+                p[3] = out;
+        }
+    };
+}
+
+void InvertPixels(BYTE* p, int w, int h)
+{
+    for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i, p += 4) {
+        p[0] = static_cast<BYTE>(255 - p[0]);
+        p[1] = static_cast<BYTE>(255 - p[1]);
+        p[2] = static_cast<BYTE>(255 - p[2]);
+    }
+}
+
+// The area commands' frame. The pixels of a 32-bit packed bitmap are edited where they lie (the
+// whole image in one go, a rectangle row by row): for edits of each pixel alone that is what the
+// working section of RunOnDibArea gives, without copying a large picture out and back. Other
+// depths go through RunOnDibArea.
+BOOL EditDibArea(HGLOBAL dib, int left, int top, int right, int bottom, bool only32, std::initializer_list<PixelEdit> edits)
+{
+    bool direct = false;
+    {
+        DibLock lock(dib);
+        if (!lock.IsValidInfo()) return FALSE;
+        const BITMAPINFOHEADER* info = lock.Info();
+        direct = info->biBitCount == 32 && (info->biCompression == BI_RGB || info->biCompression == BI_BITFIELDS);
+        if (direct) {
+            const int width = info->biWidth, height = info->biHeight;
+            const bool whole = IsWholeImage(left, top, right, bottom);
+            if (whole) {
+                left = top = 0;
+                right = width - 1;
+                bottom = height - 1;
+            } else {
+                // Selections may reach past the image: only the part inside it is worked on.
+                left = std::max(left, 0);
+                top = std::max(top, 0);
+                right = std::min(right, width - 1);
+                bottom = std::min(bottom, height - 1);
+            }
+            if (right < left || bottom < top) return FALSE;
+            const size_t stride = DibStride(width, 32);
+            const int w = right - left + 1;
+            WaitCursorScope wait;
+            // bands of rows spread over the processors: every pixel is worked on alone
+            const int bandRows = std::max(1, (1 << 16) / w);
+            const int rows = bottom - top + 1;
+            ForEachInParallel(static_cast<size_t>((rows + bandRows - 1) / bandRows), [&](size_t band) {
+                const int first = top + static_cast<int>(band) * bandRows, last = std::min(bottom, first + bandRows - 1);
+                for (const PixelEdit& edit : edits) {
+                    if (left == 0 && w == width) {
+                        // whole rows lie one after the other: stored rows height - 1 - last on
+                        edit(lock.Pixels() + static_cast<size_t>(height - 1 - last) * stride, w, last - first + 1);
+                        continue;
+                    }
+                    for (int y = first; y <= last; ++y)
+                        edit(lock.Pixels() + static_cast<size_t>(height - 1 - y) * stride + static_cast<size_t>(left) * 4, w, 1);
+                }
+            });
+            return TRUE;
+        }
+    }
+    return RunOnDibArea(dib, left, top, right, bottom, only32, [&](HBITMAP section) {
+        for (const PixelEdit& edit : edits)
+            if (!EditBitmapPixels(section, edit)) return FALSE;
+        return TRUE;
+    });
 }
 
 }  // namespace
@@ -287,15 +434,7 @@ BOOL EditBitmapPixels(HBITMAP bitmap, const std::function<void(BYTE*, int, int)>
 
 BOOL ColorizeBitmap(HBITMAP bitmap, int hue, int saturation)
 {
-    double h = hue / 360.0, s = saturation / 100.0;
-    if (h == 1.0) h = 0.0;
-    if (s == 1.0) s = 0.999;
-    h = WrapOnce(h);
-    return ChangeHsl(bitmap, 255.0, [&](const BYTE*, double& ph, double& ps, double&) {
-        ph = h;
-        ps = s;
-        return true;
-    });
+    return EditBitmapPixels(bitmap, ColorizeEdit(hue, saturation));
 }
 
 BOOL ShiftBitmapHue(HBITMAP bitmap, int degrees)
@@ -312,55 +451,22 @@ BOOL AdjustBitmapSaturation(HBITMAP bitmap, int percent)
 BOOL AdjustBitmapHueSaturation(HBITMAP bitmap, int degrees, int percent, int brightness)
 {
     if (!degrees && !percent && !brightness) return TRUE;
-    const Table table = BrightnessTable(brightness);
-    return EditBitmapPixels(bitmap, [&](BYTE* pixels, int w, int h) {
-        // the steps one after the other on a band of rows at a time, while it is in the cache
-        constexpr size_t kBand = 4096;
-        const size_t n = static_cast<size_t>(w) * h;
-        for (size_t first = 0; first < n; first += kBand) {
-            BYTE* p = pixels + first * 4;
-            const size_t count = std::min(kBand, n - first);
-            if (degrees) ChangeHslPairs(p, count, degrees, 0);
-            if (percent) ChangeHslPairs(p, count, 0, percent);
-            if (brightness) ApplyTable(p, static_cast<int>(count), 1, table);
-        }
-    });
+    return EditBitmapPixels(bitmap, HueSaturationEdit(degrees, percent, brightness));
 }
 
 BOOL InvertBitmapLightness(HBITMAP bitmap)
 {
-    return ChangeHsl(bitmap, 256.0, [](const BYTE*, double&, double&, double& l) {
-        l = 1.0 - l;
-        return true;
-    });
+    return EditBitmapPixels(bitmap, InvertLightnessEdit());
 }
 
 BOOL AdjustBitmapOpacity(HBITMAP bitmap, int percent, BOOL greyPicture)
 {
-    const double f = percent < 0 ? (percent + 100) / 100.0 : percent / 100.0;
-    return EditBitmapPixels(bitmap, [&](BYTE* p, int w, int h) {
-        for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i, p += 4) {
-            double v = (greyPicture ? p[2] : p[3]) / 255.0;
-            if (v <= 0.02) continue;   // nearly transparent pixels stay as they are
-            v = percent < 0 ? v * f : v + (1.0 - v) * f;
-            BYTE out = static_cast<BYTE>(Clamp01(v) * 255.0);
-            if (greyPicture)
-                p[0] = p[1] = p[2] = p[3] = out;
-            else
-                p[3] = out;
-        }
-    });
+    return EditBitmapPixels(bitmap, OpacityEdit(percent, greyPicture));
 }
 
 BOOL InvertBitmap32(HBITMAP bitmap)
 {
-    return EditBitmapPixels(bitmap, [](BYTE* p, int w, int h) {
-        for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i, p += 4) {
-            p[0] = static_cast<BYTE>(255 - p[0]);
-            p[1] = static_cast<BYTE>(255 - p[1]);
-            p[2] = static_cast<BYTE>(255 - p[2]);
-        }
-    });
+    return EditBitmapPixels(bitmap, InvertPixels);
 }
 
 HBITMAP InvertBitmap(HBITMAP bitmap)
@@ -475,41 +581,39 @@ BOOL RunOnDibArea(HGLOBAL dib, int left, int top, int right, int bottom, bool on
 
 BOOL InvertDibLightness(HGLOBAL dib, int left, int top, int right, int bottom)
 {
-    return RunOnDibArea(dib, left, top, right, bottom, false, [](HBITMAP s) { return InvertBitmapLightness(s); });
+    return EditDibArea(dib, left, top, right, bottom, false, {InvertLightnessEdit()});
 }
 
 BOOL AdjustDibBrightnessContrast(HGLOBAL dib, int brightness, int contrast, int left, int top, int right, int bottom)
 {
     if (!brightness && !contrast) return TRUE;
-    return RunOnDibArea(dib, left, top, right, bottom, false, [&](HBITMAP s) {
-        if (brightness && !AdjustBitmapBrightness(s, brightness)) return FALSE;
-        if (contrast && !AdjustBitmapContrast(s, contrast)) return FALSE;
-        return TRUE;
-    });
+    if (!contrast) return EditDibArea(dib, left, top, right, bottom, false, {TableEdit(BrightnessTable(brightness))});
+    if (!brightness) return EditDibArea(dib, left, top, right, bottom, false, {TableEdit(ContrastTable(contrast))});
+    return EditDibArea(dib, left, top, right, bottom, false,
+                       {TableEdit(BrightnessTable(brightness)), TableEdit(ContrastTable(contrast))});
 }
 
 BOOL AdjustDibHueSaturation(HGLOBAL dib, int hue, int saturation, int lightness, BOOL colorize, int left, int top,
                             int right, int bottom)
 {
     if (!colorize && !hue && !saturation && !lightness) return TRUE;
-    return RunOnDibArea(dib, left, top, right, bottom, false, [&](HBITMAP s) {
-        if (colorize) {
-            if (lightness && !AdjustBitmapBrightness(s, lightness)) return FALSE;
-            return ColorizeBitmap(s, hue + 180, saturation / 2 + 50);
-        }
-        return AdjustBitmapHueSaturation(s, hue, saturation, lightness);
-    });
+    if (colorize) {
+        if (!lightness) return EditDibArea(dib, left, top, right, bottom, false, {ColorizeEdit(hue + 180, saturation / 2 + 50)});
+        return EditDibArea(dib, left, top, right, bottom, false,
+                           {TableEdit(BrightnessTable(lightness)), ColorizeEdit(hue + 180, saturation / 2 + 50)});
+    }
+    return EditDibArea(dib, left, top, right, bottom, false, {HueSaturationEdit(hue, saturation, lightness)});
 }
 
 BOOL AdjustDibOpacity(HGLOBAL dib, int percent, int left, int top, int right, int bottom)
 {
     if (!percent) return TRUE;
-    return RunOnDibArea(dib, left, top, right, bottom, true, [&](HBITMAP s) { return AdjustBitmapOpacity(s, percent, FALSE); });
+    return EditDibArea(dib, left, top, right, bottom, true, {OpacityEdit(percent, FALSE)});
 }
 
 BOOL InvertDibColors(HGLOBAL dib, int left, int top, int right, int bottom)
 {
-    return RunOnDibArea(dib, left, top, right, bottom, false, [](HBITMAP s) { return InvertBitmap32(s); });
+    return EditDibArea(dib, left, top, right, bottom, false, {InvertPixels});
 }
 
 void GrayOutDib32(HGLOBAL dib)

@@ -99,15 +99,23 @@ void CLibraryImage::Release()
 
 CDIB::CDIB() = default;
 
-CDIB::CDIB(const CDIB& other) : CObject() { CopyPicture(other); }
+CDIB::CDIB(const CDIB& other) : CObject() { CopyPicture(other, nullptr); }
 
 CDIB& CDIB::operator=(const CDIB& other)
 {
     if (this == &other) return *this;
+    // A picture of the same byte count is copied into the block already held: assigning a
+    // large image again and again (a live preview putting back the kept state) then maps and
+    // faults in no new memory each time.
+    HGLOBAL kept = nullptr;
+    if (m_hDib && other.m_hDib && GlobalSize(m_hDib) == GlobalSize(other.m_hDib)) {
+        kept = m_hDib;
+        m_hDib = nullptr;
+    }
     FreeDib();
     m_palette.DeleteObject();
     FreeColorTable();
-    CopyPicture(other);
+    CopyPicture(other, kept);
     m_nDpi = other.m_nDpi;
     m_nJpegQuality = other.m_nJpegQuality;
     m_dJp2Ratio = other.m_dJp2Ratio;
@@ -121,9 +129,23 @@ CDIB::~CDIB()
     FreeColorTable();
 }
 
-void CDIB::CopyPicture(const CDIB& other)
+void CDIB::CopyPicture(const CDIB& other, HGLOBAL into)
 {
-    m_hDib = CopyDibBlock(other.m_hDib);
+    m_hDib = nullptr;
+    if (into) {
+        // into has other's byte count: the bytes are copied over its own
+        const void* from = other.m_hDib ? GlobalLock(other.m_hDib) : nullptr;
+        void* to = from ? GlobalLock(into) : nullptr;
+        if (to) {
+            memcpy(to, from, GlobalSize(into));
+            GlobalUnlock(into);
+            m_hDib = into;
+            into = nullptr;
+        }
+        if (from) GlobalUnlock(other.m_hDib);
+        if (into) GlobalFree(into);
+    }
+    if (!m_hDib) m_hDib = CopyDibBlock(other.m_hDib);
     RebuildPalette();
     m_nFrameDelay = other.m_nFrameDelay;
     m_nTransparentIndex = other.m_nTransparentIndex;

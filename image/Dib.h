@@ -146,7 +146,9 @@ public:
     CLibraryImage m_image;
 
 private:
-    void CopyPicture(const CDIB& other);
+    // The picture and its companions of other; into, when given, is a block of other's byte
+    // count that takes the bytes (this object owns it from the call on).
+    void CopyPicture(const CDIB& other, HGLOBAL into);
     void FreeDib();
     void FreeColorTable();
     void RebuildPalette();

@@ -139,44 +139,98 @@ HGLOBAL MakeSimilarColorMask(HGLOBAL dib, int x, int y, int tolerance)
     return mask.Release();
 }
 
+BOOL EraseSimilarColorsInPlace(HGLOBAL dib, int x, int y)
+{
+    DibLock lock(dib);
+    Dib32Rows image;
+    if (!image.Attach(lock) || x < 0 || y < 0 || x >= image.width || y >= image.height) return FALSE;
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(lock.Info());
+    if (header->biSize != sizeof(BITMAPINFOHEADER) || header->biCompression != BI_RGB || header->biHeight <= 0 ||
+        GlobalSize(dib) != sizeof(BITMAPINFOHEADER) + static_cast<SIZE_T>(image.width) * image.height * 4)
+        return FALSE;
+    const int w = image.width, h = image.height;
+    const size_t count = static_cast<size_t>(w) * h;
+    const COLORREF seed = PixelColor(image, x, y);
+    const int seedR = GetRValue(seed), seedG = GetGValue(seed), seedB = GetBValue(seed);
+    // The area: the pixels of similar colour (cells 1, as stored) connected to the clicked one
+    // (cells 2), and the stored rows and columns it spans.
+    std::vector<BYTE> cells;
+    RECT area;
+    try {
+        cells.resize(count);
+        const BYTE* p = image.pixels;
+        for (size_t i = 0; i < count; ++i, p += 4)
+            cells[i] = std::abs(p[2] - seedR) + std::abs(p[1] - seedG) + std::abs(p[0] - seedB) <= kEraseTolerance;
+        if (!FillConnectedCells(cells, w, h, x, h - 1 - y, &area)) return FALSE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    // The mask softened by the Blur kernel (the eight neighbours of 255 or 0, edges repeated,
+    // divided by 8) gives the area's border pixels partial values; the alpha of each pixel under
+    // it drops by the part of the mask the pixel's distance from the seed colour allows. Outside
+    // the area and its one-pixel border the softened mask is 0 and every pixel stays as it is.
+    const int left = std::max<int>(area.left - 1, 0), right = std::min<int>(area.right, w - 1);
+    const int top = std::max<int>(area.top - 1, 0), bottom = std::min<int>(area.bottom, h - 1);
+    const int span = right - left + 1;
+    // the sum of each cell's own and its two horizontal neighbours' marks (edges repeated), for
+    // the stored row r
+    std::vector<BYTE> sums[3];
+    try {
+        for (std::vector<BYTE>& row : sums) row.reserve(span);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    auto rowSums = [&](int r, std::vector<BYTE>& into) {
+        const BYTE* row = &cells[static_cast<size_t>(r) * w];
+        into.resize(span);
+        for (int i = 0; i < span; ++i) {
+            const int c = left + i;
+            into[i] = static_cast<BYTE>((row[std::max(c - 1, 0)] == 2) + (row[c] == 2) + (row[std::min(c + 1, w - 1)] == 2));
+        }
+    };
+    for (int r = top; r <= bottom; ++r) {
+        rowSums(std::max(r - 1, 0), sums[0]);
+        rowSums(r, sums[1]);
+        rowSums(std::min(r + 1, h - 1), sums[2]);
+        const BYTE* own = &cells[static_cast<size_t>(r) * w];
+        for (int i = 0; i < span; ++i) {
+            const int c = left + i;
+            const int marked = sums[0][i] + sums[1][i] + sums[2][i] - (own[c] == 2);
+            const int m = 255 * marked / 8;
+            if (!m) continue;
+            BYTE* p = image.At(c, r);
+            const int dr = p[2] - seedR, dg = p[1] - seedG, db = p[0] - seedB;
+            const int distance = std::min(dr * dr + dg * dg + db * db, kEraseDistanceCap);
+            const int strength = 255 - distance / 6;
+            const int alpha = p[3];
+            p[3] = static_cast<BYTE>(alpha - std::min(alpha, strength) * m / 255);
+        }
+    }
+    // the header a new 32-bit image of the size has
+    *header = BITMAPINFOHEADER{};
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = w;
+    header->biHeight = h;
+    header->biPlanes = 1;
+    header->biBitCount = 32;
+    header->biCompression = BI_RGB;
+    return TRUE;
+}
+
 HGLOBAL EraseSimilarColorsAtPoint(HGLOBAL dib, int x, int y)
 {
-    COLORREF seed;
+    HGLOBAL copy = nullptr;
     {
         DibLock lock(dib);
         Dib32Rows image;
         if (!image.Attach(lock) || x < 0 || y < 0 || x >= image.width || y >= image.height) return nullptr;
-        seed = PixelColor(image, x, y);
+        // the erased image has a header of its own: a new 32-bit one of the same size
+        NewDib out(image.width, image.height, 32);
+        if (!out) return nullptr;
+        memcpy(out.Pixels(), image.pixels, static_cast<size_t>(image.width) * image.height * 4);
+        copy = out.Release();
     }
-    HGLOBAL softened = MakeSimilarColorMask(dib, x, y, kEraseTolerance);
-    if (!softened) return nullptr;
-    // Blurring the mask gives its border pixels partial values.
-    if (!ApplyFilterToDib(softened, 3, -1, -1, -1, -1)) {
-        GlobalFree(softened);
-        return nullptr;
-    }
-    HGLOBAL result = nullptr;
-    {
-        DibLock sl(dib), ml(softened);
-        Dib32Rows image, mask;
-        if (image.Attach(sl) && mask.Attach(ml)) {
-            NewDib out(image.width, image.height, 32);
-            if (out) {
-                const BYTE* p = image.pixels;
-                const BYTE* m = mask.pixels;
-                BYTE* d = out.Pixels();
-                for (size_t i = 0, n = static_cast<size_t>(image.width) * image.height; i < n; ++i, p += 4, m += 4, d += 4) {
-                    const int dr = p[2] - GetRValue(seed), dg = p[1] - GetGValue(seed), db = p[0] - GetBValue(seed);
-                    const int distance = std::min(dr * dr + dg * dg + db * db, kEraseDistanceCap);
-                    const int strength = 255 - distance / 6;
-                    const int alpha = p[3];
-                    memcpy(d, p, 3);
-                    d[3] = static_cast<BYTE>(alpha - std::min(alpha, strength) * m[0] / 255);
-                }
-                result = out.Release();
-            }
-        }
-    }
-    GlobalFree(softened);
-    return result;
+    if (EraseSimilarColorsInPlace(copy, x, y)) return copy;
+    GlobalFree(copy);
+    return nullptr;
 }

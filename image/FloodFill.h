@@ -33,3 +33,7 @@ HGLOBAL MakeSimilarColorMask(HGLOBAL dib, int x, int y, int tolerance);
 // where the colour matches, less where it differs, partly along the softened border. Null as
 // for MakeSimilarColorMask; the source is unchanged.
 HGLOBAL EraseSimilarColorsAtPoint(HGLOBAL dib, int x, int y);
+// The same change made to the image itself, whose block must be laid out as that new image's
+// (a plain 32-bit bottom-up header and the pixel rows, nothing else); its header becomes that
+// image's. FALSE, and the image unchanged, for another block or as for MakeSimilarColorMask.
+BOOL EraseSimilarColorsInPlace(HGLOBAL dib, int x, int y);

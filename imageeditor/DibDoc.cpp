@@ -188,9 +188,21 @@ void CDibDoc::RefreshSizeFromImage()
 BOOL CDibDoc::SetImage(const CDIB& image)
 {
     if (image.IsEmpty()) return FALSE;
-    m_dib.SetDib(nullptr);
+    // a picture of another size goes before the copy is made, so the two are never held at once;
+    // one of the same size takes the copy in its own block
+    if (m_dib.m_hDib && GlobalSize(m_dib.m_hDib) != GlobalSize(image.m_hDib)) m_dib.SetDib(nullptr);
     m_dib = image;
     if (m_dib.IsEmpty()) return FALSE;
+    RefreshSizeFromImage();
+    return TRUE;
+}
+
+BOOL CDibDoc::TakeImage(HGLOBAL dib)
+{
+    if (!dib) return FALSE;
+    if (dib == m_dib.m_hDib) m_dib.m_hDib = nullptr;   // kept: the assignment below must not free it
+    m_dib = CDIB();
+    m_dib.SetDib(dib);
     RefreshSizeFromImage();
     return TRUE;
 }

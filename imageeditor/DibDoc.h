@@ -57,6 +57,9 @@ public:
     // Replaces the image by a deep copy of image and refreshes the size and bit count; FALSE
     // (nothing changed) when image holds no bitmap. The modified flag is the caller's.
     BOOL SetImage(const CDIB& image);
+    // Installs the packed bitmap, which the document owns from here, as SetImage installs an
+    // image that holds it alone (no colour table, resolution or save hints), without a copy.
+    BOOL TakeImage(HGLOBAL dib);
     // An SVG document renders its drawing again at scale into its image; nothing for raster
     // documents or when rendering fails.
     void RenderVectorAtScale(float scale);

@@ -209,7 +209,11 @@ void CDibView::TransparentClick(POINT point)
                 doc->SetImage(image);
             }
         }
-        if (HGLOBAL erased = EraseSimilarColorsAtPoint(doc->m_dib.m_hDib, pixel.x, pixel.y)) {
+        // erased where it lies when it is laid out as the erased image would be (a large picture
+        // is then not copied), and installed as a new image
+        if (EraseSimilarColorsInPlace(doc->m_dib.m_hDib, pixel.x, pixel.y)) {
+            doc->TakeImage(doc->m_dib.m_hDib);
+        } else if (HGLOBAL erased = EraseSimilarColorsAtPoint(doc->m_dib.m_hDib, pixel.x, pixel.y)) {
             CDIB image;
             image.SetDib(erased);
             doc->SetImage(image);

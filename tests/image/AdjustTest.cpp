@@ -3,6 +3,7 @@
 #include "image/Adjust.h"
 #include "common/ColorConv.h"
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -353,6 +354,56 @@ TEST(AdjustDibTest, CommandsRunTheirOperations)
         EXPECT_TRUE(c.command(dib.get()));
         EXPECT_EQ(DibPixelAt(dib.get(), 1, 1), c.out);
     }
+}
+
+TEST(AdjustDibTest, AreaCommandsOn32BitsGiveEveryPixelWhatItsOperationGives)
+{
+    // A 32-bit picture large enough to be worked on in several bands, of flat runs (pairs of
+    // pixels that repeat) and greys; each command on the whole picture and on a selection that
+    // reaches past it must give every pixel what the operation gives that pixel alone.
+    const int w = 300, h = 500;
+    auto at = [](int x, int y) {
+        const int k = (x / 5 * 7 + y * 13) % 97;
+        return k % 11 == 0 ? Argb(200, k, k, k) : Argb(40 + k, k * 2, 255 - k * 2, (k * 37) % 256);
+    };
+    const struct {
+        const char* name;
+        std::function<BOOL(HGLOBAL, const RECT&)> command;
+        std::function<BOOL(HBITMAP)> op;
+    } cases[] = {
+        {"hue, saturation and lightness",
+         [](HGLOBAL d, const RECT& r) { return AdjustDibHueSaturation(d, 60, 30, 10, FALSE, r.left, r.top, r.right, r.bottom); },
+         [](HBITMAP b) { return AdjustBitmapHueSaturation(b, 60, 30, 10); }},
+        {"colorize with lightness",
+         [](HGLOBAL d, const RECT& r) { return AdjustDibHueSaturation(d, -60, 40, 20, TRUE, r.left, r.top, r.right, r.bottom); },
+         [](HBITMAP b) { return AdjustBitmapBrightness(b, 20) && ColorizeBitmap(b, 120, 70); }},
+        {"brightness and contrast",
+         [](HGLOBAL d, const RECT& r) { return AdjustDibBrightnessContrast(d, 25, -30, r.left, r.top, r.right, r.bottom); },
+         [](HBITMAP b) { return AdjustBitmapBrightness(b, 25) && AdjustBitmapContrast(b, -30); }},
+        {"opacity", [](HGLOBAL d, const RECT& r) { return AdjustDibOpacity(d, -40, r.left, r.top, r.right, r.bottom); },
+         [](HBITMAP b) { return AdjustBitmapOpacity(b, -40, FALSE); }},
+        {"inversion", [](HGLOBAL d, const RECT& r) { return InvertDibColors(d, r.left, r.top, r.right, r.bottom); },
+         [](HBITMAP b) { return InvertBitmap32(b); }},
+        {"lightness inversion", [](HGLOBAL d, const RECT& r) { return InvertDibLightness(d, r.left, r.top, r.right, r.bottom); },
+         [](HBITMAP b) { return InvertBitmapLightness(b); }},
+    };
+    for (const auto& c : cases)
+        for (const RECT area : {RECT{-1, -1, -1, -1}, RECT{5, 3, 290, 700}}) {
+            SCOPED_TRACE(testing::Message() << c.name << (area.left < 0 ? ", whole picture" : ", selection"));
+            DibPtr dib(MakeDib32(w, h, at));
+            ASSERT_TRUE(c.command(dib.get(), area));
+            std::map<DWORD, DWORD> alone;
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const DWORD in = at(x, y);
+                    const bool inside = area.left < 0 || (x >= area.left && x <= area.right && y >= area.top && y <= area.bottom);
+                    if (inside && !alone.count(in)) alone[in] = AfterOp(in, c.op);
+                    const DWORD want = inside ? alone[in] : in, got = DibPixelAt(dib.get(), x, y);
+                    if (got != want && ++wrong <= 3) ADD_FAILURE() << x << "," << y << ": " << std::hex << got << " instead of " << want;
+                }
+            EXPECT_EQ(wrong, 0);
+        }
 }
 
 TEST(AdjustDibTest, NothingToDoAndRefusedDepths)

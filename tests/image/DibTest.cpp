@@ -148,6 +148,47 @@ TEST(DibCopy, AssigningAPictureWithoutExtrasClearsTheTargetsExtras)
     EXPECT_EQ(target.GetHeight(), 0);
 }
 
+TEST(DibCopy, AssigningOverAPictureOfTheSameSizeReplacesEverything)
+{
+    // an 8-bit picture with its own colours, saved table, library image and hints
+    auto picture = [](BYTE shade, BYTE first) {
+        HGLOBAL dib = MakeDib8(6, 4, [first](int x, int y) { return BYTE(first + x + 6 * y); });
+        auto* table = reinterpret_cast<RGBQUAD*>(static_cast<BYTE*>(GlobalLock(dib)) + sizeof(BITMAPINFOHEADER));
+        for (int i = 0; i < 256; ++i) table[i] = RGBQUAD{BYTE(i), shade, BYTE(255 - i), 0};
+        GlobalUnlock(dib);
+        return dib;
+    };
+    CDIB source;
+    source.SetDib(picture(40, 0));
+    source.m_nFrameDelay = 30;
+    source.m_nTransparentIndex = 2;
+    ASSERT_TRUE(source.StoreColorTable(1));
+    source.m_nDpi = 150;
+    CDIB target;
+    target.SetDib(picture(200, 9));
+    ASSERT_TRUE(target.StoreColorTable(3));
+    target.UpdateFreeImageFromDib();
+    target.m_nJpegQuality = 70;
+    const Bytes sourceBytes = BlockBytes(source.m_hDib);
+    ASSERT_EQ(GlobalSize(target.m_hDib), GlobalSize(source.m_hDib));
+
+    target = source;
+    EXPECT_EQ(BlockBytes(target.m_hDib), sourceBytes);
+    EXPECT_EQ(BlockBytes(source.m_hDib), sourceBytes);   // the source is unchanged
+    EXPECT_NE(target.m_hDib, source.m_hDib);
+    PALETTEENTRY entry = {};
+    ASSERT_EQ(GetPaletteEntries(static_cast<HPALETTE>(target.m_palette.GetSafeHandle()), 7, 1, &entry), 1u);
+    EXPECT_EQ(entry.peGreen, 40);   // the palette follows the source's colours
+    EXPECT_EQ(target.m_nFrameDelay, 30);
+    EXPECT_EQ(target.m_nTransparentIndex, 2);
+    EXPECT_EQ(target.m_nColorTableBits, 1);
+    ASSERT_TRUE(target.m_pColorTable != nullptr);
+    EXPECT_EQ(memcmp(target.m_pColorTable, source.m_pColorTable, 2 * 3), 0);
+    EXPECT_FALSE(target.m_image.IsValid());   // the source has no library image
+    EXPECT_EQ(target.m_nDpi, 150);
+    EXPECT_EQ(target.m_nJpegQuality, -1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The library image
 

@@ -1,7 +1,9 @@
 // The similar-colour flood fill and the magic eraser.
 #include "tests/image/PixelGrid.h"
 #include "image/FloodFill.h"
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -160,4 +162,45 @@ TEST(EraseSimilarColorsAtPointTest, RefusesOtherDepths)
         EXPECT_EQ(EraseSimilarColorsAtPoint(dib.get(), 1, 1), nullptr) << bits;
     }
     EXPECT_EQ(EraseSimilarColorsAtPoint(nullptr, 0, 0), nullptr);
+}
+
+TEST(EraseSimilarColorsAtPointTest, InPlaceGivesTheNewImageAndRefusesOtherLayouts)
+{
+    // a sky of one colour over noise: the erased area crosses the image and has a ragged border
+    const int w = 37, h = 23;
+    auto photo = [](int x, int y) {
+        return y < 9 || (x * 7 + y * 3) % 5 == 0 ? Argb(250, 135, 181, 224) : Argb(255, x * 6, y * 11, (x * y) % 251);
+    };
+    DibPtr image(MakeDib32(w, h, photo));
+    DibPtr expected(EraseSimilarColorsAtPoint(image.get(), 20, 2));
+    ASSERT_TRUE(expected);
+    ASSERT_TRUE(EraseSimilarColorsInPlace(image.get(), 20, 2));
+    ASSERT_EQ(GlobalSize(image.get()), GlobalSize(expected.get()));
+    EXPECT_EQ(memcmp(GlobalLock(image.get()), GlobalLock(expected.get()), GlobalSize(image.get())), 0);
+    GlobalUnlock(image.get());
+    GlobalUnlock(expected.get());
+
+    // blocks laid out otherwise are refused and left as they are: top-down rows, bytes after the
+    // rows, 24 bits
+    for (int layout = 0; layout < 3; ++layout) {
+        SCOPED_TRACE(layout);
+        HGLOBAL other = layout == 2 ? MakeDibFilled(4, 4, 24, Argb(255, 1, 2, 3)) : MakeDib32(w, h, photo);
+        ASSERT_TRUE(other);
+        if (layout == 0) {
+            static_cast<BITMAPINFOHEADER*>(GlobalLock(other))->biHeight = -h;
+            GlobalUnlock(other);
+        }
+        if (layout == 1) {
+            HGLOBAL larger = GlobalReAlloc(other, GlobalSize(other) + 16, GMEM_MOVEABLE);
+            ASSERT_TRUE(larger);
+            other = larger;
+        }
+        const auto* bytes = static_cast<const BYTE*>(GlobalLock(other));
+        const std::vector<BYTE> before(bytes, bytes + GlobalSize(other));
+        GlobalUnlock(other);
+        EXPECT_FALSE(EraseSimilarColorsInPlace(other, 1, 1));
+        EXPECT_EQ(memcmp(GlobalLock(other), before.data(), before.size()), 0);
+        GlobalUnlock(other);
+        GlobalFree(other);
+    }
 }
