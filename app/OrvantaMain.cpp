@@ -4,7 +4,6 @@
 #include "app/ProgramHooks.h"
 #include "fx/Wnd.h"
 #include "shell/App.h"
-#include "ui/MessageBox.h"
 
 namespace {
 // The application object, made before start-up by static initialisation.
@@ -15,10 +14,7 @@ int WINAPI wWinMain(HINSTANCE inst, HINSTANCE, LPWSTR cmdLine, int show)
 {
     INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_LINK_CLASS};
     InitCommonControlsEx(&icc);
-    // the framework's messages (data validation) appear in the program's own boxes
-    RouteFrameworkMessageBoxes();
-    // and so do the messages of the image core and the icon model
-    RouteUserMessages();
+    // every hook, sink and link of the program, in one place
     InstallProgramHooks();
 
     theApp.m_hInstance = inst;

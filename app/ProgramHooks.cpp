@@ -16,6 +16,7 @@
 #include "iconeditor/IconView.h"
 #include "iconlib/IconLibHooks.h"
 #include "iconlib/IconListDrag.h"
+#include "librarian/LibrarianAdd.h"
 #include "librarian/LibrarianInstall.h"
 #include "iconlib/IconPrint.h"
 #include "iconlib/SnapshotLibrary.h"
@@ -23,6 +24,9 @@
 #include "shell/MainFrameLinks.h"
 #include "shell/NewDocumentCommands.h"
 #include "shell/DownloadHooks.h"
+#include "shell/FileDialogs.h"
+#include "shell/NewDocumentRunners.h"
+#include "ui/MessageBox.h"
 #include "shell/OpenDocument.h"
 #include "shell/Splash.h"
 #include "shell/Welcome.h"
@@ -109,6 +113,21 @@ void InstallFullScreenLinks()
 
 void InstallProgramHooks()
 {
+    // ---- the message sinks: the framework's messages (data validation) and those the image
+    // core and the icon model report appear in the program's own boxes
+    RouteFrameworkMessageBoxes();
+    RouteUserMessages();
+
+    // ---- the shell's own pieces, each filled by its layer's install function
+    InstallDocumentShell();
+    InstallNewDocumentDialogs();
+    InstallShellFilePrompts();
+    InstallDownloadHooks();
+    InstallSplashHooks();
+    InstallWelcomeHooks();
+    InstallReplaceDialogs();
+
+    // ---- the shell's hooks into the higher layers
     g_shellHooks.registerDocTemplates = RegisterDocTemplates;
     g_shellHooks.createColorBar = CreateColorBar;
     g_shellHooks.deleteBar = DeleteBar;
@@ -118,15 +137,9 @@ void InstallProgramHooks()
     g_shellHooks.colorBarCommandSink = [](CControlBar* bar) -> IColorBarCommandSink* {
         return dynamic_cast<CToolBarColors*>(bar);
     };
-    InstallDocumentShell();
-    InstallDownloadHooks();
-    InstallSplashHooks();
-    InstallWelcomeHooks();
-    InstallReplaceDialogs();
-    InstallDibViewSideBars();
-    // the bitmap view adjusts through the icon editor's previewing dialogs
-    g_dibAdjustmentDialog = RunBitmapAdjustmentDialog;
-    InstallIconViewSideBars();
+    // the icon editor's twelve drawing tools live from start-up to exit
+    g_shellHooks.buildDrawingTools = BuildDrawingTools;
+    g_shellHooks.deleteDrawingTools = DeleteDrawingTools;
     // an image handed over by the raster editor's export plug-in can be pasted into the active
     // icon editor's current format as a floating selection
     g_shellDocumentHooks.canPasteImageInto = [](CWnd* view) -> BOOL {
@@ -138,26 +151,34 @@ void InstallProgramHooks()
         if (image) ::GlobalFree(image);
     };
     InstallFullScreenLinks();
+
+    // ---- the editors
+    InstallDibViewSideBars();
+    // the bitmap view adjusts through the icon editor's previewing dialogs
+    g_dibAdjustmentDialog = RunBitmapAdjustmentDialog;
+    InstallIconViewSideBars();
     // the icon lists that icon editors are opened from answer for themselves
     g_pfnIconSourceView = [](CWnd* window) -> IIconSourceView* { return dynamic_cast<IIconSourceView*>(window); };
-    // the icon editor's twelve drawing tools live from start-up to exit
-    g_shellHooks.buildDrawingTools = BuildDrawingTools;
-    g_shellHooks.deleteDrawingTools = DeleteDrawingTools;
-    // the icon editor reaches the Librarian bar through the libraries' link to it
-    InstallLibrarianEditorLink();
     // a name chosen in an editor's save dialog goes to the front of the recently used list
     g_pfnNoteSavedProject = AddRecentAddress;
     SetRecentAddressHook(AddRecentAddress);
+
+    // ---- searches: the main window's find commands
+    InstallSearchHooks();
+
+    // ---- the libraries and the Librarian
+    // the main window's Librarian bar and its links
+    InstallLibrarianBar();
+    // Add to the Librarian, and the browser's, the searches' and the icon lists' links to it
+    InstallLibrarianAddLinks();
+    // the icon editor reaches the Librarian bar through the libraries' link to it
+    InstallLibrarianEditorLink();
     // icon lists: a linked icon editor commits its icon into its list (or drops it) and closes
     g_iconLibActions.commitEditor = [](CView* editorView, BOOL save) {
         if (auto* view = dynamic_cast<CIconView*>(editorView)) view->CommitToSourceAndClose(save);
     };
     // drag and drop: the icon lists' side of file-list drags and the export of dragged icons
     InstallIconListDropHooks();
-    // searches: the main window's find commands
-    InstallSearchHooks();
-    // librarian: the main window's Librarian bar and its links
-    InstallLibrarianBar();
     // printing: the print and export commands of the library and program views
     InstallIconListPrintAndExport();
     // the library views' icon snapshot of the selected icons

@@ -131,6 +131,4 @@ void InstallLibrarianBar()
     g_shellHooks.librarianGoToFolder = LibrarianGoToFolder;
     g_librarianLink = &link;
     g_librarianIconLink = &iconLink;
-    // Add to the Librarian and the links waiting for the Librarian
-    InstallLibrarianAddLinks();
 }

@@ -208,7 +208,7 @@ void CQvApp::OnUpdateFileDownload(CCmdUI* pCmdUI)
 
 BOOL CQvApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    if (nID >= 33900 && nID <= 33999 && m_recentFiles.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (nID >= ID_PROGRAM_RECENT_FIRST && nID <= ID_PROGRAM_RECENT_LAST && m_recentFiles.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     // the File commands that make, open and close documents
     static CNewDocumentCommands documentCommands;
     if (documentCommands.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;

@@ -3,6 +3,7 @@
 #include "shell/NewDocumentCommands.h"
 #include "common/DisplayScale.h"
 #include "shell/MainFrame.h"
+#include "shell/MainRoutes.h"
 #include "shell/frame/MenuPopups.h"
 #include "shell/frame/ToolBarEx.h"
 #include "globals/FullScreenHost.h"
@@ -179,8 +180,6 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame()
 {
     g_mainFrame = this;
-    // a document window activated or closed by the user ends the window-cycling memory
-    g_shellDocumentHooks.clearWindowCycleReturn = [] { g_windowCycleReturn = nullptr; };
 }
 
 CMainFrame::~CMainFrame()
@@ -202,34 +201,40 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
-    if (m_colorCommands.GetBar() && m_colorCommands.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-    // the preview bar's background commands, from its context menu or the main menu
-    if ((nID == ID_PREVIEW_RESET_COLOR || nID == ID_PREVIEW_SPECIFY_COLOR) && m_wndPreviewBar.m_hWnd &&
-        m_wndPreviewBar.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+    const MainRoute* route = FindMainRoute(nID);
+    if (!route) return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    switch (route->kind) {
+    case MainRouteKind::kColorBar:
+        if (m_colorCommands.GetBar() && m_colorCommands.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+        return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    case MainRouteKind::kPreviewBar:
+        if (m_wndPreviewBar.m_hWnd && m_wndPreviewBar.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+        return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    case MainRouteKind::kApplication:
+        // the framework's routing ends at the application
+        return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    case MainRouteKind::kViewThenOwn:
+        if (CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+        if (!pHandlerInfo) {
+            if (nCode == CN_COMMAND && route->run) route->run(*this, nID);
+            else if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && route->update)
+                route->update(*this, nID, static_cast<CCmdUI*>(pExtra));
+            return nCode == CN_COMMAND || nCode == static_cast<int>(CN_UPDATE_COMMAND_UI);
+        }
+        if (nCode != CN_COMMAND) return FALSE;
+        pHandlerInfo->pTarget = this;
         return TRUE;
-    if (nID != ID_VIEW_PASTE) {
-        if (!pHandlerInfo && RouteMainCommand(nID, nCode, pExtra)) return TRUE;
-        // asked whether a handler exists (a menu item without an update handler is greyed when
-        // none does): the commands this window routes itself answer yes
-        if (pHandlerInfo && nCode == CN_COMMAND) {
-            CTestCmdUI probe;
-            probe.m_nID = nID;
-            if (RouteMainCommand(nID, CN_UPDATE_COMMAND_UI, &probe)) {
-                pHandlerInfo->pTarget = this;
-                return TRUE;
-            }
-        }
+    case MainRouteKind::kFocus:
+        if (!pHandlerInfo) return RouteMainCommand(nID, nCode, pExtra);
+        // asked whether a handler exists: the window the focus gives the command to answers
+        return nCode == CN_COMMAND && FocusRouteHandled(*route, pHandlerInfo);
+    default:
+        if (!pHandlerInfo) return RouteMainCommand(nID, nCode, pExtra);
+        // asked whether a handler exists: the main window carries these out itself
+        if (nCode != CN_COMMAND) return FALSE;
+        pHandlerInfo->pTarget = this;
+        return TRUE;
     }
-    if (CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
-    // "Paste" that no document takes pastes the clipboard as a new image
-    if (nID == ID_VIEW_PASTE) {
-        if (!pHandlerInfo) return RouteMainCommand(ID_PASTE_AS_NEW_IMAGE, nCode, pExtra);
-        if (nCode == CN_COMMAND) {
-            pHandlerInfo->pTarget = this;
-            return TRUE;
-        }
-    }
-    return FALSE;
 }
 
 void CMainFrame::RecalcLayout(BOOL bNotify)
@@ -257,8 +262,6 @@ BOOL CMainFrame::CreateBars()
                                  RBS_VARHEIGHT | RBS_TOOLTIPS | CCS_NODIVIDER | CCS_NOPARENTALIGN,
                              CBRS_ALIGN_TOP, 0xE80E))
         return FALSE;
-    g_preferencesCoolBarWindow = [] { return g_mainRebar; };
-    g_preferencesApplyToolbarLabelMode = ApplyToolbarLabelMode;
 
     // drawing tools
     const DWORD toolStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_BORDER_BOTTOM | CBRS_FLYBY | CBRS_TOOLTIPS | CBRS_SIZE_FIXED;
@@ -641,8 +644,6 @@ void CMainFrame::OnDestroy()
     DestroyMDIChildren();
     if (m_hWndMdiClientHooked && g_savedMdiClientProc)
         SetWindowLongPtrW(m_hWndMdiClientHooked, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_savedMdiClientProc));
-    g_preferencesCoolBarWindow = nullptr;
-    g_preferencesApplyToolbarLabelMode = nullptr;
     // a running trim ends before the placement is saved
     if (g_cacheTrimRunning.load()) StopCacheTrim();
     WINDOWPLACEMENT wp = {};

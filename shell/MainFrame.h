@@ -21,6 +21,7 @@
 
 class CView;
 class CQvDialog;
+struct MainRoute;
 
 // What the idle update needs of the active document window's view. The views of the editors,
 // the browser, the search results and the library and program files implement it.
@@ -66,7 +67,8 @@ public:
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void RecalcLayout(BOOL bNotify = TRUE) override;
-    // The colour bar's commands go to the colour-bar command target first.
+    // The commands of the routing table (shell/MainRoutes.h) go where their entry says; the
+    // others take the framework's routing through the active document window.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // ---- geometry of the document windows
@@ -119,8 +121,13 @@ public:
 
     // ---- commands of no document (window arrangement, librarian forwarders, focus routing,
     // favourites, paste as image, links, notes, window cycling, the new-version notice)
-    // Handles (or updates) a command of the main window's own; FALSE when it is not one.
+    // Handles (or updates) a command of the routing table that the main window carries out or
+    // hands on itself; FALSE for the others.
     BOOL RouteMainCommand(UINT id, int code, void* extra);
+    // A focus-routed command: to the Librarian bar, the address box or the active view.
+    BOOL RouteFocusCommand(const MainRoute& route, UINT id, BOOL update, CCmdUI* ui);
+    // Whether the window a focus-routed command goes to has a handler for what it becomes.
+    BOOL FocusRouteHandled(const MainRoute& route, AFX_CMDHANDLERINFO* pHandlerInfo);
     void OnReorganizeDesktopNow();
     void ToggleLibrarian();
     // Adds the document of that view kind and path to the favourites (asking its name).

@@ -2,9 +2,10 @@
 // and its forwarded commands, the commands that go to the librarian or the active view by the
 // keyboard focus, favourites, pasting an image as a new document, help and web links, one-time
 // notes, document-window cycling and the new-version notice.
+// The routing table at the end of this file says, for each of these commands, where it goes.
 #include "shell/NewDocumentCommands.h"
 #include "shell/MainFrame.h"
-#include "shell/FocusRoutes.h"
+#include "shell/MainRoutes.h"
 #include "common/HelpTopic.h"
 #include "common/PathUtils.h"
 #include "fx/CmdUI.h"
@@ -24,6 +25,10 @@
 #include "shell/OnlineUpdate.h"
 #include "shell/dialogs/FavoritesDialogs.h"
 #include "ui/MessageBox.h"
+#include "resources/browserview_ids.h"
+#include "resources/iconlib_ids.h"
+#include "resources/librarian_ids.h"
+#include "fx/CommandIds.h"
 #include <shellapi.h>
 
 ILibrarianLink* g_librarianLink = nullptr;
@@ -34,79 +39,21 @@ void (*g_newImageDocumentHook)(HGLOBAL image) = nullptr;
 
 namespace {
 
-// Commands that only the librarian bar carries out; while it is hidden they do nothing and are
-// disabled.
-const UINT kLibrarianForwarded[] = {
-    33248, 32993, 33114, 33247, 33022, 33023, 33345, 33292, 32839, 33123, 33125, 33244, 33110, 32980, 33158,
-    33038, 33037, 32885, 32834, 32837, 33380, 33066, 32842, 32869, 32975, 32889, 32920, 33183,
-    33148, 33151, 33153, 33156, 33239, 33242, 33097, 33206, 33204, 33202, 33200, 33198, 33196,
-    33187, 32825, 33306, 33309, 33338, 33341, 33340, 32887, 33137, 33334, 33012, 32812, 32926, 32912, 32819,
-    32808, 33166, 33174, 33176, 33168, 33177, 33172, 33170, 33164,
-};
-
-BOOL IsLibrarianForwarded(UINT id)
-{
-    for (UINT f : kLibrarianForwarded)
-        if (f == id) return TRUE;
-    return id >= 50550 && id <= 50599;
-}
-
-struct FocusRoute {
-    UINT id;
-    BOOL fileList, iconList, tree;   // the librarian windows that take the command
-    UINT librarianCommand;           // what the bar runs
-    UINT viewCommand;                // what the active view gets otherwise
-    BOOL addressBox;                 // the address box takes it when it has the focus
-};
-const FocusRoute kFocusRoutes[] = {
-    {ID_ROUTED_COPY, TRUE, FALSE, TRUE, 32834, ID_VIEW_COPY, TRUE},
-    {ID_ROUTED_CUT, TRUE, FALSE, TRUE, 32837, ID_VIEW_CUT, TRUE},
-    {ID_ROUTED_PASTE, TRUE, FALSE, TRUE, 33066, ID_VIEW_PASTE, TRUE},
-    {ID_ROUTED_DELETE, TRUE, TRUE, TRUE, 32842, ID_VIEW_DELETE, TRUE},
-    {ID_ROUTED_REFRESH, TRUE, FALSE, TRUE, 32993, 33115, FALSE},
-    {ID_ROUTED_PROPERTIES, TRUE, TRUE, TRUE, 33110, 33112, FALSE},
-    {ID_ROUTED_SNAPSHOT, TRUE, TRUE, TRUE, 33306, 33303, FALSE},
-    {ID_ROUTED_COMPILE, FALSE, TRUE, TRUE, 32825, 32824, FALSE},
-    {ID_ROUTED_SAVE, TRUE, TRUE, TRUE, 32920, 32901, FALSE},
-    {ID_ROUTED_FULL_SCREEN, TRUE, FALSE, TRUE, 33037, 33036, FALSE},
-    {ID_ROUTED_BACK, TRUE, FALSE, TRUE, ID_LIBRARIAN_BACK, ID_VIEW_BACK, FALSE},
-    {ID_ROUTED_FORWARD, TRUE, FALSE, TRUE, ID_LIBRARIAN_FORWARD, ID_VIEW_FORWARD, FALSE},
-    {ID_ROUTED_PRINT, TRUE, TRUE, TRUE, ID_LIBRARIAN_PRINT, ID_VIEW_PRINT, FALSE},
-    {ID_ROUTED_PRINT_PREVIEW, TRUE, TRUE, TRUE, 0, 57609, FALSE},
-};
-
-const FocusRoute* FindFocusRoute(UINT id)
-{
-    for (const FocusRoute& r : kFocusRoutes)
-        if (r.id == id) return &r;
-    return nullptr;
-}
-
-}  // namespace
-
-BOOL FocusRouteCarries(UINT routed, UINT target)
-{
-    const FocusRoute* route = FindFocusRoute(routed);
-    return route && target && (route->librarianCommand == target || route->viewCommand == target);
-}
-
-namespace {
-
 BOOL LibrarianVisible()
 {
     return g_librarianLink && g_librarianLink->IsBarVisible();
 }
 
 // The focus lies in one of the librarian windows the route names.
-BOOL FocusInLibrarian(const FocusRoute& route)
+BOOL FocusInLibrarian(const MainRoute& route)
 {
     if (!LibrarianVisible()) return FALSE;
     const HWND focus = ::GetFocus();
     if (!focus) return FALSE;
     auto in = [focus](HWND window) { return window && (focus == window || ::IsChild(window, focus)); };
-    return (route.fileList && in(g_librarianLink->GetFileListWindow())) ||
-           (route.iconList && in(g_librarianLink->GetIconListWindow())) ||
-           (route.tree && in(g_librarianLink->GetTreeWindow()));
+    return ((route.librarianWindows & kRouteFileList) && in(g_librarianLink->GetFileListWindow())) ||
+           ((route.librarianWindows & kRouteIconList) && in(g_librarianLink->GetIconListWindow())) ||
+           ((route.librarianWindows & kRouteTree) && in(g_librarianLink->GetTreeWindow()));
 }
 
 BOOL AddressBoxHasFocus()
@@ -137,17 +84,6 @@ LPCWSTR HelpCommandTopic(UINT id)
     if (id == ID_HELP_HOW_TO) return u"How_To.htm";
     return HELP_DEFAULT_TOPIC;
 }
-
-struct WebLink {
-    UINT id;
-    LPCWSTR path;
-};
-const WebLink kWebLinks[] = {
-    {ID_WEB_HOME, u""},           {33270, u"icons/"},         {33281, u"orvanta/"},     {33283, u"customer/faq.html"},
-    {33284, u"products/faq.html"}, {33271, u"tutorials/"},     {33272, u"blog/"},         {33285, u"purchase/"},
-    {33286, u"free/icons/"},      {33360, u"objects/"},      {ID_WEB_CUSTOMER_SUPPORT, u"customer/"},
-    {ID_WEB_CONTACT, u"contact/"},
-};
 
 // One-time notes: command, dialog template and setting.
 struct OneTimeNote {
@@ -423,203 +359,383 @@ BOOL CMainFrame::RunNoteDialog(UINT id)
     return dialog->m_doNotPrompt;
 }
 
+// ------------------------------------------------------------------- the main window's own
+
+namespace {
+
+using Frame = CMainFrame;
+
+// The Librarian's view modes: only in list mode, and only a mode that changes.
+int LibrarianModeOf(UINT id)
+{
+    return id == ID_LIBRARIAN_LARGE_ICONS ? 0 : id == ID_LIBRARIAN_SMALL_ICONS ? 1 : id == ID_LIBRARIAN_LIST ? 2 : 3;
+}
+BOOL LibrarianListMode()
+{
+    return LibrarianVisible() && !g_librarianLink->IsIconListMode();
+}
+void UpdateLibrarianMode(Frame&, UINT id, CCmdUI* ui)
+{
+    const BOOL listMode = LibrarianListMode();
+    ui->Enable(listMode);
+    ui->SetCheck(listMode && g_librarianLink->GetViewMode() == LibrarianModeOf(id));
+}
+void RunLibrarianMode(Frame&, UINT id)
+{
+    const int mode = LibrarianModeOf(id);
+    if (!LibrarianListMode() || g_librarianLink->GetViewMode() == mode) return;
+    g_librarianLink->ApplyViewMode(mode);
+    AfxGetApp()->WriteProfileInt(u"specs", u"LibrarianThumbnailSize", mode);
+    AppSettings.librarianThumbnailSize = mode;
+}
+
+void UpdateLibrarianAutoFullScreen(Frame&, UINT, CCmdUI* ui)
+{
+    ui->Enable(LibrarianVisible());
+    ui->SetCheck(AppSettings.librarianAutoFullScreen != 0);
+}
+void RunLibrarianAutoFullScreen(Frame&, UINT)
+{
+    if (LibrarianVisible()) AppSettings.librarianAutoFullScreen = !AppSettings.librarianAutoFullScreen;
+}
+
+// "Show Folders" is the bar's, but it is offered while the bar is hidden too.
+void UpdateLibrarianShowFolders(Frame&, UINT, CCmdUI* ui)
+{
+    ui->Enable(g_librarianLink != nullptr);
+    ui->SetCheck(AppSettings.librarianAddDir != 0);
+}
+void RunLibrarianShowFolders(Frame&, UINT id)
+{
+    if (g_librarianLink) g_librarianLink->RunCommand(id);
+}
+
+void UpdateLibrarianToggle(Frame&, UINT, CCmdUI* ui)
+{
+    ui->Enable(g_librarianLink != nullptr);
+    ui->SetCheck(LibrarianVisible());
+}
+void RunLibrarianToggle(Frame& frame, UINT) { frame.ToggleLibrarian(); }
+
+void RunReorganizeNow(Frame& frame, UINT) { frame.OnReorganizeDesktopNow(); }
+
+void UpdateReorganizeAuto(Frame&, UINT, CCmdUI* ui) { ui->SetCheck(AppSettings.reorganiseAuto != 0); }
+void RunReorganizeAuto(Frame&, UINT)
+{
+    AppSettings.reorganiseAuto = !AppSettings.reorganiseAuto;
+    g_arrangePending = AppSettings.reorganiseAuto;
+}
+
+int OrganizationTypeOf(UINT id) { return id == ID_WINDOW_FULL_REORGANIZATION ? 0 : 1; }
+void UpdateOrganizationType(Frame&, UINT id, CCmdUI* ui)
+{
+    ui->SetCheck(AppSettings.windowOrganizationType == OrganizationTypeOf(id));
+}
+void RunOrganizationType(Frame&, UINT id)
+{
+    if (AppSettings.windowOrganizationType == OrganizationTypeOf(id)) return;
+    AppSettings.windowOrganizationType = OrganizationTypeOf(id);
+    g_arrangePending = TRUE;
+}
+
+void UpdateFavoritesAdd(Frame& frame, UINT, CCmdUI* ui)
+{
+    CString path;
+    const int kind = ActiveViewKindAndPath(&frame, path);
+    ui->Enable(kind != IMainFrameView::kOther && kind != IMainFrameView::kFoundFiles && !path.IsEmpty());
+}
+void RunFavoritesAdd(Frame& frame, UINT)
+{
+    CString path;
+    const int kind = ActiveViewKindAndPath(&frame, path);
+    frame.AddFavorite(kind, path);
+}
+
+void UpdateFavoritesModify(Frame&, UINT, CCmdUI* ui) { ui->Enable(AppSettings.favoriteList.GetSize() > 0); }
+void RunFavoritesModify(Frame& frame, UINT)
+{
+    CDialModifyFavorites dialog(&frame);
+    dialog.m_favorites.Copy(AppSettings.favoriteList);
+    if (dialog.DoModal() == IDOK) AppSettings.favoriteList.CopyFrom(dialog.m_favorites);
+}
+
+// the program's own image format pastes too, so it enables the command as well
+void UpdatePasteAsNewImage(Frame&, UINT, CCmdUI* ui)
+{
+    ui->Enable(::IsClipboardFormatAvailable(CF_BITMAP) || ::IsClipboardFormatAvailable(CF_DIB) ||
+               ::IsClipboardFormatAvailable(::RegisterClipboardFormatW(u"Quelvar DIB32 Data")));
+}
+void RunPasteAsNewImage(Frame&, UINT) { PasteClipboardAsNewImage(); }
+
+// the topics open on the help page the settings name; without one the items are greyed
+void UpdateHelpTopic(Frame&, UINT id, CCmdUI* ui) { ui->Enable(!HelpTopicAddress(HelpCommandTopic(id)).IsEmpty()); }
+void RunHelpTopic(Frame&, UINT id) { OpenHelpTopic(HelpCommandTopic(id)); }
+
+void RunDataFolder(Frame&, UINT) { ::ShellExecuteW(nullptr, u"open", g_appDataFolder, nullptr, nullptr, SW_SHOWNORMAL); }
+
+void RunNote(Frame& frame, UINT id) { frame.ShowNote(id); }
+
+void UpdateWithActiveWindow(Frame& frame, UINT, CCmdUI* ui) { ui->Enable(frame.MDIGetActive() != nullptr); }
+void RunNextWindow(Frame& frame, UINT id) { frame.OnNextWindow(id == ID_WINDOW_PREVIOUS); }
+void RunCloseWindow(Frame& frame, UINT)
+{
+    if (CMDIChildWnd* active = frame.MDIGetActive()) active->PostMessage(WM_CLOSE);
+}
+
+// ------------------------------------------------------------------------- the routing table
+
+constexpr MainRoute ColorBar(UINT id) { return {id, id, MainRouteKind::kColorBar, 0, 0, 0, FALSE, nullptr, nullptr, nullptr}; }
+constexpr MainRoute PreviewBar(UINT id) { return {id, id, MainRouteKind::kPreviewBar, 0, 0, 0, FALSE, nullptr, nullptr, nullptr}; }
+// windows: the Librarian windows that take it; bar: the bar's command (0: greyed there); view:
+// the active view's command; address: the address box takes it as an edit command
+constexpr MainRoute Focus(UINT id, unsigned windows, UINT bar, UINT view, BOOL address = FALSE)
+{
+    return {id, id, MainRouteKind::kFocus, windows, bar, view, address, nullptr, nullptr, nullptr};
+}
+constexpr MainRoute Librarian(UINT id) { return {id, id, MainRouteKind::kLibrarian, 0, 0, 0, FALSE, nullptr, nullptr, nullptr}; }
+constexpr MainRoute Own(UINT id, void (*update)(Frame&, UINT, CCmdUI*), void (*run)(Frame&, UINT))
+{
+    return {id, id, MainRouteKind::kOwn, 0, 0, 0, FALSE, update, run, nullptr};
+}
+constexpr MainRoute Web(UINT id, LPCWSTR path) { return {id, id, MainRouteKind::kWebLink, 0, 0, 0, FALSE, nullptr, nullptr, path}; }
+
+constexpr unsigned kLists = kRouteFileList | kRouteTree;
+constexpr unsigned kAll = kRouteFileList | kRouteIconList | kRouteTree;
+
+// One entry a command or range; a command is in one entry at most (the command census checks).
+const MainRoute kMainRoutes[] = {
+    // the colour bar's swatch, palette, HTML-colour and slider commands
+    ColorBar(ID_COLORBAR_MENU), ColorBar(ID_SWATCH_NEW), ColorBar(ID_SWATCH_MODIFY), ColorBar(ID_SWATCH_RENAME),
+    ColorBar(ID_SWATCH_DELETE), ColorBar(ID_PALETTE_GRADIENT), ColorBar(ID_SWATCH_GRADIENT),
+    ColorBar(ID_PALETTE_SAVE), ColorBar(ID_PALETTE_LOAD), ColorBar(ID_PALETTE_MODIFY), ColorBar(ID_SWATCHES_LOAD),
+    ColorBar(ID_SWATCHES_SAVE), ColorBar(ID_SWATCHES_RESET), ColorBar(ID_COLOR_COPY_HTML),
+    ColorBar(ID_COLOR_PASTE_HTML), ColorBar(ID_COLOR_SPECIFY_HTML), ColorBar(ID_SLIDERS_SWITCH),
+    ColorBar(ID_SLIDERS_RGB), ColorBar(ID_SLIDERS_HSB),
+    // the preview bar's background, from its context menu or the main menu
+    PreviewBar(ID_PREVIEW_RESET_COLOR), PreviewBar(ID_PREVIEW_SPECIFY_COLOR),
+
+    // by the keyboard focus: the Librarian bar's command, the address box, or the view's command
+    Focus(ID_ROUTED_COPY, kLists, ID_LIBRARIAN_COPY, ID_VIEW_COPY, TRUE),
+    Focus(ID_ROUTED_CUT, kLists, ID_LIBRARIAN_CUT, ID_VIEW_CUT, TRUE),
+    Focus(ID_ROUTED_PASTE, kLists, ID_LIBRARIAN_PASTE, ID_VIEW_PASTE, TRUE),
+    Focus(ID_ROUTED_DELETE, kAll, ID_LIBRARIAN_DELETE_ITEMS, ID_VIEW_DELETE, TRUE),
+    Focus(ID_ROUTED_REFRESH, kLists, ID_LIBRARIAN_REFRESH, ID_EXPLORER_REFRESH),
+    Focus(ID_ROUTED_PROPERTIES, kAll, ID_LIBRARIAN_FOLDER_PROPERTIES, ID_VIEW_PROPERTIES),
+    Focus(ID_ROUTED_SNAPSHOT, kAll, ID_LIBRARIAN_SNAPSHOT, ID_CREATE_SNAPSHOT),
+    Focus(ID_ROUTED_COMPILE, kRouteIconList | kRouteTree, ID_LIBRARIAN_COMPILE, ID_ICONLIST_COMPILE),
+    Focus(ID_ROUTED_SAVE, kAll, ID_LIBRARIAN_SAVE_NOW, ID_VIEW_SAVE),
+    // an open full-screen window is closed by it instead
+    Focus(ID_ROUTED_FULL_SCREEN, kLists, ID_LIBRARIAN_OPEN_FULL_SCREEN, ID_VIEW_OPEN_FULL_SCREEN),
+    Focus(ID_ROUTED_BACK, kLists, ID_LIBRARIAN_BACK, ID_VIEW_BACK),
+    Focus(ID_ROUTED_FORWARD, kLists, ID_LIBRARIAN_FORWARD, ID_VIEW_FORWARD),
+    Focus(ID_ROUTED_PRINT, kAll, ID_LIBRARIAN_PRINT, ID_VIEW_PRINT),
+    Focus(ID_ROUTED_PRINT_PREVIEW, kAll, 0, ID_FILE_PRINT_PREVIEW),
+
+    // the main window's own handling of the Librarian's view modes and switches
+    Own(ID_LIBRARIAN_LARGE_ICONS, UpdateLibrarianMode, RunLibrarianMode),
+    Own(ID_LIBRARIAN_SMALL_ICONS, UpdateLibrarianMode, RunLibrarianMode),
+    Own(ID_LIBRARIAN_LIST, UpdateLibrarianMode, RunLibrarianMode),
+    Own(ID_LIBRARIAN_DETAILS, UpdateLibrarianMode, RunLibrarianMode),
+    Own(ID_LIBRARIAN_AUTO_FULL_SCREEN, UpdateLibrarianAutoFullScreen, RunLibrarianAutoFullScreen),
+    Own(ID_LIBRARIAN_SHOW_FOLDERS, UpdateLibrarianShowFolders, RunLibrarianShowFolders),
+
+    // the Librarian bar's own commands: they do nothing and are greyed while it is hidden
+    Librarian(ID_LIBRARIAN_DELETE_PERMANENTLY), Librarian(ID_LIBRARIAN_REFRESH), Librarian(ID_LIBRARIAN_RESTORE),
+    Librarian(ID_LIBRARIAN_EMPTY_TRASH), Librarian(ID_LIBRARIAN_NEW_FOLDER), Librarian(ID_LIBRARIAN_NEW_LIBRARY),
+    Librarian(ID_LIBRARIAN_OPEN_IN_BROWSER), Librarian(ID_LIBRARIAN_OPEN_LIBRARY),
+    Librarian(ID_LIBRARIAN_DELETE_FOLDER), Librarian(ID_LIBRARIAN_RENAME_FOLDER),
+    Librarian(ID_LIBRARIAN_RENAME_ITEMS), Librarian(ID_LIBRARIAN_PARENT_FOLDER),
+    Librarian(ID_LIBRARIAN_FOLDER_PROPERTIES), Librarian(ID_LIBRARIAN_ITEM_PROPERTIES),
+    Librarian(ID_LIBRARIAN_SELECTION_MENU), Librarian(ID_LIBRARIAN_OPEN_ITEM),
+    Librarian(ID_LIBRARIAN_OPEN_FULL_SCREEN), Librarian(ID_LIBRARIAN_EDIT_WITH_PHOTOSHOP),
+    Librarian(ID_LIBRARIAN_COPY), Librarian(ID_LIBRARIAN_CUT), Librarian(ID_LIBRARIAN_COPY_PATHNAME),
+    Librarian(ID_LIBRARIAN_PASTE), Librarian(ID_LIBRARIAN_DELETE_ITEMS), Librarian(ID_LIBRARIAN_DISPLAY_MENU),
+    Librarian(ID_LIBRARIAN_IMPORT), Librarian(ID_LIBRARIAN_EXPORT), Librarian(ID_LIBRARIAN_SAVE_NOW),
+    Librarian(ID_LIBRARIAN_SHOW_GRID), Librarian(ID_LIBRARIAN_SELECT), Librarian(ID_LIBRARIAN_SELECT_ALL),
+    Librarian(ID_LIBRARIAN_SELECT_ALL_CTRL_A), Librarian(ID_LIBRARIAN_INVERT_SELECTION),
+    Librarian(ID_LIBRARIAN_UNSELECT), Librarian(ID_LIBRARIAN_UNSELECT_ALL), Librarian(ID_LIBRARIAN_PREVIEW),
+    Librarian(ID_LIBRARIAN_SORT_ASCENDING), Librarian(ID_LIBRARIAN_SORT_DESCENDING),
+    Librarian(ID_LIBRARIAN_SORT_SIZE), Librarian(ID_LIBRARIAN_SORT_NAME), Librarian(ID_LIBRARIAN_SORT_TYPE),
+    Librarian(ID_LIBRARIAN_SORT_DATE), Librarian(ID_LIBRARIAN_INFO_TIPS), Librarian(ID_LIBRARIAN_COMPILE),
+    Librarian(ID_LIBRARIAN_SNAPSHOT), Librarian(ID_LIBRARIAN_NEW_LIBRARY_FROM_SELECTION),
+    Librarian(ID_LIBRARIAN_NEW_WINDOWS_ICON), Librarian(ID_LIBRARIAN_NEW_MAC_ICON),
+    Librarian(ID_LIBRARIAN_ADD_IMAGE_TO_PROJECT), Librarian(ID_LIBRARIAN_SAVE_AS_LIBRARY),
+    Librarian(ID_LIBRARIAN_SAVE_AS_ICO), Librarian(ID_LIBRARIAN_SAVE_AS_MAC_ICON),
+    Librarian(ID_LIBRARIAN_OPEN_AS_NEW_ICON), Librarian(ID_LIBRARIAN_BACK), Librarian(ID_LIBRARIAN_FORWARD),
+    Librarian(ID_LIBRARIAN_PRINT), Librarian(ID_LIBRARIAN_CHANGE_ICON), Librarian(ID_LIBRARIAN_AUTO_PREVIEW),
+    Librarian(ID_LIBRARIAN_MONOCHROME), Librarian(ID_LIBRARIAN_16_COLORS), Librarian(ID_LIBRARIAN_256_COLORS),
+    Librarian(ID_LIBRARIAN_TRUE_COLORS), Librarian(ID_LIBRARIAN_ICON_INFORMATION), Librarian(ID_LIBRARIAN_SIZE_48),
+    Librarian(ID_LIBRARIAN_SIZE_32), Librarian(ID_LIBRARIAN_SIZE_16),
+    {ID_LIBRARIAN_OPEN_WITH_FIRST, ID_LIBRARIAN_OPEN_WITH_LAST, MainRouteKind::kLibrarian, 0, 0, 0, FALSE, nullptr,
+     nullptr, nullptr},
+
+    // the bars, window arrangement and cycling
+    Own(ID_VIEW_LIBRARIAN, UpdateLibrarianToggle, RunLibrarianToggle),
+    Own(ID_LIBRARIAN_TOGGLE_MENU, UpdateLibrarianToggle, RunLibrarianToggle),
+    Own(ID_WINDOW_REORGANIZE_NOW, nullptr, RunReorganizeNow),
+    Own(ID_WINDOW_DISPLAY, nullptr, RunReorganizeNow),
+    Own(ID_WINDOW_REORGANIZE_AUTO, UpdateReorganizeAuto, RunReorganizeAuto),
+    Own(ID_WINDOW_FULL_REORGANIZATION, UpdateOrganizationType, RunOrganizationType),
+    Own(ID_WINDOW_TILE_REORGANIZATION, UpdateOrganizationType, RunOrganizationType),
+    Own(ID_WINDOW_NEXT, UpdateWithActiveWindow, RunNextWindow),
+    Own(ID_WINDOW_PREVIOUS, UpdateWithActiveWindow, RunNextWindow),
+    Own(ID_WINDOW_CLOSE, UpdateWithActiveWindow, RunCloseWindow),
+    // favourites, pasting, help, notes
+    Own(ID_FAVORITES_ADD, UpdateFavoritesAdd, RunFavoritesAdd),
+    Own(ID_FAVORITES_TOOLBAR, UpdateFavoritesAdd, RunFavoritesAdd),
+    Own(ID_FAVORITES_MODIFY, UpdateFavoritesModify, RunFavoritesModify),
+    {ID_FAVORITE_FIRST, ID_FAVORITE_LAST, MainRouteKind::kFavourite, 0, 0, 0, FALSE, nullptr, nullptr, nullptr},
+    Own(ID_PASTE_AS_NEW_IMAGE, UpdatePasteAsNewImage, RunPasteAsNewImage),
+    // "Paste" that no document takes pastes the clipboard as a new image
+    {ID_VIEW_PASTE, ID_VIEW_PASTE, MainRouteKind::kViewThenOwn, 0, 0, 0, FALSE, UpdatePasteAsNewImage,
+     RunPasteAsNewImage, nullptr},
+    Own(ID_HELP_CONTENTS, UpdateHelpTopic, RunHelpTopic),
+    Own(ID_HELP, UpdateHelpTopic, RunHelpTopic),
+    Own(ID_HELP_GETTING_STARTED, UpdateHelpTopic, RunHelpTopic),
+    Own(ID_HELP_HOW_TO, UpdateHelpTopic, RunHelpTopic),
+    Own(ID_HELP_DATA_FOLDER, nullptr, RunDataFolder),
+    Own(ID_NOTE_NEW_FROM_IMAGE, nullptr, RunNote),
+    Own(ID_NOTE_IMPORT_IMAGE, nullptr, RunNote),
+    Own(ID_NOTE_CAPTURE_ICON, nullptr, RunNote),
+    // the maker's web pages
+    Web(ID_WEB_HOME, u""), Web(ID_WEB_ICONS, u"icons/"), Web(ID_WEB_ORVANTA_HOME, u"orvanta/"),
+    Web(ID_WEB_CUSTOMER_FAQ, u"customer/faq.html"), Web(ID_WEB_PRODUCT_FAQ, u"products/faq.html"),
+    Web(ID_WEB_TUTORIALS, u"tutorials/"), Web(ID_WEB_BLOG, u"blog/"), Web(ID_WEB_STORE, u"purchase/"),
+    Web(ID_WEB_FREE_ICONS, u"free/icons/"), Web(ID_WEB_CONTENT_PACKS, u"objects/"),
+    Web(ID_WEB_CUSTOMER_SUPPORT, u"customer/"), Web(ID_WEB_CONTACT, u"contact/"),
+    // the application's recent files
+    {ID_PROGRAM_RECENT_FIRST, ID_PROGRAM_RECENT_LAST, MainRouteKind::kApplication, 0, 0, 0, FALSE, nullptr, nullptr,
+     nullptr},
+};
+
+}  // namespace
+
+const MainRoute* FindMainRoute(UINT id)
+{
+    for (const MainRoute& r : kMainRoutes)
+        if (id >= r.first && id <= r.last) return &r;
+    return nullptr;
+}
+
+const MainRoute* MainRouteTable(size_t* count)
+{
+    if (count) *count = sizeof kMainRoutes / sizeof kMainRoutes[0];
+    return kMainRoutes;
+}
+
+const char* MainRouteKindName(MainRouteKind kind)
+{
+    switch (kind) {
+    case MainRouteKind::kColorBar: return "colour bar";
+    case MainRouteKind::kPreviewBar: return "preview bar";
+    case MainRouteKind::kFocus: return "by the focus";
+    case MainRouteKind::kLibrarian: return "Librarian bar";
+    case MainRouteKind::kOwn: return "main window";
+    case MainRouteKind::kWebLink: return "web link";
+    case MainRouteKind::kFavourite: return "favourite";
+    case MainRouteKind::kApplication: return "application";
+    case MainRouteKind::kViewThenOwn: return "active view, else main window";
+    }
+    return "?";
+}
+
+BOOL FocusRouteCarries(UINT routed, UINT target)
+{
+    const MainRoute* route = FindMainRoute(routed);
+    return route && route->kind == MainRouteKind::kFocus && target &&
+           (route->librarianCommand == target || route->viewCommand == target);
+}
+
 // ------------------------------------------------------------------------------ the dispatch
+
+BOOL CMainFrame::RouteFocusCommand(const MainRoute& route, UINT id, BOOL update, CCmdUI* ui)
+{
+    if (id == ID_ROUTED_FULL_SCREEN && !update && m_pFullScreen) {
+        CloseFullScreen();
+        return TRUE;
+    }
+    if (FocusInLibrarian(route)) {
+        if (!update && route.librarianCommand) g_librarianLink->RunCommand(route.librarianCommand);
+        else if (update && route.librarianCommand) g_librarianLink->UpdateCommand(route.librarianCommand, ui);
+        else if (update) ui->Enable(FALSE);
+        return TRUE;
+    }
+    if (route.addressBox && AddressBoxHasFocus()) {
+        if (update) ui->Enable(TRUE);
+        else ::SendMessageW(g_recentComboEdit, WM_COMMAND, route.viewCommand, 0);
+        return TRUE;
+    }
+    if (update) {
+        CTestCmdUI probe;
+        // a view command with a handler and no update handler is enabled; one that nobody
+        // handles is disabled by the probe itself
+        probe.m_nID = route.viewCommand;
+        probe.m_bEnabled = TRUE;
+        probe.DoUpdate(this, TRUE);
+        ui->Enable(probe.m_bEnabled);
+    } else {
+        SendMessage(WM_COMMAND, route.viewCommand);
+    }
+    return TRUE;
+}
+
+BOOL CMainFrame::FocusRouteHandled(const MainRoute& route, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (FocusInLibrarian(route)) {
+        // the bar carries out its own command; the link is its only way in
+        pHandlerInfo->pTarget = this;
+        return route.librarianCommand != 0;
+    }
+    if (route.addressBox && AddressBoxHasFocus()) {
+        pHandlerInfo->pTarget = this;
+        return TRUE;
+    }
+    return OnCmdMsg(route.viewCommand, CN_COMMAND, nullptr, pHandlerInfo);
+}
 
 BOOL CMainFrame::RouteMainCommand(UINT id, int code, void* extra)
 {
     const BOOL update = code == static_cast<int>(CN_UPDATE_COMMAND_UI);
     if (code != CN_COMMAND && !update) return FALSE;
     auto* ui = update ? static_cast<CCmdUI*>(extra) : nullptr;
-
-    // focus-routed commands: the librarian, the address box or the active view
-    if (const FocusRoute* route = FindFocusRoute(id)) {
-        if (id == ID_ROUTED_FULL_SCREEN && !update && m_pFullScreen) {
-            CloseFullScreen();
-            return TRUE;
-        }
-        if (FocusInLibrarian(*route)) {
-            if (update) {
-                if (id == ID_ROUTED_BACK) ui->Enable(g_librarianLink->GetHistoryPosition() > 0);
-                else if (id == ID_ROUTED_FORWARD)
-                    ui->Enable(g_librarianLink->GetHistoryPosition() < g_librarianLink->GetHistoryLength() - 1);
-                else if (route->librarianCommand == 0) ui->Enable(FALSE);
-                else g_librarianLink->UpdateCommand(route->librarianCommand, ui);
-            } else if (route->librarianCommand) {
-                g_librarianLink->RunCommand(route->librarianCommand);
-            }
-            return TRUE;
-        }
-        if (route->addressBox && AddressBoxHasFocus()) {
-            if (update) ui->Enable(TRUE);
-            else ::SendMessageW(g_recentComboEdit, WM_COMMAND, route->viewCommand, 0);
-            return TRUE;
-        }
-        if (update) {
-            CTestCmdUI probe;
-            // a view command with a handler and no update handler is enabled; one that nobody
-            // handles is disabled by the probe itself
-            probe.m_nID = route->viewCommand;
-            probe.m_bEnabled = TRUE;
-            probe.DoUpdate(this, TRUE);
-            ui->Enable(probe.m_bEnabled);
-        } else {
-            SendMessage(WM_COMMAND, route->viewCommand);
-        }
-        return TRUE;
-    }
-
-    // the librarian's view modes: only in list mode, a mode that changes
-    if (id == ID_LIBRARIAN_LARGE_ICONS || id == ID_LIBRARIAN_SMALL_ICONS || id == ID_LIBRARIAN_LIST ||
-        id == ID_LIBRARIAN_DETAILS) {
-        const int mode = id == ID_LIBRARIAN_LARGE_ICONS ? 0 : id == ID_LIBRARIAN_SMALL_ICONS ? 1
-                         : id == ID_LIBRARIAN_LIST     ? 2 : 3;
-        const BOOL listMode = LibrarianVisible() && !g_librarianLink->IsIconListMode();
-        if (update) {
-            ui->Enable(listMode);
-            ui->SetCheck(listMode && g_librarianLink->GetViewMode() == mode);
-        } else if (listMode && g_librarianLink->GetViewMode() != mode) {
-            g_librarianLink->ApplyViewMode(mode);
-            AfxGetApp()->WriteProfileInt(u"specs", u"LibrarianThumbnailSize", mode);
-            AppSettings.librarianThumbnailSize = mode;
-        }
-        return TRUE;
-    }
-    if (id == ID_LIBRARIAN_AUTO_FULL_SCREEN) {
-        if (update) {
-            ui->Enable(LibrarianVisible());
-            ui->SetCheck(AppSettings.librarianAutoFullScreen != 0);
-        } else if (LibrarianVisible()) {
-            AppSettings.librarianAutoFullScreen = !AppSettings.librarianAutoFullScreen;
-        }
-        return TRUE;
-    }
-    if (id == ID_LIBRARIAN_SHOW_FOLDERS) {
-        if (update) {
-            ui->Enable(g_librarianLink != nullptr);
-            ui->SetCheck(AppSettings.librarianAddDir != 0);
-        } else if (g_librarianLink) {
-            g_librarianLink->RunCommand(id);
-        }
-        return TRUE;
-    }
-    if (IsLibrarianForwarded(id)) {
+    const MainRoute* route = FindMainRoute(id);
+    if (!route) return FALSE;
+    switch (route->kind) {
+    case MainRouteKind::kFocus:
+        return RouteFocusCommand(*route, id, update, ui);
+    case MainRouteKind::kLibrarian:
         if (!LibrarianVisible()) {
             if (update) {
                 ui->Enable(FALSE);
                 ui->SetCheck(0);
             }
-            return TRUE;
-        }
-        if (update) g_librarianLink->UpdateCommand(id, ui);
-        else g_librarianLink->RunCommand(id);
-        return TRUE;
-    }
-
-    switch (id) {
-    case ID_VIEW_LIBRARIAN:
-    case ID_LIBRARIAN_TOGGLE_MENU:
-        if (update) {
-            ui->Enable(g_librarianLink != nullptr);
-            ui->SetCheck(LibrarianVisible());
+        } else if (update) {
+            g_librarianLink->UpdateCommand(id, ui);
         } else {
-            ToggleLibrarian();
+            g_librarianLink->RunCommand(id);
         }
         return TRUE;
-    case ID_WINDOW_REORGANIZE_NOW:
-    case ID_WINDOW_DISPLAY:
-        if (!update) OnReorganizeDesktopNow();
+    case MainRouteKind::kOwn:
+        if (update && route->update) route->update(*this, id, ui);
+        else if (!update && route->run) route->run(*this, id);
         return TRUE;
-    case ID_WINDOW_REORGANIZE_AUTO:
-        if (update) {
-            ui->SetCheck(AppSettings.reorganiseAuto != 0);
-        } else {
-            AppSettings.reorganiseAuto = !AppSettings.reorganiseAuto;
-            g_arrangePending = AppSettings.reorganiseAuto;
-        }
+    case MainRouteKind::kWebLink:
+        if (update) ui->Enable(!WebPathAddress(route->webPath).IsEmpty());
+        else OpenWebPath(route->webPath);
         return TRUE;
-    case ID_WINDOW_FULL_REORGANIZATION:
-    case ID_WINDOW_TILE_REORGANIZATION: {
-        const int type = id == ID_WINDOW_FULL_REORGANIZATION ? 0 : 1;
-        if (update) {
-            ui->SetCheck(AppSettings.windowOrganizationType == type);
-        } else if (AppSettings.windowOrganizationType != type) {
-            AppSettings.windowOrganizationType = type;
-            g_arrangePending = TRUE;
-        }
-        return TRUE;
-    }
-    case ID_FAVORITES_ADD:
-    case ID_FAVORITES_TOOLBAR: {
-        CString path;
-        const int kind = ActiveViewKindAndPath(this, path);
-        if (update) {
-            ui->Enable(kind != IMainFrameView::kOther && kind != IMainFrameView::kFoundFiles && !path.IsEmpty());
-        } else {
-            AddFavorite(kind, path);
-        }
-        return TRUE;
-    }
-    case ID_FAVORITES_MODIFY:
-        if (update) {
-            ui->Enable(AppSettings.favoriteList.GetSize() > 0);
-        } else {
-            CDialModifyFavorites dialog(this);
-            dialog.m_favorites.Copy(AppSettings.favoriteList);
-            if (dialog.DoModal() == IDOK) AppSettings.favoriteList.CopyFrom(dialog.m_favorites);
-        }
-        return TRUE;
-    case ID_PASTE_AS_NEW_IMAGE:
-        // the program's own image format pastes too, so it enables the command as well
-        if (update)
-            ui->Enable(::IsClipboardFormatAvailable(CF_BITMAP) || ::IsClipboardFormatAvailable(CF_DIB) ||
-                       ::IsClipboardFormatAvailable(::RegisterClipboardFormatW(u"Quelvar DIB32 Data")));
-        else PasteClipboardAsNewImage();
-        return TRUE;
-    case ID_HELP_CONTENTS:
-    case ID_HELP:
-    case ID_HELP_GETTING_STARTED:
-    case ID_HELP_HOW_TO:
-        // the topics open on the help page the settings name; without one the items are greyed
-        if (update) ui->Enable(!HelpTopicAddress(HelpCommandTopic(id)).IsEmpty());
-        else OpenHelpTopic(HelpCommandTopic(id));
-        return TRUE;
-    case ID_HELP_DATA_FOLDER:
-        if (!update) ::ShellExecuteW(nullptr, u"open", g_appDataFolder, nullptr, nullptr, SW_SHOWNORMAL);
-        return TRUE;
-    case ID_NOTE_NEW_FROM_IMAGE:
-    case ID_NOTE_IMPORT_IMAGE:
-    case ID_NOTE_CAPTURE_ICON:
-        if (!update) ShowNote(id);
-        return TRUE;
-    case ID_WINDOW_NEXT:
-    case ID_WINDOW_PREVIOUS:
-        if (update) ui->Enable(MDIGetActive() != nullptr);
-        else OnNextWindow(id == ID_WINDOW_PREVIOUS);
-        return TRUE;
-    case ID_WINDOW_CLOSE:
-        if (update) {
-            ui->Enable(MDIGetActive() != nullptr);
-        } else if (CMDIChildWnd* active = MDIGetActive()) {
-            active->PostMessage(WM_CLOSE);
-        }
-        return TRUE;
-    default: break;
-    }
-    for (const WebLink& link : kWebLinks) {
-        if (link.id != id) continue;
-        // greyed while no site address is set
-        if (update) ui->Enable(!WebPathAddress(link.path).IsEmpty());
-        else OpenWebPath(link.path);
-        return TRUE;
-    }
-    if (id >= ID_FAVORITE_FIRST && id <= ID_FAVORITE_LAST) {
-        const INT_PTR index = id - ID_FAVORITE_FIRST;
-        if (!update && index < AppSettings.favoriteList.GetSize()) {
+    case MainRouteKind::kFavourite:
+        if (!update && static_cast<INT_PTR>(id - route->first) < AppSettings.favoriteList.GetSize()) {
             CString name, path;
-            SplitFavoriteText(AppSettings.favoriteList[index], name, path);
+            SplitFavoriteText(AppSettings.favoriteList[id - route->first], name, path);
             if (CWinApp* app = AfxGetApp()) app->OpenDocumentFile(path);
         }
         return TRUE;
+    case MainRouteKind::kColorBar:
+    case MainRouteKind::kPreviewBar:
+    case MainRouteKind::kApplication:
+    case MainRouteKind::kViewThenOwn:
+        // routed by OnCmdMsg through the targets' own message maps
+        return FALSE;
     }
     return FALSE;
 }

@@ -79,8 +79,6 @@ struct ShellDocumentHooks {
     // The view can take a pasted image as a floating selection, and pastes it (taking it over).
     BOOL (*canPasteImageInto)(CWnd* pView) = nullptr;
     void (*pasteImageAsSelection)(CWnd* pView, HGLOBAL image) = nullptr;
-    // Clears the return window of the next/previous-window commands.
-    void (*clearWindowCycleReturn)() = nullptr;
 };
 extern ShellDocumentHooks g_shellDocumentHooks;
 // Hides the welcome window through its hook; nothing when none is installed.

@@ -71,8 +71,6 @@ void InstallDocumentShell()
     g_shellDocumentHooks.hideWelcomeWindow = HideWelcomeWindow;
     g_openRoutineHooks.askCursorEdition = AskCursorEdition;
     g_openRoutineHooks.askCreateIconLibrary = AskCreateIconLibrary;
-    InstallNewDocumentDialogs();
-    InstallShellFilePrompts();
     // the welcome window's entries
     g_welcomeActions.kindImageIndex = [](LPCWSTR path) {
         // addresses have no picture

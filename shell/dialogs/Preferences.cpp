@@ -9,6 +9,7 @@
 #include "resources/splash_ids.h"
 #include "shell/CacheTrim.h"
 #include "shell/MainFrame.h"
+#include "shell/frame/MainToolBar.h"
 #include "shell/dialogs/PrefPages.h"
 #include "ui/MessageBox.h"
 
@@ -51,9 +52,6 @@ bool PatternValuesDiffer(const AppSettingsValues& a, const AppSettingsValues& b)
 }
 
 }  // namespace
-
-HWND (*g_preferencesCoolBarWindow)() = nullptr;
-void (*g_preferencesApplyToolbarLabelMode)() = nullptr;
 
 void FillPreferencePages(CPrefsPropertySheet& sheet, const AppSettingsValues& s)
 {
@@ -274,11 +272,13 @@ void CMainFrame::OnPreferences()
 {
     PreferencesTargets targets;
     targets.mainWindow = m_hWnd;
-    targets.rebar = g_preferencesCoolBarWindow ? g_preferencesCoolBarWindow() : nullptr;
+    // the cool bar's bands (1001 the main toolbar, 1002 the recently-used bar) and its labels;
+    // without the cool bar the changes are only stored and take effect at the next start
+    targets.rebar = g_mainRebar;
     targets.previewBar = m_wndPreviewBar.GetSafeHwnd();
     targets.colorBar = m_pColorBar ? m_pColorBar->GetSafeHwnd() : nullptr;
     targets.welcomeWindow = m_hWndWelcome;
-    targets.applyToolbarLabelMode = g_preferencesApplyToolbarLabelMode;
+    targets.applyToolbarLabelMode = g_mainRebar ? ApplyToolbarLabelMode : nullptr;
     targets.refreshRecentLists = [] {
         if (g_mainFrame) g_mainFrame->RefreshRecentLists();
     };

@@ -27,13 +27,6 @@ struct PreferencesTargets {
     bool (*systemOffersDarkMode)() = nullptr;
 };
 
-// What the main window's cool bar offers once it exists, installed by the code that builds it:
-// its window (band 1001 the main toolbar, 1002 the recently-used bar) and the routine that
-// applies "CoolBarText" to the main toolbar. Null until then: band and label changes are only
-// stored, and take effect when the cool bar is built at the next start.
-extern HWND (*g_preferencesCoolBarWindow)();
-extern void (*g_preferencesApplyToolbarLabelMode)();
-
 // Copies the values of the settings into the sheet's pages (TempSpace as the slider index).
 void FillPreferencePages(CPrefsPropertySheet& sheet, const AppSettingsValues& settings);
 // Takes the pages' values back into AppSettings and applies the changes against `before`,

@@ -12,6 +12,7 @@
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "resources/docframes_ids.h"
+#include "shell/MainFrameLinks.h"
 #include "resources/iconmodel_ids.h"
 #include <windowsx.h>
 
@@ -80,7 +81,8 @@ BOOL CQuelvarMDI::PreCreateWindow(CREATESTRUCTW& cs)
 
 void CQuelvarMDI::ActivateFrame(int nCmdShow)
 {
-    if (g_shellDocumentHooks.clearWindowCycleReturn) g_shellDocumentHooks.clearWindowCycleReturn();
+    // a document window activated by the user ends the window-cycling memory
+    g_windowCycleReturn = nullptr;
     if (g_openingForPrint) {
         nCmdShow = SW_HIDE;
     } else if (AppSettings.maximizeOnOpen && m_firstActivation) {
@@ -329,8 +331,7 @@ LRESULT CQuelvarMDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_MDIACTIVATE:
             // a click on a document window activates it without the MDI client's activation
             // message: the window-cycling memory ends here as well
-            if (reinterpret_cast<HWND>(lParam) == m_hWnd && g_shellDocumentHooks.clearWindowCycleReturn)
-                g_shellDocumentHooks.clearWindowCycleReturn();
+            if (reinterpret_cast<HWND>(lParam) == m_hWnd) g_windowCycleReturn = nullptr;
             break;
         case WM_NCCALCSIZE: {
             const double scale = g_dpiScale > 1.0 ? g_dpiScale : 1.0;
@@ -405,7 +406,7 @@ LRESULT CQuelvarMDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             const LRESULT result = CMDIChildWnd::WindowProc(message, wParam, lParam);
             g_arrangePending = TRUE;
             if (mainWindow) ::PostMessageW(mainWindow, WM_QV_CHILDCLOSED, 0, 0);
-            if (g_shellDocumentHooks.clearWindowCycleReturn) g_shellDocumentHooks.clearWindowCycleReturn();
+            g_windowCycleReturn = nullptr;
             return result;
         }
         case WM_ACTIVATE: {

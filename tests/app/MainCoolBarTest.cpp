@@ -55,15 +55,12 @@ std::vector<ComboRow> ComboRows()
 
 }  // namespace
 
-TEST(MainCoolBar, BuiltWithTheMainWindowAndOfferedToThePreferences)
+TEST(MainCoolBar, BuiltWithTheMainWindowAboveTheDocuments)
 {
     MainWindowFixture w;
     ASSERT_TRUE(w.Make());
     ASSERT_NE(g_mainRebar, nullptr);
     EXPECT_EQ(::GetParent(g_mainRebar), w.frame->m_hWnd);
-    ASSERT_NE(g_preferencesCoolBarWindow, nullptr);
-    EXPECT_EQ(g_preferencesCoolBarWindow(), g_mainRebar);
-    EXPECT_EQ(g_preferencesApplyToolbarLabelMode, &ApplyToolbarLabelMode);
     // the bar sits above the document area
     CRect bar, client;
     ::GetWindowRect(g_mainRebar, &bar);

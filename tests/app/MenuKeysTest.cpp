@@ -4,7 +4,7 @@
 // keys through the views' own key tables, which no accelerator may take from them.
 #include "tests/support/TestSupport.h"
 #include "resources/mainwin_ids.h"
-#include "shell/FocusRoutes.h"
+#include "shell/MainRoutes.h"
 #include <cstring>
 #include <map>
 #include <string>

@@ -12,6 +12,7 @@
 #include "iconlib/IconLibraryFile.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/formats/IcoFile.h"
+#include "librarian/LibrarianAdd.h"
 #include "librarian/LibrarianInstall.h"
 #include "librarian/LibraryBar.h"
 #include "shell/frame/DocumentFrames.h"
@@ -61,6 +62,7 @@ struct LocationBar {
         AppSettings.librarianConfirmSave = 1;
         // the links through which the icon lists and the library windows reach the bar
         InstallLibrarianBar();
+        InstallLibrarianAddLinks();
         libraries = new CMultiDocTemplate(104, RUNTIME_CLASS(CFileIclDoc), RUNTIME_CLASS(CFileIclMDI), RUNTIME_CLASS(CFileIclView));
         app.app.AddDocTemplate(libraries);
     }

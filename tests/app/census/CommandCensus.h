@@ -17,7 +17,8 @@
 
 enum class CensusExpect {
     kHandled,     // the command reaches a handler through the window's command routing
-    kDisabled,    // an update handler disables it in the census's state (the reason says why)
+    kDisabled,    // an update handler disables it in the census's state (the reason says why); a
+                  // command that no window shows enabled needs such a row in some window
     kException,   // not asked (the reason says why: a list refilled as it opens, a system command)
 };
 
@@ -68,7 +69,8 @@ struct CensusWindow {
     // Commands the window's users are given: each must sit on one of the window's menus, context
     // menus, toolbars or keys (the ACCELERATORS resource of the window's menu id, or keyCommands).
     std::vector<UINT> userCommands;
-    // Commands reached by keys that a view handles in code rather than through a key table.
+    // Commands reached by keys that a view handles in code rather than through a key table
+    // (asked like the keys of the window's ACCELERATORS resource).
     std::vector<UINT> keyCommands;
     std::vector<CensusRow> rows;
     CensusOpen openWith = CensusOpen::kOpenRoutine;
@@ -79,6 +81,17 @@ struct CensusWindow {
     // library into the Librarian's folder, which the bar then shows.
     bool librarian = false;
 };
+
+// A command that a window offers although the handler its window should have is not written yet.
+// The census expects it to reach no handler (so it shows greyed), and fails once it reaches one,
+// so that the entry is removed with the change that writes the handler. The one list of them is
+// kNotYetHandled (CommandCensusNotYetHandled.cpp); a command greyed on purpose has a row instead.
+struct CensusNotYetHandled {
+    const char* window;   // the CensusWindow's name
+    UINT id;              // the command as the window's menu or key sends it
+    const char* what;
+};
+extern const std::vector<CensusNotYetHandled> kNotYetHandled;
 
 // A hook that a lower layer declares ("g_table.member", "g_pointer", "g_array[]") and whether
 // it is set.
@@ -93,7 +106,25 @@ struct CensusHookException {
     const char* reason;
 };
 
+class CMainFrame;
+// The main window that the program's start built for the census (built at the first call).
+CMainFrame* CensusMainFrame();
+
 std::vector<CensusWindow>& CensusWindows();
+
+// The reason a command may stay greyed in every window of the census, where its state depends
+// on what the window holds when it is asked (a selection the list may or may not have made).
+struct CensusGreyedReason {
+    UINT id;
+    const char* reason;
+};
+std::vector<CensusGreyedReason>& CensusGreyedReasons();
+struct CensusGreyedTable {
+    CensusGreyedTable(std::initializer_list<CensusGreyedReason> reasons)
+    {
+        for (const auto& r : reasons) CensusGreyedReasons().push_back(r);
+    }
+};
 std::vector<CensusHook>& CensusHooks();
 std::vector<CensusHookException>& CensusHookExceptions();
 
@@ -113,3 +144,10 @@ struct CensusHooksLeftEmpty {
 
 // One row of the hook list: the hook's name as written and whether it is non-null.
 #define CENSUS_HOOK(expr) CensusHook{#expr, [] { return (expr) != nullptr; }}
+// A hook kept behind a setter that returns the previous one: read by setting it back.
+#define CENSUS_SETTER(setter)                    \
+    CensusHook{#setter "()", [] {                \
+                   const auto old = setter(nullptr); \
+                   setter(old);                  \
+                   return old != nullptr;        \
+               }}

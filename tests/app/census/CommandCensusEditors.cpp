@@ -3,6 +3,7 @@
 // on a small real file, with their menus, context menus, drop-down menus and local toolbars.
 #include "tests/app/census/CommandCensus.h"
 #include "resources/commands_ids.h"
+#include "resources/mainwincmd_ids.h"
 #include "resources/iconview_ids.h"
 #include "resources/dibview_ids.h"
 #include "resources/sidepanes_ids.h"
@@ -54,7 +55,7 @@ CensusWindow IconProjectWindow(const char* name, UINT templateId, std::u16string
         name,
         templateId,
         std::move(file),
-        {{30, R::kMainFrame}, {31, R::kMainFrame}, {33, R::kMainFrame}, {34, R::kMainFrame}, {35, R::kMainFrame},
+        {{5, R::kMainFrame}, {30, R::kMainFrame}, {31, R::kMainFrame}, {33, R::kMainFrame}, {34, R::kMainFrame}, {35, R::kMainFrame},
          {43, R::kMainFrame}},
         {{101, R::kChildFrame}},
         {CENSUS_FILTERS, CENSUS_ICON_IMAGE, ID_NEW_IMAGE_FORMAT, ID_REMOVE_IMAGE_FORMAT, ID_ADD_SEVERAL_FORMATS,
@@ -63,6 +64,9 @@ CensusWindow IconProjectWindow(const char* name, UINT templateId, std::u16string
         {CENSUS_ICON_KEYS},
         {
             {29, E::kException, "the place of the toolbar's format combo, not a command"},
+            {ID_FLOATING_TO_BACKGROUND, E::kDisabled, "sets a floating selection down: greyed while there is none"},
+            {ID_PASTE_MASK_AS_ALPHA, E::kDisabled, "pastes the clipboard's image as the mask: greyed while it holds none"},
+            {ID_WEB_CONTENT_PACKS, E::kDisabled, "the content packs' page of the maker's site: greyed while none is set"},
         },
     };
 }
@@ -74,13 +78,17 @@ const CensusWindowTable kEditorWindows{
         109,
         u"c:bmp\\python-pillow_Pillow__bmp__g__pal8.bmp",
         // the selection menu, the colour and filter drop-downs
-        {{1, R::kMainFrame}, {32, R::kMainFrame}, {35, R::kMainFrame}},
+        {{5, R::kMainFrame}, {1, R::kMainFrame}, {32, R::kMainFrame}, {35, R::kMainFrame}},
         {{109, R::kChildFrame}},
         {CENSUS_FILTERS, CENSUS_BITMAP},
         {},
         {
             {ID_GAUSSIAN_BLUR, E::kException,
              "the filter list names the Gaussian blur, which only the icon editor runs: greyed here"},
+            {ID_FILE_REVERT, E::kDisabled, "Revert goes back to the file as saved: greyed while the image is unchanged"},
+            {ID_IMAGE_CROP, E::kDisabled, "crops the image to the selection: greyed while there is none"},
+            {ID_DIBVIEW_LAYERS_LEFT, E::kDisabled, "the side of the layers list: greyed while the list is hidden (an image of one layer)"},
+            {ID_DIBVIEW_LAYERS_RIGHT, E::kDisabled, "the side of the layers list: greyed while the list is hidden (an image of one layer)"},
         },
         CensusOpen::kTemplate,
     },
@@ -90,12 +98,15 @@ const CensusWindowTable kEditorWindows{
         114,
         u"t:pe\\icon48.png",
         // the view's menu, the colour, transform, export and filter drop-downs, the layers
-        {{42, R::kMainFrame}, {40, R::kMainFrame}, {41, R::kMainFrame}, {34, R::kMainFrame}, {35, R::kMainFrame},
+        {{5, R::kMainFrame}, {42, R::kMainFrame}, {40, R::kMainFrame}, {41, R::kMainFrame}, {34, R::kMainFrame}, {35, R::kMainFrame},
          {43, R::kMainFrame}},
         {{114, R::kChildFrame}},
         {CENSUS_FILTERS, CENSUS_ICON_IMAGE, CENSUS_IMAGE_PROJECT, ID_FORMATS_SHOW_LAYER_BAR},
         {CENSUS_ICON_KEYS},
-        {},
+        {
+            {ID_ICON_SET_BACKGROUND_COLOR, E::kDisabled,
+             "an image's background colour is set below its transparency: greyed for a 32-bit image"},
+        },
     },
     CensusWindow{
         "IconEditorImageStrip",
@@ -103,13 +114,14 @@ const CensusWindowTable kEditorWindows{
         // a strip's name: the image beside it opens as a strip
         u"t:pe\\icon48.tbf",
         // the view's menu, the strip's image list, the colour, transform, export and filter drop-downs
-        {{37, R::kMainFrame}, {38, R::kMainFrame}, {40, R::kMainFrame}, {41, R::kMainFrame}, {34, R::kMainFrame},
+        {{5, R::kMainFrame}, {37, R::kMainFrame}, {38, R::kMainFrame}, {40, R::kMainFrame}, {41, R::kMainFrame}, {34, R::kMainFrame},
          {35, R::kMainFrame}},
         {{121, R::kChildFrame}},
         {CENSUS_FILTERS, CENSUS_ICON_IMAGE, CENSUS_STRIP},
         {CENSUS_ICON_KEYS},
         {
             {29, E::kException, "the place of the toolbar's image-size combo, not a command"},
+            {ID_STRIP_REMOVE_IMAGE, E::kDisabled, "a strip keeps at least one image: greyed while it has one"},
         },
     },
     CensusWindow{
@@ -117,7 +129,7 @@ const CensusWindowTable kEditorWindows{
         122,
         u"t:svg\\strip.svg",
         // the selection menu
-        {{1, R::kMainFrame}},
+        {{5, R::kMainFrame}, {1, R::kMainFrame}},
         {{122, R::kChildFrame}},
         {CENSUS_FILTERS, ID_RELOAD_AS_STRIP, ID_FILE_RELOAD_IN_IMAGE_EDITOR, ID_ADD_TO_LIBRARIAN, ID_DIBVIEW_WINDOWS_ICON, ID_DIBVIEW_MAC_ICON, ID_DIBVIEW_SELECTION_MODE, ID_DIBVIEW_MOVE_MODE, ID_DIBVIEW_TRANSPARENT_MODE, ID_IMAGE_SIZE, ID_IMAGE_CROP, ID_BRIGHTNESS_CONTRAST, ID_HUE_SATURATION, ID_OPACITY,
          ID_INVERT_COLORS, ID_IMAGE_TO_32_BITS, ID_IMAGE_TO_24_BITS, ID_IMAGE_TO_8_BITS, ID_DIBVIEW_LOAD_PALETTE, ID_EDIT_UNDO, ID_EDIT_REDO, ID_VIEW_PROPERTIES, ID_VIEW_SELECT_ALL, ID_DIBVIEW_ZOOM_IN, ID_DIBVIEW_ZOOM_OUT, ID_DIBVIEW_NORMAL_DISPLAY, ID_DIBVIEW_BEST_FIT, ID_DIBVIEW_MAXIMIZED, ID_DIBVIEW_FULL_SCREEN},

@@ -2,6 +2,22 @@
 // hooks the program leaves empty on purpose, each with its reason. A hook added to a lower layer
 // gets a row here (the census fails until it has one).
 #include "tests/app/census/CommandCensus.h"
+#include "colors/ColorBarInput.h"
+#include "browser/PreviewMaker.h"
+#include "packagebuilder/PackageWizard.h"
+#include "search/ImageSearch.h"
+#include "search/SearchDialogs.h"
+#include "common/ReplaceQuestion.h"
+#include "common/StatusProgress.h"
+#include "common/UserMessages.h"
+#include "shell/DownloadChannel.h"
+#include "shell/FileAssociations.h"
+#include "shell/LanguageModules.h"
+#include "shell/OnlineUpdate.h"
+#include "shell/PluginInstall.h"
+#include "shell/dialogs/DialogHelpers.h"
+#include "ui/LoadErrorDialog.h"
+#include "ui/MessageBox.h"
 #include "browser/DropTable.h"
 #include "browser/ExplorerView.h"
 #include "browser/FileCommands.h"
@@ -88,7 +104,6 @@ std::vector<CensusHook>& CensusHooks()
         CENSUS_HOOK(g_shellDocumentHooks.showNewIconFromImageDialog),
         CENSUS_HOOK(g_shellDocumentHooks.canPasteImageInto),
         CENSUS_HOOK(g_shellDocumentHooks.pasteImageAsSelection),
-        CENSUS_HOOK(g_shellDocumentHooks.clearWindowCycleReturn),
         // shell/OpenDocument.h
         CENSUS_HOOK(g_openRoutineHooks.askCursorEdition),
         CENSUS_HOOK(g_openRoutineHooks.askCreateIconLibrary),
@@ -108,9 +123,6 @@ std::vector<CensusHook>& CensusHooks()
                            if (!g_frameSideBarFactories[kind]) return false;
                        return true;
                    }},
-        // shell/dialogs/Preferences.h
-        CENSUS_HOOK(g_preferencesCoolBarWindow),
-        CENSUS_HOOK(g_preferencesApplyToolbarLabelMode),
         // imageeditor/DibDoc.h: the Librarian bar's shown library and its reload
         CENSUS_HOOK(g_dibLibrarianLink.shownFile),
         CENSUS_HOOK(g_dibLibrarianLink.setFolderText),
@@ -186,6 +198,32 @@ std::vector<CensusHook>& CensusHooks()
         CENSUS_HOOK(g_iconLibActions.printSelectedOnly),
         // iconlib/IconListDrag.h
         CENSUS_HOOK(g_iconListDragHooks.writeLibrarianLibrary),
+        // the hooks behind setters
+        CENSUS_SETTER(SetUserMessageSink),
+        CENSUS_SETTER(SetRecentAddressHook),
+        CensusHook{"SetStatusProgressSink()", [] { return GetStatusProgressSink() != nullptr; }},
+        CensusHook{"SetColorBarInputHooks()", [] { return CurrentInputHooks().askSwatchName != nullptr; }},
+        CENSUS_SETTER(SetAskReplaceFileHandler),
+        CENSUS_SETTER(SetAskReplaceFolderHandler),
+        CENSUS_SETTER(SetLoadErrorBrowsePrompt),
+        CENSUS_SETTER(SetMessageBoxTestHook),
+        CENSUS_SETTER(SetLocateFileTestHook),
+        CENSUS_SETTER(SetLanguageErrorHook),
+        CENSUS_SETTER(SetProxyPromptTestHook),
+        CENSUS_SETTER(SetAssociationServiceFactory),
+        CENSUS_SETTER(SetWarnTypesDialogHook),
+        CENSUS_SETTER(SetPluginShellExecuteSeam),
+        CENSUS_SETTER(SetDialogOpenPrompt),
+        CENSUS_SETTER(SetInstallerTrustSeam),
+        CENSUS_SETTER(SetInstallerStartSeam),
+        CENSUS_SETTER(SetAskOverwritePackageHook),
+        CENSUS_SETTER(SetOpenPackageHook),
+        CENSUS_SETTER(SetPackageBeepHook),
+        CENSUS_SETTER(SetImageSaveNamePrompt),
+        CENSUS_SETTER(SetImageSearchOpenHook),
+        CENSUS_SETTER(SetSearchFolderBrowser),
+        CENSUS_SETTER(SetPreviewSourceOpenHook),
+        CENSUS_SETTER(SetShellOpenForTests),
         // librarian/LibrarianItemHooks.h
         CENSUS_HOOK(g_librarianItemHooks.runDialog),
         CENSUS_HOOK(g_librarianItemHooks.runSheet),
@@ -223,6 +261,20 @@ const CensusHooksLeftEmpty kLeftEmpty{
     {"g_pfnRunFoundPrintOptions", "empty: the found-files window's print options run modally"},
     {"g_programFilePrompts.promptSaveAsName", "empty: a program file's Save As uses the document's own file dialog"},
     {"g_iconListExportPrompts", "empty: the icon lists' exports ask with the program's dialogs"},
+    {"SetAssociationServiceFactory()", "empty: the file associations are read through the system's service"},
+    {"SetColorBarInputHooks()", "empty: the colour bar asks with its own dialogs and menus"},
+    {"SetAskOverwritePackageHook()", "empty: the package wizard asks before replacing a package"},
+    {"SetOpenPackageHook()", "empty: the package wizard opens the built package through the shell"},
+    {"SetPackageBeepHook()", "empty: the package wizard beeps through the system"},
+    {"SetImageSaveNamePrompt()", "empty: the bitmap editor's Save As shows the save dialog"},
+    {"SetImageSearchOpenHook()", "empty: the image search opens its results through the program's open routine"},
+    {"SetSearchFolderBrowser()", "empty: the search dialogs browse for folders with the shell's dialog"},
+    {"SetPreviewSourceOpenHook()", "empty: the previews read their source files themselves"},
+    {"SetMessageBoxTestHook()", "empty: the message boxes are shown (tests answer them through it)"},
+    {"SetLocateFileTestHook()", "empty: the load-error box asks for the file's new place itself"},
+    {"SetLanguageErrorHook()", "empty: a language module that does not fit shows its dialog"},
+    {"SetProxyPromptTestHook()", "empty: the proxy login dialog is shown"},
+    {"SetWarnTypesDialogHook()", "empty: the file-types warning dialog is shown"},
 };
 
 }  // namespace

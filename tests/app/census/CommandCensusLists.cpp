@@ -15,6 +15,7 @@
 #include "resources/browserfiles_ids.h"
 #include "resources/programfiles_ids.h"
 #include "resources/searches_ids.h"
+#include "resources/mainwin_ids.h"
 #include "resources/mainwincmd_ids.h"
 #include "resources/browserview_ids.h"
 #include "fx/CommandIds.h"
@@ -41,6 +42,25 @@ std::u16string WriteLibrary(const std::u16string& path)
 
 std::u16string CensusLibrary() { return WriteLibrary(TestTempDir() + u"\\census.icl"); }
 
+// A copy of a corpus icon in the test's folder: the found-files windows list it (and write the
+// information of the items they show beside them).
+std::u16string FoundIcon()
+{
+    const std::u16string path = TestTempDir() + u"\\census-found.ico";
+    ::CopyFileW(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str(), path.c_str(), FALSE);
+    return path;
+}
+
+// A folder of an icon file and an image, which the file browser lists.
+std::u16string BrowserFolder()
+{
+    const std::u16string folder = TestTempDir() + u"\\census-browser";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    ::CopyFileW(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str(), (folder + u"\\hopper.ico").c_str(), FALSE);
+    ::CopyFileW(TestDataPath(u"pe\\icon48.png").c_str(), (folder + u"\\icon48.png").c_str(), FALSE);
+    return folder;
+}
+
 std::u16string LibrarianLibrary()
 {
     CString root = g_librarianRoot;
@@ -51,13 +71,21 @@ std::u16string LibrarianLibrary()
 using E = CensusExpect;
 using R = CensusRoute;
 
+// Commands of the lists that the census's state (files selected, no document open with the
+// Librarian) does not enable.
+const CensusGreyedTable kListCommandsGreyed{
+    {ID_LIBRARIAN_ADD_IMAGE_TO_PROJECT,
+     "adds the Librarian's selected image to the active icon editor: greyed while the Librarian is asked with no document open"},
+    {ID_PREVIEW_RESET_COLOR, "resets the preview's own background colour: greyed while none is set"},
+};
+
 const CensusWindowTable kListWindows{
     CensusWindow{
         "FileBrowser",
         110,
-        u"t:iconlib",
+        u"",
         // the list's menu, the file-selection button's and the folder tree's
-        {{0, R::kMainFrame}, {18, R::kMainFrame}, {19, R::kMainFrame}},
+        {{5, R::kMainFrame}, {0, R::kMainFrame}, {18, R::kMainFrame}, {19, R::kMainFrame}},
         {{110, R::kChildFrame}},
         // the display, sort and filter commands, previews, the batch commands (with Alt+I's icons
         // from size folders) and the new projects from an image
@@ -75,15 +103,22 @@ const CensusWindowTable kListWindows{
          ID_EXPLORER_UNSELECT_SOME, ID_VIEW_RENAME, ID_EXPLORER_PROPERTIES, ID_EXPLORER_FIRST_EDITOR},
         {
             {ID_EDIT_UNDO, E::kDisabled, "the browser has nothing to undo: greyed"},
+            {ID_VIEW_BACK, E::kDisabled, "the folder shown before: greyed in a window that has shown one folder"},
+            {ID_VIEW_FORWARD, E::kDisabled, "the next folder: greyed in a window that has shown one folder"},
+            {ID_EXPLORER_SHELL_OPEN, E::kDisabled, "a command of the folder tree: greyed while the file list has the focus"},
+            {ID_EXPLORER_SHELL_EXPLORE, E::kDisabled, "a command of the folder tree: greyed while the file list has the focus"},
+            {ID_EXPLORER_SHOW_GRID, E::kDisabled, "the grid of the details display: greyed in the other displays"},
             {ID_EDIT_REDO, E::kDisabled, "the browser has nothing to redo: greyed"},
         },
+        CensusOpen::kOpenRoutine,
+        BrowserFolder,
     },
     CensusWindow{
         "IconLibrary",
         104,
         u"",
         // the icon list's menu and the display drop-down
-        {{25, R::kMainFrame}, {27, R::kMainFrame}},
+        {{5, R::kMainFrame}, {25, R::kMainFrame}, {27, R::kMainFrame}},
         {{104, R::kChildFrame}},
         // opening icons, adding, deleting, renaming, sorting, selecting, the display sizes and
         // colour filters, the exports, printing, the package, the snapshot and Revert
@@ -106,7 +141,7 @@ const CensusWindowTable kListWindows{
         105,
         u"b:pe-i686\\orviconprogram.exe",
         // the icon list's menu and the display drop-down
-        {{3, R::kMainFrame}, {27, R::kMainFrame}},
+        {{5, R::kMainFrame}, {3, R::kMainFrame}, {27, R::kMainFrame}},
         {{105, R::kChildFrame}},
         {ID_ICONLIST_OPEN_ICON, ID_ICONLIST_OPEN_AS_NEW, ID_PROGRAM_REPLACE_ICON, ID_ICONLIST_EXPORT_LIBRARY,
          ID_ICONLIST_EXPORT_ICO, ID_ICONLIST_EXPORT_MAC_ICON, ID_ADD_TO_LIBRARIAN, ID_VIEW_SELECT_ALL,
@@ -123,9 +158,9 @@ const CensusWindowTable kListWindows{
     CensusWindow{
         "FoundInLibrarian",
         111,
-        u"c:ico\\python-pillow_Pillow__hopper.ico",
+        u"",
         // the result list's menu and the selection drop-down
-        {{12, R::kMainFrame}, {18, R::kMainFrame}},
+        {{5, R::kMainFrame}, {12, R::kMainFrame}, {18, R::kMainFrame}},
         {{111, R::kChildFrame}},
         {ID_EXPLORER_SORT_DATE, ID_EXPLORER_SORT_TYPE, ID_EXPLORER_SORT_NAME, ID_EXPLORER_SORT_SIZE,
          ID_EXPLORER_SORT_DESCENDING, ID_EXPLORER_SORT_ASCENDING, ID_EXPLORER_VIEW_LARGE, ID_EXPLORER_VIEW_SMALL,
@@ -142,12 +177,13 @@ const CensusWindowTable kListWindows{
             {ID_EDIT_REDO, E::kDisabled, "the found-files window has nothing to redo: greyed"},
         },
         CensusOpen::kFoundInLibrarian,
+        FoundIcon,
     },
     CensusWindow{
         "FoundOnComputer",
         111,
-        u"c:ico\\python-pillow_Pillow__hopper.ico",
-        {{22, R::kMainFrame}, {18, R::kMainFrame}},
+        u"",
+        {{5, R::kMainFrame}, {22, R::kMainFrame}, {18, R::kMainFrame}},
         {{111, R::kChildFrame}},
         {ID_ADD_TO_LIBRARIAN, ID_VIEW_DELETE, ID_EXPLORER_OPEN_ITEM, ID_VIEW_OPEN_FULL_SCREEN, ID_VIEW_COPY,
          ID_EXPLORER_PROPERTIES, ID_EXPLORER_NEW_WINDOWS_ICON, ID_EXPLORER_NEW_MAC_ICON, ID_CREATE_SNAPSHOT,
@@ -158,6 +194,7 @@ const CensusWindowTable kListWindows{
             {ID_EDIT_REDO, E::kDisabled, "the found-files window has nothing to redo: greyed"},
         },
         CensusOpen::kFoundOnComputer,
+        FoundIcon,
     },
     CensusWindow{
         "LibrarianFolders",
@@ -190,7 +227,8 @@ const CensusWindowTable kListWindows{
          ID_LIBRARIAN_SAVE_NOW, ID_LIBRARIAN_SAVE_AS_LIBRARY, ID_LIBRARIAN_SAVE_AS_ICO, ID_LIBRARIAN_SAVE_AS_MAC_ICON,
          ID_LIBRARIAN_COMPILE, ID_LIBRARIAN_OPEN_WITH_FIRST},
         {},
-        {},
+        {
+        },
         CensusOpen::kOpenRoutine,
         nullptr,
         true,

@@ -3,6 +3,9 @@
 #include "tests/app/census/CommandCensus.h"
 #include "resources/commands_ids.h"
 #include "resources/mainbar_ids.h"
+#include "resources/mainwin_ids.h"
+#include "resources/colorbar_ids.h"
+#include "resources/librarian_ids.h"
 #include "resources/mainwincmd_ids.h"
 #include "fx/CommandIds.h"
 
@@ -10,6 +13,47 @@ namespace {
 
 using E = CensusExpect;
 using R = CensusRoute;
+
+// Commands greyed in every window of the census for a state that no census window has: the
+// program ships no site or help page of its own, the census's clipboard is empty and its
+// colour bar shows true colour.
+const CensusGreyedTable kGreyedByTheProgramsState{
+    {ID_WEB_HOME, "a page of the maker's site: greyed while no site address is set"},
+    {ID_WEB_ICONS, "a page of the maker's site: greyed while no site address is set"},
+    {ID_WEB_ORVANTA_HOME, "a page of the maker's site: greyed while no site address is set"},
+    {ID_WEB_CUSTOMER_FAQ, "a page of the maker's site: greyed while no site address is set"},
+    {ID_WEB_PRODUCT_FAQ, "a page of the maker's site: greyed while no site address is set"},
+    {ID_WEB_TUTORIALS, "a page of the maker's site: greyed while no site address is set"},
+    {ID_WEB_BLOG, "a page of the maker's site: greyed while no site address is set"},
+    {ID_WEB_STORE, "a page of the maker's site: greyed while no site address is set"},
+    {ID_WEB_FREE_ICONS, "a page of the maker's site: greyed while no site address is set"},
+    {ID_WEB_CUSTOMER_SUPPORT, "a page of the maker's site: greyed while no site address is set"},
+    {ID_WEB_CONTACT, "a page of the maker's site: greyed while no site address is set"},
+    {ID_INTERNET_BROWSER, "opens the maker's site: greyed while no site address is set"},
+    {ID_HELP_GETTING_STARTED, "a help topic: greyed while the settings name no help page"},
+    {ID_HELP_HOW_TO, "a help topic: greyed while the settings name no help page"},
+    {ID_PASTE_AS_NEW_IMAGE, "pastes the clipboard's image: greyed while it holds none"},
+    {ID_VIEW_PASTE, "pastes the clipboard: greyed while it holds nothing the window takes"},
+    {ID_ROUTED_PASTE, "pastes the clipboard: greyed while it holds nothing the window takes"},
+    {ID_LIBRARIAN_PASTE, "pastes the clipboard's files: greyed while it holds none"},
+    {ID_COLOR_PASTE_HTML, "pastes an HTML colour from the clipboard: greyed while it holds none"},
+    {ID_PALETTE_GRADIENT, "the palette's commands: greyed while the colour bar shows true colour"},
+    {ID_PALETTE_LOAD, "the palette's commands: greyed while the colour bar shows true colour"},
+    {ID_PALETTE_SAVE, "the palette's commands: greyed while the colour bar shows true colour"},
+    {ID_PALETTE_MODIFY, "the palette's commands: greyed while the colour bar shows true colour"},
+    {ID_FAVORITES_MODIFY, "edits the favourites: greyed while there is none"},
+    {ID_FAVORITES_ADD, "adds the active document to the favourites: greyed where the keys and bars offer it without a document"},
+    {ID_FAVORITES_TOOLBAR, "adds the active document to the favourites: greyed where the keys and bars offer it without a document"},
+    {ID_LAST_FILTER, "runs the last filter again: greyed until a filter has run"},
+    {ID_LIBRARIAN_FORWARD, "the Librarian's next folder: greyed while it has not gone back"},
+    {ID_ROUTED_FORWARD, "the Librarian's next folder: greyed while it has not gone back"},
+    {ID_LIBRARIAN_SAVE_NOW, "saves the library the Librarian shows: greyed while it is unchanged"},
+    {ID_ROUTED_SAVE, "saves the library the Librarian shows: greyed while it is unchanged"},
+    {ID_LIBRARIAN_RESTORE, "the trash's commands: greyed while the Librarian's list does not show the trash"},
+    {ID_LIBRARIAN_EMPTY_TRASH, "the trash's commands: greyed while the Librarian's list does not show the trash"},
+    {ID_LIBRARIAN_DELETE_PERMANENTLY, "the trash's commands: greyed while the Librarian's list does not show the trash"},
+    {ID_LIBRARIAN_SHOW_GRID, "the grid of the details display: greyed in the Librarian's other displays"},
+};
 
 const CensusWindowTable kMainWindow{
     CensusWindow{
@@ -46,6 +90,7 @@ const CensusWindowTable kMainWindow{
             {ID_SEND_BY_MAIL, E::kDisabled, "sending by e-mail is offered by no window: the button stays greyed"},
             {ID_EDIT_UNDO, E::kDisabled, "the active editor's undo: greyed while no document window is open"},
             {ID_EDIT_REDO, E::kDisabled, "the active editor's redo: greyed while no document window is open"},
+            {ID_HELP_CONTENTS, E::kDisabled, "the help topics open on the help page the settings name: greyed while none is set"},
         },
     },
 };

@@ -11,6 +11,7 @@
 #include "iconlib/IconLibraryFile.h"
 #include "iconmodel/IconGroup.h"
 #include "iconmodel/formats/IcoFile.h"
+#include "librarian/LibrarianAdd.h"
 #include "librarian/LibrarianInstall.h"
 #include "librarian/LibraryBar.h"
 #include "shell/AppHooks.h"
@@ -41,6 +42,7 @@ struct LibrarianBeforeWindow {
         // the icon list views answer for themselves; the bar through the Librarian's links
         g_pfnIconSourceView = [](CWnd* window) -> IIconSourceView* { return dynamic_cast<IIconSourceView*>(window); };
         InstallLibrarianBar();
+        InstallLibrarianAddLinks();
     }
     ~LibrarianBeforeWindow()
     {

@@ -5,6 +5,8 @@
 #include "tests/support/TestProfile.h"
 #include "tests/ui/MessageBoxTestSupport.h"
 #include "common/ProductInfo.h"
+#include "shell/FileDialogs.h"
+#include "shell/NewDocumentRunners.h"
 #include "globals/AppSettings.h"
 #include "globals/StartupState.h"
 #include "shell/AppHooks.h"
@@ -69,6 +71,8 @@ TEST(StartupWindows, FirstDocumentOpenedClosesTheSplashAndLeavesTheFlagToTheFilt
     const ShellHooks savedHooks = g_shellHooks;
     const ShellDocumentHooks savedDocumentHooks = g_shellDocumentHooks;
     InstallDocumentShell();
+    InstallNewDocumentDialogs();
+    InstallShellFilePrompts();
     InstallSplashHooks();
     MessageBoxAnswers answers(1);
     const u16 macro = TestTempDir() + u"\\empty.zvxml";
