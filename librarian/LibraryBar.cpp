@@ -315,6 +315,23 @@ int CLibraryBar::CurrentSeparator() const
     return m_sideBySide ? AppSettings.librarianSeparatorV : AppSettings.librarianSeparatorH;
 }
 
+int CLibraryBar::TreeToolbarWidth() const
+{
+    if (!m_toolbar1.m_hWnd) return 0;
+    const int count = static_cast<int>(m_toolbar1.SendMessage(TB_BUTTONCOUNT, 0, 0));
+    int width = 0;
+    for (int i = 0; i < count; ++i) {
+        RECT item{};
+        if (m_toolbar1.SendMessage(TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item))) width = std::max(width, static_cast<int>(item.right));
+    }
+    return width;
+}
+
+LibBarPanes CLibraryBar::CurrentPanes() const
+{
+    return ComputeLibBarPanes(InnerRect(), m_sideBySide, CurrentSeparator(), TreeToolbarWidth());
+}
+
 CRect CLibraryBar::TreeRect() const
 {
     CRect rc;
@@ -330,7 +347,7 @@ void CLibraryBar::RecalcLayout()
     CRect client;
     GetClientRect(&client);
     if (client.IsRectEmpty()) return;
-    const LibBarPanes panes = ComputeLibBarPanes(InnerRect(), m_sideBySide, CurrentSeparator());
+    const LibBarPanes panes = CurrentPanes();
     (m_sideBySide ? AppSettings.librarianSeparatorV : AppSettings.librarianSeparatorH) = panes.separator;
     const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     m_tree.SetWindowPos(nullptr, panes.tree.left, panes.tree.top, panes.tree.Width(), panes.tree.Height(), flags);

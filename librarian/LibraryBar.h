@@ -339,6 +339,10 @@ protected:
     CRect InnerRect() const;
     CRect TreeRect() const;
     int CurrentSeparator() const;
+    // The width the tree side's toolbar takes with all its buttons (0 before it has any).
+    int TreeToolbarWidth() const;
+    // The children's rectangles for the current size, arrangement and separator.
+    LibBarPanes CurrentPanes() const;
     // The tracking band of a splitter or edge drag (drawn and erased by inversion).
     void DrawTrackingBand(int pos);
     void StoreDockedSize(int size);

@@ -48,47 +48,62 @@ LibBarFrame ComputeLibBarFrame(const CRect& c, int dock, BOOL sideBySide)
     return f;
 }
 
-LibBarPanes ComputeLibBarPanes(const CRect& inner, BOOL sideBySide, int separator)
+namespace {
+
+void PlaceSideBySide(LibBarPanes& p, const CRect& inner, int sep)
+{
+    p.separator = sep;
+    CRect left = inner, right = inner;
+    left.right = sep - ScaleByDpi(3);
+    right.left = sep + ScaleByDpi(2);
+    left.DeflateRect(2, 2);
+    right.DeflateRect(2, 2);
+    p.tree = left;
+    p.tree.DeflateRect(ScaleByDpi(10), ScaleByDpi(35), ScaleByDpi(4), ScaleByDpi(12));
+    p.tree.InflateRect(4, 4);
+    PlaceToolbar(p.host1, p.toolbar1, p.tree.left + 2, p.tree.top - ScaleByDpi(29), p.tree.Width() - 3, ScaleByDpi(28),
+                 p.tree.Width() - 1);
+    p.list = right;
+    p.list.DeflateRect(ScaleByDpi(4), ScaleByDpi(35), ScaleByDpi(10), ScaleByDpi(12));
+    p.list.InflateRect(4, 4);
+    // a bar too narrow for both sides leaves the list side empty, never turned over
+    if (p.list.right < p.list.left) p.list.right = p.list.left;
+    PlaceToolbar(p.host2, p.toolbar2, p.list.left + 1, p.list.top - ScaleByDpi(29), std::max(0, p.list.Width() - 2),
+                 ScaleByDpi(28), std::max(0, p.list.Width() - 1));
+}
+
+}  // namespace
+
+LibBarPanes ComputeLibBarPanes(const CRect& inner, BOOL sideBySide, int separator, int treeToolbarWidth)
 {
     LibBarPanes p;
     int sep = separator;
     if (sideBySide) {
         if (sep > inner.right - ScaleByDpi(50)) sep = inner.right - ScaleByDpi(50);
         if (sep < ScaleByDpi(50)) sep = ScaleByDpi(50);
-        p.separator = sep;
-        CRect left = inner, right = inner;
-        left.right = sep - ScaleByDpi(3);
-        right.left = sep + ScaleByDpi(2);
-        left.DeflateRect(2, 2);
-        right.DeflateRect(2, 2);
-        p.tree = left;
-        p.tree.DeflateRect(ScaleByDpi(10), ScaleByDpi(35), ScaleByDpi(4), ScaleByDpi(12));
-        p.tree.InflateRect(4, 4);
-        PlaceToolbar(p.host1, p.toolbar1, p.tree.left + 2, p.tree.top - ScaleByDpi(29), p.tree.Width() - 3, ScaleByDpi(28),
-                     p.tree.Width() - 1);
-        p.list = right;
-        p.list.DeflateRect(ScaleByDpi(4), ScaleByDpi(35), ScaleByDpi(10), ScaleByDpi(12));
-        p.list.InflateRect(4, 4);
-        PlaceToolbar(p.host2, p.toolbar2, p.list.left + 1, p.list.top - ScaleByDpi(29), p.list.Width() - 2, ScaleByDpi(28),
-                     p.list.Width() - 1);
-    } else {
-        if (sep > inner.bottom - ScaleByDpi(50)) sep = inner.bottom - ScaleByDpi(50);
-        if (sep < ScaleByDpi(50)) sep = ScaleByDpi(50);
-        p.separator = sep;
-        CRect upper = inner, lower = inner;
-        upper.bottom = sep - ScaleByDpi(3);
-        lower.top = sep + ScaleByDpi(2);
-        upper.DeflateRect(2, 2);
-        lower.DeflateRect(2, 2);
-        p.tree = upper;
-        p.tree.DeflateRect(ScaleByDpi(7), ScaleByDpi(36), ScaleByDpi(5), ScaleByDpi(5));
-        PlaceToolbar(p.host1, p.toolbar1, p.tree.left + 1, p.tree.top - ScaleByDpi(30), p.tree.Width() - 2, ScaleByDpi(29),
-                     p.tree.Width() - 1);
-        p.list = lower;
-        p.list.DeflateRect(ScaleByDpi(7), ScaleByDpi(26), ScaleByDpi(5), ScaleByDpi(10));
-        PlaceToolbar(p.host2, p.toolbar2, p.list.left + 1, p.list.top - ScaleByDpi(30), p.list.Width() - 2, ScaleByDpi(28),
-                     p.list.Width() - 1);
+        PlaceSideBySide(p, inner, sep);
+        // the host window grows with the separator pixel for pixel: move the separator by what
+        // the host lacks to show the toolbar (placed at 4 inside it) whole
+        const int lacking = p.toolbar1.left + treeToolbarWidth - p.host1.Width();
+        if (treeToolbarWidth > 0 && lacking > 0) PlaceSideBySide(p, inner, sep + lacking);
+        return p;
     }
+    if (sep > inner.bottom - ScaleByDpi(50)) sep = inner.bottom - ScaleByDpi(50);
+    if (sep < ScaleByDpi(50)) sep = ScaleByDpi(50);
+    p.separator = sep;
+    CRect upper = inner, lower = inner;
+    upper.bottom = sep - ScaleByDpi(3);
+    lower.top = sep + ScaleByDpi(2);
+    upper.DeflateRect(2, 2);
+    lower.DeflateRect(2, 2);
+    p.tree = upper;
+    p.tree.DeflateRect(ScaleByDpi(7), ScaleByDpi(36), ScaleByDpi(5), ScaleByDpi(5));
+    PlaceToolbar(p.host1, p.toolbar1, p.tree.left + 1, p.tree.top - ScaleByDpi(30), p.tree.Width() - 2, ScaleByDpi(29),
+                 p.tree.Width() - 1);
+    p.list = lower;
+    p.list.DeflateRect(ScaleByDpi(7), ScaleByDpi(26), ScaleByDpi(5), ScaleByDpi(10));
+    PlaceToolbar(p.host2, p.toolbar2, p.list.left + 1, p.list.top - ScaleByDpi(30), p.list.Width() - 2, ScaleByDpi(28),
+                 p.list.Width() - 1);
     return p;
 }
 

@@ -28,7 +28,11 @@ struct LibBarPanes {
 };
 // separator: the stored splitter position ("LibrarianSeparatorV" side by side, "...H" stacked);
 // it is pulled back to 50 inside the far edge of the inner rectangle, then to at least 50.
-LibBarPanes ComputeLibBarPanes(const CRect& inner, BOOL sideBySide, int separator);
+// treeToolbarWidth: the width the tree side's toolbar takes with all its buttons (0: none
+// known); side by side the separator is then kept far enough right that the first host window
+// holds every button, even where that leaves the list less than 50 (a bar that narrow is
+// passing through a layout: its separator is stored back and kept for the wider bar after it).
+LibBarPanes ComputeLibBarPanes(const CRect& inner, BOOL sideBySide, int separator, int treeToolbarWidth = 0);
 
 // Panes side by side when the client is at least as wide as high.
 inline BOOL LibBarSideBySide(int width, int height) { return width >= height; }

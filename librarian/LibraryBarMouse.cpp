@@ -316,7 +316,7 @@ void CLibraryBar::PaintBar(HDC hdc)
         ::RealizePalette(hdc);
     }
 
-    const LibBarPanes panes = ComputeLibBarPanes(InnerRect(), m_sideBySide, CurrentSeparator());
+    const LibBarPanes panes = CurrentPanes();
     // the pane bands around the tree and the list with their toolbars, and the strip between
     CRect band1 = panes.tree, band2 = panes.list;
     band1.top = panes.host1.top;

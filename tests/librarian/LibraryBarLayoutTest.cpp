@@ -53,6 +53,39 @@ TEST(LibraryBarLayout, SeparatorIsPulledInsideAndKeptAtLeastFifty)
     }
 }
 
+// Side by side, the separator stays far enough right that the tree side's host window holds its
+// toolbar whole (placed at 4 inside it), even in a bar too narrow to leave the list its 50
+// pixels; a stacked bar's separator is a height and does not move for it.
+TEST(LibraryBarLayout, TreeSideHostHoldsItsWholeToolbar)
+{
+    const struct {
+        double scale;
+        CRect inner;
+        BOOL sideBySide;
+        int stored, toolbar, expected;
+    } cases[] = {
+        {1.0, CRect(20, 2, 598, 402), TRUE, 300, 196, 300},   // room enough: as stored
+        {1.0, CRect(20, 2, 598, 402), TRUE, 212, 196, 236},   // a separator left by a narrower bar
+        {1.0, CRect(20, 2, 598, 402), TRUE, 10, 196, 236},
+        {1.0, CRect(20, 2, 262, 402), TRUE, 300, 196, 236},   // 50 inside the far edge is too little
+        {1.0, CRect(20, 2, 200, 402), TRUE, 300, 196, 236},   // narrower than the toolbar: no list
+        {1.0, CRect(20, 2, 598, 402), TRUE, 100, 0, 100},     // no toolbar known
+        {1.5, CRect(29, 2, 598, 402), TRUE, 75, 294, 351},    // host 351 - 53 = 298 = 4 + 294
+        {1.0, CRect(2, 20, 302, 600), FALSE, 250, 400, 250},
+    };
+    for (const auto& c : cases) {
+        ScaleScope scale(c.scale);
+        const LibBarPanes p = ComputeLibBarPanes(c.inner, c.sideBySide, c.stored, c.toolbar);
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.inner.right << " " << c.stored << " " << c.toolbar);
+        EXPECT_EQ(p.separator, c.expected);
+        if (!c.sideBySide) continue;
+        EXPECT_GE(p.host1.Width(), p.toolbar1.left + c.toolbar);
+        EXPECT_LT(p.tree.right, p.separator);
+        EXPECT_GE(p.list.Width(), 0);
+        EXPECT_GE(p.host2.Width(), 0);
+    }
+}
+
 TEST(LibraryBarLayout, PanesAndToolbarsSideBySideAndStacked)
 {
     ScaleScope scale(1.0);

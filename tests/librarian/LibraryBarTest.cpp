@@ -290,7 +290,8 @@ TEST(LibraryBar, SplitterAndEdgeDragsStoreLimitedPositions)
     w.Mouse(WM_LBUTTONUP, {grip.x, -200});
     EXPECT_EQ(AppSettings.librarianSeparatorH, 65);
     EXPECT_EQ(b.m_dragMode, 0);
-    // side by side: not left of 50
+    // side by side: not left of 50, and the layout after the drag keeps the separator where the
+    // tree side's toolbar still fits whole (Find, its last button, ends at its host's edge)
     w.Resize(560, 300);
     ASSERT_TRUE(b.IsSideBySide());
     tree = w.Tree();
@@ -299,7 +300,17 @@ TEST(LibraryBar, SplitterAndEdgeDragsStoreLimitedPositions)
     EXPECT_EQ(b.m_dragMode, 2);
     w.Mouse(WM_MOUSEMOVE, {-300, grip.y});
     w.Mouse(WM_LBUTTONUP, {-300, grip.y});
-    EXPECT_EQ(AppSettings.librarianSeparatorV, 50);
+    EXPECT_GT(AppSettings.librarianSeparatorV, 50);
+    EXPECT_LT(AppSettings.librarianSeparatorV, grip.x);
+    {
+        CRect host;
+        b.m_toolbarWnd1.GetWindowRect(&host);
+        const int count = static_cast<int>(b.m_toolbar1.SendMessage(TB_BUTTONCOUNT, 0, 0));
+        RECT find{};
+        ASSERT_TRUE(b.m_toolbar1.SendMessage(TB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&find)));
+        ::MapWindowPoints(b.m_toolbar1.m_hWnd, nullptr, reinterpret_cast<POINT*>(&find), 2);
+        EXPECT_EQ(find.right, host.right);
+    }
 
     // the docked width stays between 10 and the main window's client width - 10
     w.frame->RecalcLayout();

@@ -1,7 +1,8 @@
 // The main window on the screen sizes it meets, built as the program's start builds it: the bars on
 // the right (drawing tools, colour panel) keep their height with the Librarian docked at the top,
 // and at 1024 x 768, 1366 x 768 and 1920 x 1080, the Librarian docked or hidden, every bar lies
-// whole in its place (pictures of what the test's screen shows in the screenshots folder).
+// whole in its place, every button of the Librarian's toolbars included (pictures of what the
+// test's screen shows in the screenshots folder).
 #include "tests/support/PumpUntil.h"
 #include "tests/app/AppTestSupport.h"
 #include "globals/AppSettings.h"
@@ -149,21 +150,38 @@ TEST(ScreenLayout, EveryBarWholeAtEachScreenSizeWithTheLibrarianDockedAndHidden)
 
         if (c.docked) {
             // the Librarian under the cool bar, over the documents' area, left of the right-hand
-            // bars; every button of its list side's toolbar in its host
+            // bars; every button of its two toolbars (the tree side's ends with Find) whole in
+            // its host
             CRect bar;
             librarian->GetWindowRect(&bar);
             EXPECT_GE(bar.top, cool.bottom);
             EXPECT_LE(bar.bottom, mdi.top);
             EXPECT_LE(bar.right, colors.left + 4);
-            CRect host;
-            librarian->m_toolbarWnd2.GetWindowRect(&host);
-            const int count = static_cast<int>(librarian->m_toolbar2.SendMessage(TB_BUTTONCOUNT, 0, 0));
-            ASSERT_GT(count, 0);
-            RECT last{};
-            ASSERT_TRUE(librarian->m_toolbar2.SendMessage(TB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last)));
-            ::MapWindowPoints(librarian->m_toolbar2.m_hWnd, nullptr, reinterpret_cast<POINT*>(&last), 2);
-            EXPECT_LE(last.right, host.right);
-            EXPECT_LE(last.bottom, host.bottom);
+            const struct {
+                const char* side;
+                CWnd& host;
+                CToolBarEx& toolbar;
+            } sides[] = {{"tree side", librarian->m_toolbarWnd1, librarian->m_toolbar1},
+                         {"list side", librarian->m_toolbarWnd2, librarian->m_toolbar2}};
+            for (const auto& side : sides) {
+                CRect host;
+                side.host.GetWindowRect(&host);
+                const int count = static_cast<int>(side.toolbar.SendMessage(TB_BUTTONCOUNT, 0, 0));
+                ASSERT_GT(count, 0) << side.side;
+                for (int i = 0; i < count; ++i) {
+                    TBBUTTON button{};
+                    ASSERT_TRUE(side.toolbar.SendMessage(TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button)));
+                    if (button.fsStyle & BTNS_SEP) continue;
+                    RECT item{};
+                    ASSERT_TRUE(side.toolbar.SendMessage(TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item)));
+                    ::MapWindowPoints(side.toolbar.m_hWnd, nullptr, reinterpret_cast<POINT*>(&item), 2);
+                    EXPECT_FALSE(::IsRectEmpty(&item)) << side.side << " button " << button.idCommand;
+                    EXPECT_GE(item.left, host.left) << side.side << " button " << button.idCommand;
+                    EXPECT_LE(item.right, host.right) << side.side << " button " << button.idCommand;
+                    EXPECT_GE(item.top, host.top) << side.side << " button " << button.idCommand;
+                    EXPECT_LE(item.bottom, host.bottom) << side.side << " button " << button.idCommand;
+                }
+            }
         }
         p.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         PumpMessages(50);
