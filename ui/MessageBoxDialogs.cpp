@@ -69,6 +69,10 @@ void CMessageDialogBase::DoDataExchange(CDataExchange* pDX)
     const int titleSpace = ScaleByDpi(m_title.IsEmpty() ? 5 : 20);
     const int height = GrownHeight(window.bottom - window.top, m_textHeight, titleSpace);
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, window.right - window.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // grown to its message, the box opens centred on the window that opened it (the main window,
+    // or the dialog that asks), kept on that window's screen: a box centred on the desktop lies
+    // beside a main window that does not fill the screen, and its growth moves it down
+    CenterWindow();
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
 
     // the buttons sit in the band at the bottom, 24 pixels high, at an odd top

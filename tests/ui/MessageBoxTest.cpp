@@ -320,8 +320,8 @@ TEST_F(MessageBoxDialog, LongTextGrowsTheBoxDownwards)
     EXPECT_EQ(longBox.window.bottom - longBox.window.top, templateHeight + longBox.textHeight + 5);
     EXPECT_EQ(titledBox.window.bottom - titledBox.window.top, templateHeight + longBox.textHeight + 20);
     EXPECT_EQ(titledBox.textHeight, longBox.textHeight);
-    // the top stays where the template's box was centred: the box grows downwards
-    EXPECT_EQ(longBox.window.top, shortBox.window.top);
+    // grown, the box is centred where the short one is (on the window that opened it)
+    EXPECT_NEAR((longBox.window.top + longBox.window.bottom) / 2, (shortBox.window.top + shortBox.window.bottom) / 2, 1);
     EXPECT_EQ(longBox.window.left, shortBox.window.left);
     // the band and the button follow the bottom
     EXPECT_EQ(longBox.buttons[0].top, 2 * ((longBox.client.bottom - 34) / 2) - 1);

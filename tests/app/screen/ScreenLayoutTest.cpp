@@ -5,11 +5,13 @@
 // test's screen shows in the screenshots folder).
 #include "tests/support/PumpUntil.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/shell/DialogScript.h"
 #include "globals/AppSettings.h"
 #include "librarian/LibraryBar.h"
 #include "shell/frame/CoolBarMain.h"
 #include "shell/frame/MainToolBar.h"
 #include "resources/commands_ids.h"
+#include "ui/MessageBox.h"
 
 namespace {
 
@@ -194,4 +196,54 @@ TEST(ScreenLayout, EveryBarWholeAtEachScreenSizeWithTheLibrarianDockedAndHidden)
     ::RemoveWindowSubclass(p.frame->m_hWnd, LargerScreen, 1);
     // as the other case expects it
     if (!librarian->IsWindowVisible()) p.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
+}
+
+// The program's message boxes open centred on the main window, wherever it lies on the screen
+// and however many lines the message takes, and lie whole on the screen.
+TEST(ScreenLayout, MessageBoxesOpenCentredOnTheMainWindow)
+{
+    ScreenProgram& p = ScreenProgram::Get();
+    ASSERT_NE(p.frame, nullptr);
+    const CRect screen(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    const WCHAR* longText = u"Title of the notice|"
+                            u"A message long enough to take several lines of the box: it is made of words, "
+                            u"so that the box breaks it where a word ends and grows downwards for the lines "
+                            u"it needs. Another sentence follows, and another one after it, so that the box "
+                            u"is clearly higher than its template.";
+    const struct {
+        const char* name;
+        CRect owner;
+        UINT flags;
+        const WCHAR* text;
+    } cases[] = {
+        {"1024x768", CRect(0, 0, 1024, 768), MB_OK | MB_ICONERROR, u"The file could not be read."},
+        {"whole_screen", screen, MB_YESNO | MB_ICONQUESTION, u"Go on?"},
+        {"whole_screen_long", screen, MB_OK | MB_ICONWARNING, longText},
+        {"off_centre", CRect(screen.right - 820, screen.bottom - 620, screen.right - 20, screen.bottom - 20),
+         MB_OKCANCEL | MB_ICONQUESTION, longText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.frame->SetWindowPos(nullptr, c.owner.left, c.owner.top, c.owner.Width(), c.owner.Height(),
+                              SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpMessages(100);
+        CRect owner;
+        p.frame->GetWindowRect(&owner);
+        CRect box;
+        DialogScript script({[&](HWND dialog) {
+                                 ::GetWindowRect(dialog, &box);
+                                 SaveShownDialog(dialog, (std::string("screen_message_box_") + c.name).c_str());
+                                 SaveScreenScreenshot(owner & screen, (std::string("screen_message_box_") + c.name + "_owner").c_str());
+                             },
+                             PressButton(IDCANCEL)},
+                            true);
+        AppMessageBoxText(c.text, c.flags);
+        ASSERT_EQ(script.StepsDone(), 2u);
+        ASSERT_FALSE(box.IsRectEmpty());
+        SCOPED_TRACE(testing::Message() << "box at " << box.left << "," << box.top << ", " << box.Width() << " x " << box.Height());
+        EXPECT_NEAR(box.CenterPoint().x, owner.CenterPoint().x, 3);
+        EXPECT_NEAR(box.CenterPoint().y, owner.CenterPoint().y, 3);
+        EXPECT_TRUE((box & screen) == box);
+    }
+    p.frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_NOACTIVATE);
 }
