@@ -101,9 +101,10 @@ TEST(Startup, SecondStartHandsItsCommandLineOverAndEnds)
     const int windowsBefore = TopLevelWindowsOfThread();
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(TopLevelWindowsOfThread(), windowsBefore);
-    PumpMessages(50);
     std::vector<WPARAM> expected(line.begin(), line.end());
     expected.push_back(0);
+    EXPECT_TRUE(PumpFor("the command line to reach the running window",
+                        [&] { return g_received.size() >= expected.size(); }));
     EXPECT_EQ(g_received, expected);
 }
 

@@ -1,6 +1,7 @@
 // Window objects: creation through the hook, handle maps, subclassing an existing control and
 // giving it back, exceptions inside handlers, timers, capture, painting read back through a
 // memory context, wait cursors.
+#include "tests/support/PumpUntil.h"
 #include "tests/fx_windows/FxWinTestSupport.h"
 #include "fx/Controls.h"
 #include "fx/WaitCursor.h"
@@ -205,7 +206,7 @@ TEST(FxWinWnd, TimersAndCaptureGoThroughTheObject)
     CQuarterWnd wnd;
     ASSERT_TRUE(wnd.CreatePopup(0, 0, 20, 20));
     ASSERT_NE(wnd.SetTimer(5, 10), 0u);
-    for (int i = 0; i < 50 && wnd.timers.empty(); ++i) PumpMessages(10);
+    ASSERT_TRUE(PumpFor("the timer's first tick", [&] { return !wnd.timers.empty(); }));
     ASSERT_EQ(wnd.timers.size(), 1u);
     EXPECT_EQ(wnd.timers[0], 5u);
 

@@ -350,7 +350,6 @@ TEST(IconPrint, ThePreviewFollowsTheOptionsDialog)
     f.pMain->GetWindowRect(&rc);
     SaveScreenScreenshot(rc, "iconlib_print_preview");
     if (previewShown) ::SendMessageW(pane, WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
-    PumpMessages(20);
-    EXPECT_TRUE(view->m_printIndexes.empty());   // freed with the preview
+    EXPECT_TRUE(PumpFor("the print list to be freed with the preview", [&] { return view->m_printIndexes.empty(); }));
     g_iconLibActions = IconLibActions();
 }

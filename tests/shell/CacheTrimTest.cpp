@@ -1,5 +1,6 @@
 // The preview cache trim over generated cache folders (sizes are made with SetEndOfFile, so the
 // files take no disk space).
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestSupport.h"
 #include "globals/AppSettings.h"
 #include "shell/CacheTrim.h"
@@ -148,8 +149,8 @@ TEST_F(CacheTrim, TheStopRequestEndsItAfterTheCurrentEntry)
     AppSettings.previewTempDir = folder;
     AppSettings.tempSpace = 1;
     ASSERT_TRUE(StartCacheTrim());
-    for (int i = 0; i < 500 && g_cacheTrimRunning.load(); ++i) Sleep(10);
-    EXPECT_EQ(g_cacheTrimRunning.load(), 0);
+    EXPECT_TRUE(WaitWithoutPumping("the trim thread to clear its running mark",
+                                   [] { return g_cacheTrimRunning.load() == 0; }));
     StopCacheTrim();
     int left = 0;
     WIN32_FIND_DATAW data;

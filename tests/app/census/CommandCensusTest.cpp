@@ -368,11 +368,10 @@ ShownLibrarian ShowLibrarian(CensusProgram& program, const CensusWindow& window)
             tree.ExpandNode(tree.m_rootItem, TVE_EXPAND);
         }
         LibrarianGoToFolder(path.Mid(root.GetLength()));
-        for (int i = 0; i < 40 && g_libraryBar->m_libraryMode != 1; ++i) {
+        EXPECT_TRUE(PumpFor("the Librarian to show the library", [] {
             g_libraryBar->OnIdleUpdate();
-            PumpMessages(50);
-        }
-        EXPECT_EQ(g_libraryBar->m_libraryMode, 1) << window.name << ": the Librarian does not show the library";
+            return g_libraryBar->m_libraryMode == 1;
+        })) << window.name << ": the Librarian does not show the library";
     } else {
         // the Librarian's own folder, whatever the windows asked before left it showing
         LibrarianGoToFolder(CString());

@@ -241,7 +241,7 @@ TEST(ProgramKeys, CtrlShiftF4ClosesEveryDocumentWindow)
         };
         ASSERT_EQ(count(), 2);
         p.Press([&] { last->GetActiveView()->SetFocus(); }, c.key, [&] { return count() < 2; });
-        PumpMessages(20);
+        EXPECT_TRUE(PumpFor("the document windows the key closes to go", [&] { return count() <= c.left; }));
         EXPECT_EQ(count(), c.left);
     }
 }

@@ -105,8 +105,8 @@ TEST(ScreenLayout, EveryBarWholeAtEachScreenSizeWithTheLibrarianDockedAndHidden)
         p.frame->SetWindowPos(nullptr, 0, 0, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE);
         if (!!librarian->IsWindowVisible() != !!c.docked) p.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
         p.frame->RecalcLayout();
-        PumpMessages(150);
-        ASSERT_EQ(!!librarian->IsWindowVisible(), !!c.docked);
+        ASSERT_TRUE(PumpFor("the Librarian bar to be shown or hidden",
+                            [&] { return !!librarian->IsWindowVisible() == !!c.docked; }));
         CRect placed;
         p.frame->GetWindowRect(&placed);
         ASSERT_EQ(placed.Size(), CSize(c.width, c.height));

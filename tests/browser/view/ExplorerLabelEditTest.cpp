@@ -158,8 +158,7 @@ TEST_F(ExplorerLabels, TreeRenamesAndNewFoldersUpdateTheKeysOrLeaveNothingBehind
         view->SendMessage(WM_COMMAND, ID_EXPLORER_NEW_FOLDER);
         ASSERT_TRUE(view->m_bNewFolderEdit);
         FinishTreeEdit(view, typed, typed == nullptr);
-        PumpMessages(10);
-        EXPECT_FALSE(view->m_bNewFolderEdit);
+        EXPECT_TRUE(PumpFor("the new folder's edit to end", [&] { return !view->m_bNewFolderEdit; }));
         EXPECT_EQ(view->m_tree.GetSelectedItem(), parent);
         for (HTREEITEM c = view->m_tree.GetChildItem(parent); c; c = view->m_tree.GetNextSiblingItem(c))
             EXPECT_NE(view->m_tree.GetItemText(c), CString(u"New folder"));

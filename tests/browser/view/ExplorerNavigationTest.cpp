@@ -259,8 +259,7 @@ TEST_F(ExplorerNavigation, FolderChangesApplyOnEveryTenthPassOutsideFileOperatio
     ListNow(view);
     ASSERT_TRUE(view->m_watcher.IsWatching());
     auto waitForChange = [&] {
-        for (int i = 0; i < 3000 && !view->m_bFolderChanged; ++i) PumpMessages(20);
-        return view->m_bFolderChanged;
+        return PumpFor("the watch to mark the folder changed", [&] { return view->m_bFolderChanged != FALSE; });
     };
     auto listed = [&](const char16_t* name) {
         const std::vector<u16> names = ListNames(view);

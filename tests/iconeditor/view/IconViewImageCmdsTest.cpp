@@ -1,6 +1,7 @@
 // The icon view's image commands through its window: each runs on the current format, takes one
 // undo step and refreshes (modified flag), refuses the depths it cannot handle with its message,
 // and the rotate and text commands take their dialogs' answers.
+#include "tests/support/PumpUntil.h"
 #include "tests/iconeditor/view/IconCommandTestSupport.h"
 #include "tests/ui/MessageBoxTestSupport.h"
 #include "iconeditor/DrawTool.h"
@@ -166,6 +167,7 @@ TEST(IconViewImageCommands, AddTextFloatsAtTheTopLeftAndSwitchesToTheSelectionTo
 
     // minimised, the command is off
     ::ShowWindow(view->GetParentFrame()->m_hWnd, SW_MINIMIZE);
-    PumpMessages(5);
+    EXPECT_TRUE(
+        PumpFor("the frame to be minimised", [&] { return ::IsIconic(view->GetParentFrame()->m_hWnd) != FALSE; }));
     EXPECT_FALSE(MenuStateOf(view, ID_ADD_TEXT).enabled);
 }
