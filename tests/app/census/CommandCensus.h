@@ -82,17 +82,6 @@ struct CensusWindow {
     bool librarian = false;
 };
 
-// A command that a window offers although the handler its window should have is not written yet.
-// The census expects it to reach no handler (so it shows greyed), and fails once it reaches one,
-// so that the entry is removed with the change that writes the handler. The one list of them is
-// kNotYetHandled (CommandCensusNotYetHandled.cpp); a command greyed on purpose has a row instead.
-struct CensusNotYetHandled {
-    const char* window;   // the CensusWindow's name
-    UINT id;              // the command as the window's menu or key sends it
-    const char* what;
-};
-extern const std::vector<CensusNotYetHandled> kNotYetHandled;
-
 // A hook that a lower layer declares ("g_table.member", "g_pointer", "g_array[]") and whether
 // it is set.
 struct CensusHook {

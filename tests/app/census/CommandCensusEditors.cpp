@@ -89,6 +89,8 @@ const CensusWindowTable kEditorWindows{
             {ID_IMAGE_CROP, E::kDisabled, "crops the image to the selection: greyed while there is none"},
             {ID_DIBVIEW_LAYERS_LEFT, E::kDisabled, "the side of the layers list: greyed while the list is hidden (an image of one layer)"},
             {ID_DIBVIEW_LAYERS_RIGHT, E::kDisabled, "the side of the layers list: greyed while the list is hidden (an image of one layer)"},
+            {ID_ROUTED_CUT, E::kDisabled, "the bitmap window copies its image or selection but has no Cut"},
+            {ID_ROUTED_DELETE, E::kDisabled, "the bitmap window copies its image or selection but has no Delete"},
         },
         CensusOpen::kTemplate,
     },
@@ -137,6 +139,8 @@ const CensusWindowTable kEditorWindows{
         {
             {ID_GAUSSIAN_BLUR, E::kException,
              "the filter list names the Gaussian blur, which only the icon editor runs: greyed here"},
+            {ID_ROUTED_CUT, E::kDisabled, "the vector image's window (a bitmap view) copies its image or selection but has no Cut"},
+            {ID_ROUTED_DELETE, E::kDisabled, "the vector image's window (a bitmap view) copies its image or selection but has no Delete"},
         },
     },
 };

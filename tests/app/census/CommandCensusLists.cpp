@@ -132,6 +132,8 @@ const CensusWindowTable kListWindows{
         {
             {ID_EDIT_UNDO, E::kDisabled, "the library window has nothing to undo: greyed"},
             {ID_EDIT_REDO, E::kDisabled, "the library window has nothing to redo: greyed"},
+            {ID_ROUTED_COPY, E::kDisabled, "the library window's commands have no Copy: its icons are copied by dragging them"},
+            {ID_ROUTED_CUT, E::kDisabled, "the library window's commands have no Cut: its icons are moved by dragging them"},
         },
         CensusOpen::kOpenRoutine,
         CensusLibrary,
@@ -153,6 +155,9 @@ const CensusWindowTable kListWindows{
         {
             {ID_EDIT_UNDO, E::kDisabled, "the program window has nothing to undo: greyed"},
             {ID_EDIT_REDO, E::kDisabled, "the program window has nothing to redo: greyed"},
+            {ID_ROUTED_COPY, E::kDisabled, "the program window has no commands to add, delete, rename or sort icons: no Copy"},
+            {ID_ROUTED_CUT, E::kDisabled, "the program window has no commands to add, delete, rename or sort icons: no Cut"},
+            {ID_ROUTED_DELETE, E::kDisabled, "the program window has no commands to add, delete, rename or sort icons: no Delete"},
         },
     },
     CensusWindow{
@@ -175,6 +180,8 @@ const CensusWindowTable kListWindows{
         {
             {ID_EDIT_UNDO, E::kDisabled, "the found-files window has nothing to undo: greyed"},
             {ID_EDIT_REDO, E::kDisabled, "the found-files window has nothing to redo: greyed"},
+            {ID_ROUTED_CUT, E::kDisabled,
+             "the found-files window copies its files but has no Cut (its Shift+Del posts Cut, which does nothing)"},
         },
         CensusOpen::kFoundInLibrarian,
         FoundIcon,
@@ -192,6 +199,8 @@ const CensusWindowTable kListWindows{
         {
             {ID_EDIT_UNDO, E::kDisabled, "the found-files window has nothing to undo: greyed"},
             {ID_EDIT_REDO, E::kDisabled, "the found-files window has nothing to redo: greyed"},
+            {ID_ROUTED_CUT, E::kDisabled,
+             "the found-files window copies its files but has no Cut (its Shift+Del posts Cut, which does nothing)"},
         },
         CensusOpen::kFoundOnComputer,
         FoundIcon,

@@ -664,13 +664,9 @@ CaseOutcome AskCase(CCmdTarget* target, const CensusCase& c, CMDIChildWnd* child
 }
 
 // What the census finds wrong with a command of a window: a text, or nothing.
-std::string Verdict(const CensusWindow& window, const CensusCase& c, const CaseOutcome& o, const CensusRow* row,
-                    const CensusNotYetHandled* notYetHandled)
+std::string Verdict(const CensusWindow& window, const CensusCase& c, const CaseOutcome& o, const CensusRow* row)
 {
     const std::string what = std::string(window.name) + ": " + c.where + " " + CommandText(c.id);
-    if (notYetHandled)
-        return o.final.handled ? what + " reaches its handler now: remove its entry from kNotYetHandled (" + notYetHandled->what + ")"
-                               : std::string();
     if (row && row->expect == CensusExpect::kDisabled)
         return o.shown.enabled ? what + " is enabled, but its row says " + row->reason : std::string();
     if (o.question.toNoView)
@@ -722,9 +718,6 @@ void AskWindow(const CensusWindow& window)
         EXPECT_TRUE(rows.emplace(r.id, &r).second) << window.name << ": two rows for command " << CommandText(r.id);
         EXPECT_TRUE(r.reason && *r.reason) << window.name << ": the row of command " << CommandText(r.id) << " gives no reason";
     }
-    std::map<UINT, const CensusNotYetHandled*> notYetHandled;
-    for (const CensusNotYetHandled& n : kNotYetHandled)
-        if (std::string(n.window) == window.name) notYetHandled[n.id] = &n;
 
     // the commands the main window hands to the shown Librarian bar must be the bar's own
     std::unique_ptr<CensusLibrarianSpy> spy;
@@ -740,8 +733,6 @@ void AskWindow(const CensusWindow& window)
                                                                            : static_cast<CCmdTarget*>(program.frame);
         const auto row = rows.find(c.id);
         const CensusRow* rowOf = row == rows.end() ? nullptr : row->second;
-        const auto notYet = notYetHandled.find(c.id);
-        const CensusNotYetHandled* notYetOf = notYet == notYetHandled.end() ? nullptr : notYet->second;
         const bool first = asked.insert({c.id, static_cast<int>(c.route)}).second;
         if (rowOf && rowOf->expect == CensusExpect::kException) {
             if (routeRequests.count(c.id))
@@ -761,7 +752,7 @@ void AskWindow(const CensusWindow& window)
         if (seen.where.empty()) seen.where = std::string(window.name) + ": " + c.where;
         if (o.shown.enabled && !seen.enabled) seen.enabledWhere = std::string(window.name) + ": " + c.where;
         seen.enabled = seen.enabled || o.shown.enabled;
-        if (rowOf || notYetOf) seen.greyedWithReason = true;
+        if (rowOf) seen.greyedWithReason = true;
 
         for (UINT handed : spy ? spy->handed : std::set<UINT>{}) {
             CTestCmdUI probe;
@@ -770,15 +761,12 @@ void AskWindow(const CensusWindow& window)
                 << window.name << ": " << c.where << " " << CommandText(c.id) << " is handed to the Librarian bar as "
                 << CommandText(handed) << ", which has no handler for it";
         }
-        const std::string fault = Verdict(window, c, o, rowOf, notYetOf);
+        const std::string fault = Verdict(window, c, o, rowOf);
         EXPECT_TRUE(fault.empty()) << fault;
     }
     for (const CensusRow& r : window.rows)
         EXPECT_TRUE(offered.count(r.id)) << window.name << ": the row of command " << CommandText(r.id)
                                          << " names no command of the window's menus, bars and keys";
-    for (const auto& [id, entry] : notYetHandled)
-        EXPECT_TRUE(offered.count(id)) << window.name << ": the kNotYetHandled entry of " << CommandText(id)
-                                       << " names no command of the window's menus, bars and keys";
 
     for (UINT id : window.userCommands)
         EXPECT_TRUE(offered.count(id)) << window.name << ": command " << CommandText(id)
@@ -943,7 +931,7 @@ TEST(CommandCensusSelf, FailsForWhatItIsThereToCatch)
     };
     for (const CommandCase& k : commandCases) {
         const CaseOutcome o = AskCase(program.frame, k.c, child, LibrarianFocus());
-        EXPECT_EQ(!Verdict(*bitmap, k.c, o, nullptr, nullptr).empty(), k.fault) << k.what;
+        EXPECT_EQ(!Verdict(*bitmap, k.c, o, nullptr).empty(), k.fault) << k.what;
     }
     program.CloseDocuments();
 
