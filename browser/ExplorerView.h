@@ -228,6 +228,7 @@ public:
     afx_msg void OnRenameItems();
     afx_msg void OnUpdateRenameItems(CCmdUI* pCmdUI);
     afx_msg void OnOpenWith(UINT id);
+    afx_msg void OnUpdateOpenWith(CCmdUI* pCmdUI);
     afx_msg void OnEditWithExternalEditor(UINT id);
     afx_msg void OnAddToLibrarian();
     afx_msg void OnUpdateAddToLibrarian(CCmdUI* pCmdUI);

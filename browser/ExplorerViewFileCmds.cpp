@@ -333,6 +333,15 @@ void CExplorerView::OnEditWithExternalEditor(UINT)
     OnOpenWith(ID_EXPLORER_FIRST_EDITOR);
 }
 
+// The files-only rule, and the editor must be listed: Edit with the External Editor is the
+// first one's.
+void CExplorerView::OnUpdateOpenWith(CCmdUI* pCmdUI)
+{
+    const UINT id = pCmdUI->m_nID == ID_EXPLORER_EDIT_EXTERNAL ? ID_EXPLORER_FIRST_EDITOR : pCmdUI->m_nID;
+    if (!ExternalEditorListed(static_cast<int>(id) - ID_EXPLORER_FIRST_EDITOR)) pCmdUI->Enable(FALSE);
+    else OnUpdateFilesOnlyCommand(pCmdUI);
+}
+
 void CExplorerView::OnOpenWith(UINT id)
 {
     if (!m_bListActive) return;

@@ -48,9 +48,14 @@ ShellOpenFunc SetShellOpenForTests(ShellOpenFunc open)
     return previous;
 }
 
+BOOL ExternalEditorListed(int editor)
+{
+    return editor >= 0 && editor < g_externalEditorPaths.GetSize();
+}
+
 BOOL OpenWithExternalEditor(const FileItemRef& item, int editor)
 {
-    if (editor < 0 || editor >= g_externalEditorPaths.GetSize() || !(item.flags & ELEMENT_FILE)) return FALSE;
+    if (!ExternalEditorListed(editor) || !(item.flags & ELEMENT_FILE)) return FALSE;
     if (GetFileKindClass(item.path) != FILECLASS_IMAGE) {
         AppMessageBox(IDS_NOT_AN_IMAGE_FOR_EDITOR, MB_ICONERROR);
         return FALSE;

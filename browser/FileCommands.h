@@ -123,6 +123,10 @@ ShellOpenFunc SetShellOpenForTests(ShellOpenFunc open);
 // range; 55991 for a file that is not a raster image; an error beep and 55225 when the editor
 // cannot be started. TRUE when it was started.
 BOOL OpenWithExternalEditor(const FileItemRef& item, int editor);
+// Whether external editor i is listed: the commands that open a file with it are greyed
+// otherwise (with none listed, the "Open With" menus hold only their greyed "(empty)" item,
+// whose command is the first editor's).
+BOOL ExternalEditorListed(int editor);
 
 // Copies (or moves) the selected items to folder through the shell; program files are refused
 // (55019 when nothing is left, else 55020 and the rest go). *folderAmong is set when a folder

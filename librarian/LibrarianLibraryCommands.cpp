@@ -156,7 +156,7 @@ BOOL CLibraryBar::RunLibraryCommand(UINT id, CCmdUI* pCmdUI)
         return TRUE;
     }
     if (id >= ID_LIBRARIAN_OPEN_WITH_FIRST && id <= ID_LIBRARIAN_OPEN_WITH_LAST) {
-        if (pCmdUI) pCmdUI->Enable(FolderFileCommandEnabled(*this));
+        if (pCmdUI) pCmdUI->Enable(ExternalEditorListed(static_cast<int>(id - ID_LIBRARIAN_OPEN_WITH_FIRST)) && FolderFileCommandEnabled(*this));
         else OnOpenItemWith(id);
         return TRUE;
     }
@@ -179,7 +179,8 @@ BOOL CLibraryBar::RunLibraryCommand(UINT id, CCmdUI* pCmdUI)
     case ID_LIBRARIAN_NEW_MAC_ICON:
     case ID_LIBRARIAN_NEW_LIBRARY_FROM_SELECTION:
     case ID_LIBRARIAN_EDIT_WITH_PHOTOSHOP:
-        if (pCmdUI) pCmdUI->Enable(FolderFileCommandEnabled(*this));
+        // the toolbar's edit command opens the file with the first external editor
+        if (pCmdUI) pCmdUI->Enable(FolderFileCommandEnabled(*this) && (id != ID_LIBRARIAN_EDIT_WITH_PHOTOSHOP || ExternalEditorListed(0)));
         else if (id == ID_LIBRARIAN_NEW_WINDOWS_ICON) OnNewWindowsIconFromImage();
         else if (id == ID_LIBRARIAN_NEW_MAC_ICON) OnNewMacIconFromImage();
         else if (id == ID_LIBRARIAN_NEW_LIBRARY_FROM_SELECTION) OnNewLibraryFromSelection();

@@ -182,6 +182,7 @@ protected:
     afx_msg void OnUnselectByPattern();
     afx_msg void OnSelectionMenu();
     afx_msg void OnEditWithExternalEditor();
+    afx_msg void OnUpdateEditWithExternalEditor(CCmdUI* pCmdUI);
     afx_msg void OnHideNoIconFiles();
     afx_msg void OnUpdateHideNoIconFiles(CCmdUI* pCmdUI);
     afx_msg void OnPrintCommand(UINT id);

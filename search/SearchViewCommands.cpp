@@ -156,7 +156,7 @@ BEGIN_MESSAGE_MAP(CSearchView, CView)
     ON_UPDATE_COMMAND_UI(ID_EXPLORER_NEW_WINDOWS_ICON, OnUpdateNeedsFiles)
     ON_UPDATE_COMMAND_UI(ID_EXPLORER_NEW_MAC_ICON, OnUpdateNeedsFiles)
     ON_COMMAND(ID_EXPLORER_EDIT_EXTERNAL, OnEditWithExternalEditor)
-    ON_UPDATE_COMMAND_UI(ID_EXPLORER_EDIT_EXTERNAL, OnUpdateNeedsFiles)
+    ON_UPDATE_COMMAND_UI(ID_EXPLORER_EDIT_EXTERNAL, OnUpdateEditWithExternalEditor)
     ON_COMMAND(ID_EXPLORER_HIDE_NO_ICON, OnHideNoIconFiles)
     ON_UPDATE_COMMAND_UI(ID_EXPLORER_HIDE_NO_ICON, OnUpdateHideNoIconFiles)
 END_MESSAGE_MAP()
@@ -603,6 +603,12 @@ void CSearchView::OnEditWithExternalEditor()
 {
     const FileItemList items = SelectedItems(m_list);
     if (!items.empty()) OpenWithExternalEditor(items.front(), 0);
+}
+
+// Greyed while no external editor is listed, as the browser's.
+void CSearchView::OnUpdateEditWithExternalEditor(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(ExternalEditorListed(0) && GetSelectedFileCount() >= 1);
 }
 
 // Hide Program Files Without Icons, the option the file browser shares: turned on, it takes the

@@ -733,6 +733,21 @@ TEST(LibrarianLibraryCommands, FolderImagesMakeNewProjectsLibrariesAndOpenInEdit
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"No Macintosh or Windows Icon found in selection."});
     EXPECT_EQ(g_newLibrarySources.GetSize(), 0);
 
+    // the editor commands with an image selected: each greyed while its editor is not listed
+    // (with none, the menu's greyed "(empty)" item carries the first editor's command)
+    select(u"star.png");
+    struct EditorCase {
+        int listed;
+        UINT id;
+        bool enabled;
+    };
+    for (const EditorCase& c : {EditorCase{0, 50550, false}, EditorCase{0, 32885, false}, EditorCase{1, 50550, true},
+                                EditorCase{1, 32885, true}, EditorCase{1, 50551, false}}) {
+        g_externalEditorPaths.RemoveAll();
+        for (int i = 0; i < c.listed; ++i) g_externalEditorPaths.Add(u"C:\\Editors\\paint.exe");
+        EXPECT_EQ(b.Enabled(c.id) != FALSE, c.enabled) << c.id << " with " << c.listed << " editors listed";
+    }
+
     // the first external editor: the program and the file, each quoted; a file that is no
     // image is refused
     static std::vector<std::string> s_opened;

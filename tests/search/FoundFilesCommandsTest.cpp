@@ -6,6 +6,8 @@
 #include "browser/PrintItems.h"
 #include "image/codecs/PngFile.h"
 #include "tests/support/FilePrinter.h"
+#include "resources/browserview_ids.h"
+#include "shell/HostPrograms.h"
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -291,4 +293,22 @@ TEST(FoundFilesCommands, HideProgramFilesWithoutIconsTakesThemOffTheList)
     view->SendMessage(WM_COMMAND, 33258);
     EXPECT_EQ(AppSettings.explorerRemoveNoIconFiles, 0);
     EXPECT_EQ(list.GetItemCount(), 2);
+}
+
+// The toolbar's Edit with the External Editor opens the first selected file with the first
+// editor listed: greyed while none is listed, though files are selected.
+TEST(FoundFilesCommands, EditWithTheExternalEditorIsGreyedWhileNoneIsListed)
+{
+    FoundFilesFixture f;
+    const u16 folder = FixtureFolder(u"found_editor");
+    MakeFile(folder + u"\\pic.png");
+    CSearchView* view = f.Open(TRUE, {folder + u"\\pic.png"});
+    ASSERT_NE(view, nullptr);
+    SelectAll(view);
+    for (int listed : {0, 1}) {
+        g_externalEditorPaths.RemoveAll();
+        for (int i = 0; i < listed; ++i) g_externalEditorPaths.Add(u"C:\\Tools\\paint.exe");
+        EXPECT_EQ(Enabled(view, ID_EXPLORER_EDIT_EXTERNAL), listed > 0) << listed << " editors listed";
+    }
+    g_externalEditorPaths.RemoveAll();
 }

@@ -297,6 +297,22 @@ TEST_F(ExplorerFileCmds, PathnamesEditorsTheLibrarianNewProjectsAndTheLocalToolb
     Command(view, ID_EXPLORER_COPY_PATHNAME);
     EXPECT_EQ(ClipboardText(), CString((root + u"\\a.png").c_str()));
 
+    // the editor commands with an image selected: each greyed while its editor is not listed
+    // (with none, the menu's greyed "(empty)" item carries the first editor's command)
+    SelectOnly(view, {u"a.png"});
+    struct EditorCase {
+        int listed;
+        UINT id;
+        bool enabled;
+    };
+    for (const EditorCase& c : {EditorCase{0, ID_EXPLORER_FIRST_EDITOR, false}, EditorCase{0, ID_EXPLORER_EDIT_EXTERNAL, false},
+                                EditorCase{1, ID_EXPLORER_FIRST_EDITOR, true}, EditorCase{1, ID_EXPLORER_EDIT_EXTERNAL, true},
+                                EditorCase{1, ID_EXPLORER_FIRST_EDITOR + 1, false}}) {
+        g_externalEditorPaths.RemoveAll();
+        for (int i = 0; i < c.listed; ++i) g_externalEditorPaths.Add(u"C:\\Tools\\paint.exe");
+        EXPECT_EQ(Enabled(view, c.id), c.enabled) << c.id << " with " << c.listed << " editors listed";
+    }
+
     // Open With: the first selected image goes to the editor, an icon file is refused
     const ShellOpenFunc previousOpen = SetShellOpenForTests(RecordEditorStart);
     g_externalEditorPaths.RemoveAll();
