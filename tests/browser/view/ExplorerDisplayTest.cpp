@@ -6,6 +6,7 @@
 #include "fx/CmdUI.h"
 #include "globals/SearchState.h"
 #include "resources/browserview_ids.h"
+#include "shell/HostPrograms.h"
 #include <algorithm>
 
 using namespace browserviewtest;
@@ -148,12 +149,16 @@ TEST_F(ExplorerDisplay, TheFilesOnlyRule)
     };
     const UINT ids[] = {33036, 32833, 32836, 33377, 33303, 33337, 33342, 33308, 33310, 33335, 33311,
                         33331, 33330, 33427, 33312, 33336, 33383, 33425, 50600, 50649};
+    // the editor commands follow the rule once their editors are listed (the first and the fiftieth)
+    g_externalEditorPaths.RemoveAll();
+    for (int i = 0; i < 50; ++i) g_externalEditorPaths.Add(u"C:\\Tools\\paint.exe");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SelectNamed(view, c.selected);
         view->m_bListActive = c.listActive;
         for (UINT id : ids) EXPECT_EQ(Enabled(view, id), c.enabled) << id;
     }
+    g_externalEditorPaths.RemoveAll();
 }
 
 // Records the commands that reach a window and keeps them from it: the keys are tested here,
