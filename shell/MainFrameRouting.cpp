@@ -484,15 +484,20 @@ void RunCloseWindow(Frame& frame, UINT)
 
 // ------------------------------------------------------------------------- the routing table
 
-constexpr MainRoute ColorBar(UINT id) { return {id, id, MainRouteKind::kColorBar, 0, 0, 0, FALSE, nullptr, nullptr, nullptr}; }
-constexpr MainRoute PreviewBar(UINT id) { return {id, id, MainRouteKind::kPreviewBar, 0, 0, 0, FALSE, nullptr, nullptr, nullptr}; }
+// A command or range that goes where its kind says, with nothing more to say.
+constexpr MainRoute Range(UINT first, UINT last, MainRouteKind kind)
+{
+    return {first, last, kind, 0, 0, 0, FALSE, nullptr, nullptr, nullptr};
+}
+constexpr MainRoute ColorBar(UINT id) { return Range(id, id, MainRouteKind::kColorBar); }
+constexpr MainRoute PreviewBar(UINT id) { return Range(id, id, MainRouteKind::kPreviewBar); }
 // windows: the Librarian windows that take it; bar: the bar's command (0: greyed there); view:
 // the active view's command; address: the address box takes it as an edit command
 constexpr MainRoute Focus(UINT id, unsigned windows, UINT bar, UINT view, BOOL address = FALSE)
 {
     return {id, id, MainRouteKind::kFocus, windows, bar, view, address, nullptr, nullptr, nullptr};
 }
-constexpr MainRoute Librarian(UINT id) { return {id, id, MainRouteKind::kLibrarian, 0, 0, 0, FALSE, nullptr, nullptr, nullptr}; }
+constexpr MainRoute Librarian(UINT id) { return Range(id, id, MainRouteKind::kLibrarian); }
 constexpr MainRoute Own(UINT id, void (*update)(Frame&, UINT, CCmdUI*), void (*run)(Frame&, UINT))
 {
     return {id, id, MainRouteKind::kOwn, 0, 0, 0, FALSE, update, run, nullptr};
@@ -566,8 +571,7 @@ const MainRoute kMainRoutes[] = {
     Librarian(ID_LIBRARIAN_MONOCHROME), Librarian(ID_LIBRARIAN_16_COLORS), Librarian(ID_LIBRARIAN_256_COLORS),
     Librarian(ID_LIBRARIAN_TRUE_COLORS), Librarian(ID_LIBRARIAN_ICON_INFORMATION), Librarian(ID_LIBRARIAN_SIZE_48),
     Librarian(ID_LIBRARIAN_SIZE_32), Librarian(ID_LIBRARIAN_SIZE_16),
-    {ID_LIBRARIAN_OPEN_WITH_FIRST, ID_LIBRARIAN_OPEN_WITH_LAST, MainRouteKind::kLibrarian, 0, 0, 0, FALSE, nullptr,
-     nullptr, nullptr},
+    Range(ID_LIBRARIAN_OPEN_WITH_FIRST, ID_LIBRARIAN_OPEN_WITH_LAST, MainRouteKind::kLibrarian),
 
     // the bars, window arrangement and cycling
     Own(ID_VIEW_LIBRARIAN, UpdateLibrarianToggle, RunLibrarianToggle),
@@ -584,7 +588,7 @@ const MainRoute kMainRoutes[] = {
     Own(ID_FAVORITES_ADD, UpdateFavoritesAdd, RunFavoritesAdd),
     Own(ID_FAVORITES_TOOLBAR, UpdateFavoritesAdd, RunFavoritesAdd),
     Own(ID_FAVORITES_MODIFY, UpdateFavoritesModify, RunFavoritesModify),
-    {ID_FAVORITE_FIRST, ID_FAVORITE_LAST, MainRouteKind::kFavourite, 0, 0, 0, FALSE, nullptr, nullptr, nullptr},
+    Range(ID_FAVORITE_FIRST, ID_FAVORITE_LAST, MainRouteKind::kFavourite),
     Own(ID_PASTE_AS_NEW_IMAGE, UpdatePasteAsNewImage, RunPasteAsNewImage),
     // "Paste" that no document takes pastes the clipboard as a new image
     {ID_VIEW_PASTE, ID_VIEW_PASTE, MainRouteKind::kViewThenOwn, 0, 0, 0, FALSE, UpdatePasteAsNewImage,
@@ -604,8 +608,7 @@ const MainRoute kMainRoutes[] = {
     Web(ID_WEB_FREE_ICONS, u"free/icons/"), Web(ID_WEB_CONTENT_PACKS, u"objects/"),
     Web(ID_WEB_CUSTOMER_SUPPORT, u"customer/"), Web(ID_WEB_CONTACT, u"contact/"),
     // the application's recent files
-    {ID_PROGRAM_RECENT_FIRST, ID_PROGRAM_RECENT_LAST, MainRouteKind::kApplication, 0, 0, 0, FALSE, nullptr, nullptr,
-     nullptr},
+    Range(ID_PROGRAM_RECENT_FIRST, ID_PROGRAM_RECENT_LAST, MainRouteKind::kApplication),
 };
 
 }  // namespace
