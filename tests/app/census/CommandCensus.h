@@ -11,6 +11,7 @@
 // A table file registers its windows with a CensusWindowTable at namespace scope.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -87,6 +88,9 @@ struct CensusWindow {
 struct CensusHook {
     const char* name;
     bool (*isSet)();
+    // The function or object the hook holds, as a number (null: not read), so that two hooks
+    // given one function are found.
+    uintptr_t (*value)() = nullptr;
 };
 
 // A hook the program leaves empty on purpose, with the reason.
@@ -132,11 +136,18 @@ struct CensusHooksLeftEmpty {
 };
 
 // One row of the hook list: the hook's name as written and whether it is non-null.
-#define CENSUS_HOOK(expr) CensusHook{#expr, [] { return (expr) != nullptr; }}
+#define CENSUS_HOOK(expr) \
+    CensusHook{#expr, [] { return (expr) != nullptr; }, [] { return reinterpret_cast<uintptr_t>(expr); }}
 // A hook kept behind a setter that returns the previous one: read by setting it back.
-#define CENSUS_SETTER(setter)                    \
-    CensusHook{#setter "()", [] {                \
-                   const auto old = setter(nullptr); \
-                   setter(old);                  \
-                   return old != nullptr;        \
+#define CENSUS_SETTER(setter)                                   \
+    CensusHook{#setter "()",                                    \
+               [] {                                             \
+                   const auto old = setter(nullptr);            \
+                   setter(old);                                 \
+                   return old != nullptr;                       \
+               },                                               \
+               [] {                                             \
+                   const auto old = setter(nullptr);            \
+                   setter(old);                                 \
+                   return reinterpret_cast<uintptr_t>(old);     \
                }}

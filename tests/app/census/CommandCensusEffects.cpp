@@ -5,6 +5,13 @@
 // fails here.
 #include "tests/app/census/CommandCensus.h"
 #include "tests/support/TestSupport.h"
+#include "browser/DropTable.h"
+#include "browser/ExplorerView.h"
+#include "browser/FileCommands.h"
+#include "iconeditor/IconView.h"
+#include "iconlib/IconLibHooks.h"
+#include "imageeditor/DibDoc.h"
+#include "search/SearchLinks.h"
 #include "app/DocTemplates.h"
 #include "colors/ToolBarColors.h"
 #include "common/StatusProgress.h"
@@ -23,6 +30,8 @@
 #include "shell/NewDocumentCommands.h"
 #include "shell/Welcome.h"
 #include "ui/MessageBox.h"
+#include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -45,6 +54,28 @@ std::string DrawingToolsBuilt()
         return "the tools are not the selection ... 3D frame tools in their places";
     return {};
 }
+
+
+// An icon editor opened on a corpus icon for the length of a case (closed unchanged).
+struct EditorUnderTest {
+    CDocument* doc = nullptr;
+    CIconView* view = nullptr;
+    EditorUnderTest()
+    {
+        doc = AfxGetApp()->OpenDocumentFile(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str());
+        PumpMessages(50);
+        if (!doc) return;
+        POSITION pos = doc->GetFirstViewPosition();
+        view = pos ? dynamic_cast<CIconView*>(doc->GetNextView(pos)) : nullptr;
+    }
+    ~EditorUnderTest()
+    {
+        if (!doc) return;
+        doc->SetModifiedFlag(FALSE);
+        doc->OnCloseDocument();
+        PumpMessages(20);
+    }
+};
 
 const HookEffect kHookEffects[] = {
     {"g_shellHooks.registerDocTemplates", "the application holds the ten document templates in the program's order",
@@ -140,6 +171,92 @@ const HookEffect kHookEffects[] = {
                            g_welcomeActions.kindImageIndex(u"Z:\\census\\a.ico") >= 0,
                        "the pictures are not the file kinds'");
      }},
+    {"g_shellDocumentHooks.canPasteImageInto", "an icon editor with a format takes a pasted image; no view does not",
+     [](CMainFrame&) {
+         EditorUnderTest editor;
+         if (!editor.view) return std::string("no icon editor");
+         return Expect(g_shellDocumentHooks.canPasteImageInto(editor.view) && !g_shellDocumentHooks.canPasteImageInto(nullptr),
+                       "the answers are not the icon editor's");
+     }},
+    {"g_welcomeActions.openDocument", "an icon file opens in an icon editor",
+     [](CMainFrame& frame) {
+         g_welcomeActions.openDocument(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str());
+         PumpMessages(50);
+         CMDIChildWnd* child = frame.MDIGetActive();
+         CDocument* doc = child ? child->GetActiveDocument() : nullptr;
+         const bool icon = dynamic_cast<CIconDoc*>(doc) != nullptr;
+         if (doc) doc->OnCloseDocument();
+         PumpMessages(20);
+         return Expect(icon, doc ? "another kind of document" : "no document");
+     }},
+    {"SetRecentAddressHook()", "a saved image's name heads the recently used list",
+     [](CMainFrame&) {
+         const RecentAddressHook hook = SetRecentAddressHook(nullptr);
+         SetRecentAddressHook(hook);
+         if (!hook) return std::string("no hook");
+         CStringArray before;
+         before.Copy(g_recentAddresses);
+         hook(u"Z:\\census\\saved.png");
+         const bool first = g_recentAddresses.GetSize() > 0 && g_recentAddresses[0] == u"Z:\\census\\saved.png";
+         g_recentAddresses.Copy(before);
+         return Expect(first, "the list does not start with it");
+     }},
+    {"g_explorerLibrarianHooks.currentFolder", "the Librarian bar's folder",
+     [](CMainFrame&) {
+         return Expect(g_libraryBar && g_explorerLibrarianHooks.currentFolder() == g_libraryBar->m_currentFolder, "another folder");
+     }},
+    {"g_explorerLibrarianHooks.listSort", "the Librarian list's sort key and order",
+     [](CMainFrame&) {
+         if (!g_libraryBar) return std::string("no Librarian bar");
+         int by = -7, order = -7;
+         g_explorerLibrarianHooks.listSort(by, order);
+         return Expect(by == g_libraryBar->m_fileList.m_nSortBy && order == g_libraryBar->m_fileList.m_nSortOrder,
+                       "another sort");
+     }},
+    {"g_explorerLibrarianHooks.printOptions", "the print options chosen in the Librarian",
+     [](CMainFrame&) {
+         int sizes = -7, selection = -7;
+         g_explorerLibrarianHooks.printOptions(sizes, selection);
+         return Expect(sizes == g_librarianPrintItemSize && selection == (g_librarianPrintSelectedOnly ? 1 : 0), "other options");
+     }},
+    {"g_explorerLibrarianHooks.focusLibrarian", "the keyboard focus goes to the shown Librarian's list or tree",
+     [](CMainFrame&) {
+         if (!g_libraryBar || !g_libraryBar->IsWindowVisible()) return std::string("the Librarian is not shown");
+         ::SetFocus(nullptr);
+         const BOOL done = g_explorerLibrarianHooks.focusLibrarian();
+         const HWND focus = ::GetFocus();
+         return Expect(done && focus && (focus == g_libraryBar->m_hWnd || ::IsChild(g_libraryBar->m_hWnd, focus)),
+                       "the focus is elsewhere");
+     }},
+    {"g_librarianBrowserLink", "the link answers with the Librarian bar's folder and state",
+     [](CMainFrame&) {
+         return Expect(g_libraryBar && g_librarianBrowserLink->GetCurrentFolder() == g_libraryBar->m_currentFolder &&
+                           g_librarianBrowserLink->IsBarVisible() == g_libraryBar->IsWindowVisible(),
+                       "its answers are not the bar's");
+     }},
+    {"g_searchLibrarianLink", "the link answers with the Librarian bar's folder and mode",
+     [](CMainFrame&) {
+         return Expect(g_libraryBar && g_searchLibrarianLink->GetCurrentFolder() == g_libraryBar->m_currentFolder &&
+                           g_searchLibrarianLink->IsLibraryShown() == (g_libraryBar->m_libraryMode == 1),
+                       "its answers are not the bar's");
+     }},
+    {"g_librarianIconLink", "the link answers with the Librarian bar's window and icon list",
+     [](CMainFrame&) {
+         return Expect(g_libraryBar && g_librarianIconLink->GetBarWindow() == g_libraryBar &&
+                           g_librarianIconLink->GetIconList() == &g_libraryBar->m_iconList,
+                       "its answers are not the bar's");
+     }},
+    {"g_dibLibrarianLink.shownFile", "the library the Librarian bar shows (none here)",
+     [](CMainFrame&) {
+         return Expect(g_dibLibrarianLink.shownFile() == g_librarianIconLink->GetLibraryPath(), "another file");
+     }},
+    {"g_listDropHooks.isLibrarianIconList", "the Librarian's icon list is, its file list is not",
+     [](CMainFrame&) {
+         if (!g_libraryBar) return std::string("no Librarian bar");
+         return Expect(g_listDropHooks.isLibrarianIconList(g_libraryBar->m_iconList.m_hWnd) &&
+                           !g_listDropHooks.isLibrarianIconList(g_libraryBar->m_fileList.m_hWnd),
+                       "the answers are not the lists'");
+     }},
 };
 
 }  // namespace
@@ -154,4 +271,44 @@ TEST(CommandCensusHooks, InstalledHooksDoWhatTheyAreThereFor)
         const std::string seen = e.check(*frame);
         EXPECT_TRUE(seen.empty()) << e.hook << " should give: " << e.effect << "; it gives: " << seen;
     }
+}
+
+namespace {
+
+// The hooks that hold one function or object on purpose, each pair in the order of the hook list.
+struct SharedHooks {
+    const char* first;
+    const char* second;
+    const char* reason;
+};
+const SharedHooks kHooksSharingOneFunction[] = {
+    {"g_pfnNoteSavedProject", "SetRecentAddressHook()",
+     "both put a name at the front of the recently used list: the icon editor's saves and the bitmap editor's"},
+    {"g_foundFilesShellVerbs.properties", "g_librarianItemHooks.shellProperties",
+     "both show the shell's properties of the files: the found files' and the Librarian's"},
+};
+
+}  // namespace
+
+// No two hooks hold one function or object, but those listed as sharing it: a hook given the
+// function meant for another one of its table (the drawing tools' builder given their deleter)
+// is set, and passes the hook list, but holds what the other holds.
+TEST(CommandCensusHooks, NoTwoHooksAreGivenOneFunction)
+{
+    ASSERT_NE(CensusMainFrame(), nullptr);
+    std::map<uintptr_t, std::vector<std::string>> holders;
+    for (const CensusHook& h : CensusHooks())
+        if (const uintptr_t value = h.value ? h.value() : 0) holders[value].push_back(h.name);
+    std::set<std::pair<std::string, std::string>> shared;
+    for (const auto& [value, names] : holders)
+        for (size_t i = 0; i < names.size(); ++i)
+            for (size_t j = i + 1; j < names.size(); ++j) shared.insert({names[i], names[j]});
+    std::set<std::pair<std::string, std::string>> listed;
+    for (const SharedHooks& h : kHooksSharingOneFunction) {
+        listed.insert({h.first, h.second});
+        EXPECT_TRUE(shared.count({h.first, h.second})) << h.first << " and " << h.second << " are listed as sharing a function ("
+                                                       << h.reason << "), but they do not";
+    }
+    for (const auto& pair : shared)
+        EXPECT_TRUE(listed.count(pair)) << pair.first << " and " << pair.second << " hold one function or object";
 }
