@@ -320,10 +320,11 @@ TEST(ChildWindows, ComparisonIgnoresForeignWindowsButNotStalePixels)
         }
         int compared = 0;
         totals(SettledComparison(libraryFrame), differing, compared);
-        if (c.fails)
+        if (c.fails) {
             EXPECT_GT(differing, 0) << c.what;
-        else
+        } else {
             EXPECT_EQ(differing, 0) << c.what;
+        }
         if (c.foreignWindow) {
             EXPECT_LE(compared, uncovered - 40 * 40 / 2) << c.what << ": the pop-up's pixels are not compared";
         }

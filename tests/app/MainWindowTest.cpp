@@ -263,7 +263,9 @@ TEST(MainWindow, TimerJobsByTickAndClock)
     for (UINT tick = 1; tick <= 13000; ++tick) {
         f.m_now = g_startTime + static_cast<time_t>(tick / 20);
         f.RunTimerJobs();
-        if (tick == 1) EXPECT_EQ(g_imageList32 ? ImageList_GetImageCount(g_imageList32) : 0, 22);
+        if (tick == 1) {
+            EXPECT_EQ(g_imageList32 ? ImageList_GetImageCount(g_imageList32) : 0, 22);
+        }
         if (!firstOpen && !w.app.m_opened.empty()) firstOpen = tick;
         if (tick == 40) {
             EXPECT_EQ(g_pendingDeletes.GetSize(), 0) << "a folder leaves the list after one round";

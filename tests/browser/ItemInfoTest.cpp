@@ -320,7 +320,9 @@ TEST(ItemInfo, RestoreRefusesCraftedPlacesAndReportsFailures)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const u16 entryPath = env.Trash() + u"\\file00000009.del";
-        if (c.folderEntry) ASSERT_TRUE(CreateDirectoryW(entryPath.c_str(), nullptr));
+        if (c.folderEntry) {
+            ASSERT_TRUE(CreateDirectoryW(entryPath.c_str(), nullptr));
+        }
         else ASSERT_TRUE(Write(entryPath, "payload"));
         CExplorerElement crafted;
         TrashEntry(crafted, env, u"file00000009.del", c.folderEntry);

@@ -123,7 +123,9 @@ TEST(AtomicFile, FailedOrAbandonedWritesLeaveNoPartialFile)
                 EXPECT_FALSE(w.Commit());
             }
         }
-        if (c.existing) EXPECT_EQ(Content(target), u16(u"old"));
+        if (c.existing) {
+            EXPECT_EQ(Content(target), u16(u"old"));
+        }
         else EXPECT_FALSE(FileExists(target));
         EXPECT_EQ(FilesIn(dir), c.existing ? 1 : 0);
     }

@@ -441,7 +441,9 @@ TEST(IconDocSave, TemporaryFilesLieBesideTheTargetAndNoneIsLeft)
             FindClose(search);
         }
         EXPECT_EQ(files, 1);
-        if (c.held) EXPECT_EQ(FileBytes(path), (std::vector<BYTE>{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
+        if (c.held) {
+            EXPECT_EQ(FileBytes(path), (std::vector<BYTE>{'p', 'r', 'e', 'v', 'i', 'o', 'u', 's'}));
+        }
         else EXPECT_GT(FileBytes(path).size(), 8u);
     }
 }

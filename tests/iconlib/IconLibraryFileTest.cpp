@@ -180,12 +180,16 @@ TEST(IconLibraryFile, FilesReadIntoALibraryTakeTheirKindAndTitle)
         const int count = ReadLibraryFileIcons(f.path.c_str(), icons.icons);
         EXPECT_EQ(icons.Size(), count);
         EXPECT_EQ(g_noIconFound != FALSE, count == 0);
-        if (f.count >= 0) EXPECT_EQ(count, f.count);
+        if (f.count >= 0) {
+            EXPECT_EQ(count, f.count);
+        }
         else EXPECT_GT(count, 0);
         for (int i = 0; i < icons.Size(); ++i) {
             EXPECT_EQ(icons[i]->m_nKind, f.kind) << i;
             EXPECT_FALSE(icons[i]->m_strName.IsEmpty()) << i;
-            if (i < static_cast<int>(f.names.size())) EXPECT_EQ(icons[i]->m_strName.ToUtf8(), f.names[i]);
+            if (i < static_cast<int>(f.names.size())) {
+                EXPECT_EQ(icons[i]->m_strName.ToUtf8(), f.names[i]);
+            }
         }
     }
     g_noIconFound = FALSE;
@@ -240,7 +244,9 @@ TEST(IconLibraryFile, TemporariesLieBesideTheLibraryAndNoneIsLeft)
         EXPECT_EQ(filesIn(work), workBefore);
         std::vector<BYTE> bytes;
         ASSERT_TRUE(ReadFileBytes(path, bytes));
-        if (held) EXPECT_EQ(bytes, (std::vector<BYTE>{'o', 'l', 'd'}));
+        if (held) {
+            EXPECT_EQ(bytes, (std::vector<BYTE>{'o', 'l', 'd'}));
+        }
         else EXPECT_GT(bytes.size(), 3u);
     }
 }

@@ -266,10 +266,11 @@ TEST(IconListBox, KeysReachTheOwnersCommands)
             state[VK_SHIFT] = state[VK_CONTROL] = state[VK_MENU] = 0;
             SetKeyboardState(state);
             const UINT expected = kind == IIconListOwner::kLibraryView ? k.library : kind == IIconListOwner::kProgramView ? k.program : k.librarian;
-            if (expected)
+            if (expected) {
                 EXPECT_EQ(f.owner.m_commands, std::vector<UINT>{expected}) << "owner " << kind << " key " << k.key;
-            else
+            } else {
                 EXPECT_TRUE(f.owner.m_commands.empty()) << "owner " << kind << " key " << k.key;
+            }
         }
     }
 }
@@ -310,10 +311,11 @@ TEST(IconListBox, RightClickSelectsTheItemAndOpensTheMenuBesideTheCursor)
         KillTimer(nullptr, timer);
         EXPECT_EQ(f.list.GetSelectedIndexes(), std::vector<int>{2});
         ASSERT_TRUE(s_menuSeen) << "no menu opened";
-        if (rightHalf)
+        if (rightHalf) {
             EXPECT_LE(s_menuRect.right, screen.x + 1);
-        else
+        } else {
             EXPECT_GE(s_menuRect.left, screen.x - 1);
+        }
         // a click beside every item keeps the selection
         f.list.SendMessage(LB_SETSEL, TRUE, 0);
         RECT client;

@@ -497,10 +497,11 @@ TEST(IconListDrag, DropFilesWritesIconFilesOrOneLibraryIntoTheListsFolder)
         EXPECT_EQ(s_asked, c.asked) << c.what;
         for (const u16& name : FilesIn(folder)) {
             const u16 file = folder + u"\\" + name;
-            if (name.size() > 4 && name.substr(name.size() - 4) == u".ico")
+            if (name.size() > 4 && name.substr(name.size() - 4) == u".ico") {
                 EXPECT_NE(ListIcoImages(file).find("--width=32"), std::string::npos) << Narrow(name);
-            else if (!(c.existing && name == u"Pack.icl" && c.answer == IDNO))
+            } else if (!(c.existing && name == u"Pack.icl" && c.answer == IDNO)) {
                 EXPECT_EQ(GroupIconCount(ListResources(file)), 3) << Narrow(name);
+            }
         }
     }
     SetUserMessageSink(old);

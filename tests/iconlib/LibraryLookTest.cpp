@@ -74,7 +74,9 @@ TEST(LibraryLook, DisplaySizesAndColourFiltersInBothSchemes)
             const std::vector<DWORD> pixels = ListPixels(view->GetList());
             EXPECT_FALSE(pixels.empty());
             // each size looks different; a filter may pick the same images as the one before
-            if (std::string(s.name).rfind("size", 0) == 0 && !previous.empty()) EXPECT_NE(pixels, previous) << s.name;
+            if (std::string(s.name).rfind("size", 0) == 0 && !previous.empty()) {
+                EXPECT_NE(pixels, previous) << s.name;
+            }
             previous = pixels;
             const std::string shot = std::string("library_") + (dark ? "dark_" : "light_") + s.name;
             SaveLibraryShot(view, shot);

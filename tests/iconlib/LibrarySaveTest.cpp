@@ -90,7 +90,9 @@ TEST(LibrarySave, AMissingFolderIsOfferedForCreation)
         RemoveDirectoryW((folder + u"\\deeper").c_str());
         DeleteFileW(folder.c_str());
         RemoveDirectoryW(folder.c_str());
-        if (c.blocked) ASSERT_TRUE(WriteFileBytes(folder, "x", 1));
+        if (c.blocked) {
+            ASSERT_TRUE(WriteFileBytes(folder, "x", 1));
+        }
         const u16 target = folder + u"\\deeper\\lib.icl";
         doc->SetPathName(target.c_str(), FALSE);
         doc->SetModifiedFlag(TRUE);

@@ -113,10 +113,11 @@ TEST(LibraryView, AddIconsImportsTheFilesAndReportsThoseWithoutIconsOnce)
         MessageBoxAnswers boxes(IDOK);
         f.ViewOf(doc)->SendMessage(WM_COMMAND, 32973);
         EXPECT_EQ(f.ViewOf(doc)->GetList().GetCount(), c.added);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(boxes.Texts(), std::vector<u16>{c.message});
-        else
+        } else {
             EXPECT_TRUE(boxes.Texts().empty());
+        }
         EXPECT_EQ(doc->IsModified() != FALSE, c.added > 0);
     }
 }

@@ -261,7 +261,9 @@ TEST(IconObject, AlphaImageRoundTripsThroughAFormat)
             GetDibPixel(dib, x, y, &r1, &g1, &b1, &a1);
             GetDibPixel(back, x, y, &r2, &g2, &b2, &a2);
             ASSERT_EQ(a1, a2);
-            if (a1) ASSERT_EQ((r1 << 16 | g1 << 8 | b1), (r2 << 16 | g2 << 8 | b2));
+            if (a1) {
+                ASSERT_EQ((r1 << 16 | g1 << 8 | b1), (r2 << 16 | g2 << 8 | b2));
+            }
         }
     GlobalFree(back);
     CQvIcon copy;

@@ -559,7 +559,9 @@ TEST(GifCorpus, EveryFileLoadsOrFailsQuickly)
                 EXPECT_EQ(k.width, DibW(static_cast<HGLOBAL>(first.get())));
                 EXPECT_EQ(k.height, DibH(static_cast<HGLOBAL>(first.get())));
             }
-        if (first && count > 0) EXPECT_EQ(ScreenIndices(static_cast<HGLOBAL>(first.get())).size(), ScreenIndices(frames[0].m_hDib).size());
+        if (first && count > 0) {
+            EXPECT_EQ(ScreenIndices(static_cast<HGLOBAL>(first.get())).size(), ScreenIndices(frames[0].m_hDib).size());
+        }
     } while (FindNextFileW(find, &fd));
     FindClose(find);
     EXPECT_GT(files, 20);

@@ -115,7 +115,9 @@ TEST(ResampleDibTest, ShrinkingByWholeFactorsGivesEachBlocksTruncatedMean)
                 DWORD mean = 0;
                 for (int ch = 0; ch < 4; ++ch) mean |= static_cast<DWORD>(sum[ch] / (kx * ky)) << (8 * ch);
                 const DWORD got = DibPixelAt(out.get(), x, y);
-                if (c.bits == 24) ASSERT_EQ(Rgb24(got), Rgb24(mean)) << x << "," << y;
+                if (c.bits == 24) {
+                    ASSERT_EQ(Rgb24(got), Rgb24(mean)) << x << "," << y;
+                }
                 else ASSERT_EQ(got, mean) << x << "," << y;
             }
     }

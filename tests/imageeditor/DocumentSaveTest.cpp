@@ -58,7 +58,9 @@ TEST(DocumentFileSaveTest, SavesToThePathOrAsksForANameAsTheFileAllows)
         EXPECT_TRUE(DoFileSave(doc)) << c.what;
         EXPECT_EQ(doc.calls, 1) << c.what;
         EXPECT_EQ(doc.askedForName, c.asks) << c.what;
-        if (!c.asks) EXPECT_EQ(doc.savedPath, c.path) << c.what;
+        if (!c.asks) {
+            EXPECT_EQ(doc.savedPath, c.path) << c.what;
+        }
         EXPECT_TRUE(doc.replaced) << c.what;
     }
     EXPECT_TRUE(boxes.Texts().empty());

@@ -55,7 +55,9 @@ TEST(PackageWizardPages, LoadReadsAnyEncodingAndAnEmptyTextOnlyBeeps)
         });
         EXPECT_EQ(shown, c.shown) << Narrow(c.name);
         EXPECT_EQ(Answers::beeps.size(), c.beeps) << Narrow(c.name);
-        if (!c.beeps) EXPECT_EQ(focus, edit) << Narrow(c.name);
+        if (!c.beeps) {
+            EXPECT_EQ(focus, edit) << Narrow(c.name);
+        }
     }
 }
 
@@ -108,7 +110,9 @@ TEST(PackageWizardPages, LoadDefaultAsksBeforeReplacingAText)
         });
         EXPECT_EQ(after, c.after) << Narrow(c.before) << c.answer;
         EXPECT_EQ(Answers::texts.size(), c.questions);
-        if (c.questions) EXPECT_EQ(Answers::texts[0], String(IDS_REPLACE_EULA));
+        if (c.questions) {
+            EXPECT_EQ(Answers::texts[0], String(IDS_REPLACE_EULA));
+        }
     }
 }
 

@@ -560,6 +560,8 @@ TEST(PackageWizard, DefaultLicenceKeepsItsLanguageBlocks)
         const std::string licence = DumpValue(DumpPackage(folder + u"\\Pack.exe", c.language), "licence");
         EXPECT_NE(licence.find(c.start), std::string::npos) << c.language << ": " << licence.substr(0, 80);
         EXPECT_EQ(licence.find("#if"), std::string::npos) << c.language;
-        if (c.language == 1) EXPECT_NE(licence.find("the Author"), std::string::npos);
+        if (c.language == 1) {
+            EXPECT_NE(licence.find("the Author"), std::string::npos);
+        }
     }
 }

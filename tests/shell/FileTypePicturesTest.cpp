@@ -20,7 +20,9 @@ TEST(FileTypePictures, KindsFoldersAndDriveA)
     for (const Case& c : cases) {
         CString text = u"unchanged";
         EXPECT_EQ(GetFileKindIcon(c.path, &text), c.index) << Narrow(c.path.GetString());
-        if (c.index == 16) EXPECT_EQ(text.ToUtf8(), "unchanged");
+        if (c.index == 16) {
+            EXPECT_EQ(text.ToUtf8(), "unchanged");
+        }
     }
     CString text;
     GetFileKindIcon(u"a:\\x.ico", &text);

@@ -213,11 +213,14 @@ TEST_F(Welcome, ButtonsReachTheirCommandsAndAssistants)
     for (const Case& c : cases) {
         g_record = Record();
         Click(c.button);
-        if (c.command)
+        if (c.command) {
             EXPECT_EQ(g_record.commands, std::vector<UINT>{c.command}) << c.button;
-        else
+        } else {
             EXPECT_TRUE(g_record.commands.empty()) << c.button;
-        if (c.button == 1010 || c.button == 1011) EXPECT_EQ(g_record.fromImage, std::vector<int>{c.button - 1010});
+        }
+        if (c.button == 1010 || c.button == 1011) {
+            EXPECT_EQ(g_record.fromImage, std::vector<int>{c.button - 1010});
+        }
         if (c.button == 1012 || c.button == 1013) {
             // the chosen images wait in the new-document request for File New
             EXPECT_EQ(g_record.promptCount, 1);
@@ -489,7 +492,9 @@ TEST_F(Welcome, LabelsAndLinksShowTheirWholeText)
             const RECT r = rectIn(button);
             // the picture and its margins take the first pixels of the button
             EXPECT_GE(r.right - r.left, g_uiIconSize + ScaleByDpi(8) + 4 + TextWidth(button, label)) << Narrow(label);
-            if (id < IDC_WELCOME_RECENT_FIRST) EXPECT_LT(r.right, recentLeft) << Narrow(label);
+            if (id < IDC_WELCOME_RECENT_FIRST) {
+                EXPECT_LT(r.right, recentLeft) << Narrow(label);
+            }
         }
         for (int id : {6149, 6150, 6151, 6152, 6153, 6154, 6158, 6159, 6160}) {
             HWND link = GetDlgItem(welcome, id);

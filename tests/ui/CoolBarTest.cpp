@@ -253,10 +253,11 @@ TEST(CoolBar, AHeightChangeLaysOutTheFrameAgainAndRaisesTheLayoutFlag)
         PumpMessages();
         EXPECT_EQ(g_desktopLayoutChanged != FALSE, step.heightChanges);
         f.bar.GetWindowRect(&rcBar);
-        if (step.frameWidth < 400)
+        if (step.frameWidth < 400) {
             EXPECT_GT(rcBar.Height(), oneRow);
-        else
+        } else {
             EXPECT_EQ(rcBar.Height(), oneRow);
+        }
         // the frame has laid out its client window under the bar's new height
         CRect rcFrame;
         f.pFrame->GetClientRect(&rcFrame);

@@ -36,7 +36,9 @@ TEST(DialogKeysStep, PageAndArrowKeysWithinTheRange)
         SCOPED_TRACE(std::to_string(c.key) + " from " + std::to_string(c.position));
         int value = 0;
         EXPECT_EQ(StepQvSpinValue(c.key, c.position, c.low, c.high, value), c.changes);
-        if (c.changes) EXPECT_EQ(value, c.value);
+        if (c.changes) {
+            EXPECT_EQ(value, c.value);
+        }
     }
 }
 

@@ -97,7 +97,9 @@ TEST(DibButtonLayoutTest, PlacesThePictureByZoomMode)
         if (c.mode == DibButtonLayout::kNothing) continue;
         EXPECT_EQ(layout.zoom, c.factor);
         EXPECT_TRUE(SameRect(layout.dest, c.dest));
-        if (c.mode == DibButtonLayout::kMiddle) EXPECT_TRUE(SameRect(layout.source, c.source));
+        if (c.mode == DibButtonLayout::kMiddle) {
+            EXPECT_TRUE(SameRect(layout.source, c.source));
+        }
     }
 }
 

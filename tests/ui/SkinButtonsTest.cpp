@@ -259,10 +259,11 @@ TEST(SkinButtons, PathStaticStaysOnOneLineWithAnEllipsis)
         const int firstLine = CountColor(px, RECT{10, 10, 170, 24}, Rgb(ThemeColors.clrText));
         const int below = CountColor(px, RECT{10, 26, 170, 70}, Rgb(ThemeColors.clrText));
         EXPECT_GT(firstLine, 0) << ellipsis;
-        if (ellipsis)
+        if (ellipsis) {
             EXPECT_EQ(below, 0);
-        else
+        } else {
             EXPECT_GT(below, 0);   // word breaks wrap the same text
+        }
         text.DestroyWindow();
     }
 }

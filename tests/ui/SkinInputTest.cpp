@@ -48,7 +48,9 @@ TEST(SkinInput, LeavingAFieldPostsOneValueCommittedTypingNone)
         PumpMessages();
         ASSERT_EQ(host.Count(WM_QV_VALUECOMMITTED), 1);
         for (auto& m : host.log)
-            if (m.message == WM_QV_VALUECOMMITTED) EXPECT_TRUE(m.wParam == 0 && m.lParam == 0);
+            if (m.message == WM_QV_VALUECOMMITTED) {
+                EXPECT_TRUE(m.wParam == 0 && m.lParam == 0);
+            }
         c.object->DestroyWindow();
     }
 }

@@ -105,12 +105,13 @@ TEST(ColorReplacer, FourBitTransparentToRedAndWithTheRightButtonBack)
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const bool under = x >= 5 && x <= 11 && y >= 5 && y <= 11;
-            if (x == 9 && y == 8)
+            if (x == 9 && y == 8) {
                 EXPECT_EQ(p.At(x, y), 0xFFFF0000u);
-            else if (x < 8)
+            } else if (x < 8) {
                 EXPECT_EQ(p.At(x, y), under ? 0xFFFF0000u : 0x00000000u) << x << "," << y;
-            else
+            } else {
                 EXPECT_EQ(p.At(x, y), 0xFF00FF00u) << x << "," << y;
+            }
         }
     // the right button turns red pixels under the brush transparent
     Drag(view, {{8, 9}}, true);

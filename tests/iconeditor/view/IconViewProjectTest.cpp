@@ -142,7 +142,9 @@ TEST(IconViewProject, To24And8BitsKeepOrShowTheBackgroundAndUndoRestores)
             EXPECT_EQ(doc->m_imageDepth, c.depth);
             EXPECT_EQ(f->m_nBitCount, c.depth);
             EXPECT_EQ(doc->m_imageTransparentColor, RGB(255, 0, 255));
-            if (c.indexed) EXPECT_TRUE(doc->m_imagePalette.GetSafeHandle());
+            if (c.indexed) {
+                EXPECT_TRUE(doc->m_imagePalette.GetSafeHandle());
+            }
             EXPECT_TRUE(doc->IsModified());
             EXPECT_EQ(PixelOf(f, 2, 2).rgb, 0xFF0000u);
             EXPECT_EQ(PixelOf(f, 2, 2).alpha, 255);

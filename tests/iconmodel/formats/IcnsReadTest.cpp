@@ -396,7 +396,9 @@ TEST(IcnsRead, ElementsThatDoNotFitAreDroppedAlone)
         IconList list;
         ReadBlock(c.block, list);
         ASSERT_EQ(list.Size(), c.images ? 1 : 0) << c.what;
-        if (c.images) EXPECT_EQ(list[0]->GetImageCount(), c.images) << c.what;
+        if (c.images) {
+            EXPECT_EQ(list[0]->GetImageCount(), c.images) << c.what;
+        }
     }
     // A file cut inside its last element keeps the elements before it.
     const Bytes whole = IcnsBlockBytes({IcnSharp32(), Icl8()});

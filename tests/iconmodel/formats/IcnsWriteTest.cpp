@@ -134,7 +134,9 @@ TEST(IcnsWrite, ClassicAndTrueColourPicturesGiveTheirElementsInOrder)
     GlobalFree(source);
     const std::vector<uint32_t> got = Pixels(*indexed);
     for (int i = 0; i < 1024; ++i) {
-        if (i % 32 == 0) EXPECT_EQ(got[i] >> 24, 0u) << i;   // transparent through the ICN# mask
+        if (i % 32 == 0) {
+            EXPECT_EQ(got[i] >> 24, 0u) << i;   // transparent through the ICN# mask
+        }
         else EXPECT_EQ(got[i], expected[i]) << i;
     }
 

@@ -124,7 +124,9 @@ TEST(NeIcons, DamagedHeadersAndTablesAreHandledSafely)
         NeIconList list;
         const u16 name = u"damaged" + std::u16string(1, char16_t(u'a' + n++)) + u".icl";
         ExtractIconsFromExecutable(list.icons, WriteNe(name.c_str(), f).c_str());
-        if (c.icons >= 0) EXPECT_EQ(list.Size(), c.icons) << c.what;
+        if (c.icons >= 0) {
+            EXPECT_EQ(list.Size(), c.icons) << c.what;
+        }
         for (int i = 0; i < list.Size(); ++i) EXPECT_GT(list[i]->GetImageCount(), 0) << c.what;
     }
 }

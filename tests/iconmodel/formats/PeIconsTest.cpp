@@ -261,7 +261,9 @@ TEST(PeIcons, GroupsNamingOneLargeIconOverAndOverCostLittle)
         int named = 0;
         for (int i = 0; i < list.Size(); ++i) {
             const CIconGroup* g = list[i];
-            if (g->m_nResId == 900) EXPECT_EQ(g->GetImageCount(), 1);   // named once, read once
+            if (g->m_nResId == 900) {
+                EXPECT_EQ(g->GetImageCount(), 1);   // named once, read once
+            }
             if (g->m_nResId >= 1000) ++named;
         }
         EXPECT_GT(named, 0);

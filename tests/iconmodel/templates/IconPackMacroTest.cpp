@@ -253,7 +253,9 @@ TEST(IconPackMacro, AlignsVisibleContentToEdgesAndCentres)
         ASSERT_NE(nullptr, p.dib) << c.include;
         for (const Probe& probe : c.probes) {
             const DWORD got = p.At(probe.x, probe.y);
-            if (probe.pixel == kClear) EXPECT_EQ(0u, got >> 24) << c.include << " @" << probe.x << "," << probe.y;
+            if (probe.pixel == kClear) {
+                EXPECT_EQ(0u, got >> 24) << c.include << " @" << probe.x << "," << probe.y;
+            }
             else EXPECT_EQ(probe.pixel, got) << c.include << " @" << probe.x << "," << probe.y;
         }
     }

@@ -372,10 +372,11 @@ TEST(ImageFileSave, Jpeg2000KeepsEveryPixelOfPicturesUnder32Pixels)
         }
         const u16 path = Temp(c.name);
         DeleteFileW(path.c_str());
-        if (c.exportWriter)
+        if (c.exportWriter) {
             ASSERT_EQ(SaveDibAsJp2(dib.m_hDib, 0.0, path.c_str()), 0);
-        else
+        } else {
             ASSERT_TRUE(dib.Save(path.c_str()));
+        }
         CDIB back;
         back.Load(path.c_str());
         ASSERT_EQ(back.GetWidth(), c.w);

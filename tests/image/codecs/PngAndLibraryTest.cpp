@@ -85,7 +85,9 @@ TEST(PngCodec, WriterAndReaderRoundTripEveryDepth)
         DibHolder back(ReadPngFile(path.c_str()));
         ASSERT_TRUE(back) << bits;
         EXPECT_EQ(Bits(back.h), bits == 1 ? 1 : bits);
-        if (bits != 1) EXPECT_TRUE(SamePixels(src.h, back.h)) << bits;   // a 1-bit table reads as black and white
+        if (bits != 1) {
+            EXPECT_TRUE(SamePixels(src.h, back.h)) << bits;   // a 1-bit table reads as black and white
+        }
         EXPECT_EQ(ReadPhysX(path), 3779u) << "96 dpi through libpng";
     }
 }

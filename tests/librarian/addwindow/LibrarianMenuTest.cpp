@@ -229,7 +229,9 @@ TEST(LibrarianMenu, ItsItemsFollowTheBarAndAreGreyedWhileTheBarIsHidden)
     }}));
     ASSERT_FALSE(hidden.empty());
     for (const ItemState& item : hidden) {
-        if (item.id != 32924u && item.id != static_cast<UINT>(-1)) EXPECT_FALSE(item.enabled) << Narrow(item.text);
+        if (item.id != 32924u && item.id != static_cast<UINT>(-1)) {
+            EXPECT_FALSE(item.enabled) << Narrow(item.text);
+        }
     }
     f.editor.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
     PumpMessages(10);

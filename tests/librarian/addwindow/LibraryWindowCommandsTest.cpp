@@ -456,7 +456,9 @@ TEST(LibrarianStatusPanes, TheMainWindowShowsTheLibrariansPanesWhileItsListsHave
     for (const Case& c : cases) {
         c.focus();
         settle(c.layout);
-        if (c.layout) EXPECT_EQ(main->m_nStatusLayout, c.layout) << c.what;
+        if (c.layout) {
+            EXPECT_EQ(main->m_nStatusLayout, c.layout) << c.what;
+        }
         else EXPECT_TRUE(main->m_nStatusLayout == 3 || main->m_nStatusLayout == 4) << main->m_nStatusLayout;
         std::vector<CString> expected = f.bar->StatusPaneTexts(main->m_nStatusLayout);
         expected.resize(3);

@@ -85,7 +85,9 @@ TEST(IconDialogs, FormatListsAndTheirFirstSelection)
         EXPECT_EQ(selected, c.selectedAtOpening);
         EXPECT_EQ(first, c.firstItem);
         EXPECT_EQ(dialog->m_formatIndex, c.selectedAtOpening);
-        if (c.items == 13) EXPECT_EQ(last, u"X11 PixMap (XPM)");
+        if (c.items == 13) {
+            EXPECT_EQ(last, u"X11 PixMap (XPM)");
+        }
     }
     CDialExportMacIconsFormat mac;
     mac.m_formatIndex = 2;
@@ -147,7 +149,9 @@ TEST(IconDialogs, ButtonsEndTheDialogsWithTheirIds)
                                 Press(d, c.button);
                             }),
                   c.button);
-        if (c.shot && std::string(c.shot) == "ask_create_icl_1235") EXPECT_EQ(path, u"C:\\Icons\\Missing library.icl");
+        if (c.shot && std::string(c.shot) == "ask_create_icl_1235") {
+            EXPECT_EQ(path, u"C:\\Icons\\Missing library.icl");
+        }
     }
 }
 
@@ -263,7 +267,9 @@ TEST(IconDialogs, BatchMergeRefusesSizesOutsideItsRange)
         });
         EXPECT_EQ(open, !c.accepted) << c.width;
         EXPECT_EQ(messages.Texts().size(), c.accepted ? 0u : 1u) << c.width;
-        if (c.accepted) EXPECT_EQ(dialog.m_width, atoi(c.width));
+        if (c.accepted) {
+            EXPECT_EQ(dialog.m_width, atoi(c.width));
+        }
     }
 }
 

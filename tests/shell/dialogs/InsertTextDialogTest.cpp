@@ -47,7 +47,9 @@ TEST(InsertText, SizeAbove128IsKeptButPreviewedAt128)
         EXPECT_EQ(previewSize, c.preview) << c.size;
         EXPECT_EQ(stayed, !c.accepted) << c.size;
         EXPECT_EQ(messages.Texts().size(), c.accepted ? 0u : 1u) << c.size;
-        if (c.accepted) EXPECT_EQ(dialog.m_size, atoi(c.size));
+        if (c.accepted) {
+            EXPECT_EQ(dialog.m_size, atoi(c.size));
+        }
     }
 }
 
@@ -83,7 +85,9 @@ TEST(InsertText, TextIsCutTo127UnitsAndStyleIsExchanged)
     EXPECT_EQ(style.bold, 0);
     EXPECT_EQ(style.italic, 1);
     // the stored face is found by a case-insensitive prefix when it is installed
-    if (!shownFace.empty()) EXPECT_EQ(CString(shownFace.c_str()).CompareNoCase(u"tahoma"), 0);
+    if (!shownFace.empty()) {
+        EXPECT_EQ(CString(shownFace.c_str()).CompareNoCase(u"tahoma"), 0);
+    }
 }
 
 TEST(InsertText, DeviceFontsAreNotOffered)

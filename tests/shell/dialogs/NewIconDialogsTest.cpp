@@ -44,8 +44,12 @@ TEST(NewIconDialogs, CustomSizeRangeIsCheckedWhenTheDialogReadsBack)
         });
         EXPECT_EQ(stayedOpen, !c.accepted) << c.value;
         ASSERT_EQ(messages.Texts().size(), c.accepted ? 0u : 1u) << c.value;
-        if (!c.accepted) EXPECT_NE(messages.Texts()[0].find(u"1536"), u16::npos) << Narrow(messages.Texts()[0]);
-        if (c.accepted) EXPECT_EQ(dialog.m_customWidth, atoi(c.value));
+        if (!c.accepted) {
+            EXPECT_NE(messages.Texts()[0].find(u"1536"), u16::npos) << Narrow(messages.Texts()[0]);
+        }
+        if (c.accepted) {
+            EXPECT_EQ(dialog.m_customWidth, atoi(c.value));
+        }
     }
 }
 
@@ -156,7 +160,9 @@ TEST(NewIconDialogs, DoubleClickOnASizeConfirmsExceptCustom)
                             }),
                   c.result)
             << c.radio;
-        if (c.result == IDOK) EXPECT_EQ(dialog.m_sizeIndex, 5);
+        if (c.result == IDOK) {
+            EXPECT_EQ(dialog.m_sizeIndex, 5);
+        }
     }
     CDialNewIconMac mac;
     mac.m_sizeIndex = 0;

@@ -65,7 +65,9 @@ TEST(DrawTools, ButtonsInOrder)
         w.bar.GetButtonInfo(i, nID, nStyle, iImage);
         EXPECT_EQ(nID, expected[i]) << i;
         EXPECT_EQ((nStyle & TBBS_SEPARATOR) != 0, expected[i] == 0) << i;
-        if (expected[i]) EXPECT_EQ(iImage, image++) << "own image of button " << i;
+        if (expected[i]) {
+            EXPECT_EQ(iImage, image++) << "own image of button " << i;
+        }
     }
     EXPECT_TRUE(w.bar.m_bRowSeparators);
     // from the screen: Wine's window printing leaves the child windows out
@@ -101,10 +103,11 @@ TEST(DrawTools, RightClickMenuOpensAwayFromTheScreenEdge)
         SetTimer(nullptr, 0, 50, ReadMenuAndClose);
         w.bar.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(client.x, client.y));
         ASSERT_NE(g_menuRect.right, 0) << c.what << ": the menu showed";
-        if (c.toTheRight)
+        if (c.toTheRight) {
             EXPECT_EQ(g_menuRect.left, c.screenX) << c.what;
-        else
+        } else {
             EXPECT_EQ(g_menuRect.right, c.screenX) << c.what;
+        }
     }
 }
 
