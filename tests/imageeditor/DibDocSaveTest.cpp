@@ -12,7 +12,7 @@
 #include "resources/imageeditor_ids.h"
 #include <cstring>
 
-namespace {
+namespace dibdocsavetest {
 
 // The document with its commands callable and the save-changes answer given by the test.
 class CTestDibDoc : public CDibDoc {
@@ -82,8 +82,6 @@ CCountingView* AttachView(CDibDoc& doc)
     doc.AddView(view);
     return view;
 }
-
-}  // namespace
 
 TEST_F(DibDocSaveTest, SaveOnAKindItCannotWriteBackExplainsAndAsksForANewName)
 {
@@ -522,3 +520,5 @@ TEST_F(DibDocSaveTest, TheRecentListsHearOfASaveAsWhenTheDocumentBearsTheNewName
     }
     SetRecentAddressHook(old);
 }
+
+}  // namespace dibdocsavetest

@@ -8,7 +8,7 @@
 #include "resources/imageeditor_ids.h"
 #include "ui/MessageBox.h"
 
-namespace {
+namespace imagedialogstest {
 
 class ImageDialogsTest : public ::testing::Test {
 protected:
@@ -36,8 +36,6 @@ void LeaveEdit(HWND dialog, int id)
 }
 
 bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
-
-}  // namespace
 
 TEST_F(ImageDialogsTest, ConvertTo32BitsEnablesTheColourWithTheCheckBox)
 {
@@ -229,3 +227,5 @@ TEST_F(ImageDialogsTest, ThePropertiesSheetShowsOneOkButtonWhereHelpWouldBe)
     EXPECT_EQ(shownName, CString(u"flower.png"));
     EXPECT_EQ(shownColors, CString(u"RGB/A"));
 }
+
+}  // namespace imagedialogstest

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace {
+namespace packagebuildtest {
 
 uint32_t U32At(const std::vector<BYTE>& b, size_t at)
 {
@@ -138,8 +138,6 @@ class PackageBuild : public ::testing::Test {
 protected:
     void SetUp() override { UseOwnWorkFolder(); }
 };
-
-} // namespace
 
 TEST_F(PackageBuild, ThreeIconsGiveAPackageTheInstallerReads)
 {
@@ -444,3 +442,5 @@ TEST_F(PackageBuild, MacIconRecordHasAPreviewAndTheIcnsFile)
     empty.m_nKind = 1;
     EXPECT_FALSE(MakeInstallIconData(&empty, data));
 }
+
+}  // namespace packagebuildtest

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace rasterexporttest {
 
 // Both builds of the module, each in the host of its interface version; the 64-bit builds and
 // the 32-bit ones.
@@ -38,8 +38,6 @@ protected:
         CreateMainWindow(SW_HIDE);   // the transfer needs a main program to hand over to
     }
 };
-
-}  // namespace
 
 TEST_F(RasterExport, WritesExactlyThePixelsOfTheImageOrItsSelection)
 {
@@ -202,3 +200,5 @@ TEST_F(RasterExport, OtherSelectorsPrepareContinueFinishAndAbout)
         EXPECT_TRUE(NothingWritten());
     }
 }
+
+}  // namespace rasterexporttest

@@ -4,7 +4,7 @@
 #include "tests/plugins/pe/HostPattern.h"
 #include <cstring>
 
-namespace {
+namespace vectortransfertest {
 
 const char kPlugin[] = "TransferToOrvanta.aip";
 const char kCaption[] = "Quelvar Orvanta Transfer Plug-in|";
@@ -56,8 +56,6 @@ protected:
     }
     int Run(const std::string& scenario) { return RunHost("cc2023", kPlugin, scenario); }
 };
-
-}  // namespace
 
 TEST_F(VectorTransfer, RegistersItsFilterAboutItemAndNotifiers)
 {
@@ -283,3 +281,5 @@ TEST_F(VectorTransfer, LiveEffectOptionsLiveInTheEffectDictionary)
     EXPECT_EQ(image.width, 114u);
     EXPECT_EQ(image.height, 64u);
 }
+
+}  // namespace vectortransfertest

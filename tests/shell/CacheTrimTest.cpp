@@ -8,7 +8,7 @@
 #include <atomic>
 #include <map>
 
-namespace {
+namespace cachetrimtest {
 
 class CacheTrim : public ::testing::Test {
 protected:
@@ -52,8 +52,6 @@ protected:
 };
 
 constexpr ULONGLONG MiB10 = 10485760;
-
-}  // namespace
 
 TEST_F(CacheTrim, TrimsOnlyAboveTheMarginAndDeletesTheOldestDownToTheTarget)
 {
@@ -247,3 +245,5 @@ TEST(CacheTrimKeys, PackedTimeAndOrder)
     };
     for (const N& n : names) EXPECT_EQ(IsCacheFileName(n.name), n.cache) << Narrow(n.name);
 }
+
+}  // namespace cachetrimtest

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace fileassociationstest {
 
 // The service of the test: which extensions are the program's, what it was asked and told.
 struct FakeService : CAssociationService {
@@ -77,8 +77,6 @@ protected:
 };
 
 const std::vector<std::u16string> kAllSix = {u".ico", u".icl", u".icontainer", u".icns", u".rsc", u".rsrc"};
-
-}  // namespace
 
 TEST_F(FileAssociations, NoGroupWantedAsksNothing)
 {
@@ -154,3 +152,5 @@ TEST_F(FileAssociations, AServiceThatCannotAnswerEndsTheCheckSilently)
     CheckFileAssociations();
     EXPECT_EQ(WarningAnswer::shown, 0);
 }
+
+}  // namespace fileassociationstest

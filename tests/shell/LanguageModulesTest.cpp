@@ -6,7 +6,7 @@
 #include "globals/AppSettings.h"
 #include "shell/LanguageModules.h"
 
-namespace {
+namespace languagemodulestest {
 
 const LANGID kGerman = 0x0407, kCzech = 0x0405, kEnglish = 0x0409;
 
@@ -46,8 +46,6 @@ protected:
         return text;
     }
 };
-
-}  // namespace
 
 TEST_F(LanguageModules, AMatchingModuleIsLoadedFromTheProgramFolder)
 {
@@ -144,3 +142,5 @@ TEST(LanguageNames, CodesModulesAndFolders)
     EXPECT_EQ(ProgramFolderFromModulePath(u"C:\\Apps\\Orvanta.exe").ToUtf8(), "C:\\Apps\\");
     EXPECT_EQ(ProgramFolderFromModulePath(u"Orvanta.exe").ToUtf8(), "Orvanta.exe");
 }
+
+}  // namespace languagemodulestest

@@ -8,7 +8,7 @@
 #include "shell/SettingsStore.h"
 #include <vector>
 
-namespace {
+namespace settingsstoretest {
 
 // A profile and a maker-wide key of this process alone, and the program-wide values the
 // loader reads and writes put back afterwards.
@@ -100,8 +100,6 @@ std::string FirstDifference(AppSettingsValues& a, AppSettingsValues& b)
     }
     return "";
 }
-
-}  // namespace
 
 TEST_F(SettingsStore, EmptyProfileGivesTheDefaultsAndTheExitWritesThemBack)
 {
@@ -394,3 +392,5 @@ TEST_F(SettingsStore, TransparencyPicturesFollowTheCheckerboardSettings)
     EXPECT_EQ(pixel(g_inversePattern, 0, 0), RGB(0, 255, 255));
     EXPECT_EQ(pixel(g_inversePattern, 4, 0), RGB(255, 255, 0));
 }
+
+}  // namespace settingsstoretest

@@ -14,7 +14,7 @@
 #include "shell/Welcome.h"
 #include <string>
 
-namespace {
+namespace welcometest {
 
 // What reached the main window and the installed actions.
 struct Record {
@@ -161,8 +161,6 @@ u16 TooltipOf(HWND button)
     auto* flyover = dynamic_cast<CQvFlyoverButton*>(CWnd::FromHandlePermanent(button));
     return flyover ? u16(flyover->m_tooltip.GetString()) : u16();
 }
-
-}  // namespace
 
 TEST_F(Welcome, RecentColumnSkipsAddressesKeepsFourteenAndShowsClearListOnlyWithFiles)
 {
@@ -583,3 +581,5 @@ TEST_F(Welcome, TheWindowKeepsInsideItsAreaAndScrollsWhatItCannotShow)
     SetWindowPos(g_client, nullptr, 0, 0, 980, 660, SWP_NOZORDER | SWP_NOMOVE);
     PlaceWelcomeWindow(g_client, welcome);
 }
+
+}  // namespace welcometest

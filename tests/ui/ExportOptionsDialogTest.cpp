@@ -17,7 +17,7 @@
 #include <commctrl.h>
 #include <functional>
 
-namespace {
+namespace exportoptionstest {
 
 // An application whose profile is a registry key of this process, removed afterwards.
 struct ProfileApp : TestProfileApp {
@@ -133,8 +133,6 @@ BOOL RunWith(std::function<void(HWND)> action, Run run)
     return run();
 }
 void Press(HWND dialog, int id) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-
-}  // namespace
 
 TEST(ExportGifCouplingTest, ColoursAndPaletteFollowTheTable)
 {
@@ -559,3 +557,5 @@ TEST_F(ExportDialogTest, EveryChoiceConfirmedComesBackFromTheStoredOptions)
         ExpectFieldsKept(k.fields, before, confirmed, shown);
     }
 }
+
+}  // namespace exportoptionstest

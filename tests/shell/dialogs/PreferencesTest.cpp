@@ -20,7 +20,7 @@
 #include "shell/dialogs/PrefPages.h"
 #include "shell/dialogs/Preferences.h"
 
-namespace {
+namespace preferencestest {
 
 constexpr int kPageCount = 8;
 
@@ -1029,8 +1029,6 @@ TEST_F(PreferencesTest, ChangedLibrarianPathAsksForItsFoldersToBeBuilt)
     }
 }
 
-}  // namespace
-
 namespace {
 
 // The settings-table entry that keeps the member, or null.
@@ -1180,3 +1178,5 @@ TEST_F(PreferencesTest, EveryOptionChangedAndConfirmedIsKeptAndStored)
     RegDeleteTreeW(HKEY_CURRENT_USER, g_makerRegistryKey);
     g_makerRegistryKey = oldMakerKey;
 }
+
+}  // namespace preferencestest
