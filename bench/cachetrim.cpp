@@ -71,7 +71,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
     folder.Format(u"%sorvanta-cachetrim-bench-%lu", temp, GetCurrentProcessId());
     // 100 KiB each: 20,000 files hold 1,953 MiB; "TempSpace" 11 keeps 99 MiB, so 19,000 go
     const ULONGLONG size = 102400;
-    std::printf("cache trim: %d files of %llu bytes in 37 sub-folders and their buckets, TempSpace 11\n", files, size);
+    std::printf("cache trim: %d files of %llu bytes in 37 sub-folders and their buckets, TempSpace 11\n", files, static_cast<unsigned long long>(size));
     std::printf("%6s %10s %10s %10s %10s %8s %8s\n", "round", "make ms", "list ms", "order ms", "delete ms", "listed", "deleted");
     for (int r = 0; r < rounds; ++r) {
         RemoveCache(folder);
