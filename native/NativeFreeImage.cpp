@@ -136,6 +136,56 @@ FIBITMAP* LoadPngOwn(const NativeIo& io, int maxSide, unsigned dpmX, unsigned dp
     return dib;
 }
 
+// A part of a stream read as a stream of its own: the PNG image stored inside an icon file.
+struct WindowIo {
+    const NativeIo* io;
+    int64_t begin, end, pos;
+};
+
+size_t WindowRead(void* ctx, void* buf, size_t n)
+{
+    auto* w = static_cast<WindowIo*>(ctx);
+    const int64_t left = w->end - w->begin - w->pos;
+    if (left <= 0 || !w->io->seek(w->io->ctx, w->begin + w->pos, 0)) return 0;
+    if (static_cast<uint64_t>(left) < n) n = static_cast<size_t>(left);
+    const size_t got = w->io->read(w->io->ctx, buf, n);
+    w->pos += static_cast<int64_t>(got);
+    return got;
+}
+
+bool WindowSeek(void* ctx, int64_t offset, int origin)
+{
+    auto* w = static_cast<WindowIo*>(ctx);
+    const int64_t base = origin == 0 ? 0 : origin == 1 ? w->pos : w->end - w->begin;
+    if (offset < -base) return false;
+    w->pos = base + offset;
+    return true;
+}
+
+int64_t WindowTell(void* ctx) { return static_cast<WindowIo*>(ctx)->pos; }
+
+// Where the image the library loads from an icon file - its first - lies when that image is a
+// PNG: the library hands such an image to its PNG loader, which inflates the compressed stream
+// to its end however far it goes on past the last row. The directory entry's length is cut at
+// the end of the file.
+bool FirstIconImageIsPng(const NativeIo& io, WindowIo& window)
+{
+    uint8_t head[22];
+    if (!io.seek(io.ctx, 0, 0) || io.read(io.ctx, head, sizeof head) != sizeof head) return false;
+    auto u32 = [&](int at) { return static_cast<uint32_t>(head[at] | head[at + 1] << 8 | head[at + 2] << 16 | head[at + 3] << 24); };
+    if (head[0] || head[1] || (head[4] | head[5] << 8) == 0) return false;
+    const int64_t length = u32(6 + 8), offset = u32(6 + 12);
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    uint8_t signature[8];
+    if (!io.seek(io.ctx, offset, 0) || io.read(io.ctx, signature, sizeof signature) != sizeof signature ||
+        memcmp(signature, kSignature, sizeof signature) != 0)
+        return false;
+    if (!io.seek(io.ctx, 0, 2)) return false;
+    const int64_t size = io.tell(io.ctx);
+    window = WindowIo{&io, offset, offset + length < size ? offset + length : size, 0};
+    return true;
+}
+
 }  // namespace
 
 FiBitmap* FiLoad(const NativeIo& io, int format, int flags, int maxSide, uint64_t maxPixelBytes)
@@ -160,6 +210,10 @@ FiBitmap* FiLoad(const NativeIo& io, int format, int flags, int maxSide, uint64_
     }
     if (!io.seek(io.ctx, start, 0)) return nullptr;
     if (format == kFiPng) return Wrap(LoadPngOwn(io, maxSide, dpmX, dpmY));
+    WindowIo window{};
+    if (format == kFiIco && start == 0 && FirstIconImageIsPng(io, window))
+        return Wrap(LoadPngOwn(NativeIo{&window, WindowRead, nullptr, WindowSeek, WindowTell}, maxSide, dpmX, dpmY));
+    if (!io.seek(io.ctx, start, 0)) return nullptr;
     FIBITMAP* dib = FreeImage_LoadFromHandle(static_cast<FREE_IMAGE_FORMAT>(format), &fio,
                                              const_cast<NativeIo*>(&io), flags);
     // the limits again on what the library made, before anyone copies it

@@ -115,10 +115,15 @@ bool IconImagesFitTheFile(LPCWSTR path)
         // whatever sizes it finds there
         if (entry + 16 > bytes.size()) return false;
         const DWORD offset = u32at(entry + 12);
-        if (offset > bytes.size() || bytes.size() - offset < 40 || u32at(offset) != 40) continue;
+        static const BYTE kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+        if (offset <= bytes.size() && bytes.size() - offset >= 8 && memcmp(&bytes[offset], kPng, 8) == 0) continue;
+        // every other image is read as a bitmap header, whatever size the header gives itself
+        if (offset > bytes.size() || bytes.size() - offset < 40) return false;
         const LONG width = static_cast<LONG>(u32at(offset + 4)), height = static_cast<LONG>(u32at(offset + 8));
         const WORD bits = static_cast<WORD>(u16at(offset + 14));
-        if (width <= 0 || height == 0 || bits == 0 || bits > 32) return false;
+        // the library's bitmap reader knows the depths a bitmap may have; others overrun its rows
+        if (width <= 0 || height == 0 || (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+            return false;
         const ULONGLONG rows = static_cast<ULONGLONG>(DibStride(width, bits)) * (std::abs(height) / 2);
         if (rows > bytes.size() - offset) return false;
     }

@@ -1,8 +1,8 @@
 // Every kind of PNG read through every path that reads one - the bitmap loader, the image
 // library's loader, icons made from pictures, the batch commands' source picture, the browser's
-// thumbnails and PNG images inside ICO and ICNS files - gives the pixels and the transparency
-// that libpng itself decodes from the same file, and costs what its picture costs however far
-// its compressed stream goes on past the last row.
+// thumbnails, PNG images inside ICO and ICNS files and an ICO file opened as a picture - gives
+// the pixels and the transparency that libpng itself decodes from the same file, and costs what
+// its picture costs however far its compressed stream goes on past the last row.
 #include "tests/support/TestSupport.h"
 #include "tests/support/PngBuild.h"
 #include "tests/support/ResourceMeter.h"
@@ -122,6 +122,16 @@ const Path kPaths[] = {
          entry.width = entry.height = kSide;
          entry.bitCount = 32;
          return FirstIconImage(WriteTemp(u"kind.ico", MakeIcoFile(1, {entry})), LoadIcoFile);
+     }},
+    {"ICO opened as a picture",
+     [](const Bytes& png) {
+         IcoEntrySpec entry;
+         entry.data = png;
+         entry.width = entry.height = kSide;
+         entry.bitCount = 32;
+         CDIB dib;
+         dib.Load(WriteTemp(u"kind.ico", MakeIcoFile(1, {entry})).c_str());
+         return dib.IsEmpty() ? std::vector<uint32_t>() : DibPixels(dib.m_hDib);
      }},
     {"ICNS image",
      [](const Bytes& png) {

@@ -774,6 +774,8 @@ const std::vector<Reader>& Readers()
          NeSeeds, ExeFields},
         {"psd", u".psd", true, ReadPsd, [] { return Glob(CorpusPath(u"psd\\*"), 1u << 20); }, nullptr, PsdFields},
         {"gif", u".gif", false, ReadGif, [] { return Glob(CorpusPath(u"gif\\*"), 256u << 10); }, nullptr, GifFields},
+        {"dib-ico", u".ico", false, LoadDib, [] { return Glob(CorpusPath(u"ico\\*"), 64u << 10); }, IcoPngExcessSeeds,
+         IcoFields},
         {"dib-bmp", u".bmp", false, LoadDib, [] { return Glob(CorpusPath(u"bmp\\*"), 256u << 10); }, nullptr, BmpFields},
         {"dib-gif", u".gif", false, LoadDib, [] { return Glob(CorpusPath(u"gif\\*"), 64u << 10); }, nullptr, GifFields},
         {"dib-pcd", u".pcd", false, LoadDib, [] { return Glob(CorpusPath(u"pcd\\*")); }, nullptr, GenericLe},
