@@ -56,6 +56,18 @@ std::string DrawingToolsBuilt()
 }
 
 
+// Whether the name, noted by the hook, heads the recently used list (the list is put back).
+template <typename Note>
+std::string HeadsTheRecentList(Note note, LPCWSTR name)
+{
+    CStringArray before;
+    before.Copy(g_recentAddresses);
+    note(name);
+    const bool first = g_recentAddresses.GetSize() > 0 && g_recentAddresses[0] == name;
+    g_recentAddresses.Copy(before);
+    return Expect(first, "the list does not start with it");
+}
+
 // An icon editor opened on a corpus icon for the length of a case (closed unchanged).
 struct EditorUnderTest {
     CDocument* doc = nullptr;
@@ -154,12 +166,7 @@ const HookEffect kHookEffects[] = {
      }},
     {"g_pfnNoteSavedProject", "a name chosen in an editor's save dialog heads the recently used list",
      [](CMainFrame&) {
-         CStringArray before;
-         before.Copy(g_recentAddresses);
-         g_pfnNoteSavedProject(u"Z:\\census\\saved.ico");
-         const bool first = g_recentAddresses.GetSize() > 0 && g_recentAddresses[0] == u"Z:\\census\\saved.ico";
-         g_recentAddresses.Copy(before);
-         return Expect(first, "the list does not start with it");
+         return HeadsTheRecentList(g_pfnNoteSavedProject, u"Z:\\census\\saved.ico");
      }},
     {"g_shellDocumentHooks.appDataFolder", "the program's data folder",
      [](CMainFrame&) {
@@ -194,12 +201,7 @@ const HookEffect kHookEffects[] = {
          const RecentAddressHook hook = SetRecentAddressHook(nullptr);
          SetRecentAddressHook(hook);
          if (!hook) return std::string("no hook");
-         CStringArray before;
-         before.Copy(g_recentAddresses);
-         hook(u"Z:\\census\\saved.png");
-         const bool first = g_recentAddresses.GetSize() > 0 && g_recentAddresses[0] == u"Z:\\census\\saved.png";
-         g_recentAddresses.Copy(before);
-         return Expect(first, "the list does not start with it");
+         return HeadsTheRecentList(hook, u"Z:\\census\\saved.png");
      }},
     {"g_explorerLibrarianHooks.currentFolder", "the Librarian bar's folder",
      [](CMainFrame&) {
