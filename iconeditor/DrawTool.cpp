@@ -175,13 +175,14 @@ BOOL CDrawTool::ComposeShape(CBitmap* color, CBitmap* mask, HBITMAP shape, int s
     return TRUE;
 }
 
-BOOL CDrawTool::ComposeCells(CBitmap* color, CBitmap* mask, const BYTE* cells, int W, int H, int scale, const RECT* extent)
+BOOL CDrawTool::ComposeCells(CBitmap* color, CBitmap* mask, const std::function<const BYTE*(int)>& cellRow, int W, int H,
+                             int scale, const RECT* extent)
 {
     CIconObject* format = GetFormat();
-    if (!format || !color || !mask || !cells) return FALSE;
+    if (!format || !color || !mask || !cellRow) return FALSE;
     const AlphaColors pair = GetAlphaColors();
     HBITMAP fillColor = nullptr, fillMask = nullptr;
-    if (BuildCellsFill(cells, W, H, scale, &fillColor, &fillMask, pair.color1, pair.alpha1, pair.color2, pair.alpha2,
+    if (BuildCellsFill(cellRow, W, H, scale, &fillColor, &fillMask, pair.color1, pair.alpha1, pair.color2, pair.alpha2,
                        pair.fillMode, extent)) {
         MergeFill(color, mask, fillColor, fillMask, pair.erase);
         return TRUE;
@@ -190,7 +191,8 @@ BOOL CDrawTool::ComposeCells(CBitmap* color, CBitmap* mask, const BYTE* cells, i
     Surface32 area;
     if (!area.Allocate(W, H)) return FALSE;
     for (int y = 0; y < H; ++y) {
-        const BYTE* row = cells + static_cast<size_t>(y) * W;
+        const BYTE* row = cellRow(y);
+        if (!row) return FALSE;
         auto* p = reinterpret_cast<uint32_t*>(area.Row(H - 1 - y));
         for (int x = 0; x < W; ++x) p[x] = row[x] ? 0xFFFFFFu : 0;
     }

@@ -8,6 +8,7 @@
 #pragma once
 #include <windows.h>
 #include "fx/Gdi.h"
+#include <functional>
 
 class CIconView;
 class CIconDoc;
@@ -111,10 +112,11 @@ public:
     // result into the colour and mask pair over the whole image; extent null: the gradient spans
     // the whole image. FALSE when the fill could not be made (the pair unchanged).
     BOOL ComposeShape(CBitmap* color, CBitmap* mask, HBITMAP shape, int scale, const RECT* extent);
-    // The same with the shape given as W x H cells (one byte each, rows from the top, non-zero
-    // inside): composed straight from the cells where the fill mode allows, else through a
-    // shape bitmap made from them.
-    BOOL ComposeCells(CBitmap* color, CBitmap* mask, const BYTE* cells, int W, int H, int scale, const RECT* extent);
+    // The same with the shape given as W x H cells, row by row (CellRowSource: W bytes a row
+    // from the top, non-zero inside): composed straight from the cells where the fill mode
+    // allows, else through a shape bitmap made from them.
+    BOOL ComposeCells(CBitmap* color, CBitmap* mask, const std::function<const BYTE*(int)>& cellRow, int W, int H,
+                      int scale, const RECT* extent);
     // ComposeShape for a shape at scale 1 inside part only (the pair outside it as it was); FALSE
     // when the fill mode needs the whole shape or the fill could not be made. With a scale (1 or
     // 3) the pair ends exactly as ComposeShape at that scale without an extent leaves it, for a

@@ -1056,12 +1056,12 @@ BOOL BuildShapeFill(HBITMAP shape, int scale, HBITMAP* outColor, HBITMAP* outMas
     return TRUE;
 }
 
-BOOL BuildCellsFill(const BYTE* cells, int W, int H, int scale, HBITMAP* outColor, HBITMAP* outMask,
+BOOL BuildCellsFill(const CellRowSource& cellRow, int W, int H, int scale, HBITMAP* outColor, HBITMAP* outMask,
                     COLORREF color1, int alpha1, COLORREF color2, int alpha2, int fillMode, const RECT* extent)
 {
     if (outColor) *outColor = nullptr;
     if (outMask) *outMask = nullptr;
-    if (!cells || !outColor || !outMask || W <= 0 || H <= 0) return FALSE;
+    if (!cellRow || !outColor || !outMask || W <= 0 || H <= 0) return FALSE;
     HDC screen = ::GetDC(nullptr);
     const int screenBits = ::GetDeviceCaps(screen, BITSPIXEL) * ::GetDeviceCaps(screen, PLANES);
     ::ReleaseDC(nullptr, screen);
@@ -1073,7 +1073,7 @@ BOOL BuildCellsFill(const BYTE* cells, int W, int H, int scale, HBITMAP* outColo
     if (screenBits < 24 || !MakeGreyRamp(W, H, g1, g2, fillMode, extent ? &scaled : nullptr, ramp)) return FALSE;
     HBITMAP color = BuildGradientBitmap((W - s + 1) / s, (H - s + 1) / s, color1 & 0xFFFFFF, color2 & 0xFFFFFF, fillMode, extent);
     if (!color) return FALSE;
-    HBITMAP mask = MaskFromRamp(W, H, s, ramp, [&](int Y) { return cells + static_cast<size_t>(Y) * W; });
+    HBITMAP mask = MaskFromRamp(W, H, s, ramp, cellRow);
     if (!mask) {
         ::DeleteObject(color);
         return FALSE;

@@ -10,6 +10,7 @@
 // gradient is reflected.
 #pragma once
 #include <windows.h>
+#include <functional>
 
 class CIconView;
 class CDC;
@@ -55,10 +56,13 @@ void PaintShapeMask(CIconView* view, CDC* shapeDc, CBitmap* target, CBrush* brus
 // bottom), or null for the whole image. FALSE, with nothing made, on failure.
 BOOL BuildShapeFill(HBITMAP shape, int scale, HBITMAP* outColor, HBITMAP* outMask, COLORREF color1, int alpha1,
                     COLORREF color2, int alpha2, int fillMode, const RECT* extent);
-// BuildShapeFill for a shape given as W x H cells (one byte each, rows from the top, non-zero
-// inside) instead of a bitmap: the same two bitmaps. FALSE, with nothing made, for the fill
-// modes that need the shape as a bitmap (radial and angle gradients) and on failure.
-BOOL BuildCellsFill(const BYTE* cells, int W, int H, int scale, HBITMAP* outColor, HBITMAP* outMask,
+// Row Y (from the top) of a shape given as cells: W bytes, non-zero inside, valid until the next
+// call; null on failure.
+using CellRowSource = std::function<const BYTE*(int Y)>;
+// BuildShapeFill for a shape given as W x H cells instead of a bitmap: the same two bitmaps.
+// FALSE, with nothing made, for the fill modes that need the shape as a bitmap (radial and
+// angle gradients) and on failure.
+BOOL BuildCellsFill(const CellRowSource& cellRow, int W, int H, int scale, HBITMAP* outColor, HBITMAP* outMask,
                     COLORREF color1, int alpha1, COLORREF color2, int alpha2, int fillMode, const RECT* extent);
 // The part (a rectangle inside the shape) of BuildShapeFill's two bitmaps for a shape at scale 1
 // with the gradient over the whole image, each the part's size: for work that shows only that

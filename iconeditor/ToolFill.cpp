@@ -93,31 +93,38 @@ void CFillTool::FillWithAlpha(int x, int y)
     if (!seedRow) return;
     const PixelBox box = SeedMatches(seedRow + static_cast<size_t>(sx) * 4);
 
-    // one cell per pixel, rows from the top: 1 where the pixel matches the seed
-    std::vector<BYTE> cells;
+    // the matching pixels as runs, a row (from the top) at a time: at three times the size a
+    // picture has many cells but few runs, and the fill works on the runs
+    CellRuns runs;
+    std::vector<BYTE> row;
     try {
-        cells.assign(static_cast<size_t>(W) * H, 0);
+        row.resize(static_cast<size_t>(W));
     } catch (const std::bad_alloc&) {
         return;
     }
-    for (int r = 0; r < H; ++r) {
-        BYTE* cell = &cells[static_cast<size_t>(H - 1 - r) * W];
+    if (!runs.Reset(W, H)) return;
+    for (int y = 0; y < H; ++y) {
+        const int stored = H - 1 - y;
+        BYTE* cell = row.data();
         if (s == 3) {
-            if (!enlarged.MarkRowInBox(r, box, cell)) return;
-            continue;
+            if (!enlarged.MarkRowInBox(stored, box, cell)) return;
+        } else {
+            const BYTE* p = image.Row(stored);
+            for (int c = 0; c < W; ++c, p += 4) {
+                bool inside = true;
+                for (int ch = 0; ch < 4; ++ch) inside = inside && p[ch] >= box.low[ch] && p[ch] <= box.high[ch];
+                cell[c] = inside ? 1 : 0;
+            }
         }
-        const BYTE* p = image.Row(r);
-        for (int c = 0; c < W; ++c, p += 4) {
-            bool inside = true;
-            for (int ch = 0; ch < 4; ++ch) inside = inside && p[ch] >= box.low[ch] && p[ch] <= box.high[ch];
-            cell[c] = inside ? 1 : 0;
-        }
+        if (!runs.AddRow(cell)) return;
     }
     std::vector<BYTE>().swap(image.pixels);
-    if (!FillConnectedCells(cells, W, H, sx, sy, nullptr)) return;
+    if (!runs.FillFrom(sx, sy, nullptr)) return;
     // the connected area alone is the shape
-    for (BYTE& cell : cells) cell = cell == 2 ? 1 : 0;
-    ComposeCells(&format->m_bmColor, &format->m_bmMask, cells.data(), W, H, s, nullptr);
+    ComposeCells(&format->m_bmColor, &format->m_bmMask, [&](int Y) {
+        runs.FilledRow(Y, row.data());
+        return row.data();
+    }, W, H, s, nullptr);
     m_pView->RedrawImageArea(&format->m_bmColor, &format->m_bmMask, RECT{0, 0, format->m_nWidth, format->m_nHeight});
 }
 

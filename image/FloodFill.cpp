@@ -5,8 +5,10 @@
 #include "image/Surface32.h"
 #include <algorithm>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -116,6 +118,107 @@ bool FillConnectedCells(std::vector<BYTE>& cells, int width, int height, int x, 
     }
     if (bounds) *bounds = box;
     return true;
+}
+
+bool CellRuns::Reset(int width, int height)
+{
+    m_runs.clear();
+    m_rowStart.clear();
+    m_filled.clear();
+    m_width = m_height = 0;
+    if (width <= 0 || height <= 0) return false;
+    try {
+        m_rowStart.reserve(static_cast<size_t>(height) + 1);
+        m_rowStart.push_back(0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_width = width;
+    m_height = height;
+    return true;
+}
+
+bool CellRuns::AddRow(const BYTE* cells)
+{
+    if (!cells || m_rowStart.empty() || m_rowStart.size() > static_cast<size_t>(m_height)) return false;
+    try {
+        // eight cells at a time across runs of closed and of open cells
+        constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        auto word = [cells](int x) {
+            uint64_t v;
+            memcpy(&v, cells + x, 8);
+            return v;
+        };
+        for (int x = 0; x < m_width;) {
+            while (x + 8 <= m_width && word(x) == 0) x += 8;
+            while (x < m_width && !cells[x]) ++x;
+            if (x == m_width) break;
+            const int left = x;
+            while (x + 8 <= m_width && !((word(x) - kOnes) & ~word(x) & kHighs)) x += 8;   // no zero byte
+            while (x < m_width && cells[x]) ++x;
+            m_runs.push_back(Run{left, x});
+        }
+        m_rowStart.push_back(m_runs.size());
+    } catch (const std::bad_alloc&) {
+        m_runs.resize(m_rowStart.back());   // the row's runs so far go
+        return false;
+    }
+    return true;
+}
+
+bool CellRuns::FillFrom(int x, int y, RECT* bounds)
+{
+    if (m_rowStart.size() != static_cast<size_t>(m_height) + 1 || x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return false;
+    // the first run of row r that ends after column x (runs of a row lie in increasing order)
+    auto firstEndingAfter = [this](int r, int column) {
+        const auto begin = m_runs.begin() + static_cast<ptrdiff_t>(m_rowStart[r]);
+        const auto end = m_runs.begin() + static_cast<ptrdiff_t>(m_rowStart[r + 1]);
+        return static_cast<size_t>(
+            std::upper_bound(begin, end, column, [](int c, const Run& run) { return c < run.right; }) - m_runs.begin());
+    };
+    const size_t seed = firstEndingAfter(y, x);
+    if (seed >= m_rowStart[y + 1] || m_runs[seed].left > x) return false;
+    RECT box = {m_runs[seed].left, y, m_runs[seed].right, y + 1};
+    try {
+        m_filled.assign(m_runs.size(), 0);
+        // pending runs with their rows
+        std::vector<std::pair<size_t, int>> stack;
+        m_filled[seed] = 1;
+        stack.emplace_back(seed, y);
+        while (!stack.empty()) {
+            const auto [index, row] = stack.back();
+            stack.pop_back();
+            const Run run = m_runs[index];
+            box.left = std::min<LONG>(box.left, run.left);
+            box.right = std::max<LONG>(box.right, run.right);
+            box.top = std::min<LONG>(box.top, row);
+            box.bottom = std::max<LONG>(box.bottom, row + 1);
+            // every run above and below that shares a column with this one
+            for (int next : {row - 1, row + 1}) {
+                if (next < 0 || next >= m_height) continue;
+                for (size_t i = firstEndingAfter(next, run.left); i < m_rowStart[next + 1] && m_runs[i].left < run.right; ++i)
+                    if (!m_filled[i]) {
+                        m_filled[i] = 1;
+                        stack.emplace_back(i, next);
+                    }
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        m_filled.clear();
+        return false;
+    }
+    if (bounds) *bounds = box;
+    return true;
+}
+
+void CellRuns::FilledRow(int y, BYTE* out) const
+{
+    if (!out || y < 0 || y >= m_height) return;
+    memset(out, 0, static_cast<size_t>(m_width));
+    if (m_filled.size() != m_runs.size() || static_cast<size_t>(y) + 1 >= m_rowStart.size()) return;
+    for (size_t i = m_rowStart[y]; i < m_rowStart[y + 1]; ++i)
+        if (m_filled[i]) memset(out + m_runs[i].left, 1, static_cast<size_t>(m_runs[i].right - m_runs[i].left));
 }
 
 HGLOBAL MakeSimilarColorMask(HGLOBAL dib, int x, int y, int tolerance)

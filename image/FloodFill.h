@@ -25,6 +25,33 @@ void FillSimilarColumn(SimilarColorFill& fill, int x, int y, COLORREF seed, int 
 // area (exclusive right and bottom) goes to bounds; false when (x, y) is no open cell or memory
 // runs out.
 bool FillConnectedCells(std::vector<BYTE>& cells, int width, int height, int x, int y, RECT* bounds);
+// The open cells of a grid of width x height cells kept as runs, row by row, and the 4-connected
+// area through one of them: a fill whose work grows with the runs, not with the cells, for
+// large grids (a picture at three times its size) whose open cells lie in long runs.
+class CellRuns {
+public:
+    // Starts an empty grid; false for a size of no cells.
+    bool Reset(int width, int height);
+    // Adds the next row (rows from the top, each once, in order): width bytes, non-zero open.
+    // False when memory runs out or every row is in.
+    bool AddRow(const BYTE* cells);
+    // Marks the 4-connected area of open cells through (x, y) as filled (every grid row added);
+    // its rectangle (exclusive right and bottom) goes to bounds. False when (x, y) is no open
+    // cell or memory runs out.
+    bool FillFrom(int x, int y, RECT* bounds);
+    // Row y of the filled area as width bytes: 1 in the area, 0 elsewhere.
+    void FilledRow(int y, BYTE* out) const;
+
+private:
+    struct Run {
+        int left, right;   // cells [left, right)
+    };
+    int m_width = 0, m_height = 0;
+    std::vector<Run> m_runs;
+    std::vector<size_t> m_rowStart;   // row y's runs: m_rowStart[y] to m_rowStart[y + 1] - 1
+    std::vector<BYTE> m_filled;       // one flag per run: part of the area
+};
+
 // A new 32-bit mask of the image's size: white with alpha 255 over the area similar to the
 // pixel at (x, y), zero elsewhere. Null unless the image is 32-bit and the point lies on it,
 // or when memory runs out.

@@ -841,6 +841,11 @@ bool EnlargedRows::Start(Surface32&& source, int width, int height)
     try {
         InterpolationColumns(sw, width, static_cast<double>(sw) / tw, m_column, m_fxs);
         m_row.assign(static_cast<size_t>(width) * 4, 0);
+        // one past the last pixel made from each source column or one before it (columns
+        // increase along the row)
+        m_columnEnd.assign(static_cast<size_t>(sw), 0);
+        for (int x = 0; x < width; ++x) m_columnEnd[m_column[x]] = x + 1;
+        for (int X = 1; X < sw; ++X) m_columnEnd[X] = std::max(m_columnEnd[X], m_columnEnd[X - 1]);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -875,9 +880,7 @@ bool EnlargedRows::MarkRowInBox(int storedRow, const PixelBox& box, BYTE* out)
         } catch (const std::bad_alloc&) {
             return false;
         }
-        for (int X = 0; X < w; ++X) {
-            BYTE p00[4], p10[4], p01[4], p11[4];
-            InterpolationSamples(row0, row1, X, std::min(X + 1, w - 1), true, p00, p10, p01, p11);
+        auto verdictOf = [&box](const BYTE* p00, const BYTE* p10, const BYTE* p01, const BYTE* p11) {
             BYTE verdict = kInside;
             for (int ch = 0; ch < 4 && verdict != kOutside; ++ch) {
                 const int most = std::max({p00[ch], p10[ch], p01[ch], p11[ch]});
@@ -887,21 +890,52 @@ bool EnlargedRows::MarkRowInBox(int storedRow, const PixelBox& box, BYTE* out)
                 else if (least < box.low[ch] || most > box.high[ch])
                     verdict = kWorkOut;
             }
-            m_boxSamples[X] = verdict;
+            return verdict;
+        };
+        // four equal samples (a flat area) need no fixing of transparent ones, and the same
+        // four as the column before give its verdict
+        uint32_t flat = 0;
+        int flatVerdict = -1;
+        for (int X = 0; X < w; ++X) {
+            const int X1 = std::min(X + 1, w - 1);
+            uint32_t a, b, c, d;
+            memcpy(&a, row0 + X * 4, 4);
+            memcpy(&b, row0 + X1 * 4, 4);
+            memcpy(&c, row1 + X * 4, 4);
+            memcpy(&d, row1 + X1 * 4, 4);
+            if (a == b && a == c && a == d) {
+                if (flatVerdict < 0 || a != flat) {
+                    const BYTE* p = row0 + X * 4;
+                    flat = a;
+                    flatVerdict = verdictOf(p, p, p, p);
+                }
+                m_boxSamples[X] = static_cast<BYTE>(flatVerdict);
+                continue;
+            }
+            BYTE p00[4], p10[4], p01[4], p11[4];
+            InterpolationSamples(row0, row1, X, X1, true, p00, p10, p01, p11);
+            m_boxSamples[X] = verdictOf(p00, p10, p01, p11);
         }
     }
-    for (int x = 0; x < m_width; ++x) {
-        const int X = m_column[x];
+    // the pixels made from one source column lie side by side: source columns of one known
+    // verdict in a row mark all their pixels at once
+    for (int x = 0; x < m_width;) {
+        int X = m_column[x];
         const BYTE verdict = m_boxSamples[X];
         if (verdict != kWorkOut) {
-            out[x] = verdict == kInside ? 1 : 0;
+            while (X + 1 < w && m_boxSamples[X + 1] == verdict) ++X;
+            const int end = m_columnEnd[X];
+            memset(out + x, verdict == kInside ? 1 : 0, static_cast<size_t>(end - x));
+            x = end;
             continue;
         }
-        BYTE p[4];
-        InterpolatePixel(row0, row1, X, std::min(X + 1, w - 1), m_fxs[x], fy, true, false, p);
-        bool inside = true;
-        for (int ch = 0; ch < 4; ++ch) inside = inside && p[ch] >= box.low[ch] && p[ch] <= box.high[ch];
-        out[x] = inside ? 1 : 0;
+        for (const int end = m_columnEnd[X]; x < end; ++x) {
+            BYTE p[4];
+            InterpolatePixel(row0, row1, X, std::min(X + 1, w - 1), m_fxs[x], fy, true, false, p);
+            bool inside = true;
+            for (int ch = 0; ch < 4; ++ch) inside = inside && p[ch] >= box.low[ch] && p[ch] <= box.high[ch];
+            out[x] = inside ? 1 : 0;
+        }
     }
     return true;
 }

@@ -43,6 +43,7 @@ private:
     int m_width = 0, m_height = 0;
     double m_sy = 0;
     std::vector<int> m_column;
+    std::vector<int> m_columnEnd;
     std::vector<double> m_fxs;
     std::vector<BYTE> m_row;
     // for MarkRowInBox: the verdict on the samples of each source column of source row m_boxRow

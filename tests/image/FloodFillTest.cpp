@@ -204,3 +204,136 @@ TEST(EraseSimilarColorsAtPointTest, InPlaceGivesTheNewImageAndRefusesOtherLayout
         GlobalFree(other);
     }
 }
+
+namespace {
+
+// A grid of cells from rows of letters: '.' open, anything else closed.
+std::vector<BYTE> Cells(const std::vector<std::string>& rows)
+{
+    std::vector<BYTE> cells;
+    for (const std::string& row : rows)
+        for (char c : row) cells.push_back(c == '.' ? 1 : 0);
+    return cells;
+}
+
+// The runs' fill from (x, y) as letters: 'X' filled, '.' open, '#' closed; the fill's result
+// and bounds to the pointers.
+std::vector<std::string> RunsFill(const std::vector<BYTE>& cells, int w, int h, int x, int y, bool* filled, RECT* bounds)
+{
+    CellRuns runs;
+    EXPECT_TRUE(runs.Reset(w, h));
+    for (int r = 0; r < h; ++r) EXPECT_TRUE(runs.AddRow(&cells[static_cast<size_t>(r) * w]));
+    *filled = runs.FillFrom(x, y, bounds);
+    std::vector<std::string> rows;
+    std::vector<BYTE> row(static_cast<size_t>(w));
+    for (int r = 0; r < h; ++r) {
+        runs.FilledRow(r, row.data());
+        std::string text;
+        for (int c = 0; c < w; ++c) text += row[c] ? 'X' : cells[static_cast<size_t>(r) * w + c] ? '.' : '#';
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(CellRunsTest, FillsTheFourConnectedRunsThroughTheSeed)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> grid;
+        int x, y;
+        std::vector<std::string> filled;
+        RECT bounds;
+    } cases[] = {
+        {"a ring around a hole, touching every border",
+         {".....", ".###.", ".#.#.", ".###.", "....."},
+         4, 4,
+         {"XXXXX", "X###X", "X#.#X", "X###X", "XXXXX"},
+         {0, 0, 5, 5}},
+        {"the hole alone",
+         {".....", ".###.", ".#.#.", ".###.", "....."},
+         2, 2,
+         {".....", ".###.", ".#X#.", ".###.", "....."},
+         {2, 2, 3, 3}},
+        {"runs that touch only at a corner stay apart",
+         {"..###", "##..#", "###.."},
+         0, 0,
+         {"XX###", "##..#", "###.."},
+         {0, 0, 2, 1}},
+        {"one run above joins two below, which join runs beyond",
+         {"#...#", ".#.#.", ".#.#.", "....."},
+         2, 0,
+         {"#XXX#", "X#X#X", "X#X#X", "XXXXX"},
+         {0, 0, 5, 4}},
+        {"a winding corridor up and down",
+         {".#...", ".#.#.", ".#.#.", "...#."},
+         0, 0,
+         {"X#XXX", "X#X#X", "X#X#X", "XXX#X"},
+         {0, 0, 5, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int w = static_cast<int>(c.grid[0].size()), h = static_cast<int>(c.grid.size());
+        bool filled = false;
+        RECT bounds = {};
+        EXPECT_EQ(RunsFill(Cells(c.grid), w, h, c.x, c.y, &filled, &bounds), c.filled);
+        EXPECT_TRUE(filled);
+        EXPECT_TRUE(EqualRect(&bounds, &c.bounds)) << bounds.left << "," << bounds.top << "," << bounds.right << ","
+                                                    << bounds.bottom;
+    }
+}
+
+TEST(CellRunsTest, MarksTheSameAreaAsTheCellFillOnRandomGrids)
+{
+    // grids of every density, each filled from several open cells both ways
+    uint32_t seed = 2463534242u;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return seed;
+    };
+    for (int round = 0; round < 60; ++round) {
+        const int w = 1 + static_cast<int>(next() % 70), h = 1 + static_cast<int>(next() % 40);
+        const uint32_t openPercent = 30 + round % 7 * 10;
+        std::vector<BYTE> cells(static_cast<size_t>(w) * h);
+        for (BYTE& cell : cells) cell = next() % 100 < openPercent ? 1 : 0;
+        for (int seedTry = 0; seedTry < 4; ++seedTry) {
+            const int x = static_cast<int>(next() % w), y = static_cast<int>(next() % h);
+            SCOPED_TRACE(testing::Message() << "round " << round << " " << w << " x " << h << " from " << x << "," << y);
+            std::vector<BYTE> reference = cells;
+            RECT expectedBounds = {}, bounds = {};
+            const bool expected = FillConnectedCells(reference, w, h, x, y, &expectedBounds);
+            bool filled = false;
+            const std::vector<std::string> rows = RunsFill(cells, w, h, x, y, &filled, &bounds);
+            ASSERT_EQ(filled, expected);
+            if (!expected) continue;
+            EXPECT_TRUE(EqualRect(&bounds, &expectedBounds));
+            for (int r = 0; r < h; ++r)
+                for (int c = 0; c < w; ++c)
+                    ASSERT_EQ(rows[r][c] == 'X', reference[static_cast<size_t>(r) * w + c] == 2) << c << "," << r;
+        }
+    }
+}
+
+TEST(CellRunsTest, RefusesClosedSeedsPointsOffTheGridAndUnfinishedGrids)
+{
+    const std::vector<BYTE> cells = Cells({"..#", "#.."});
+    bool filled = true;
+    RECT bounds = {};
+    RunsFill(cells, 3, 2, 2, 0, &filled, &bounds);
+    EXPECT_FALSE(filled) << "a closed seed";
+    for (POINT off : {POINT{-1, 0}, POINT{3, 0}, POINT{0, 2}, POINT{0, -1}}) {
+        RunsFill(cells, 3, 2, off.x, off.y, &filled, &bounds);
+        EXPECT_FALSE(filled) << off.x << "," << off.y;
+    }
+    CellRuns runs;
+    EXPECT_FALSE(runs.Reset(0, 3));
+    ASSERT_TRUE(runs.Reset(3, 2));
+    ASSERT_TRUE(runs.AddRow(cells.data()));
+    EXPECT_FALSE(runs.FillFrom(0, 0, nullptr)) << "a row is missing";
+    ASSERT_TRUE(runs.AddRow(cells.data() + 3));
+    EXPECT_FALSE(runs.AddRow(cells.data())) << "every row is in";
+    EXPECT_TRUE(runs.FillFrom(0, 0, nullptr));
+}

@@ -147,6 +147,39 @@ TEST(FloodFill, SmoothEdgesGiveTheFillAPartialBorder)
     EXPECT_GT(partial, 0);
 }
 
+TEST(FloodFill, SmoothEdgesFillUpToEveryBorderAndAroundAnIsland)
+{
+    ToolFixture fx;
+    ASSERT_TRUE(fx.frame && fx.Bar());
+    fx.SetColors(RGB(255, 0, 0), 255, RGB(0, 0, 255), 255);
+    // a clear picture with an opaque white island of 6 x 6 pixels: the area is a ring that
+    // reaches all four borders, with the island as its hole
+    CIconObject* f = MakeFormat(32, 24, 24, [](int x, int y) -> uint32_t {
+        return x >= 9 && x < 15 && y >= 9 && y < 15 ? 0xFFFFFFFFu : 0x00000000u;
+    });
+    CIconView* view = fx.OpenWith(f, kToolFloodFill);
+    ASSERT_TRUE(view);
+    view->m_bSmoothEdges = 1;
+    Drag(view, {{2, 20}});
+    const FormatPixels p = Read(f);
+    for (int i = 0; i < 24; ++i) {
+        for (POINT at : {POINT{i, 0}, POINT{i, 23}, POINT{0, i}, POINT{23, i}})
+            EXPECT_EQ(p.At(at.x, at.y), 0xFFFF0000u) << "border " << at.x << "," << at.y;
+    }
+    EXPECT_EQ(p.At(5, 12), 0xFFFF0000u);
+    EXPECT_EQ(p.At(18, 12), 0xFFFF0000u);
+    for (int y = 10; y < 14; ++y)
+        for (int x = 10; x < 14; ++x) EXPECT_EQ(p.At(x, y), 0xFFFFFFFFu) << "island " << x << "," << y;
+    // the island's rim and the pixels around it take part of the fill
+    int partial = 0;
+    for (int i = 8; i < 16; ++i)
+        for (POINT at : {POINT{i, 8}, POINT{i, 9}, POINT{8, i}, POINT{9, i}}) {
+            const uint32_t v = p.At(at.x, at.y);
+            partial += v != 0xFFFF0000u && v != 0xFFFFFFFFu && v != 0;
+        }
+    EXPECT_GT(partial, 0);
+}
+
 TEST(FloodFill, FourBitStopsAtOneColourStepAndDoesNotLeakThroughADiagonal)
 {
     ToolFixture fx;
