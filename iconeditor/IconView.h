@@ -127,6 +127,8 @@ public:
 
     // ---- main window, colour bar and preview bar
     int GetMainViewKind() const override { return kIconEditor; }
+    // Reorganising the desktop puts the window in its grid cell.
+    void PlaceOwnFrame() override { PlaceInDesktopGrid(); }
     void UpdateStatusBar() override;
     // Advances the tick counter and, on odd ticks while active, marches the selection frame.
     void OnMainIdle() override;

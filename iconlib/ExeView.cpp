@@ -83,6 +83,8 @@ void CFileExeView::OnDraw(CDC* pDC)
     }
 }
 
+void CFileExeView::PlaceOwnFrame() { ArrangeViewFrame(this); }
+
 void CFileExeView::OnInitialUpdate()
 {
     if (AppSettings.reorganiseAuto) {

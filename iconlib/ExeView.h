@@ -21,6 +21,8 @@ public:
     int GetIconListOwnerKind() const override { return kProgramView; }
     // IMainFrameView
     int GetMainViewKind() const override { return kProgram; }
+    // Reorganising the desktop arranges the window over the documents' area.
+    void PlaceOwnFrame() override;
     // IIconSourceView: the icon's images, without a name (the program's icons are numbered)
     void LoadGroupIntoDoc(int serial, CObArray& formats, CString& name) override;
 

@@ -55,6 +55,8 @@ CPalette* CFileIclView::GetPalette() const
 
 // ------------------------------------------------------------------------------------ reading
 
+void CFileIclView::PlaceOwnFrame() { ArrangeViewFrame(this); }
+
 void CFileIclView::OnInitialUpdate()
 {
     CFileIclDoc* doc = GetDocument();

@@ -20,6 +20,8 @@ public:
     int GetIconListOwnerKind() const override { return kLibraryView; }
     // IMainFrameView
     int GetMainViewKind() const override { return kLibrary; }
+    // Reorganising the desktop arranges the window over the documents' area.
+    void PlaceOwnFrame() override;
 
     // Writes the icons of the list (all in list order without indexes, else those at the
     // indexes in their order) as a library at path; FALSE after the writer's message.

@@ -100,6 +100,8 @@ public:
 
     // ---- IMainFrameView, IPreviewSource
     int GetMainViewKind() const override { return kBitmap; }
+    // Reorganising the desktop puts the window in its grid cell.
+    void PlaceOwnFrame() override { PlaceInDesktopGrid(); }
     BOOL IsMoveMode() const override { return m_nMouseMode == 1; }
     BOOL GetPreviewPicture(PreviewPicture& picture) override;
 

@@ -6,7 +6,13 @@
 #include "tests/support/PumpUntil.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/shell/DialogScript.h"
+#include "app/DocTemplates.h"
 #include "globals/AppSettings.h"
+#include "globals/SearchState.h"
+#include "iconlib/IconLibraryFile.h"
+#include "iconmodel/IconGroup.h"
+#include "iconmodel/formats/IcoFile.h"
+#include "shell/NewDocumentCommands.h"
 #include "librarian/LibraryBar.h"
 #include "shell/frame/CoolBarMain.h"
 #include "shell/frame/MainToolBar.h"
@@ -42,6 +48,75 @@ LRESULT CALLBACK LargerScreen(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         info->ptMaxTrackSize.y = (std::max)(info->ptMaxTrackSize.y, static_cast<LONG>(1200));
     }
     return result;
+}
+
+// Writes a library of three copies of a corpus icon into the test's folder.
+std::u16string WriteScreenLibrary()
+{
+    const std::u16string path = TestTempDir() + u"\\screen.icl";
+    CObArray read, icons;
+    LoadIconFileGroups(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str(), read);
+    if (read.GetSize() > 0)
+        for (int i = 0; i < 3; ++i) {
+            auto* copy = new CIconGroup(static_cast<CIconGroup*>(read[0]));
+            copy->m_strName.Format(u"icon%d", i);
+            icons.Add(copy);
+        }
+    WriteIconLibraryFile(path.c_str(), icons, TRUE);
+    for (INT_PTR i = 0; i < read.GetSize(); ++i) delete static_cast<CIconGroup*>(read[i]);
+    for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons[i]);
+    return path;
+}
+
+int TemplateNumber(UINT id)
+{
+    for (int n = 1; n <= 10; ++n)
+        if (kDocTemplateIds[n - 1] == id) return n;
+    return 0;
+}
+
+void CloseScreenDocuments(CMainFrame* frame)
+{
+    while (CMDIChildWnd* child = frame->MDIGetActive()) {
+        if (CDocument* doc = child->GetActiveDocument()) doc->SetModifiedFlag(FALSE);
+        child->SendMessage(WM_CLOSE);
+        PumpMessages(20);
+        if (frame->MDIGetActive() == child) break;
+    }
+}
+
+BOOL CALLBACK CollectToolbar(HWND child, LPARAM lp)
+{
+    WCHAR name[32] = {};
+    ::GetClassNameW(child, name, 32);
+    if (lstrcmpiW(name, TOOLBARCLASSNAMEW) == 0 && ::IsWindowVisible(child)) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(child);
+    return TRUE;
+}
+
+// Every visible toolbar inside the window whose buttons are not whole in the toolbar's parent
+// (a bar cut off at its right or bottom edge), as "toolbar id: button command" texts.
+std::vector<std::string> CutToolbarButtons(HWND window)
+{
+    std::vector<HWND> toolbars;
+    ::EnumChildWindows(window, CollectToolbar, reinterpret_cast<LPARAM>(&toolbars));
+    std::vector<std::string> cut;
+    for (HWND toolbar : toolbars) {
+        CRect parent;
+        ::GetClientRect(::GetParent(toolbar), &parent);
+        ::MapWindowPoints(::GetParent(toolbar), nullptr, reinterpret_cast<POINT*>(&parent), 2);
+        const int count = static_cast<int>(::SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            TBBUTTON button{};
+            if (!::SendMessageW(toolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button))) continue;
+            if ((button.fsStyle & BTNS_SEP) || (button.fsState & TBSTATE_HIDDEN)) continue;
+            RECT item{};
+            if (!::SendMessageW(toolbar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&item))) continue;
+            ::MapWindowPoints(toolbar, nullptr, reinterpret_cast<POINT*>(&item), 2);
+            if (item.right > parent.right || item.bottom > parent.bottom || item.left < parent.left || item.top < parent.top)
+                cut.push_back(std::to_string(::GetDlgCtrlID(toolbar)) + ": " + std::to_string(button.idCommand));
+        }
+    }
+    return cut;
 }
 
 }  // namespace
@@ -246,4 +321,111 @@ TEST(ScreenLayout, MessageBoxesOpenCentredOnTheMainWindow)
         EXPECT_TRUE((box & screen) == box);
     }
     p.frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+namespace {
+
+// Opens the file (the found-files window: one listing the file) in the program's main window at
+// 1024 x 768 and lays the window out at 1920 x 1080, 1366 x 768 and 1024 x 768, the Librarian
+// docked and hidden: the document window, the only one, fills the documents' area again at each
+// size, and no button of its toolbars, of the main toolbar or of the Librarian's is cut off
+// (pictures of each in the screenshots folder).
+void CheckDocumentAtEachScreenSize(const char* kind, const std::u16string& path, BOOL found = FALSE)
+{
+    ScreenProgram& p = ScreenProgram::Get();
+    ASSERT_NE(p.frame, nullptr);
+    auto* librarian = p.frame->m_pLibrarianBar;
+    ASSERT_NE(librarian, nullptr);
+    // the document window opens in a main window of the first size
+    p.frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpMessages(50);
+    CDocument* doc = nullptr;
+    if (found) {
+        g_searchResults.RemoveAll();
+        g_searchResults.Add(path.c_str());
+        doc = OpenDocumentWithTemplate(TemplateNumber(IDR_TEMPLATE_FOUND), nullptr);
+    } else {
+        doc = p.app.OpenDocumentFile(path.c_str());
+    }
+    ASSERT_NE(doc, nullptr);
+    PumpMessages(300);
+    CMDIChildWnd* child = p.frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    const struct {
+        int width, height;
+    } sizes[] = {{1920, 1080}, {1366, 768}, {1024, 768}};
+    ASSERT_TRUE(::SetWindowSubclass(p.frame->m_hWnd, LargerScreen, 1, 0));
+    const CRect screen(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    for (const auto& size : sizes)
+        for (const BOOL docked : {TRUE, FALSE}) {
+            const std::string name = std::string("screen_") + kind + "_" + std::to_string(size.width) + "x" +
+                                     std::to_string(size.height) + (docked ? "_librarian_docked" : "_librarian_hidden");
+            SCOPED_TRACE(name);
+            p.frame->SetWindowPos(nullptr, 0, 0, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
+            if (!!librarian->IsWindowVisible() != !!docked) p.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
+            p.frame->RecalcLayout();
+            PumpMessages(150);
+            // the main window reorganises its documents as it changes size: the only document
+            // window fills the documents' area
+            CRect area, frame;
+            p.frame->GetArrangeArea(area);
+            ::MapWindowPoints(p.frame->m_hWndMDIClient, nullptr, reinterpret_cast<POINT*>(&area), 2);
+            child->GetWindowRect(&frame);
+            EXPECT_NEAR(frame.left, area.left, 2);
+            EXPECT_NEAR(frame.top, area.top, 2);
+            EXPECT_NEAR(frame.right, area.right, 2);
+            EXPECT_NEAR(frame.bottom, area.bottom, 2);
+            for (HWND window : {child->m_hWnd, p.frame->m_wndCoolBar.m_hWnd, librarian->m_hWnd}) {
+                if (!::IsWindowVisible(window)) continue;
+                const std::vector<std::string> cut = CutToolbarButtons(window);
+                EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+            }
+            p.frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            CRect whole;
+            p.frame->GetWindowRect(&whole);
+            whole.IntersectRect(&whole, &screen);
+            SaveScreenScreenshot(whole, name.c_str());
+        }
+    ::RemoveWindowSubclass(p.frame->m_hWnd, LargerScreen, 1);
+    CloseScreenDocuments(p.frame);
+    p.frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!librarian->IsWindowVisible()) p.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
+}
+
+}  // namespace
+
+TEST(ScreenDocuments, WindowsIconWholeAtEachScreenSize)
+{
+    CheckDocumentAtEachScreenSize("ico", CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico"));
+}
+TEST(ScreenDocuments, MacIconWholeAtEachScreenSize)
+{
+    CheckDocumentAtEachScreenSize("icns", CorpusPath(u"icns\\python-pillow_Pillow__pillow2.icns"));
+}
+TEST(ScreenDocuments, PngPictureWholeAtEachScreenSize)
+{
+    CheckDocumentAtEachScreenSize("png", TestDataPath(u"pe\\icon48.png"));
+}
+TEST(ScreenDocuments, BitmapWholeAtEachScreenSize)
+{
+    CheckDocumentAtEachScreenSize("bmp", CorpusPath(u"bmp\\python-pillow_Pillow__bmp__g__pal8.bmp"));
+}
+TEST(ScreenDocuments, VectorPictureWholeAtEachScreenSize)
+{
+    CheckDocumentAtEachScreenSize("svg", TestDataPath(u"svg\\strip.svg"));
+}
+TEST(ScreenDocuments, FileBrowserWholeAtEachScreenSize)
+{
+    CheckDocumentAtEachScreenSize("browser", TestDataPath(u"iconlib"));
+}
+TEST(ScreenDocuments, FoundFilesWholeAtEachScreenSize)
+{
+    // a copy: the window keeps its items' information beside them
+    const std::u16string found = TestTempDir() + u"\\found.ico";
+    ASSERT_TRUE(::CopyFileW(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str(), found.c_str(), FALSE));
+    CheckDocumentAtEachScreenSize("found", found, TRUE);
+}
+TEST(ScreenDocuments, IconLibraryWholeAtEachScreenSize)
+{
+    CheckDocumentAtEachScreenSize("library", WriteScreenLibrary());
 }
