@@ -581,8 +581,11 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
 void CMainFrame::OnSize(UINT nType, int cx, int cy)
 {
     CMDIFrameWnd::OnSize(nType, cx, cy);
-    if (nType != SIZE_MINIMIZED) RecalcLayout(TRUE);
-    if (AppSettings.reorganiseAuto) g_arrangePending = TRUE;
+    if (nType == SIZE_MINIMIZED) return;
+    RecalcLayout(TRUE);
+    // the documents' area changed with the window: each document window takes its place in it
+    // again at once, so that none keeps a size the smaller window no longer shows
+    if (AppSettings.reorganiseAuto) OnReorganizeDesktopNow();
 }
 
 void CMainFrame::OnSysColorChange()

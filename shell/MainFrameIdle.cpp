@@ -173,6 +173,8 @@ void CMainFrame::UpdateIdleUI()
     if (pLibrarian) pLibrarian->OnIdleUpdate();
     if (g_arrangePending) {
         g_arrangePending = FALSE;
+        // a document opened or closed, or a bar shown or hidden: the windows are placed anew
+        if (AppSettings.reorganiseAuto) OnReorganizeDesktopNow();
         if (!MDIGetActive() && m_pLibrarianBar && m_pLibrarianBar->IsWindowVisible()) m_pLibrarianBar->SetFocus();
     }
     if (m_nTick % 5 == 0) UpdateAddressCombo(FALSE);

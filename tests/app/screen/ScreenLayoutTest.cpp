@@ -17,6 +17,7 @@
 #include "shell/frame/CoolBarMain.h"
 #include "shell/frame/MainToolBar.h"
 #include "resources/commands_ids.h"
+#include "resources/shelldialogs_ids.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -330,7 +331,9 @@ namespace {
 // docked and hidden: the document window, the only one, fills the documents' area again at each
 // size, and no button of its toolbars, of the main toolbar or of the Librarian's is cut off
 // (pictures of each in the screenshots folder).
-void CheckDocumentAtEachScreenSize(const char* kind, const std::u16string& path, BOOL found = FALSE)
+enum class Opening { kFile, kFoundFiles, kCursor };
+
+void CheckDocumentAtEachScreenSize(const char* kind, const std::u16string& path, Opening opening = Opening::kFile)
 {
     ScreenProgram& p = ScreenProgram::Get();
     ASSERT_NE(p.frame, nullptr);
@@ -340,10 +343,18 @@ void CheckDocumentAtEachScreenSize(const char* kind, const std::u16string& path,
     p.frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_NOACTIVATE);
     PumpMessages(50);
     CDocument* doc = nullptr;
-    if (found) {
+    if (opening == Opening::kFoundFiles) {
         g_searchResults.RemoveAll();
         g_searchResults.Add(path.c_str());
         doc = OpenDocumentWithTemplate(TemplateNumber(IDR_TEMPLATE_FOUND), nullptr);
+    } else if (opening == Opening::kCursor) {
+        // a cursor file asks how to open it (unless told not to ask): as a read-only picture
+        DialogScript script({[](HWND dialog) { ::CheckRadioButton(dialog, IDC_CURSOR_EXTERNAL, IDC_CURSOR_IMAGE, IDC_CURSOR_IMAGE); },
+                             PressButton(IDOK)});
+        doc = p.app.OpenDocumentFile(path.c_str());
+        EXPECT_EQ(script.StepsDone(), 2u);
+        ASSERT_FALSE(script.m_seen.empty());
+        EXPECT_EQ(script.m_seen[0], u"Support for Cursor Files");
     } else {
         doc = p.app.OpenDocumentFile(path.c_str());
     }
@@ -355,6 +366,7 @@ void CheckDocumentAtEachScreenSize(const char* kind, const std::u16string& path,
         int width, height;
     } sizes[] = {{1920, 1080}, {1366, 768}, {1024, 768}};
     ASSERT_TRUE(::SetWindowSubclass(p.frame->m_hWnd, LargerScreen, 1, 0));
+    ASSERT_TRUE(::SetWindowSubclass(child->m_hWnd, LargerScreen, 1, 0));
     const CRect screen(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     for (const auto& size : sizes)
         for (const BOOL docked : {TRUE, FALSE}) {
@@ -387,6 +399,7 @@ void CheckDocumentAtEachScreenSize(const char* kind, const std::u16string& path,
             SaveScreenScreenshot(whole, name.c_str());
         }
     ::RemoveWindowSubclass(p.frame->m_hWnd, LargerScreen, 1);
+    ::RemoveWindowSubclass(child->m_hWnd, LargerScreen, 1);
     CloseScreenDocuments(p.frame);
     p.frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_NOACTIVATE);
     if (!librarian->IsWindowVisible()) p.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
@@ -401,6 +414,21 @@ TEST(ScreenDocuments, WindowsIconWholeAtEachScreenSize)
 TEST(ScreenDocuments, MacIconWholeAtEachScreenSize)
 {
     CheckDocumentAtEachScreenSize("icns", CorpusPath(u"icns\\python-pillow_Pillow__pillow2.icns"));
+}
+TEST(ScreenDocuments, CursorWholeAtEachScreenSize)
+{
+    CheckDocumentAtEachScreenSize("cur", CorpusPath(u"cur\\python-pillow_Pillow__deerstalker.cur"), Opening::kCursor);
+}
+TEST(ScreenDocuments, AnimatedCursorWholeAtEachScreenSize)
+{
+    CheckDocumentAtEachScreenSize("ani", CorpusPath(u"ani\\libsdl-org_SDL_image__rgbrgb.ani"), Opening::kCursor);
+}
+TEST(ScreenDocuments, ProgramWholeAtEachScreenSize)
+{
+    // a copy: the window may write the program's icons back
+    const std::u16string program = TestTempDir() + u"\\screen.exe";
+    ASSERT_TRUE(::CopyFileW(BuildPath(u"pe-i686\\orviconprogram.exe").c_str(), program.c_str(), FALSE));
+    CheckDocumentAtEachScreenSize("program", program);
 }
 TEST(ScreenDocuments, PngPictureWholeAtEachScreenSize)
 {
@@ -423,9 +451,55 @@ TEST(ScreenDocuments, FoundFilesWholeAtEachScreenSize)
     // a copy: the window keeps its items' information beside them
     const std::u16string found = TestTempDir() + u"\\found.ico";
     ASSERT_TRUE(::CopyFileW(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str(), found.c_str(), FALSE));
-    CheckDocumentAtEachScreenSize("found", found, TRUE);
+    CheckDocumentAtEachScreenSize("found", found, Opening::kFoundFiles);
 }
 TEST(ScreenDocuments, IconLibraryWholeAtEachScreenSize)
 {
     CheckDocumentAtEachScreenSize("library", WriteScreenLibrary());
+}
+
+// A maximised document window stays maximised as the main window changes size and the Librarian
+// is shown and hidden: it keeps covering the whole documents' area.
+TEST(ScreenDocuments, MaximisedWindowStaysMaximisedAtEachScreenSize)
+{
+    ScreenProgram& p = ScreenProgram::Get();
+    ASSERT_NE(p.frame, nullptr);
+    auto* librarian = p.frame->m_pLibrarianBar;
+    ASSERT_NE(librarian, nullptr);
+    p.frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpMessages(50);
+    ASSERT_NE(p.app.OpenDocumentFile(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str()), nullptr);
+    PumpMessages(300);
+    CMDIChildWnd* child = p.frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    p.frame->MDIMaximize(child);
+    PumpMessages(100);
+    ASSERT_TRUE(child->IsZoomed());
+    ASSERT_TRUE(::SetWindowSubclass(p.frame->m_hWnd, LargerScreen, 1, 0));
+    ASSERT_TRUE(::SetWindowSubclass(child->m_hWnd, LargerScreen, 1, 0));
+    const struct {
+        int width, height;
+    } sizes[] = {{1920, 1080}, {1366, 768}, {1024, 768}};
+    for (const auto& size : sizes)
+        for (const BOOL docked : {TRUE, FALSE}) {
+            SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << (docked ? ", Librarian docked" : ", Librarian hidden"));
+            p.frame->SetWindowPos(nullptr, 0, 0, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
+            if (!!librarian->IsWindowVisible() != !!docked) p.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
+            p.frame->RecalcLayout();
+            PumpMessages(150);
+            EXPECT_TRUE(child->IsZoomed());
+            EXPECT_EQ(p.frame->MDIGetActive(), child);
+            CRect area, inside;
+            ::GetClientRect(p.frame->m_hWndMDIClient, &area);
+            ::MapWindowPoints(p.frame->m_hWndMDIClient, nullptr, reinterpret_cast<POINT*>(&area), 2);
+            child->GetClientRect(&inside);
+            child->ClientToScreen(&inside);
+            EXPECT_TRUE((inside & area) == area) << "the window's inside does not cover the documents' area";
+        }
+    ::RemoveWindowSubclass(p.frame->m_hWnd, LargerScreen, 1);
+    ::RemoveWindowSubclass(child->m_hWnd, LargerScreen, 1);
+    p.frame->MDIRestore(child);
+    CloseScreenDocuments(p.frame);
+    p.frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!librarian->IsWindowVisible()) p.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
 }
