@@ -34,6 +34,28 @@ inline CString WinPath(const std::string& unixPath)
     return path;
 }
 
+// Starts a Linux program (words[0], a full path) with its arguments, its output to /dev/null
+// and a nested Wine as quiet as this one; its process id, -1 when it could not be started.
+inline pid_t SpawnQuietly(std::vector<std::string> words)
+{
+    if (words.empty()) return -1;
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    std::string quiet = "WINEDEBUG=-all";
+    std::vector<char*> env = {&quiet[0]};
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return started == 0 ? pid : -1;
+}
+
 // Runs a Linux program with its arguments (split at spaces) and waits for it, from outside
 // Wine's process model: a process Wine starts for a Linux program cannot be waited for, so the
 // program is spawned and reaped directly. Its output goes to /dev/null. True when it ended with
@@ -48,22 +70,8 @@ inline bool RunProcess(const std::string& commandLine)
         at = end + 1;
     }
     if (words.empty()) return false;
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(&w[0]);
-    argv.push_back(nullptr);
-    // a nested Wine stays quiet like this one
-    std::string quiet = "WINEDEBUG=-all";
-    std::vector<char*> env = {&quiet[0]};
-    for (char** e = environ; *e; ++e) env.push_back(*e);
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return false;
+    const pid_t pid = SpawnQuietly(words);
+    if (pid < 0) return false;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -1,6 +1,7 @@
 // Timing helpers shared by the benchmark programs.
 #pragma once
 #include <windows.h>
+#include <psapi.h>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -31,6 +32,29 @@ inline double MedianMs(int rounds, const std::function<bool()>& run)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// The median of rounds timings of step, each after an untimed setup.
+inline double TimedStep(int rounds, const std::function<void()>& setup, const std::function<void()>& step)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        setup();
+        const double start = NowMs();
+        step();
+        times.push_back(NowMs() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The process's private memory in MB.
+inline double PrivateMb()
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PagefileUsage / (1024.0 * 1024.0);
 }
 
 // The round count of a benchmark's command line (its first argument), else the default.

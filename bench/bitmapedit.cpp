@@ -20,7 +20,6 @@
 #include "imageeditor/DibView.h"
 #include "resources/commands_ids.h"
 #include "resources/dibview_ids.h"
-#include <psapi.h>
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
@@ -65,28 +64,6 @@ unsigned DibDigest(HGLOBAL dib)
     for (size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 16777619u;
     GlobalUnlock(dib);
     return hash;
-}
-
-double PrivateMb()
-{
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters.PagefileUsage / (1024.0 * 1024.0);
-}
-
-// The median of rounds timings of step, each after an untimed setup.
-double TimedStep(int rounds, const std::function<void()>& setup, const std::function<void()>& step)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        setup();
-        const double start = NowMs();
-        step();
-        times.push_back(NowMs() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 void Row(const char* what, int side, double ms, unsigned digest)

@@ -11,7 +11,6 @@
 #include "imageeditor/DibDoc.h"
 #include "imageeditor/DibView.h"
 #include "imageeditor/FullScreen.h"
-#include <psapi.h>
 #include <cstdint>
 
 namespace {
@@ -30,14 +29,6 @@ HGLOBAL Picture(int w, int h)
         GlobalUnlock(dib);
     }
     return dib;
-}
-
-double PrivateMb()
-{
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters.PagefileUsage / (1024.0 * 1024.0);
 }
 
 void Row(const char* what, double ms)

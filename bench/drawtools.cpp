@@ -26,20 +26,6 @@ unsigned FormatDigest(CIconObject* format)
            BitmapDigest(static_cast<HBITMAP>(format->m_bmMask.GetSafeHandle()));
 }
 
-// The median of rounds timings of step, each after an untimed setup.
-double TimedStep(int rounds, const std::function<void()>& setup, const std::function<void()>& step)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        setup();
-        const double start = NowMs();
-        step();
-        times.push_back(NowMs() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // A point of a zigzag stroke across the format.
 POINT StrokePoint(int i, int size)
 {

@@ -130,19 +130,7 @@ double WaitIdle(const Watched& w, double startMs, double timeoutMs, bool noOther
 
 pid_t Launch(const std::string& program)
 {
-    std::string wine = "/usr/bin/wine", path = program, quiet = "WINEDEBUG=-all";
-    char* argv[] = {&wine[0], &path[0], nullptr};
-    std::vector<char*> env = {&quiet[0]};
-    for (char** e = environ; *e; ++e) env.push_back(*e);
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv, env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return started == 0 ? pid : -1;
+    return SpawnQuietly({"/usr/bin/wine", program});
 }
 
 // Closes the program's main window and waits for the process; killed after 20 s.

@@ -225,19 +225,23 @@ LRESULT CExplorerSortListCtrl::OnDeleteAllItemsMsg(WPARAM, LPARAM)
 
 // ------------------------------------------------------------------------------------ virtual items
 
+LRESULT CExplorerSortListCtrl::DefaultWithoutParam(LVITEMW* item)
+{
+    const UINT mask = item->mask;
+    if (!(mask & ~static_cast<UINT>(LVIF_PARAM))) return TRUE;
+    item->mask = mask & ~static_cast<UINT>(LVIF_PARAM);
+    const LRESULT result = Default();
+    item->mask = mask;
+    return result;
+}
+
 LRESULT CExplorerSortListCtrl::OnGetItemMsg(WPARAM, LPARAM lParam)
 {
     auto* item = reinterpret_cast<LVITEMW*>(lParam);
     if (!m_bVirtualItems || !item || !(item->mask & LVIF_PARAM)) return Default();
     if (item->iItem < 0 || static_cast<size_t>(item->iItem) >= m_virtualItems.size()) return FALSE;
     // The control knows no item data: the rest of the request is its own.
-    const UINT mask = item->mask;
-    LRESULT result = TRUE;
-    if (mask & ~static_cast<UINT>(LVIF_PARAM)) {
-        item->mask = mask & ~static_cast<UINT>(LVIF_PARAM);
-        result = Default();
-        item->mask = mask;
-    }
+    const LRESULT result = DefaultWithoutParam(item);
     if (result) item->lParam = reinterpret_cast<LPARAM>(m_virtualItems[static_cast<size_t>(item->iItem)]);
     return result;
 }
@@ -249,13 +253,7 @@ LRESULT CExplorerSortListCtrl::OnSetItemMsg(WPARAM, LPARAM lParam)
     if (item->iItem < 0 || static_cast<size_t>(item->iItem) >= m_virtualItems.size() || item->iSubItem != 0)
         return FALSE;
     m_virtualItems[static_cast<size_t>(item->iItem)] = reinterpret_cast<CExplorerElement*>(item->lParam);
-    const UINT mask = item->mask;
-    LRESULT result = TRUE;
-    if (mask & ~static_cast<UINT>(LVIF_PARAM)) {
-        item->mask = mask & ~static_cast<UINT>(LVIF_PARAM);
-        result = Default();
-        item->mask = mask;
-    }
+    const LRESULT result = DefaultWithoutParam(item);
     Update(item->iItem);
     return result;
 }

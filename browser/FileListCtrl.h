@@ -226,6 +226,9 @@ protected:
     afx_msg LRESULT OnDeleteAllItemsMsg(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetItemMsg(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSetItemMsg(WPARAM wParam, LPARAM lParam);
+    // The item request of the message being handled passed on to the control without its item
+    // data (the list keeps that itself): the control's answer, TRUE when nothing else was asked.
+    LRESULT DefaultWithoutParam(LVITEMW* item);
     afx_msg LRESULT OnInsertItemMsg(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSortItemsMsg(WPARAM wParam, LPARAM lParam);
     afx_msg void OnOwnerDataFindItem(NMHDR* pNMHDR, LRESULT* pResult);

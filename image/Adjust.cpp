@@ -282,6 +282,26 @@ bool IsWholeImage(int left, int top, int right, int bottom)
     return left == -1 && top == -1 && right == -1 && bottom == -1;
 }
 
+// The inclusive area of a width x height image that an area command works on: the whole image
+// for the whole-image marker (whole set), else the part of the selection inside the image
+// (selections may reach past it). False when no pixel is left.
+bool ClipAreaToImage(int width, int height, int& left, int& top, int& right, int& bottom, bool* whole = nullptr)
+{
+    const bool all = IsWholeImage(left, top, right, bottom);
+    if (whole) *whole = all;
+    if (all) {
+        left = top = 0;
+        right = width - 1;
+        bottom = height - 1;
+    } else {
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, width - 1);
+        bottom = std::min(bottom, height - 1);
+    }
+    return right >= left && bottom >= top;
+}
+
 // The edits behind the operations, each on width × height 32-bit pixels, every pixel alone: the
 // bitmap operations run them on a bitmap's pixels, the area commands on the rows of an area.
 using PixelEdit = std::function<void(BYTE*, int, int)>;
@@ -373,19 +393,7 @@ BOOL EditDibArea(HGLOBAL dib, int left, int top, int right, int bottom, bool onl
         direct = info->biBitCount == 32 && (info->biCompression == BI_RGB || info->biCompression == BI_BITFIELDS);
         if (direct) {
             const int width = info->biWidth, height = info->biHeight;
-            const bool whole = IsWholeImage(left, top, right, bottom);
-            if (whole) {
-                left = top = 0;
-                right = width - 1;
-                bottom = height - 1;
-            } else {
-                // Selections may reach past the image: only the part inside it is worked on.
-                left = std::max(left, 0);
-                top = std::max(top, 0);
-                right = std::min(right, width - 1);
-                bottom = std::min(bottom, height - 1);
-            }
-            if (right < left || bottom < top) return FALSE;
+            if (!ClipAreaToImage(width, height, left, top, right, bottom)) return FALSE;
             const size_t stride = DibStride(width, 32);
             const int w = right - left + 1;
             WaitCursorScope wait;
@@ -532,19 +540,8 @@ BOOL RunOnDibArea(HGLOBAL dib, int left, int top, int right, int bottom, bool on
     if (bits != 32 && (bits != 24 || only32)) return FALSE;
     if (info->biCompression != BI_RGB && info->biCompression != BI_BITFIELDS) return FALSE;
     const int width = info->biWidth, height = info->biHeight;
-    const bool whole = IsWholeImage(left, top, right, bottom);
-    if (whole) {
-        left = top = 0;
-        right = width - 1;
-        bottom = height - 1;
-    } else {
-        // Selections may reach past the image: only the part inside it is worked on.
-        left = std::max(left, 0);
-        top = std::max(top, 0);
-        right = std::min(right, width - 1);
-        bottom = std::min(bottom, height - 1);
-    }
-    if (right < left || bottom < top) return FALSE;
+    bool whole = false;
+    if (!ClipAreaToImage(width, height, left, top, right, bottom, &whole)) return FALSE;
     const int aw = right - left + 1, ah = bottom - top + 1;
     DibSection32 section;
     if (!section.Create(aw, ah)) return FALSE;
