@@ -71,6 +71,16 @@ std::vector<uint32_t> FirstIconImage(const u16& path, void (*load)(CString, CObA
     return pixels;
 }
 
+// An ICO file of one 32-bit image stored as the PNG given.
+u16 IcoFileHolding(const Bytes& png)
+{
+    IcoEntrySpec entry;
+    entry.data = png;
+    entry.width = entry.height = kSide;
+    entry.bitCount = 32;
+    return WriteTemp(u"kind.ico", MakeIcoFile(1, {entry}));
+}
+
 void LoadMacIcons(CString path, CObArray& icons) { LoadMacIconFile(path, icons); }
 
 struct Path {
@@ -117,20 +127,12 @@ const Path kPaths[] = {
      }},
     {"ICO image",
      [](const Bytes& png) {
-         IcoEntrySpec entry;
-         entry.data = png;
-         entry.width = entry.height = kSide;
-         entry.bitCount = 32;
-         return FirstIconImage(WriteTemp(u"kind.ico", MakeIcoFile(1, {entry})), LoadIcoFile);
+         return FirstIconImage(IcoFileHolding(png), LoadIcoFile);
      }},
     {"ICO opened as a picture",
      [](const Bytes& png) {
-         IcoEntrySpec entry;
-         entry.data = png;
-         entry.width = entry.height = kSide;
-         entry.bitCount = 32;
          CDIB dib;
-         dib.Load(WriteTemp(u"kind.ico", MakeIcoFile(1, {entry})).c_str());
+         dib.Load(IcoFileHolding(png).c_str());
          return dib.IsEmpty() ? std::vector<uint32_t>() : DibPixels(dib.m_hDib);
      }},
     {"ICNS image",
