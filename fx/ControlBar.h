@@ -103,6 +103,14 @@ public:
     // The size for a layout mode (LM_ flags) and a length (-1: none given); this base answers
     // CalcFixedLayout with LM_STRETCH and LM_HORZ.
     virtual CSize CalcDynamicLayout(int nLength, DWORD nMode);
+    // The shortest length along a dock bar's edge (its height on the left or right) that the bar
+    // may be given when the rest of its row has not room for its whole size; 0, as here: the
+    // bar keeps its length and runs past the end of the dock bar.
+    virtual int GetShortestDockedLength(BOOL bHorz) const
+    {
+        (void)bHorz;
+        return 0;
+    }
     // Updates the bar's items through pTarget's command handlers; items without any handler
     // are disabled when bDisableIfNoHndler.
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;

@@ -218,8 +218,13 @@ void CDockBar::LayoutBars()
             int len = bHorz ? sz.cx : sz.cy;
             int pos = bFirst ? std::max(d.nPos, 0) + RowStartOffset() : std::max(d.nPos, next - BarOverlap(d.pBar));
             bFirst = FALSE;
-            // a bar that would run past the end moves back as far as it can
+            // a bar that would run past the end moves back as far as it can, and one that may
+            // be shortened takes the room left (down to its shortest length)
             if (pos + len > length) pos = std::max(next, length - len);
+            if (pos + len > length) {
+                const int shortest = d.pBar->GetShortestDockedLength(bHorz);
+                if (shortest > 0) len = std::max(std::min(shortest, len), length - pos);
+            }
             int a = bReverse ? total - across - t : across;
             if (bHorz)
                 ::SetWindowPos(d.pBar->m_hWnd, nullptr, pos, a, len, t, SWP_NOZORDER | SWP_NOACTIVATE);

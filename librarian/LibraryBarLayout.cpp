@@ -50,14 +50,27 @@ LibBarFrame ComputeLibBarFrame(const CRect& c, int dock, BOOL sideBySide)
 
 namespace {
 
+// The two halves of the inner rectangle on either side of the separator (left and right, or
+// upper and lower), each 2 pixels inside: the first ends 3 before it, the second starts 2 after.
+void SplitAtSeparator(const CRect& inner, int sep, BOOL sideBySide, CRect& first, CRect& second)
+{
+    first = second = inner;
+    if (sideBySide) {
+        first.right = sep - ScaleByDpi(3);
+        second.left = sep + ScaleByDpi(2);
+    } else {
+        first.bottom = sep - ScaleByDpi(3);
+        second.top = sep + ScaleByDpi(2);
+    }
+    first.DeflateRect(2, 2);
+    second.DeflateRect(2, 2);
+}
+
 void PlaceSideBySide(LibBarPanes& p, const CRect& inner, int sep)
 {
     p.separator = sep;
-    CRect left = inner, right = inner;
-    left.right = sep - ScaleByDpi(3);
-    right.left = sep + ScaleByDpi(2);
-    left.DeflateRect(2, 2);
-    right.DeflateRect(2, 2);
+    CRect left, right;
+    SplitAtSeparator(inner, sep, TRUE, left, right);
     p.tree = left;
     p.tree.DeflateRect(ScaleByDpi(10), ScaleByDpi(35), ScaleByDpi(4), ScaleByDpi(12));
     p.tree.InflateRect(4, 4);
@@ -91,11 +104,8 @@ LibBarPanes ComputeLibBarPanes(const CRect& inner, BOOL sideBySide, int separato
     if (sep > inner.bottom - ScaleByDpi(50)) sep = inner.bottom - ScaleByDpi(50);
     if (sep < ScaleByDpi(50)) sep = ScaleByDpi(50);
     p.separator = sep;
-    CRect upper = inner, lower = inner;
-    upper.bottom = sep - ScaleByDpi(3);
-    lower.top = sep + ScaleByDpi(2);
-    upper.DeflateRect(2, 2);
-    lower.DeflateRect(2, 2);
+    CRect upper, lower;
+    SplitAtSeparator(inner, sep, FALSE, upper, lower);
     p.tree = upper;
     p.tree.DeflateRect(ScaleByDpi(7), ScaleByDpi(36), ScaleByDpi(5), ScaleByDpi(5));
     PlaceToolbar(p.host1, p.toolbar1, p.tree.left + 1, p.tree.top - ScaleByDpi(30), p.tree.Width() - 2, ScaleByDpi(29),

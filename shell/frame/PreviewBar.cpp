@@ -178,6 +178,11 @@ void CToolBarApercu::SetBoxMode(BOOL b256)
     m_sizeDefault = CSize(side, side);
 }
 
+int CToolBarApercu::GetShortestDockedLength(BOOL bHorz) const
+{
+    return (bHorz ? m_sizeDefault.cx : m_sizeDefault.cy) / 2;
+}
+
 BOOL CToolBarApercu::PreTranslateMessage(MSG* pMsg)
 {
     if (m_toolTip.m_hWnd) m_toolTip.RelayEvent(pMsg);
@@ -232,10 +237,12 @@ void CToolBarApercu::DrawPreview(HDC dc, const CRect& rcItem)
     if (!source->GetPreviewPicture(picture)) return;
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, rc.left, rc.top, rc.right, rc.bottom);
+    // the box, or less of it where the bar was shortened to fit its dock
+    const int boxW = std::min(m_nBoxWidth, rc.Width()), boxH = std::min(m_nBoxHeight, rc.Height());
     if (picture.color && picture.mask && picture.width > 0 && picture.height > 0)
-        DrawFormat(dc, rc, picture, m_nBoxWidth, m_nBoxHeight);
+        DrawFormat(dc, rc, picture, boxW, boxH);
     else if (picture.dib)
-        DrawBitmap(dc, rc, picture.dib, m_nBoxWidth, m_nBoxHeight);
+        DrawBitmap(dc, rc, picture.dib, boxW, boxH);
     RestoreDC(dc, saved);
     source->ReleasePreviewPicture(picture);
 }

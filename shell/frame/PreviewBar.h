@@ -70,6 +70,10 @@ public:
     void DrawPreview(HDC dc, const CRect& rc);
     // Applies the box size of the mode (128 or 256) and the bar's default size.
     void SetBoxMode(BOOL b256);
+    // Docked in a column too short for the whole bar (a small screen, the drawing tools and the
+    // colour panel above it), the bar takes the height left, down to half its own: the box
+    // stays whole, and a picture taller than the box shows at half size.
+    int GetShortestDockedLength(BOOL bHorz) const override;
     // Context menu 36 at the screen point.
     void ShowContextMenu(CPoint ptScreen);
 

@@ -4,6 +4,9 @@
 #pragma once
 #include "tests/support/TestSupport.h"
 #include "app/ProgramHooks.h"
+#include "iconlib/IconLibraryFile.h"
+#include "iconmodel/IconGroup.h"
+#include "iconmodel/formats/IcoFile.h"
 #include "globals/AppGlobals.h"
 #include "shell/App.h"
 #include "shell/MainFrame.h"
@@ -22,6 +25,24 @@ public:
     ~CProfileQvApp() override { RegDeleteTreeW(HKEY_CURRENT_USER, (CString(u"Software\\") + m_company).GetString()); }
     CString m_company;
 };
+
+// Writes an icon library of count copies of the corpus's hopper icon, named "icon0", "icon1"
+// and so on, at the path; returns the path.
+inline u16 WriteHopperLibrary(const u16& path, int count)
+{
+    CObArray read, icons;
+    LoadIconFileGroups(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str(), read);
+    if (read.GetSize() > 0)
+        for (int i = 0; i < count; ++i) {
+            auto* copy = new CIconGroup(static_cast<CIconGroup*>(read[0]));
+            copy->m_strName.Format(u"icon%d", i);
+            icons.Add(copy);
+        }
+    WriteIconLibraryFile(path.c_str(), icons, TRUE);
+    for (INT_PTR i = 0; i < read.GetSize(); ++i) delete static_cast<CIconGroup*>(read[i]);
+    for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons[i]);
+    return path;
+}
 
 // The program's hooks installed and its main window built as its start does them, the main window
 // placed at the rectangle and shown; null when it could not be built. The Librarian's folder,

@@ -42,24 +42,7 @@ u16 MakeBrowsedFolder()
 }
 
 // A library of eight copies of the corpus icon.
-u16 MakeLibrary()
-{
-    const u16 path = TestTempDir() + u"\\painted.icl";
-    CObArray read, icons;
-    LoadIconFileGroups(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str(), read);
-    if (read.GetSize() > 0) {
-        auto* first = static_cast<CIconGroup*>(read[0]);
-        for (int i = 0; i < 8; ++i) {
-            auto* copy = new CIconGroup(first);
-            copy->m_strName.Format(u"icon%d", i);
-            icons.Add(copy);
-        }
-    }
-    WriteIconLibraryFile(path.c_str(), icons, TRUE);
-    for (INT_PTR i = 0; i < read.GetSize(); ++i) delete static_cast<CIconGroup*>(read[i]);
-    for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons[i]);
-    return path;
-}
+u16 MakeLibrary() { return WriteHopperLibrary(TestTempDir() + u"\\painted.icl", 8); }
 
 struct RepaintFixture : MainWindowFixture {
     AppSettingsValues savedSettings = AppSettings;

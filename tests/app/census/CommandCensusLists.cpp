@@ -4,6 +4,7 @@
 // found-files window of both kinds, and the Librarian bar in folder and in library mode with the
 // main window's Librarian menu.
 #include "tests/app/census/CommandCensus.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/support/TestSupport.h"
 #include "globals/AppGlobals.h"
 #include "iconlib/IconLibraryFile.h"
@@ -24,21 +25,7 @@
 namespace {
 
 // Writes a library of three copies of a corpus icon at the path.
-std::u16string WriteLibrary(const std::u16string& path)
-{
-    CObArray read, icons;
-    LoadIconFileGroups(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str(), read);
-    if (read.GetSize() > 0)
-        for (int i = 0; i < 3; ++i) {
-            auto* copy = new CIconGroup(static_cast<CIconGroup*>(read[0]));
-            copy->m_strName.Format(u"icon%d", i);
-            icons.Add(copy);
-        }
-    WriteIconLibraryFile(path.c_str(), icons, TRUE);
-    for (INT_PTR i = 0; i < read.GetSize(); ++i) delete static_cast<CIconGroup*>(read[i]);
-    for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons[i]);
-    return path;
-}
+std::u16string WriteLibrary(const std::u16string& path) { return WriteHopperLibrary(path, 3); }
 
 std::u16string CensusLibrary() { return WriteLibrary(TestTempDir() + u"\\census.icl"); }
 

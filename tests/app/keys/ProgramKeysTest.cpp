@@ -703,20 +703,7 @@ TEST(ProgramEditCommands, EditDeleteErasesInTheIconEditorsAndDeletesLibraryIcons
     }
 
     // a library of three icons, the second selected
-    const u16 path = TestTempDir() + u"\\edit-delete.icl";
-    {
-        CObArray read, icons;
-        LoadIconFileGroups(CorpusPath(kIconFile).c_str(), read);
-        ASSERT_GT(read.GetSize(), 0);
-        for (int i = 0; i < 3; ++i) {
-            auto* copy = new CIconGroup(static_cast<CIconGroup*>(read[0]));
-            copy->m_strName.Format(u"icon%d", i);
-            icons.Add(copy);
-        }
-        WriteIconLibraryFile(path.c_str(), icons, TRUE);
-        for (INT_PTR i = 0; i < read.GetSize(); ++i) delete static_cast<CIconGroup*>(read[i]);
-        for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons[i]);
-    }
+    const u16 path = WriteHopperLibrary(TestTempDir() + u"\\edit-delete.icl", 3);
     p.CloseDocuments();
     auto* library = ActiveView<CFileIclView>(p.Open(path));
     ASSERT_NE(library, nullptr);

@@ -9,13 +9,12 @@
 #include "app/DocTemplates.h"
 #include "globals/AppSettings.h"
 #include "globals/SearchState.h"
-#include "iconlib/IconLibraryFile.h"
-#include "iconmodel/IconGroup.h"
-#include "iconmodel/formats/IcoFile.h"
 #include "shell/NewDocumentCommands.h"
 #include "librarian/LibraryBar.h"
 #include "shell/frame/CoolBarMain.h"
 #include "shell/frame/MainToolBar.h"
+#include "shell/frame/PreviewBar.h"
+#include "resources/mainwin_ids.h"
 #include "resources/commands_ids.h"
 #include "resources/shelldialogs_ids.h"
 #include "ui/MessageBox.h"
@@ -49,24 +48,6 @@ LRESULT CALLBACK LargerScreen(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         info->ptMaxTrackSize.y = (std::max)(info->ptMaxTrackSize.y, static_cast<LONG>(1200));
     }
     return result;
-}
-
-// Writes a library of three copies of a corpus icon into the test's folder.
-std::u16string WriteScreenLibrary()
-{
-    const std::u16string path = TestTempDir() + u"\\screen.icl";
-    CObArray read, icons;
-    LoadIconFileGroups(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str(), read);
-    if (read.GetSize() > 0)
-        for (int i = 0; i < 3; ++i) {
-            auto* copy = new CIconGroup(static_cast<CIconGroup*>(read[0]));
-            copy->m_strName.Format(u"icon%d", i);
-            icons.Add(copy);
-        }
-    WriteIconLibraryFile(path.c_str(), icons, TRUE);
-    for (INT_PTR i = 0; i < read.GetSize(); ++i) delete static_cast<CIconGroup*>(read[i]);
-    for (INT_PTR i = 0; i < icons.GetSize(); ++i) delete static_cast<CIconGroup*>(icons[i]);
-    return path;
 }
 
 int TemplateNumber(UINT id)
@@ -118,6 +99,42 @@ std::vector<std::string> CutToolbarButtons(HWND window)
         }
     }
     return cut;
+}
+
+// The 1:1 preview bar under the colour panel lies whole above the status bar, in its dock, with
+// a box of at least half its full height, and it draws its whole box (frame lines included).
+void ExpectPreviewBarWhole(CMainFrame* frame)
+{
+    CToolBarApercu& preview = frame->m_wndPreviewBar;
+    ASSERT_TRUE(preview.IsWindowVisible());
+    CRect bar, colors, status, dock, button;
+    preview.GetWindowRect(&bar);
+    frame->m_pColorBar->GetWindowRect(&colors);
+    frame->m_wndStatusBar.GetWindowRect(&status);
+    ::GetWindowRect(::GetParent(preview.m_hWnd), &dock);
+    ::GetWindowRect(::GetDlgItem(preview.m_hWnd, IDC_PREVIEW_BUTTON), &button);
+    SCOPED_TRACE(testing::Message() << "preview bar " << bar.top << " to " << bar.bottom << ", status bar from " << status.top);
+    EXPECT_GE(bar.top, colors.bottom - 2);
+    EXPECT_LE(bar.bottom, status.top);
+    EXPECT_LE(bar.bottom, dock.bottom);
+    EXPECT_GE(bar.Height(), preview.m_sizeDefault.cy / 2);
+    EXPECT_LE(bar.Height(), preview.m_sizeDefault.cy);
+    EXPECT_LE(button.bottom, bar.bottom);
+    EXPECT_GT(button.Height(), 40);
+}
+
+// The sizes a document window is checked at, from the largest screen down.
+const CSize kDocumentScreenSizes[] = {{1920, 1080}, {1366, 768}, {1024, 768}};
+
+// Gives the main window the size and docks or hides the Librarian (View > Librarian), as a user
+// does, and waits for the bar to be shown or hidden.
+void LayOutMainWindow(CMainFrame* frame, CSize size, BOOL docked)
+{
+    CControlBar* librarian = frame->m_pLibrarianBar;
+    frame->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!!librarian->IsWindowVisible() != !!docked) frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
+    frame->RecalcLayout();
+    ASSERT_TRUE(PumpFor("the Librarian bar to be shown or hidden", [&] { return !!librarian->IsWindowVisible() == !!docked; }));
 }
 
 }  // namespace
@@ -178,11 +195,7 @@ TEST(ScreenLayout, EveryBarWholeAtEachScreenSizeWithTheLibrarianDockedAndHidden)
         const std::string name = "screen_" + std::to_string(c.width) + "x" + std::to_string(c.height) +
                                  (c.docked ? "_librarian_docked" : "_librarian_hidden");
         SCOPED_TRACE(name);
-        p.frame->SetWindowPos(nullptr, 0, 0, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE);
-        if (!!librarian->IsWindowVisible() != !!c.docked) p.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
-        p.frame->RecalcLayout();
-        ASSERT_TRUE(PumpFor("the Librarian bar to be shown or hidden",
-                            [&] { return !!librarian->IsWindowVisible() == !!c.docked; }));
+        LayOutMainWindow(p.frame, CSize(c.width, c.height), c.docked);
         CRect placed;
         p.frame->GetWindowRect(&placed);
         ASSERT_EQ(placed.Size(), CSize(c.width, c.height));
@@ -219,6 +232,9 @@ TEST(ScreenLayout, EveryBarWholeAtEachScreenSizeWithTheLibrarianDockedAndHidden)
         EXPECT_GE(colors.top, tools.bottom - 2);
         EXPECT_LE(colors.bottom, status.top);
         EXPECT_LE(colors.right, client.right);
+
+        // under them the 1:1 preview, whole (shortened where the column is short)
+        ExpectPreviewBarWhole(p.frame);
 
         // the documents' area lies between the cool bar, the right-hand bars and the status bar
         EXPECT_GE(mdi.top, cool.bottom);
@@ -326,14 +342,17 @@ TEST(ScreenLayout, MessageBoxesOpenCentredOnTheMainWindow)
 
 namespace {
 
-// Opens the file (the found-files window: one listing the file) in the program's main window at
-// 1024 x 768 and lays the window out at 1920 x 1080, 1366 x 768 and 1024 x 768, the Librarian
-// docked and hidden: the document window, the only one, fills the documents' area again at each
-// size, and no button of its toolbars, of the main toolbar or of the Librarian's is cut off
+// Opens the file (the found-files window: one listing the file; a cursor file through its
+// question, as a read-only picture) in the program's main window at 1024 x 768, maximises its
+// window when asked, and lays the main window out at 1920 x 1080, 1366 x 768 and 1024 x 768, the
+// Librarian docked and hidden: the document window, the only one, fills the documents' area
+// again at each size (a maximised one stays maximised), the 1:1 preview is whole, and no button
+// of the document window's toolbars, of the main toolbar or of the Librarian's is cut off
 // (pictures of each in the screenshots folder).
 enum class Opening { kFile, kFoundFiles, kCursor };
 
-void CheckDocumentAtEachScreenSize(const char* kind, const std::u16string& path, Opening opening = Opening::kFile)
+void CheckDocumentAtEachScreenSize(const char* kind, const std::u16string& path, Opening opening = Opening::kFile,
+                                   BOOL maximised = FALSE)
 {
     ScreenProgram& p = ScreenProgram::Get();
     ASSERT_NE(p.frame, nullptr);
@@ -362,31 +381,38 @@ void CheckDocumentAtEachScreenSize(const char* kind, const std::u16string& path,
     PumpMessages(300);
     CMDIChildWnd* child = p.frame->MDIGetActive();
     ASSERT_NE(child, nullptr);
-    const struct {
-        int width, height;
-    } sizes[] = {{1920, 1080}, {1366, 768}, {1024, 768}};
+    if (maximised) {
+        p.frame->MDIMaximize(child);
+        PumpMessages(100);
+        ASSERT_TRUE(child->IsZoomed());
+    }
     ASSERT_TRUE(::SetWindowSubclass(p.frame->m_hWnd, LargerScreen, 1, 0));
     ASSERT_TRUE(::SetWindowSubclass(child->m_hWnd, LargerScreen, 1, 0));
     const CRect screen(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
-    for (const auto& size : sizes)
+    for (const CSize size : kDocumentScreenSizes)
         for (const BOOL docked : {TRUE, FALSE}) {
-            const std::string name = std::string("screen_") + kind + "_" + std::to_string(size.width) + "x" +
-                                     std::to_string(size.height) + (docked ? "_librarian_docked" : "_librarian_hidden");
+            const std::string name = std::string("screen_") + kind + "_" + std::to_string(size.cx) + "x" +
+                                     std::to_string(size.cy) + (docked ? "_librarian_docked" : "_librarian_hidden");
             SCOPED_TRACE(name);
-            p.frame->SetWindowPos(nullptr, 0, 0, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
-            if (!!librarian->IsWindowVisible() != !!docked) p.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
-            p.frame->RecalcLayout();
-            PumpMessages(150);
+            LayOutMainWindow(p.frame, size, docked);
             // the main window reorganises its documents as it changes size: the only document
-            // window fills the documents' area
+            // window fills the documents' area; a maximised one stays so, its inside covering it
             CRect area, frame;
             p.frame->GetArrangeArea(area);
             ::MapWindowPoints(p.frame->m_hWndMDIClient, nullptr, reinterpret_cast<POINT*>(&area), 2);
-            child->GetWindowRect(&frame);
-            EXPECT_NEAR(frame.left, area.left, 2);
-            EXPECT_NEAR(frame.top, area.top, 2);
-            EXPECT_NEAR(frame.right, area.right, 2);
-            EXPECT_NEAR(frame.bottom, area.bottom, 2);
+            if (maximised) {
+                EXPECT_TRUE(child->IsZoomed());
+                child->GetClientRect(&frame);
+                child->ClientToScreen(&frame);
+                EXPECT_TRUE((frame & area) == area) << "the window's inside does not cover the documents' area";
+            } else {
+                child->GetWindowRect(&frame);
+                EXPECT_NEAR(frame.left, area.left, 2);
+                EXPECT_NEAR(frame.top, area.top, 2);
+                EXPECT_NEAR(frame.right, area.right, 2);
+                EXPECT_NEAR(frame.bottom, area.bottom, 2);
+            }
+            ExpectPreviewBarWhole(p.frame);
             for (HWND window : {child->m_hWnd, p.frame->m_wndCoolBar.m_hWnd, librarian->m_hWnd}) {
                 if (!::IsWindowVisible(window)) continue;
                 const std::vector<std::string> cut = CutToolbarButtons(window);
@@ -400,6 +426,7 @@ void CheckDocumentAtEachScreenSize(const char* kind, const std::u16string& path,
         }
     ::RemoveWindowSubclass(p.frame->m_hWnd, LargerScreen, 1);
     ::RemoveWindowSubclass(child->m_hWnd, LargerScreen, 1);
+    if (maximised) p.frame->MDIRestore(child);
     CloseScreenDocuments(p.frame);
     p.frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_NOACTIVATE);
     if (!librarian->IsWindowVisible()) p.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
@@ -455,51 +482,12 @@ TEST(ScreenDocuments, FoundFilesWholeAtEachScreenSize)
 }
 TEST(ScreenDocuments, IconLibraryWholeAtEachScreenSize)
 {
-    CheckDocumentAtEachScreenSize("library", WriteScreenLibrary());
+    CheckDocumentAtEachScreenSize("library", WriteHopperLibrary(TestTempDir() + u"\\screen.icl", 3));
 }
 
 // A maximised document window stays maximised as the main window changes size and the Librarian
-// is shown and hidden: it keeps covering the whole documents' area.
+// is shown and hidden.
 TEST(ScreenDocuments, MaximisedWindowStaysMaximisedAtEachScreenSize)
 {
-    ScreenProgram& p = ScreenProgram::Get();
-    ASSERT_NE(p.frame, nullptr);
-    auto* librarian = p.frame->m_pLibrarianBar;
-    ASSERT_NE(librarian, nullptr);
-    p.frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_NOACTIVATE);
-    PumpMessages(50);
-    ASSERT_NE(p.app.OpenDocumentFile(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str()), nullptr);
-    PumpMessages(300);
-    CMDIChildWnd* child = p.frame->MDIGetActive();
-    ASSERT_NE(child, nullptr);
-    p.frame->MDIMaximize(child);
-    PumpMessages(100);
-    ASSERT_TRUE(child->IsZoomed());
-    ASSERT_TRUE(::SetWindowSubclass(p.frame->m_hWnd, LargerScreen, 1, 0));
-    ASSERT_TRUE(::SetWindowSubclass(child->m_hWnd, LargerScreen, 1, 0));
-    const struct {
-        int width, height;
-    } sizes[] = {{1920, 1080}, {1366, 768}, {1024, 768}};
-    for (const auto& size : sizes)
-        for (const BOOL docked : {TRUE, FALSE}) {
-            SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << (docked ? ", Librarian docked" : ", Librarian hidden"));
-            p.frame->SetWindowPos(nullptr, 0, 0, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
-            if (!!librarian->IsWindowVisible() != !!docked) p.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
-            p.frame->RecalcLayout();
-            PumpMessages(150);
-            EXPECT_TRUE(child->IsZoomed());
-            EXPECT_EQ(p.frame->MDIGetActive(), child);
-            CRect area, inside;
-            ::GetClientRect(p.frame->m_hWndMDIClient, &area);
-            ::MapWindowPoints(p.frame->m_hWndMDIClient, nullptr, reinterpret_cast<POINT*>(&area), 2);
-            child->GetClientRect(&inside);
-            child->ClientToScreen(&inside);
-            EXPECT_TRUE((inside & area) == area) << "the window's inside does not cover the documents' area";
-        }
-    ::RemoveWindowSubclass(p.frame->m_hWnd, LargerScreen, 1);
-    ::RemoveWindowSubclass(child->m_hWnd, LargerScreen, 1);
-    p.frame->MDIRestore(child);
-    CloseScreenDocuments(p.frame);
-    p.frame->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (!librarian->IsWindowVisible()) p.frame->SendMessage(WM_COMMAND, ID_VIEW_LIBRARIAN);
+    CheckDocumentAtEachScreenSize("ico_maximised", CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico"), Opening::kFile, TRUE);
 }
