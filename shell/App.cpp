@@ -346,7 +346,7 @@ void CQvApp::OpenCommandLine(const CString& commandLine)
     if (commandLine.IsEmpty()) {
         OpenStartupDocuments();
     } else if (command.kind == kStartupOpen) {
-        OpenDocumentFile(commandLine);
+        for (const CString& document : CommandLineDocuments(commandLine)) OpenDocumentFile(document);
     } else if (command.kind == kStartupDeletePatch) {
         if (!command.argument.IsEmpty() && GetFileAttributesW(command.argument) != INVALID_FILE_ATTRIBUTES)
             DeletePatchFile(command.argument);
@@ -485,6 +485,45 @@ StartupCommand ParseStartupCommand(const CString& commandLine)
     command.argument.Remove(u'"');
     command.argument.Trim();
     return command;
+}
+
+namespace {
+BOOL NamesExistingItem(CString path)
+{
+    path.Remove(u'"');
+    path.Trim();
+    return !path.IsEmpty() && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+}  // namespace
+
+std::vector<CString> CommandLineDocuments(const CString& commandLine)
+{
+    const std::vector<CString> whole{commandLine};
+    if (NamesExistingItem(commandLine)) return whole;
+    // arguments: runs of characters between blanks, a blank inside double quotes belonging to
+    // its argument; the quotes themselves are dropped
+    std::vector<CString> arguments;
+    CString argument;
+    BOOL quoted = FALSE, inArgument = FALSE;
+    for (int i = 0; i < commandLine.GetLength(); ++i) {
+        const WCHAR c = commandLine[i];
+        if (c == u'"') {
+            quoted = !quoted;
+            inArgument = TRUE;
+        } else if ((c == u' ' || c == u'\t') && !quoted) {
+            if (inArgument && !argument.IsEmpty()) arguments.push_back(argument);
+            argument.Empty();
+            inArgument = FALSE;
+        } else {
+            argument += c;
+            inArgument = TRUE;
+        }
+    }
+    if (!argument.IsEmpty()) arguments.push_back(argument);
+    if (arguments.size() < 2) return whole;
+    for (const CString& a : arguments)
+        if (NamesExistingItem(a)) return arguments;
+    return whole;
 }
 
 BOOL IsPathInsideFolder(const CString& path, const CString& folder)

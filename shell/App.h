@@ -91,6 +91,14 @@ struct StartupCommand {
 // "/delpatch:" and then "/librarian:" anywhere in the command line (case-sensitive), each
 // followed by its argument to the end of the line; anything else opens the whole line.
 StartupCommand ParseStartupCommand(const CString& commandLine);
+// The documents a command line without a switch names, each to be opened in turn. The whole line
+// as it stands (the open routine removes its quotes) when, quotes removed, it names an existing
+// file or folder or holds one argument; otherwise, when its arguments (separated by blanks
+// outside double quotes) are two or more and at least one of them names an existing file or
+// folder, each argument without its quotes: a start with several files (as a shell passes them,
+// quoted or not) opens each. Any other line stays whole, so that a missing path with blanks
+// still gets its one "not found" question.
+std::vector<CString> CommandLineDocuments(const CString& commandLine);
 
 // TRUE when path names a file below folder (which ends with a backslash) once both are made
 // full paths: ".." steps and other drives cannot lead out of it.

@@ -632,7 +632,8 @@ void CMainFrame::OnCommandLineText(CString text)
         if (GetFileAttributesW(readme) != INVALID_FILE_ATTRIBUTES && app) app->OpenDocumentFile(readme);
         return;
     }
-    if (app) app->OpenDocumentFile(text);
+    if (app)
+        for (const CString& document : CommandLineDocuments(text)) app->OpenDocumentFile(document);
 }
 
 void CMainFrame::OnClose()

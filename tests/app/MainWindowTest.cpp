@@ -125,6 +125,18 @@ TEST(MainWindow, HandOverOpensTheWholeText)
     EXPECT_EQ(w.app.m_opened, std::vector<u16>{u"x.ico"});
 }
 
+// A second start with several files hands them over in one line: each is opened.
+TEST(MainWindow, HandOverOfSeveralFilesOpensEach)
+{
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    const u16 a = TestTempDir() + u"\\handover a.ico", b = TestTempDir() + u"\\handover-b.ico";
+    WriteFileBytes(a, "x", 1);
+    WriteFileBytes(b, "x", 1);
+    PostLine(w.frame->m_hWnd, u"\"" + a + u"\" " + b);
+    EXPECT_EQ(w.app.m_opened, (std::vector<u16>{a, b}));
+}
+
 TEST(MainWindow, HandOverOfTheLibrarianSwitch)
 {
     MainWindowFixture w;

@@ -360,6 +360,40 @@ TEST(Startup, LibrarianModeOpensTheReadMeAndNoStartupDocument)
     g_librarianRoot = savedRoot;
 }
 
+// A command line naming several files, quoted or not (as a shell or Wine's launcher passes
+// them), opens each; a line that names one file or folder, even one with blanks and no quotes,
+// or that names nothing that exists, is opened whole as before.
+TEST(Startup, SeveralFilesOnTheCommandLineOpenEach)
+{
+    const u16 dir = TestTempDir() + u"\\cmdline";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    CreateDirectoryW((dir + u"\\my icons").c_str(), nullptr);
+    const u16 a = MakeFile(dir + u"\\a.ico"), b = MakeFile(dir + u"\\b.ico"), c = MakeFile(dir + u"\\c.ico");
+    const u16 spaced = MakeFile(dir + u"\\my icons\\d e.ico");
+    const u16 missing = dir + u"\\missing.ico";
+    const struct {
+        const char* name;
+        u16 line;
+        std::vector<u16> opened;
+    } cases[] = {
+        {"three bare paths", a + u" " + b + u" " + c, {a, b, c}},
+        {"quoted paths, blanks inside", u"\"" + spaced + u"\"  \"" + a + u"\"", {spaced, a}},
+        {"a quoted path beside a bare one", a + u" \"" + spaced + u"\"", {a, spaced}},
+        {"one path with blanks, unquoted", spaced, {spaced}},
+        {"one quoted path, as given", u"\"" + spaced + u"\"", {u"\"" + spaced + u"\""}},
+        {"a missing file beside an existing one", a + u" " + missing, {a, missing}},
+        {"a missing path with blanks stays whole", dir + u"\\no such\\x.ico", {dir + u"\\no such\\x.ico"}},
+        {"a folder and a file", dir + u" " + b, {dir, b}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        CTestQvApp app;
+        app.OpenCommandLine(k.line.c_str());
+        EXPECT_EQ(app.m_opened, k.opened);
+        EXPECT_EQ(app.m_startupDocuments, 0);
+    }
+}
+
 TEST(Startup, TenTemplatesInTheProgramsOrderWithTheirStrings)
 {
     CTestQvApp app;
