@@ -201,7 +201,12 @@ CSize CDibLayersBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     return CSize(bStretch ? 32767 : m_nDockWidth, m_nDockHeight);
 }
 
-CSize CDibLayersBar::CalcDynamicLayout(int nLength, DWORD nMode) { return CalcFixedLayout(nLength, nMode); }
+// the mode's flags say whether the bar stretches and along which edge it lies: on the left or
+// right of the view it keeps its width and takes the frame's height
+CSize CDibLayersBar::CalcDynamicLayout(int, DWORD nMode)
+{
+    return CalcFixedLayout((nMode & LM_STRETCH) != 0, (nMode & LM_HORZ) != 0);
+}
 
 void CDibLayersBar::LayoutList()
 {

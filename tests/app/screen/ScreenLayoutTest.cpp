@@ -346,7 +346,8 @@ namespace {
 // question, as a read-only picture) in the program's main window at 1024 x 768, maximises its
 // window when asked, and lays the main window out at 1920 x 1080, 1366 x 768 and 1024 x 768, the
 // Librarian docked and hidden: the document window, the only one, fills the documents' area
-// again at each size (a maximised one stays maximised), the 1:1 preview is whole, and no button
+// again at each size (a maximised one stays maximised), its view has room inside it beside the
+// window's side bars, the 1:1 preview is whole, and no button
 // of the document window's toolbars, of the main toolbar or of the Librarian's is cut off
 // (pictures of each in the screenshots folder).
 enum class Opening { kFile, kFoundFiles, kCursor };
@@ -412,6 +413,17 @@ void CheckDocumentAtEachScreenSize(const char* kind, const std::u16string& path,
                 EXPECT_NEAR(frame.right, area.right, 2);
                 EXPECT_NEAR(frame.bottom, area.bottom, 2);
             }
+            // the document's view has room of its own inside the window, beside the window's
+            // side bars (the frames list of an animated cursor keeps to its side)
+            CView* view = child->GetActiveView();
+            ASSERT_NE(view, nullptr);
+            CRect viewRect, inside;
+            view->GetWindowRect(&viewRect);
+            child->GetClientRect(&inside);
+            child->ClientToScreen(&inside);
+            EXPECT_GE(viewRect.Width(), 100) << "view " << viewRect.Width() << " x " << viewRect.Height();
+            EXPECT_GE(viewRect.Height(), 100) << "view " << viewRect.Width() << " x " << viewRect.Height();
+            EXPECT_TRUE((viewRect & inside) == viewRect) << "the view runs out of its window";
             ExpectPreviewBarWhole(p.frame);
             for (HWND window : {child->m_hWnd, p.frame->m_wndCoolBar.m_hWnd, librarian->m_hWnd}) {
                 if (!::IsWindowVisible(window)) continue;
