@@ -6,6 +6,7 @@
 #pragma once
 #include "fx/Thread.h"
 #include "tests/support/DialogScript.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TestSupport.h"
 #include <commctrl.h>
 #include <algorithm>
@@ -34,6 +35,32 @@ inline void PumpThrough(CWinThread& app, int rounds)
         Sleep(5);
     }
 }
+
+// Pumps through the application's PreTranslateMessage until pred() holds, at most timeoutMs;
+// false when the time passes first.
+template <class Pred>
+bool PumpThroughUntil(CWinThread& app, Pred pred, DWORD timeoutMs)
+{
+    const DWORD start = ::GetTickCount();
+    while (!pred()) {
+        if (::GetTickCount() - start >= timeoutMs) return false;
+        PumpThrough(app, 1);
+    }
+    return true;
+}
+
+// The same as an assertion whose failure names what was awaited:
+// ASSERT_TRUE(PumpThroughFor(app, "the list to fill", [&] { ... })).
+template <class Pred>
+::testing::AssertionResult PumpThroughFor(CWinThread& app, const char* what, Pred pred, DWORD timeoutMs = kWaitBoundMs)
+{
+    if (PumpThroughUntil(app, pred, timeoutMs)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "waited " << timeoutMs << " ms for " << what;
+}
+
+// A key press that has not arrived after this long was taken by another window and is pressed
+// again; on a loaded machine a key that did arrive may take most of it.
+constexpr DWORD kKeyArrivalMs = 3000;
 
 // Presses the held keys, the key, and lets them go in the reverse order; then pumps ten rounds.
 inline void Press(CWinThread& app, const KeyStroke& k)
@@ -81,7 +108,7 @@ inline u16 PressForDialog(CWinThread& app, HWND frame, const std::function<void(
         focus();
         PumpMessages(10);
         Press(app, key);
-        for (int i = 0; i < 40 && script.StepsDone() == 0; ++i) PumpThrough(app, 5);
+        PumpThroughUntil(app, [&] { return script.StepsDone() != 0; }, kKeyArrivalMs);
     }
     return caption;
 }

@@ -78,8 +78,7 @@ struct KeysProgram {
             focus();
             Pump(3);
             keyinput::Press(app, key);
-            Pump(5);
-            if (done()) return;
+            if (keyinput::PumpThroughUntil(app, done, keyinput::kKeyArrivalMs)) return;
         }
     }
 
@@ -388,8 +387,7 @@ TEST(ProgramKeys, TheBrowsersListSavesNothingAndPreviewsWithCtrlW)
     AppSettings.explorerAutoPreview = autoPreview;
     auto* view = ActiveView<CExplorerView>(window);
     ASSERT_NE(view, nullptr);
-    for (int i = 0; i < 40 && view->m_list.GetItemCount() == 0; ++i) p.Pump(5);
-    ASSERT_GT(view->m_list.GetItemCount(), 0);
+    ASSERT_TRUE(keyinput::PumpThroughFor(p.app, "the browser's list to fill", [&] { return view->m_list.GetItemCount() > 0; }));
     EXPECT_FALSE(Enabled(p.frame, ID_FILE_SAVE));
     EXPECT_FALSE(Enabled(p.frame, ID_FILE_SAVE_AS));
 
@@ -422,8 +420,7 @@ TEST(ProgramKeys, TheBrowsersListSavesNothingAndPreviewsWithCtrlW)
     EXPECT_EQ(toView.seen, std::vector<UINT>{ID_EXPLORER_PREVIEW});
     const CExplorerElement* selected = view->m_list.GetElement(file);
     ASSERT_NE(selected, nullptr);
-    for (int i = 0; i < 100 && !selected->m_bPreviewLoaded; ++i) p.Pump(4);
-    EXPECT_TRUE(selected->m_bPreviewLoaded);
+    EXPECT_TRUE(keyinput::PumpThroughFor(p.app, "the selected file's preview", [&] { return selected->m_bPreviewLoaded; }));
 }
 
 // The links of the about box and File > New > Internet Browser open the maker's pages, whose
