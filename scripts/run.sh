@@ -2,7 +2,8 @@
 # Builds and runs the program. Without a display it runs under Xvfb, takes a screenshot of the
 # screen into build/screenshots/orvanta.png after a few seconds (a key press first closes the
 # splash window), and closes the program. ORV_SCREEN sets the screen's size (default 1024x768;
-# another size names the screenshot orvanta-WIDTHxHEIGHT.png).
+# another size names the screenshot orvanta-WIDTHxHEIGHT.png). Files and folders named after it
+# open as documents; they reach the program as full Windows paths.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${ORV_BUILD_DIR:-$ROOT/build}
@@ -12,6 +13,8 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 . "$ROOT/scripts/wineprefix.sh"
 if [ -n "${DISPLAY:-}" ]; then
   orv_make_prefix || exit 1
+  # files and folders named on the command line go to the program as full Windows paths
+  for arg in "$@"; do shift; set -- "$@" "$(orv_windows_path "$arg")"; done
   exec wine "$BUILD/Orvanta.exe.so" "$@"
 fi
 mkdir -p "$BUILD/screenshots"
@@ -27,6 +30,7 @@ xvfb-run -a -s "-screen 0 ${SCREEN}x24" sh -c '
   wine reg add "HKCU\\Software\\Wine\\Explorer" /v Desktop /d Default /f >/dev/null 2>&1
   wine reg add "HKCU\\Software\\Wine\\Explorer\\Desktops" /v Default /d "$screen" /f >/dev/null 2>&1
   wineserver -w
+  for arg in "$@"; do shift; set -- "$@" "$(orv_windows_path "$arg")"; done
   wine "$build/Orvanta.exe.so" "$@" & pid=$!
   sleep "${ORV_SCREENSHOT_DELAY:-6}"
   # a key press closes the splash window, as a user would, before the picture is taken

@@ -65,6 +65,20 @@ orv_make_prefix() {
   return 1
 }
 
+# orv_windows_path ARG: prints ARG as the program is to receive it on its command line. A file or
+# folder that exists here, named relative or in full, becomes its full path on the drive that the
+# prefix maps to the Linux root (Z: in a prefix that Wine made), so that what the program keeps
+# of it (its recent lists) names it from any folder; anything else (a switch, an address, a
+# missing file, or a prefix without that drive) stays as it stands.
+orv_windows_path() {
+  if [ -e "$1" ] && [ "$(readlink "$WINEPREFIX/dosdevices/z:" 2>/dev/null)" = / ] &&
+     orv_abs=$(realpath -- "$1" 2>/dev/null) && [ -n "$orv_abs" ]; then
+    printf 'Z:%s\n' "$(printf '%s' "$orv_abs" | tr '/' '\\')"
+  else
+    printf '%s\n' "$1"
+  fi
+}
+
 # orv_prefix_fonts: puts Wine's own TrueType fonts (Marlett draws the caption buttons; Tahoma,
 # Symbol, ...) into the prefix's Fonts folder when they are missing there, as on Windows. Debian's
 # Wine computes its data folder from the multiarch library folder (/usr/lib/share/wine), so it

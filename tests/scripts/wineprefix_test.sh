@@ -89,6 +89,29 @@ for c in "${cases[@]}"; do
   esac
 done
 
+# The paths run.sh hands to the program (orv_windows_path): a file or folder that exists, named
+# relative or in full, becomes its full path on the drive a Wine-made prefix maps to the Linux
+# root; a switch, a missing file, or a prefix without that drive leave the argument as it stands.
+mkdir -p "$work/paths/my icons" "$work/paths/made/dosdevices" "$work/paths/other/dosdevices"
+: > "$work/paths/my icons/a b.ico"
+ln -s / "$work/paths/made/dosdevices/z:"
+ln -s "$work" "$work/paths/other/dosdevices/z:"
+on_z() { printf 'Z:%s' "$(realpath "$1" | tr '/' '\\')"; }
+# case: prefix | working folder | argument | expected
+path_cases=(
+  "made|$work/paths|my icons/a b.ico|$(on_z "$work/paths/my icons/a b.ico")"
+  "made|/|$work/paths/my icons/a b.ico|$(on_z "$work/paths/my icons/a b.ico")"
+  "made|$work/paths/my icons|..|$(on_z "$work/paths")"
+  "made|$work/paths|missing.ico|missing.ico"
+  "made|$work/paths|/librarian:Icons|/librarian:Icons"
+  "other|$work/paths|my icons/a b.ico|my icons/a b.ico"
+)
+for c in "${path_cases[@]}"; do
+  IFS='|' read -r prefix folder arg want <<< "$c"
+  got=$(cd "$folder" && WINEPREFIX="$work/paths/$prefix" orv_windows_path "$arg")
+  [ "$got" = "$want" ] || fail "path $c: got $got"
+done
+
 # The real thing: a half-made prefix in a throwaway folder becomes one that runs programs.
 export ORV_WINE32=$machine_runs_32bit
 if command -v wineboot >/dev/null 2>&1 && [ "${ORV_SKIP_REAL_PREFIX:-0}" != 1 ]; then
@@ -98,6 +121,10 @@ if command -v wineboot >/dev/null 2>&1 && [ "${ORV_SKIP_REAL_PREFIX:-0}" != 1 ];
   if orv_make_prefix; then
     orv_prefix_ready "$WINEPREFIX" || fail "real: not ready after wineboot"
     wine cmd /c exit 7 </dev/null >/dev/null 2>&1; [ $? = 7 ] || fail "real: a program does not run in the new prefix"
+    # a path run.sh hands over names the file for Wine
+    : > "$work/real/seen.txt"
+    wine cmd /c if exist "$(cd "$work/real" && orv_windows_path seen.txt)" exit 5 </dev/null >/dev/null 2>&1
+    [ $? = 5 ] || fail "real: Wine does not find the file by the path handed to the program"
     if [ "$machine_runs_32bit" = 1 ]; then
       wine 'C:\windows\syswow64\cmd.exe' /c exit 9 </dev/null >/dev/null 2>&1
       [ $? = 9 ] || fail "real: a 32-bit program does not run in the new prefix"
