@@ -34,6 +34,28 @@ HGLOBAL LoadWithFlags(LPCWSTR path, int flags)
     return dib;
 }
 
+// The same for a file's bytes in memory, read as a file holding them and named "*.tmp" would be
+// (its extension names no format: the bytes alone decide).
+HGLOBAL LoadBytesWithFlags(const BYTE* data, size_t size, int flags)
+{
+    if (!data) return nullptr;
+    MemoryIoState state;
+    state.data = data;
+    state.size = size;
+    native::NativeIo io = MakeMemoryIo(state);
+    const int format = native::FiDetectFormat(io);
+    if (format < 0 || !native::FiSupportsReading(format)) return nullptr;
+    // formats the library cannot read header-only: their headers are checked here first
+    if (!LibraryImageHeaderAcceptable(format, MemoryHeaderReader(data, size), size, kMaxDibSide, kMaxDibPixelBytes))
+        return nullptr;
+    state.pos = 0;
+    native::FiBitmap* image = native::FiLoad(io, format, flags, kMaxDibSide, kMaxDibPixelBytes);
+    if (!image) return nullptr;
+    HGLOBAL dib = ConvertFreeImageToDib(image);
+    native::FiUnload(image);
+    return dib;
+}
+
 }  // namespace
 
 HGLOBAL ConvertFreeImageToDib(native::FiBitmap* image)
@@ -114,6 +136,13 @@ HGLOBAL LoadJpegFileToDib(LPCWSTR path)
 {
     // JPEG_FAST with the requested size 320 in the upper 16 bits
     return LoadWithFlags(path, ReadThumbnailMode() ? 0x1400001 : 0);
+}
+
+HGLOBAL LoadImageBytesToDib(const BYTE* data, size_t size) { return LoadBytesWithFlags(data, size, 0); }
+
+HGLOBAL LoadJpegBytesToDib(const BYTE* data, size_t size)
+{
+    return LoadBytesWithFlags(data, size, ReadThumbnailMode() ? 0x1400001 : 0);
 }
 
 int JpegQualityToLibraryFlags(int quality)

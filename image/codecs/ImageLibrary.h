@@ -21,6 +21,9 @@ HGLOBAL LoadImageFileToDib(LPCWSTR path);
 // As LoadImageFileToDib; while the thread reads in thumbnail mode (ReadThumbnailMode) a JPEG is decoded at a reduced scale
 // suited to a 320-pixel preview.
 HGLOBAL LoadJpegFileToDib(LPCWSTR path);
+// The same two for a file's bytes in memory (as a file holding them and named "*.tmp").
+HGLOBAL LoadImageBytesToDib(const BYTE* data, size_t size);
+HGLOBAL LoadJpegBytesToDib(const BYTE* data, size_t size);
 // The library's JPEG flags for the program's 0-100 quality: (10000 - (100 - q)^2) / 100.
 int JpegQualityToLibraryFlags(int quality);
 int SaveDibAsJpeg(HGLOBAL dib, int quality, LPCWSTR path);

@@ -9,30 +9,25 @@
 
 namespace {
 
-// Writes the resource to a temporary file, loads it with the loader while progress is off, and
-// removes the file again.
-HGLOBAL LoadResourceThroughTempFile(LPCWSTR type, LPCWSTR name, HGLOBAL (*load)(LPCWSTR))
+// Loads the resource (the language module's first, then the program's) with the loader straight
+// from its bytes, as from a temporary file holding them, while progress is off: no file is made,
+// written, read back and deleted for every interface picture.
+HGLOBAL LoadResourceBytes(LPCWSTR type, LPCWSTR name, HGLOBAL (*load)(const BYTE*, size_t))
 {
-    CString path;
-    HGLOBAL dib = nullptr;
-    if (WriteResourceToTempFile(path, type, name)) {
-        const BOOL progress = g_progressEnabled;
-        g_progressEnabled = FALSE;   // interface pictures never show progress
-        dib = load(path);
-        g_progressEnabled = progress;
-    }
-    if (!path.IsEmpty() && FileExists(path)) {
-        SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(path);
-    }
+    FxResourceBytes res;
+    if (!type || !name || !AfxLoadResourceBytes(type, name, res) || !res.data) return nullptr;
+    const BOOL progress = g_progressEnabled;
+    g_progressEnabled = FALSE;   // interface pictures never show progress
+    HGLOBAL dib = load(res.data, res.size);
+    g_progressEnabled = progress;
     return dib;
 }
 
 }  // namespace
 
-HGLOBAL LoadJpegResourceToDib(LPCWSTR name) { return LoadResourceThroughTempFile(FX_RT_JPEG, name, LoadJpegFileToDib); }
+HGLOBAL LoadJpegResourceToDib(LPCWSTR name) { return LoadResourceBytes(FX_RT_JPEG, name, LoadJpegBytesToDib); }
 
-HGLOBAL LoadPngResourceToDib(LPCWSTR name) { return LoadResourceThroughTempFile(FX_RT_PNG, name, LoadImageFileToDib); }
+HGLOBAL LoadPngResourceToDib(LPCWSTR name) { return LoadResourceBytes(FX_RT_PNG, name, LoadImageBytesToDib); }
 
 HGLOBAL LoadPngResourceByName(LPCWSTR name) { return LoadPngResourceToDib(name); }
 

@@ -1,7 +1,7 @@
 // Interface pictures kept as resources of type "JPEG" and "PNG" (language module first, then the
-// program): the resource is written to a temporary file of the work folder, read back through the
-// image library without status-bar progress, and the file is deleted whether or not that worked.
-// A missing or unreadable resource gives null. The caller owns what it receives.
+// program): the resource's bytes are read through the image library as a file holding them would
+// be, without status-bar progress. A missing or unreadable resource gives null. The caller owns
+// what it receives.
 #pragma once
 #include <windows.h>
 

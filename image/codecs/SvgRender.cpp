@@ -4,6 +4,7 @@
 #include "common/StringTools.h"
 #include "common/TempFiles.h"
 #include "fx/Collections.h"
+#include "fx/Resource.h"
 #include "image/DibAccess.h"
 #include "image/PackedDib.h"
 #include <cmath>
@@ -18,6 +19,8 @@ constexpr int kMaxSvgTextLength = 1048576;
 constexpr LONGLONG kMaxSvgFileBytes = 0x40000000;
 
 // The file's text decoded by its byte-order mark (UTF-8, UTF-16LE, UTF-16BE), else as UTF-8.
+void DecodeSvgBytes(const BYTE* b, size_t n, CString& text);
+
 BOOL ReadSvgFileText(LPCWSTR path, CString& text)
 {
     text.Empty();
@@ -34,8 +37,14 @@ BOOL ReadSvgFileText(LPCWSTR path, CString& text)
     }
     CloseHandle(file);
     if (!ok) return FALSE;
-    const size_t n = bytes.size();
-    const BYTE* b = bytes.data();
+    DecodeSvgBytes(bytes.data(), bytes.size(), text);
+    return TRUE;
+}
+
+// The text of an SVG document's bytes: UTF-16 with its byte-order mark, else UTF-8 (a UTF-8
+// byte-order mark skipped).
+void DecodeSvgBytes(const BYTE* b, size_t n, CString& text)
+{
     if (n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
         const bool little = b[0] == 0xFF;
         std::u16string units;
@@ -47,7 +56,6 @@ BOOL ReadSvgFileText(LPCWSTR path, CString& text)
         const size_t skip = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF ? 3 : 0;
         text = CString::FromUtf8(reinterpret_cast<const char*>(b + skip), static_cast<int>(n - skip));
     }
-    return TRUE;
 }
 
 // The UTF-8 bytes librsvg receives: the text, with an encoding named in its XML declaration
@@ -103,13 +111,6 @@ CString DeclarationsToAttributes(const CString& declarations)
         attributes += property + u"=\"" + value + u"\" ";
     }
     return attributes;
-}
-
-void DeleteTempFile(const CString& path)
-{
-    if (!FileExists(path)) return;
-    SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
-    DeleteFileW(path);
 }
 
 // The smaller of the two fitting scales (the height's when they are equal); 0 when the drawing
@@ -188,6 +189,11 @@ CString ExpandSvgCssClasses(LPCWSTR path)
 {
     CString whole;
     if (!ReadSvgFileText(path, whole)) return CString();
+    return ExpandSvgCssClassesOfText(whole);
+}
+
+CString ExpandSvgCssClassesOfText(const CString& whole)
+{
     CString text = JoinLinesUpToLimit(whole);
     CString css;
     if (!ExtractXmlElementText(text, u"style", u"", css)) return text;
@@ -238,7 +244,14 @@ HGLOBAL RasterizeSvgImage(const SvgImage* image, double scale)
 
 HGLOBAL LoadSvgFileToDib(LPCWSTR path, double scale)
 {
-    const CString text = ExpandSvgCssClasses(path);
+    CString whole;
+    if (!ReadSvgFileText(path, whole)) return nullptr;
+    return LoadSvgTextToDib(whole, scale);
+}
+
+HGLOBAL LoadSvgTextToDib(const CString& whole, double scale)
+{
+    const CString text = ExpandSvgCssClassesOfText(whole);
     if (text.IsEmpty()) return nullptr;
     SvgImage* image = ParseSvgText(text);
     if (!image) return nullptr;
@@ -249,7 +262,14 @@ HGLOBAL LoadSvgFileToDib(LPCWSTR path, double scale)
 
 HGLOBAL RasterizeSvgFileToSize(LPCWSTR path, int boxWidth, int boxHeight, int* outWidth, int* outHeight)
 {
-    SvgImage* image = ParseSvgFile(path);
+    CString whole;
+    if (!ReadSvgFileText(path, whole)) return nullptr;
+    return RasterizeSvgTextToSize(whole, boxWidth, boxHeight, outWidth, outHeight);
+}
+
+HGLOBAL RasterizeSvgTextToSize(const CString& whole, int boxWidth, int boxHeight, int* outWidth, int* outHeight)
+{
+    SvgImage* image = ParseSvgText(whole);
     if (!image) return nullptr;
     int w = 0, h = 0;
     const BOOL sized = GetSvgImageSize(image, &w, &h);
@@ -258,27 +278,30 @@ HGLOBAL RasterizeSvgFileToSize(LPCWSTR path, int boxWidth, int boxHeight, int* o
     if (outWidth) *outWidth = w;
     if (outHeight) *outHeight = h;
     const double scale = FitScale(boxWidth, boxHeight, w, h);
-    return scale > 0 ? LoadSvgFileToDib(path, scale) : nullptr;
+    return scale > 0 ? LoadSvgTextToDib(whole, scale) : nullptr;
 }
 
 namespace {
 
-// Writes the "SVG" resource to a temporary file, renders it with render and deletes the file.
+// Renders the text of the "SVG" resource (the language module's first, then the program's) with
+// render, straight from the resource's bytes: the same text a file written from them would give,
+// without a temporary file's creation, writing, reading and deletion (a few round trips to Wine's
+// server each, for every interface picture of the start-up).
 template <typename Render>
-auto WithSvgResourceFile(LPCWSTR name, Render render) -> decltype(render(CString()))
+auto WithSvgResourceText(LPCWSTR name, Render render) -> decltype(render(CString()))
 {
-    CString file;
-    if (!WriteResourceToTempFile(file, u"SVG", name)) return nullptr;
-    auto result = render(file);
-    DeleteTempFile(file);
-    return result;
+    FxResourceBytes res;
+    if (!name || !AfxLoadResourceBytes(u"SVG", name, res) || !res.data) return nullptr;
+    CString whole;
+    DecodeSvgBytes(res.data, res.size, whole);
+    return render(whole);
 }
 
 }  // namespace
 
 HGLOBAL LoadSvgResourceToDib(LPCWSTR name, double scale)
 {
-    return WithSvgResourceFile(name, [scale](const CString& file) { return LoadSvgFileToDib(file, scale); });
+    return WithSvgResourceText(name, [scale](const CString& whole) { return LoadSvgTextToDib(whole, scale); });
 }
 
 HGLOBAL LoadSvgResourceByName(LPCWSTR name, double scale)
@@ -288,8 +311,8 @@ HGLOBAL LoadSvgResourceByName(LPCWSTR name, double scale)
 
 HGLOBAL LoadSvgResourceFitted(LPCWSTR name, int boxWidth, int boxHeight, int* outWidth, int* outHeight)
 {
-    return WithSvgResourceFile(name, [&](const CString& file) {
-        return RasterizeSvgFileToSize(file, boxWidth, boxHeight, outWidth, outHeight);
+    return WithSvgResourceText(name, [&](const CString& whole) {
+        return RasterizeSvgTextToSize(whole, boxWidth, boxHeight, outWidth, outHeight);
     });
 }
 
@@ -297,8 +320,8 @@ HGLOBAL LoadSvgResourceScaled(LPCWSTR name, int boxWidth, int boxHeight, int fra
                               int* outHeight)
 {
     if (frameCount <= 0) return nullptr;
-    return WithSvgResourceFile(name, [&](const CString& file) -> HGLOBAL {
-        SvgImage* image = ParseSvgFile(file);
+    return WithSvgResourceText(name, [&](const CString& whole) -> HGLOBAL {
+        SvgImage* image = ParseSvgText(whole);
         if (!image) return nullptr;
         double w = 0, h = 0;
         const bool sized = native::SvgDocumentSize(image, w, h);
@@ -309,7 +332,7 @@ HGLOBAL LoadSvgResourceScaled(LPCWSTR name, int boxWidth, int boxHeight, int fra
         if (outFrameWidth) *outFrameWidth = frameWidth;
         if (outHeight) *outHeight = height;
         const double scale = FitScale(boxWidth, boxHeight, frameWidth, height);
-        return scale > 0 ? LoadSvgFileToDib(file, scale) : nullptr;
+        return scale > 0 ? LoadSvgTextToDib(whole, scale) : nullptr;
     });
 }
 

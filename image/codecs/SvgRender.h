@@ -24,6 +24,8 @@ BOOL GetSvgImageSize(const SvgImage* image, int* width, int* height);
 // class rules of its style element written into the elements that use them as presentation
 // attributes; empty when the file cannot be read.
 CString ExpandSvgCssClasses(LPCWSTR path);
+// The same for a document's whole text.
+CString ExpandSvgCssClassesOfText(const CString& whole);
 // The content of the first tag element of text, from the ">" that ends its opening tag up to its
 // closing tag; fallback and FALSE when either tag is missing or the opening tag does not end
 // before the closing one.
@@ -32,14 +34,17 @@ BOOL ExtractXmlElementText(const CString& text, LPCWSTR tag, LPCWSTR fallback, C
 // The file (class rules expanded) at scale: (int)(width x scale) x (int)(height x scale) of its
 // whole-pixel size (GetSvgImageSize).
 HGLOBAL LoadSvgFileToDib(LPCWSTR path, double scale);
+// The same for a document's whole text (as read from a file).
+HGLOBAL LoadSvgTextToDib(const CString& whole, double scale);
 // The parsed drawing at scale; the image stays the caller's.
 HGLOBAL RasterizeSvgImage(const SvgImage* image, double scale);
 // The file at the largest scale that fits boxWidth x boxHeight; the drawing's own size goes to
 // outWidth and outHeight (when given and the file could be parsed).
 HGLOBAL RasterizeSvgFileToSize(LPCWSTR path, int boxWidth, int boxHeight, int* outWidth, int* outHeight);
+HGLOBAL RasterizeSvgTextToSize(const CString& whole, int boxWidth, int boxHeight, int* outWidth, int* outHeight);
 
-// The same for "SVG" resources (language module first, then the program), rendered through a
-// temporary file that is deleted afterwards.
+// The same for "SVG" resources (language module first, then the program), rendered from the
+// resource's bytes as from a file holding them; null when there is no such resource.
 HGLOBAL LoadSvgResourceToDib(LPCWSTR name, double scale);
 HGLOBAL LoadSvgResourceByName(LPCWSTR name, double scale);
 HGLOBAL LoadSvgResourceFitted(LPCWSTR name, int boxWidth, int boxHeight, int* outWidth, int* outHeight);

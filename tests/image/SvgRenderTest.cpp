@@ -2,6 +2,7 @@
 // scales of files and resources, straight alpha and row order of the result, text encodings.
 #include "tests/image/PixelGrid.h"
 #include "common/TempFiles.h"
+#include "fx/Resource.h"
 #include "image/codecs/SvgRender.h"
 #include <string>
 
@@ -238,4 +239,32 @@ TEST(SvgResource, StripsAndFits)
 
     EXPECT_EQ(nullptr, LoadSvgResourceToDib(u"NO_SUCH_SVG", 1.0));
     EXPECT_EQ(nullptr, LoadSvgResourceScaled(u"TEST_SVG_STRIP", 50, 50, 0, nullptr, nullptr));
+}
+
+// A resource is rendered from its bytes exactly as the same bytes read from a file are, at a
+// scale and fitted to a box.
+TEST(SvgResource, RendersAsAFileOfItsBytes)
+{
+    FxResourceBytes res;
+    ASSERT_TRUE(AfxLoadResourceBytes(u"SVG", u"TEST_SVG_STRIP", res));
+    const u16 file = WriteSvg(u"strip.svg", std::string(reinterpret_cast<const char*>(res.data), res.size));
+    const auto same = [](HGLOBAL a, HGLOBAL b) {
+        if (!a || !b || GlobalSize(a) != GlobalSize(b)) return false;
+        const bool equal = memcmp(GlobalLock(a), GlobalLock(b), GlobalSize(a)) == 0;
+        GlobalUnlock(a);
+        GlobalUnlock(b);
+        return equal;
+    };
+    for (double scale : {0.25, 1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        DibPtr fromResource(LoadSvgResourceToDib(u"TEST_SVG_STRIP", scale));
+        DibPtr fromFile(LoadSvgFileToDib(file.c_str(), scale));
+        EXPECT_TRUE(same(fromResource.get(), fromFile.get()));
+    }
+    int rw = 0, rh = 0, fw = 0, fh = 0;
+    DibPtr fittedResource(LoadSvgResourceFitted(u"TEST_SVG_STRIP", 90, 70, &rw, &rh));
+    DibPtr fittedFile(RasterizeSvgFileToSize(file.c_str(), 90, 70, &fw, &fh));
+    EXPECT_TRUE(same(fittedResource.get(), fittedFile.get()));
+    EXPECT_EQ(rw, fw);
+    EXPECT_EQ(rh, fh);
 }

@@ -1,8 +1,11 @@
-// Interface pictures loaded from "PNG" and "JPEG" resources through a temporary file.
+// Interface pictures loaded from "PNG" and "JPEG" resources: their pixels, no temporary file left
+// behind, and the same picture as a file of the resource's bytes gives.
 #include "tests/support/TestSupport.h"
 #include "common/TempFiles.h"
 #include "image/DibAccess.h"
+#include "image/codecs/ImageLibrary.h"
 #include "image/codecs/ResourceImages.h"
+#include "fx/Resource.h"
 #include "globals/AppGlobals.h"
 #include <memory>
 
@@ -70,6 +73,32 @@ TEST(ResourceImages, JpegResourceLoads)
     EXPECT_GT((left >> 8) & 0xFF, 0xE0u) << std::hex << left;
     EXPECT_GT(right & 0xFF, 0xE0u) << std::hex << right;          // white
     EXPECT_EQ(CountTempFiles(), before);
+}
+
+// A resource gives the picture that a file of its bytes gives.
+TEST(ResourceImages, LoadAsAFileOfTheirBytes)
+{
+    const struct {
+        LPCWSTR type, name;
+        HGLOBAL (*fromResource)(LPCWSTR);
+        HGLOBAL (*fromFile)(LPCWSTR);
+    } cases[] = {{FX_RT_PNG, u"TESTRESIMG_PNG", LoadPngResourceToDib, LoadImageFileToDib},
+                 {FX_RT_JPEG, u"TESTRESIMG_JPEG", LoadJpegResourceToDib, LoadJpegFileToDib}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.name));
+        FxResourceBytes res;
+        ASSERT_TRUE(AfxLoadResourceBytes(c.type, c.name, res));
+        const u16 path = TestTempDir() + u"\\resource-bytes.tmp";
+        ASSERT_TRUE(WriteFileBytes(path, res.data, res.size));
+        Dib fromResource(c.fromResource(c.name)), fromFile(c.fromFile(path.c_str()));
+        ASSERT_TRUE(fromResource);
+        ASSERT_TRUE(fromFile);
+        ASSERT_EQ(GlobalSize(fromResource.get()), GlobalSize(fromFile.get()));
+        EXPECT_EQ(memcmp(GlobalLock(fromResource.get()), GlobalLock(fromFile.get()), GlobalSize(fromFile.get())), 0);
+        GlobalUnlock(fromResource.get());
+        GlobalUnlock(fromFile.get());
+        DeleteFileW(path.c_str());
+    }
 }
 
 TEST(ResourceImages, PngResourceAsScreenBitmap)
