@@ -255,7 +255,7 @@ BOOL CQvApp::InitInstance()
     if (g_imageList16) ImageList_Destroy(g_imageList16);
     if (g_imageList32) ImageList_Destroy(g_imageList32);
     g_imageList16 = BuildFileKindList(16);
-    // the 32-pixel pictures show nowhere at start-up: the main window's first tick makes them
+    // the 32-pixel pictures show nowhere at start-up: a later tick of the main window makes them
     // (BuildLargeFileKindPictures), off the way to the first painted and idle window
     g_imageList32 = nullptr;
     CreateFixedColorPalette(&m_palette);

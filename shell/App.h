@@ -70,8 +70,9 @@ private:
 CQvApp* GetQvApp();
 
 // Makes g_imageList32, the file-kind pictures at 32 pixels, when it is not made yet (start-up
-// leaves it to the main window's first tick).
+// leaves it to the main window's tick kLargeKindPicturesTick, a second after start-up).
 void BuildLargeFileKindPictures();
+constexpr UINT kLargeKindPicturesTick = 20;
 
 // Registers the main window's class ("QVOrvantaClass"); FALSE on failure.
 BOOL RegisterMainWindowClass();

@@ -120,8 +120,10 @@ void CMainFrame::RunTimerJobs()
         if ((::IsWindowVisible(m_hWndWelcome) != 0) != (show != 0)) ::ShowWindow(m_hWndWelcome, show ? SW_SHOWNA : SW_HIDE);
     }
     ++m_nTick;
-    // what start-up left for later
-    if (m_nTick == 1) BuildLargeFileKindPictures();
+    // what start-up left for later: the 32-pixel file-kind pictures a second after start-up, once
+    // the windows are painted and the user's first click (which closes the splash) is answered;
+    // at the first tick they held the welcome window's first painting back by their building
+    if (m_nTick == kLargeKindPicturesTick) BuildLargeFileKindPictures();
     const LONG seconds = static_cast<LONG>(Now() - g_startTime);
 
     if (m_nTick % 200 == 0 && seconds > 600) {

@@ -265,7 +265,7 @@ TEST(MainWindow, TimerJobsByTickAndClock)
     g_pendingDeletes.RemoveAll();
     g_pendingDeletes.Add(folder.c_str());
 
-    // start-up leaves the 32-pixel file-kind pictures to the first tick
+    // start-up leaves the 32-pixel file-kind pictures to a tick a second later
     if (g_imageList32) ImageList_Destroy(g_imageList32);
     g_imageList32 = nullptr;
 
@@ -275,7 +275,10 @@ TEST(MainWindow, TimerJobsByTickAndClock)
     for (UINT tick = 1; tick <= 13000; ++tick) {
         f.m_now = g_startTime + static_cast<time_t>(tick / 20);
         f.RunTimerJobs();
-        if (tick == 1) {
+        if (tick == kLargeKindPicturesTick - 1) {
+            EXPECT_EQ(g_imageList32, nullptr);
+        }
+        if (tick == kLargeKindPicturesTick) {
             EXPECT_EQ(g_imageList32 ? ImageList_GetImageCount(g_imageList32) : 0, 22);
         }
         if (!firstOpen && !w.app.m_opened.empty()) firstOpen = tick;
