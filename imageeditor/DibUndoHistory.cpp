@@ -103,6 +103,18 @@ private:
     BYTE* m_bytes;
 };
 
+// n bytes that are not cleared, for the history's own copy of the newest state; null when memory
+// runs out. They come from the C library's heap, not from a global memory block: a global block
+// of a picture's size is a mapping of its own, made for it and unmapped when it is freed, so every
+// page of each new one costs a fault on first touch (64 MB of them for the first change of a
+// picture of 4096 x 4096, more than the change itself takes), while a freed heap block of that
+// size stays with the process (KeepLargeBlocksForReuse) and a new one reuses its pages: those of
+// the picture's decoding buffers, or of the history of the picture before.
+std::unique_ptr<BYTE[]> NewBytes(SIZE_T n)
+{
+    return std::unique_ptr<BYTE[]>(new (std::nothrow) BYTE[n ? n : 1]);
+}
+
 // An older step's state against the step above it: the whole block when the layouts differ, else
 // the bytes before and after the pixel rows and the rectangle of rows top to top + rows - 1, byte
 // columns left to left + width - 1, that differs (no rows when none does).
@@ -166,29 +178,12 @@ struct Delta {
         pixels.Keep(block, size);
     }
 
-    // Turns block, the state of the step above, into this state (a whole step gives a new
-    // block). False, and block unchanged, when memory runs out or the stored bytes do not fit.
-    bool ApplyTo(HGLOBAL& block) const
+    // Turns the bytes of the step above (a block of size bytes) into this state where they lie;
+    // a whole step gives its bytes with ExpandWhole instead. False, with the bytes unchanged, for
+    // a whole step, when the stored bytes do not fit the block or when memory runs out.
+    bool ApplyInPlace(BYTE* bytes, SIZE_T size) const
     {
-        if (whole) {
-            HGLOBAL fresh = GlobalAlloc(GMEM_MOVEABLE, blockSize);
-            if (!fresh) return false;
-            bool ok = false;
-            {
-                BlockLock lock(fresh);
-                ok = lock.Bytes() && pixels.Expand(lock.Bytes());
-            }
-            if (!ok) {
-                GlobalFree(fresh);
-                return false;
-            }
-            GlobalFree(block);
-            block = fresh;
-            return true;
-        }
-        BlockLock lock(block);
-        BYTE* bytes = lock.Bytes();
-        if (!bytes || lock.Size() != blockSize) return false;
+        if (whole || !bytes || size != blockSize) return false;
         const Layout l = LayoutOf(bytes, blockSize);
         if (head.size() != l.offset || tail.size() != l.size - l.TailOffset() || top + rows > l.rows ||
             left + width > l.stride)
@@ -212,6 +207,9 @@ struct Delta {
         memcpy(bytes + l.TailOffset(), tail.data(), tail.size());
         return true;
     }
+
+    // The blockSize bytes of a whole step written to to; false when the stored bytes are damaged.
+    bool ExpandWhole(BYTE* to) const { return whole && pixels.Expand(to); }
 };
 
 }  // namespace dibundo
@@ -247,18 +245,16 @@ BOOL CDibUndoHistory::Push(const CDIB& image)
         const dibundo::Layout now = dibundo::LayoutOf(current.Bytes(), current.Size());
         bool reuse = false;
         if (m_newest) {
-            dibundo::BlockLock newest(m_newest);
-            if (!newest.Bytes()) return FALSE;
-            const dibundo::Layout was = dibundo::LayoutOf(newest.Bytes(), newest.Size());
+            const dibundo::Layout was = dibundo::LayoutOf(m_newest.get(), m_newestSize);
             reuse = was.SameAs(now);
             if (reuse) {
                 // the newest block becomes the image: only what differs is copied over it, and
                 // what it held there is kept by the step below
                 dibundo::Delta kept;
-                kept.Differ(newest.Bytes(), current.Bytes(), was);
+                kept.Differ(m_newest.get(), current.Bytes(), was);
                 dibundo::Delta& below = m_steps.back()->delta;
                 below = std::move(kept);
-                BYTE* to = newest.Bytes();
+                BYTE* to = m_newest.get();
                 const BYTE* from = current.Bytes();
                 memcpy(to, from, was.offset);
                 memcpy(to + was.TailOffset(), from + was.TailOffset(), was.size - was.TailOffset());
@@ -269,22 +265,16 @@ BOOL CDibUndoHistory::Push(const CDIB& image)
             }
         }
         if (!reuse) {
-            HGLOBAL copy = CopyDibBlock(image.m_hDib);
+            std::unique_ptr<BYTE[]> copy = dibundo::NewBytes(current.Size());
             if (!copy) return FALSE;
+            memcpy(copy.get(), current.Bytes(), current.Size());
             if (m_newest) {
-                try {
-                    dibundo::BlockLock newest(m_newest);
-                    if (!newest.Bytes()) throw std::bad_alloc();
-                    dibundo::Delta kept;
-                    kept.Whole(newest.Bytes(), newest.Size());
-                    m_steps.back()->delta = std::move(kept);
-                } catch (const std::bad_alloc&) {
-                    GlobalFree(copy);
-                    return FALSE;
-                }
-                GlobalFree(m_newest);
+                dibundo::Delta kept;
+                kept.Whole(m_newest.get(), m_newestSize);
+                m_steps.back()->delta = std::move(kept);
             }
-            m_newest = copy;
+            m_newest = std::move(copy);
+            m_newestSize = current.Size();
         }
         m_steps.push_back(std::move(step));
         return TRUE;
@@ -296,13 +286,35 @@ BOOL CDibUndoHistory::Push(const CDIB& image)
 BOOL CDibUndoHistory::Restore(int index, CDIB& into) const
 {
     if (index < 0 || index >= GetCount() || !m_newest) return FALSE;
-    HGLOBAL block = CopyDibBlock(m_newest);
-    if (!block) return FALSE;
-    for (int i = GetCount() - 2; i >= index; --i)
-        if (!m_steps[i]->delta.ApplyTo(block)) {
-            GlobalFree(block);
-            return FALSE;
+    // the state is built from the nearest step at or above index that keeps its whole picture
+    // (the states above that one do not matter), else from the newest block
+    int next = GetCount() - 2;
+    const dibundo::Delta* whole = nullptr;
+    for (int i = index; i <= GetCount() - 2 && !whole; ++i)
+        if (m_steps[i]->delta.whole) {
+            whole = &m_steps[i]->delta;
+            next = i - 1;
         }
+    const SIZE_T size = whole ? whole->blockSize : m_newestSize;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block) return FALSE;
+    bool built = false;
+    {
+        dibundo::BlockLock lock(block);
+        if (BYTE* bytes = lock.Bytes()) {
+            if (whole) {
+                built = whole->ExpandWhole(bytes);
+            } else {
+                memcpy(bytes, m_newest.get(), size);
+                built = true;
+            }
+            for (int i = next; built && i >= index; --i) built = m_steps[i]->delta.ApplyInPlace(bytes, size);
+        }
+    }
+    if (!built) {
+        GlobalFree(block);
+        return FALSE;
+    }
     const Step& step = *m_steps[index];
     BYTE* table = nullptr;
     if (!step.colorTable.empty()) {
@@ -332,7 +344,18 @@ void CDibUndoHistory::TruncateTo(int index)
     }
     // the newest block is walked back to the state of the step that becomes the newest
     for (int i = GetCount() - 2; i >= index - 1; --i) {
-        if (!m_steps[i]->delta.ApplyTo(m_newest)) {
+        const dibundo::Delta& delta = m_steps[i]->delta;
+        bool done = false;
+        if (delta.whole) {
+            if (std::unique_ptr<BYTE[]> state = dibundo::NewBytes(delta.blockSize); state && delta.ExpandWhole(state.get())) {
+                m_newest = std::move(state);
+                m_newestSize = delta.blockSize;
+                done = true;
+            }
+        } else {
+            done = delta.ApplyInPlace(m_newest.get(), m_newestSize);
+        }
+        if (!done) {
             // no memory to go back: the history cannot keep the older steps
             Clear();
             return;
@@ -354,6 +377,6 @@ void CDibUndoHistory::DropOldest()
 void CDibUndoHistory::Clear()
 {
     m_steps.clear();
-    if (m_newest) GlobalFree(m_newest);
-    m_newest = nullptr;
+    m_newest.reset();
+    m_newestSize = 0;
 }

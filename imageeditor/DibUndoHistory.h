@@ -36,7 +36,9 @@ public:
 
 private:
     struct Step;
-    // The newest state as a whole packed bitmap (owned); null when the history is empty.
-    HGLOBAL m_newest = nullptr;
+    // The newest state as a whole packed bitmap of m_newestSize bytes; null when the history is
+    // empty.
+    std::unique_ptr<BYTE[]> m_newest;
+    SIZE_T m_newestSize = 0;
     std::vector<std::unique_ptr<Step>> m_steps;
 };

@@ -1,7 +1,8 @@
 // The bitmap view's mouse modes, keys and clipboard, driven with sent messages: selecting by
 // dragging (and clamping, and a click that drops the selection), the move mode on a small image,
-// a transparent-areas click on an 8-bit GIF, Copy and Copy Alpha Channel as Mask, layer
-// switches that keep the edits, Esc and Enter, and screenshots of the mouse modes.
+// a transparent-areas click (on an 8-bit GIF and on a 32-bit picture) undone and redone, Copy and
+// Copy Alpha Channel as Mask, layer switches that keep the edits, Esc and Enter, and screenshots
+// of the mouse modes.
 #include "tests/support/PumpUntil.h"
 #include "tests/imageeditor/dibview/DibViewTestSupport.h"
 #include "globals/StartupState.h"
@@ -15,6 +16,17 @@ LPARAM At(CDibView* view, int x, int y)
 {
     const RECT rc = view->ImageToClientRect(x, y, x, y);
     return Pt(rc.left, rc.top);
+}
+
+// The bytes of the image's packed bitmap.
+std::vector<BYTE> DibBytes(const CDIB& image)
+{
+    std::vector<BYTE> bytes;
+    if (const BYTE* p = static_cast<const BYTE*>(GlobalLock(image.m_hDib))) {
+        bytes.assign(p, p + GlobalSize(image.m_hDib));
+        GlobalUnlock(image.m_hDib);
+    }
+    return bytes;
 }
 
 void Drag(CDibView* view, POINT from, POINT to)
@@ -77,26 +89,53 @@ TEST(DibViewInput, InMoveModeASmallImageCannotBeDragged)
     EXPECT_TRUE(SaveWindowScreenshot(view->m_hWnd, "dibview_mode_move"));
 }
 
-TEST(DibViewInput, ATransparentAreasClickOnAnEightBitGifMakes32BitsAndUndoes)
+// A transparent-areas click as the first change of a picture: an 8-bit GIF becomes a new 32-bit
+// image, a 32-bit picture is erased where it lies (its undo step must be a copy made before).
+// Undo gives back the exact bytes and form of the picture, Redo those of the change.
+TEST(DibViewInput, ATransparentAreasClickMakes32BitsAndUndoAndRedoGiveTheExactBytes)
 {
     ViewFixture f;
     LocateAnswers locate;
-    CDibView* view = f.Open(CorpusPath(u"gif\\python-pillow_Pillow__hopper.gif").c_str());
-    ASSERT_NE(view, nullptr);
-    CDibDoc* doc = f.Doc(view);
-    ASSERT_EQ(doc->m_nBitCount, 8);
-    ASSERT_TRUE(doc->m_bGifForm);
-    Command(view, ID_DIBVIEW_TRANSPARENT_MODE);
-    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(view, 2, 2));
-    view->SendMessage(WM_LBUTTONUP, 0, At(view, 2, 2));
-    EXPECT_EQ(doc->m_nBitCount, 32);
-    EXPECT_FALSE(doc->m_bGifForm);
-    EXPECT_EQ(doc->m_dib.m_pColorTable, nullptr);
-    EXPECT_EQ(doc->m_dib.m_nColorTableBits, 0);
-    EXPECT_TRUE(doc->IsModified());
-    EXPECT_TRUE(SaveWindowScreenshot(view->m_hWnd, "dibview_mode_transparent"));
-    Command(view, ID_EDIT_UNDO);
-    EXPECT_EQ(doc->m_nBitCount, 8);
+    const struct {
+        const char* what;
+        CString path;
+        int bits;
+        POINT click;
+    } cases[] = {
+        {"8-bit GIF", CorpusPath(u"gif\\python-pillow_Pillow__hopper.gif").c_str(), 8, {2, 2}},
+        {"32-bit picture", WriteImage(u"transparent32.bmp", 64, 48, 32), 32, {48, 24}},
+    };
+    for (const auto& c : cases) {
+        CDibView* view = f.Open(c.path);
+        ASSERT_NE(view, nullptr) << c.what;
+        CDibDoc* doc = f.Doc(view);
+        ASSERT_EQ(doc->m_nBitCount, c.bits) << c.what;
+        const std::vector<BYTE> before = DibBytes(doc->m_dib);
+        const BOOL gif = doc->m_bGifForm;
+        const int tableBits = doc->m_dib.m_nColorTableBits;
+        EXPECT_EQ(gif, c.bits == 8) << c.what;
+        Command(view, ID_DIBVIEW_TRANSPARENT_MODE);
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(view, c.click.x, c.click.y));
+        view->SendMessage(WM_LBUTTONUP, 0, At(view, c.click.x, c.click.y));
+        EXPECT_EQ(doc->m_nBitCount, 32) << c.what;
+        EXPECT_FALSE(doc->m_bGifForm) << c.what;
+        EXPECT_EQ(doc->m_dib.m_pColorTable, nullptr) << c.what;
+        EXPECT_EQ(doc->m_dib.m_nColorTableBits, 0) << c.what;
+        EXPECT_TRUE(doc->IsModified()) << c.what;
+        const std::vector<BYTE> after = DibBytes(doc->m_dib);
+        EXPECT_NE(after, before) << c.what;
+        if (c.bits == 8) {
+            EXPECT_TRUE(SaveWindowScreenshot(view->m_hWnd, "dibview_mode_transparent"));
+        }
+        Command(view, ID_EDIT_UNDO);
+        EXPECT_EQ(doc->m_nBitCount, c.bits) << c.what;
+        EXPECT_TRUE(DibBytes(doc->m_dib) == before) << c.what;
+        EXPECT_EQ(doc->m_bGifForm, gif) << c.what;
+        EXPECT_EQ(doc->m_dib.m_nColorTableBits, tableBits) << c.what;
+        Command(view, ID_EDIT_REDO);
+        EXPECT_TRUE(DibBytes(doc->m_dib) == after) << c.what;
+        Command(view, ID_DIBVIEW_SELECTION_MODE);
+    }
 }
 
 TEST(DibViewInput, CopyPutsA32BitAndAnOwnDepthImageOfTheSelection)
