@@ -18,6 +18,7 @@
 #include "image/PackedDib.h"
 #include "imageeditor/DibDoc.h"
 #include "imageeditor/DibView.h"
+#include "native/NativeHeap.h"
 #include "resources/commands_ids.h"
 #include "resources/dibview_ids.h"
 #include <cstdint>
@@ -169,9 +170,11 @@ extern "C" int wmain(int argc, WCHAR** argv)
         }
         view->m_dibEffectBase.SetDib(nullptr);
 
-        // the undo history of 40 changes
+        // the undo history of 40 changes; the freed blocks the process keeps go back to the
+        // system first, or the history's growth would hide in them
         restore();
         Pump();
+        native::ReturnFreedBlocksToSystem();
         const double pictureMb = GlobalSize(doc.m_dib.m_hDib) / (1024.0 * 1024.0);
         const double before = PrivateMb();
         const double start = NowMs();

@@ -9,4 +9,6 @@ void KeepLargeFreedBlocksInHeap()
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 }
 
+void ReturnFreedBlocksToSystem() { malloc_trim(0); }
+
 }  // namespace native

@@ -9,4 +9,8 @@ namespace native {
 // freed large block stays in the process for the next one of a similar size.
 void KeepLargeFreedBlocksInHeap();
 
+// Gives the pages of the freed blocks the allocator keeps back to the system, so that a
+// measurement of the memory something holds afterwards is not hidden by its reuse of them.
+void ReturnFreedBlocksToSystem();
+
 }  // namespace native
