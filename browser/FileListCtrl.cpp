@@ -551,7 +551,10 @@ HCURSOR UpdateFileDragCursor(BOOL ctrlDown)
 
 CExplorerListCtrl::CExplorerListCtrl() = default;
 
-CExplorerListCtrl::~CExplorerListCtrl() = default;
+CExplorerListCtrl::~CExplorerListCtrl()
+{
+    ReleasePreparedResults();
+}
 
 void CExplorerListCtrl::DeleteItemData(CExplorerElement* e)
 {

@@ -262,6 +262,15 @@ public:
     // set in the order SortByCurrentColumn gives them (found alike for equal keys); the list is
     // sorted then. g_searchResults is not changed. FALSE as for ListFolder.
     BOOL FillWithSearchResults(BOOL sorted = FALSE);
+    // Starts making the elements of the paths now in g_searchResults on a thread of its own, so
+    // that a FillWithSearchResults run later (the found-files window's, once the window is up and
+    // painted) finds them made and only sorts and lists them. Only for lists of files of the
+    // computer (m_bQuickFill: no item information is read or written); the fill uses them only
+    // when g_searchResults has not changed since they were copied, and makes its own otherwise.
+    // The thread keeps what it works on: the list may go before it ends.
+    void PrepareSearchResults();
+    // TRUE while prepared elements wait for the fill and their thread has ended.
+    BOOL HasPreparedSearchResults() const;
     // Applies change lines ("D", "M", "N" followed by a name in the owner's folder) and sorts
     // the list again; FALSE when there are no lines.
     BOOL ApplyFolderChanges(const CStringArray& lines);
@@ -322,6 +331,19 @@ protected:
     BOOL PumpMessages(const std::shared_ptr<bool>& alive, FillPump& pump);
     void FillFolder(const CString& folder, BOOL addParent, const std::shared_ptr<bool>& alive, FillPump& pump);
     void FillSearchResults(BOOL sorted, const std::shared_ptr<bool>& alive, FillPump& pump);
+    // The elements of the search results made by the thread PrepareSearchResults started.
+    struct PreparedResults;
+    enum class Prepared { None, Taken, Stopped };
+    // Waits for the prepared elements (dispatching messages, with the busy animation after as
+    // long as a fill shows its first items) and takes them when they belong to the current
+    // results; Stopped when the fill must stop, None when the fill makes its own.
+    Prepared TakePreparedResults(std::vector<std::unique_ptr<CExplorerElement>>& elements,
+                                 const std::shared_ptr<bool>& alive, FillPump& pump);
+    // The preparing thread (parameter: a new share of the record, which it deletes).
+    static DWORD WINAPI PreparedResultsThread(LPVOID param);
+    // Lets go of the prepared elements, telling their thread to stop when it still runs.
+    void ReleasePreparedResults();
+    std::shared_ptr<PreparedResults> m_prepared;
     // The cache look-up of a listed element and the no-icon rule: FALSE when the element is not
     // to be listed.
     BOOL KeepsListedElement(CExplorerElement* element);

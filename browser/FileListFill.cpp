@@ -7,6 +7,8 @@
 #include "globals/SearchState.h"
 #include "iconmodel/formats/MacBinary.h"
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -27,25 +29,63 @@ bool IsEmptyOrDotName(const WCHAR* name)
     return name[0] == 0 || (name[0] == u'.' && (name[1] == 0 || (name[1] == u'.' && name[2] == 0)));
 }
 
-}  // namespace
-
-// ------------------------------------------------------------------------------------ elements
-
-CExplorerElement* CExplorerListCtrl::CreateElementFromFindData(const WIN32_FIND_DATAW& entry, const CString& folder)
+// A new element for a directory entry of folder; null when the display filters (image files,
+// program files shown) refuse it. Touches nothing of a list: the thread that prepares search
+// results makes its elements with it as well.
+CExplorerElement* MakeListedElement(const WIN32_FIND_DATAW& entry, const CString& folder, bool showImages,
+                                    bool showPrograms)
 {
     const CString base = WithBackslash(folder);
-    if (!m_bShowImageFiles || !m_bShowProgramFiles) {
+    if (!showImages || !showPrograms) {
         // The test looks at the name only; it applies to folders as well.
         const int cls = GetFileKindClass(base + entry.cFileName);
-        if (!m_bShowImageFiles && (cls == FILECLASS_IMAGE || cls == FILECLASS_WEB)) return nullptr;
-        if (!m_bShowProgramFiles && (cls == FILECLASS_PROGRAM_OTHER || cls == FILECLASS_DLL ||
-                                     cls == FILECLASS_PROGRAM || cls == FILECLASS_SCREENSAVER))
+        if (!showImages && (cls == FILECLASS_IMAGE || cls == FILECLASS_WEB)) return nullptr;
+        if (!showPrograms && (cls == FILECLASS_PROGRAM_OTHER || cls == FILECLASS_DLL || cls == FILECLASS_PROGRAM ||
+                              cls == FILECLASS_SCREENSAVER))
             return nullptr;
     }
     CExplorerElement* e = new CExplorerElement;
     e->SetDirectoryEntry(base, entry);
     e->m_nFlags = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? ELEMENT_FOLDER : ELEMENT_FILE;
     return e;
+}
+
+// The elements of search results, in the results' order (paths without an entry of their own,
+// or refused by the filters, leave none), with their item information read (written where a
+// file has none) when itemInfo is set. Ends early, with what it made, once stop says so.
+void MakeSearchResultElements(const CStringArray& paths, const std::vector<SearchFoundEntry>& entries,
+                              const std::vector<bool>& known, bool showImages, bool showPrograms, bool itemInfo,
+                              std::vector<std::unique_ptr<CExplorerElement>>& elements,
+                              const std::function<bool()>& stop)
+{
+    // A path the search found comes with the entry the search read; the folders of the others
+    // are read once for all of them.
+    std::vector<CString> lookupPaths;
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
+        if (!known[i]) lookupPaths.push_back(paths[i]);
+    CPathEntryLookup lookup(lookupPaths);
+    elements.reserve(static_cast<size_t>(paths.GetSize()));
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+        if (stop()) return;
+        WIN32_FIND_DATAW entry = {};
+        if (known[i]) entry = entries[i].ToFindData(paths[i]);
+        CExplorerElement* element =
+            known[i] || lookup.Find(paths[i], entry)
+                ? MakeListedElement(entry, paths[i].Left(paths[i].ReverseFind(u'\\') + 1), showImages, showPrograms)
+                : nullptr;
+        if (!element) continue;
+        if (itemInfo && !element->LoadItemInfo() && !(element->m_nFlags & ELEMENT_FOLDER)) element->SaveItemInfo();
+        elements.emplace_back(element);
+    }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------ elements
+
+CExplorerElement* CExplorerListCtrl::CreateElementFromFindData(const WIN32_FIND_DATAW& entry, const CString& folder)
+{
+    return MakeListedElement(entry, folder, m_bShowImageFiles != 0, m_bShowProgramFiles != 0);
 }
 
 CExplorerElement* CExplorerListCtrl::CreateElementFromPath(const CString& path)
@@ -346,22 +386,9 @@ void CExplorerListCtrl::FillSearchResults(BOOL sorted, const std::shared_ptr<boo
     m_nPreviewCursor = 0;
     m_previewPack.Clear();
     m_strPackFolder.Empty();
-    // A private copy: the search results may be emptied by a handler that runs in the pump.
-    // A path the search found comes with the entry the search read; the folders of the others
-    // are read once for all of them.
-    CStringArray paths;
-    std::vector<SearchFoundEntry> entries;
-    std::vector<bool> known;
-    g_searchResults.CopyAll(paths, entries, known);
-    std::vector<CString> lookupPaths;
-    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
-        if (!known[i]) lookupPaths.push_back(paths[i]);
-    CPathEntryLookup lookup(lookupPaths);
 
     // The elements are made first, sorted when asked, and appended afterwards: a sort of the
     // list's items would cost more than the sort of the elements (a callback per comparison).
-    std::vector<std::unique_ptr<CExplorerElement>> elements;
-    elements.reserve(static_cast<size_t>(paths.GetSize()));
     // A virtual list is not touched until the elements are made, which takes a few microseconds
     // each: it looks for messages every few milliseconds only (looking every few items cost more
     // than making the elements), and shows the busy animation once the fill has run for as long
@@ -372,22 +399,31 @@ void CExplorerListCtrl::FillSearchResults(BOOL sorted, const std::shared_ptr<boo
         pump.pumped = true;
         pump.lastPump = started;
     }
-    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
-        if (!PumpMessages(alive, pump)) return;
-        if (m_bVirtualItems && !m_bBusyShown && GetTickCount() - started >= kFillShowIntervalMs) {
-            ShowFillProgress(pump, true);
-            ShowBusyAnimation();
-        }
-        WIN32_FIND_DATAW entry = {};
-        if (known[i]) entry = entries[i].ToFindData(paths[i]);
-        CExplorerElement* element = known[i] || lookup.Find(paths[i], entry)
-                                        ? CreateElementFromFindData(entry, paths[i].Left(paths[i].ReverseFind(u'\\') + 1))
-                                        : nullptr;
-        if (!element) continue;
-        if (!m_bQuickFill) {
-            if (!element->LoadItemInfo() && !(element->m_nFlags & ELEMENT_FOLDER)) element->SaveItemInfo();
-        }
-        elements.emplace_back(element);
+    std::vector<std::unique_ptr<CExplorerElement>> elements;
+    const Prepared prepared = TakePreparedResults(elements, alive, pump);
+    if (prepared == Prepared::Stopped) return;
+    if (prepared == Prepared::None) {
+        // A private copy: the search results may be emptied by a handler that runs in the pump.
+        CStringArray paths;
+        std::vector<SearchFoundEntry> entries;
+        std::vector<bool> known;
+        g_searchResults.CopyAll(paths, entries, known);
+        bool stopped = false;
+        MakeSearchResultElements(paths, entries, known, m_bShowImageFiles != 0, m_bShowProgramFiles != 0,
+                                 m_bQuickFill == 0, elements,
+                                 [&]() {
+                                     if (!PumpMessages(alive, pump)) {
+                                         stopped = true;
+                                         return true;
+                                     }
+                                     if (m_bVirtualItems && !m_bBusyShown &&
+                                         GetTickCount() - started >= kFillShowIntervalMs) {
+                                         ShowFillProgress(pump, true);
+                                         ShowBusyAnimation();
+                                     }
+                                     return false;
+                                 });
+        if (stopped) return;
     }
     const int sortBy = m_nSortBy, order = m_nSortOrder;
     if (sorted) {
@@ -424,6 +460,107 @@ void CExplorerListCtrl::FillSearchResults(BOOL sorted, const std::shared_ptr<boo
     }
     // a column click in the middle of the fill sorted only the items listed then
     if (sorted && (sortBy != m_nSortBy || order != m_nSortOrder)) SortByCurrentColumn();
+}
+
+// ------------------------------------------------------------------------------------ prepared results
+
+// What the preparing thread works on and leaves. The list and the thread share it: whichever
+// lets go last frees it (with the elements nobody took). The list reads the elements only once
+// the thread has ended.
+struct CExplorerListCtrl::PreparedResults {
+    bool showImages = true;
+    bool showPrograms = true;
+    volatile LONG stop = 0;
+    HANDLE thread = nullptr;
+    // written by the thread
+    ULONG changes = 0;           // the change count of the results it copied
+    bool complete = false;       // every result was looked at
+    std::vector<std::unique_ptr<CExplorerElement>> elements;
+
+    ~PreparedResults()
+    {
+        if (thread) CloseHandle(thread);
+    }
+};
+
+DWORD WINAPI CExplorerListCtrl::PreparedResultsThread(LPVOID param)
+{
+    // the thread's own share of the record
+    std::unique_ptr<std::shared_ptr<CExplorerListCtrl::PreparedResults>> held(
+        static_cast<std::shared_ptr<CExplorerListCtrl::PreparedResults>*>(param));
+    CExplorerListCtrl::PreparedResults& job = **held;
+    try {
+        CStringArray paths;
+        std::vector<SearchFoundEntry> entries;
+        std::vector<bool> known;
+        g_searchResults.CopyAll(paths, entries, known, &job.changes);
+        bool stopped = false;
+        MakeSearchResultElements(paths, entries, known, job.showImages, job.showPrograms, false, job.elements, [&]() {
+            stopped = stopped || ReadSearchFlag(&job.stop) != 0;
+            return stopped;
+        });
+        job.complete = !stopped;
+    } catch (...) {
+        // (memory) the fill makes the elements itself
+        job.complete = false;
+    }
+    return 0;
+}
+
+void CExplorerListCtrl::PrepareSearchResults()
+{
+    ReleasePreparedResults();
+    if (!m_bQuickFill) return;
+    auto job = std::make_shared<PreparedResults>();
+    job->showImages = m_bShowImageFiles != 0;
+    job->showPrograms = m_bShowProgramFiles != 0;
+    auto* share = new std::shared_ptr<PreparedResults>(job);
+    job->thread = CreateThread(nullptr, 0, PreparedResultsThread, share, 0, nullptr);
+    if (!job->thread) {
+        delete share;
+        return;
+    }
+    m_prepared = std::move(job);
+}
+
+BOOL CExplorerListCtrl::HasPreparedSearchResults() const
+{
+    return m_prepared && WaitForSingleObject(m_prepared->thread, 0) == WAIT_OBJECT_0;
+}
+
+void CExplorerListCtrl::ReleasePreparedResults()
+{
+    if (m_prepared) WriteSearchFlag(&m_prepared->stop, 1);
+    m_prepared.reset();
+}
+
+CExplorerListCtrl::Prepared CExplorerListCtrl::TakePreparedResults(std::vector<std::unique_ptr<CExplorerElement>>& elements,
+                                                                   const std::shared_ptr<bool>& alive, FillPump& pump)
+{
+    if (!m_prepared) return Prepared::None;
+    const std::shared_ptr<PreparedResults> job = m_prepared;
+    const DWORD started = GetTickCount();
+    for (;;) {
+        const DWORD waited = MsgWaitForMultipleObjects(1, &job->thread, FALSE, kFillPumpIntervalMs, QS_ALLINPUT);
+        if (waited == WAIT_OBJECT_0) break;
+        if (waited == WAIT_FAILED) {
+            ReleasePreparedResults();
+            return Prepared::None;
+        }
+        // input waits: looked for now, not at the pump's next turn
+        if (waited == WAIT_OBJECT_0 + 1) pump.pumped = false;
+        if (!PumpMessages(alive, pump)) return Prepared::Stopped;
+        if (m_bVirtualItems && !m_bBusyShown && GetTickCount() - started >= kFillShowIntervalMs) {
+            ShowFillProgress(pump, true);
+            ShowBusyAnimation();
+        }
+        // a handler of the pump may have let go of them (the list made to prepare again)
+        if (m_prepared != job) return Prepared::None;
+    }
+    const bool current = job->complete && job->changes == g_searchResults.GetChangeCount();
+    if (current) elements = std::move(job->elements);
+    ReleasePreparedResults();
+    return current ? Prepared::Taken : Prepared::None;
 }
 
 // ------------------------------------------------------------------------------------ changes

@@ -63,6 +63,7 @@ void CSearchResults::Add(const CString& path)
     m_paths.Add(path);
     m_entries.emplace_back();
     m_known.push_back(false);
+    ++m_changes;
 }
 
 void CSearchResults::Add(const CString& path, const SearchFoundEntry& entry)
@@ -71,15 +72,24 @@ void CSearchResults::Add(const CString& path, const SearchFoundEntry& entry)
     m_paths.Add(path);
     m_entries.push_back(entry);
     m_known.push_back(true);
+    ++m_changes;
 }
 
-void CSearchResults::CopyAll(CStringArray& paths, std::vector<SearchFoundEntry>& entries, std::vector<bool>& known) const
+void CSearchResults::CopyAll(CStringArray& paths, std::vector<SearchFoundEntry>& entries, std::vector<bool>& known,
+                             ULONG* changes) const
 {
     CSingleLock lock(&g_searchLock, TRUE);
     paths.RemoveAll();
     paths.Append(m_paths);
     entries = m_entries;
     known = m_known;
+    if (changes) *changes = m_changes;
+}
+
+ULONG CSearchResults::GetChangeCount() const
+{
+    CSingleLock lock(&g_searchLock, TRUE);
+    return m_changes;
 }
 
 INT_PTR CSearchResults::GetCount() const
@@ -102,6 +112,7 @@ void CSearchResults::TakeAll(CStringArray& list)
     m_paths.RemoveAll();
     m_entries.clear();
     m_known.clear();
+    ++m_changes;
 }
 
 void CSearchResults::RemoveAll()
@@ -110,6 +121,7 @@ void CSearchResults::RemoveAll()
     m_paths.RemoveAll();
     m_entries.clear();
     m_known.clear();
+    ++m_changes;
 }
 
 // ---- progress record

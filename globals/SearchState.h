@@ -87,8 +87,13 @@ public:
     BOOL IsEmpty() const { return GetCount() == 0; }
     // The path at index, empty when there is none.
     CString GetAt(INT_PTR index) const;
-    // Copies every path into paths and, for each, whether it came with an entry and which.
-    void CopyAll(CStringArray& paths, std::vector<SearchFoundEntry>& entries, std::vector<bool>& known) const;
+    // Copies every path into paths and, for each, whether it came with an entry and which; with
+    // changes, also the change count the copy belongs to.
+    void CopyAll(CStringArray& paths, std::vector<SearchFoundEntry>& entries, std::vector<bool>& known,
+                 ULONG* changes = nullptr) const;
+    // Counts every change of the paths (an addition, an emptying): a copy whose count is still
+    // the current one holds the paths as they are.
+    ULONG GetChangeCount() const;
     // Moves every path out into list (which is emptied first) and empties the results.
     void TakeAll(CStringArray& list);
     void RemoveAll();
@@ -98,6 +103,7 @@ private:
     // parallel to m_paths
     std::vector<SearchFoundEntry> m_entries;
     std::vector<bool> m_known;
+    ULONG m_changes = 0;
 };
 extern CSearchResults g_searchResults;
 

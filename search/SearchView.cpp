@@ -160,6 +160,9 @@ int CSearchView::OnCreate(LPCREATESTRUCTW lpcs)
         const CString title = AfxLoadText(kColumns[i].title, kColumns[i].fallback);
         m_list.InsertColumn(i, title, kColumns[i].format, ScaleByDpi(kColumns[i].width), i);
     }
+    // The elements of the found files are made while the window is built and painted; the
+    // fill at the tenth idle pass then only sorts and lists them.
+    m_list.PrepareSearchResults();
     return 0;
 }
 

@@ -241,6 +241,86 @@ TEST_F(FillTest, SortedSearchResultsInTheOrderSortingGives)
     g_searchResults.RemoveAll();
 }
 
+// Search results prepared on a thread of their own list as the fill makes them itself (entries
+// the search read and paths looked up, gone and wildcard paths left out, sorted alike); results
+// changed after the preparation are listed as they are then; a list that goes before its fill
+// lets go of the preparation.
+TEST_F(FillTest, PreparedSearchResultsListAsTheFillMakesThem)
+{
+    const u16 sub = Sub(env.items, u"Deeper");
+    WriteText(env.Item(u"b.ico"), "twelve bytes");
+    WriteText(sub + u"\\a.ico", "four");
+    WriteText(sub + u"\\c.ICO", std::string(3000, 'x').c_str());
+    WriteText(env.Item(u"later.ico"), "x");
+    const ComputerSearchCriteria kept = g_computerSearch;
+    g_computerSearch = ComputerSearchCriteria();
+    g_computerSearch.lookIn = env.items.c_str();
+    g_computerSearch.pattern = u"*.ico";
+    g_searchResults.RemoveAll();
+    g_searchStop = 0;
+    SearchProgress progress;
+    progress.Reset(&g_searchStop);
+    ComputerSearchThreadProc(&progress);
+    g_computerSearch = kept;
+    // paths without an entry of the search's
+    for (const char16_t* name : {u"Deeper", u"gone.ico", u"*.ico"}) g_searchResults.Add(env.Item(name).c_str());
+
+    auto listed = [](Host& host) {
+        std::vector<u16> rows;
+        for (int i = 0; i < host.list.GetItemCount(); ++i) {
+            const CExplorerElement* e = host.list.GetElement(i);
+            CString row;
+            row.Format(u"%s|%s|%d|%u|%u", e->m_strPath.GetString(), e->m_strType.GetString(), e->m_nFlags, e->m_dwSize,
+                       e->m_dwDateKey);
+            rows.push_back(row.GetString());
+        }
+        return rows;
+    };
+    for (int sortBy : {0, 2}) {
+        SCOPED_TRACE(::testing::Message() << "column " << sortBy);
+        std::vector<std::vector<u16>> rows;
+        for (bool prepare : {false, true}) {
+            Host host(IFileListOwner::kFoundFiles);
+            host.list.m_bSearchList = 1;
+            host.list.m_bQuickFill = 1;
+            host.list.m_nSortBy = sortBy;
+            if (prepare) {
+                host.list.PrepareSearchResults();
+                ASSERT_TRUE(WaitWithoutPumping("the prepared results", [&] { return host.list.HasPreparedSearchResults() != FALSE; }));
+            }
+            EXPECT_TRUE(host.list.FillWithSearchResults(TRUE));
+            rows.push_back(listed(host));
+        }
+        EXPECT_EQ(rows[0].size(), 5u);
+        EXPECT_EQ(rows[1], rows[0]);
+    }
+
+    // results that change after the preparation (a new search's) are listed as they are then
+    {
+        Host host(IFileListOwner::kFoundFiles);
+        host.list.m_bSearchList = 1;
+        host.list.m_bQuickFill = 1;
+        host.list.PrepareSearchResults();
+        ASSERT_TRUE(WaitWithoutPumping("the prepared results", [&] { return host.list.HasPreparedSearchResults() != FALSE; }));
+        g_searchResults.Add(env.Item(u"later.ico").c_str());
+        EXPECT_TRUE(host.list.FillWithSearchResults(TRUE));
+        const std::vector<u16> names = host.Names();
+        EXPECT_EQ(names.size(), 6u);
+        EXPECT_NE(std::find(names.begin(), names.end(), u"later.ico"), names.end());
+    }
+    // a list that goes with its preparation running, and one prepared twice
+    for (int i = 0; i < 3; ++i) {
+        Host host(IFileListOwner::kFoundFiles);
+        host.list.m_bQuickFill = 1;
+        host.list.PrepareSearchResults();
+        if (i == 1) host.list.PrepareSearchResults();
+        if (i == 2) {
+            EXPECT_TRUE(host.list.FillWithSearchResults(TRUE));
+        }
+    }
+    g_searchResults.RemoveAll();
+}
+
 // An item built from a path carries what the folder listing gives the same entry: size, date,
 // kind, the on-disk name (also when the path spells it in other case), folder or file.
 TEST_F(FillTest, SearchResultItemsMatchTheFolderListing)
