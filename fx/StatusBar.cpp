@@ -139,7 +139,16 @@ void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle)
     if (pane.nStyle == nStyle) return;
     BOOL bSizeChanged = (pane.nStyle ^ nStyle) & SBPS_STRETCH;
     pane.nStyle = nStyle;
-    UpdateAllPanes(bSizeChanged, TRUE);
+    if (bSizeChanged) {
+        UpdateAllPanes(TRUE, TRUE);
+        return;
+    }
+    // the other panes are as they were: only this one is given again (the control repaints
+    // itself at once for every text it is given)
+    if (!m_hWnd) return;
+    UINT nType = pane.nStyle & (SBT_NOBORDERS | SBT_POPOUT | SBT_OWNERDRAW);
+    LPCWSTR shown = (pane.nStyle & SBPS_DISABLED) ? u"" : pane.strText.GetString();
+    ::SendMessageW(m_hWnd, SB_SETTEXTW, static_cast<WPARAM>(nIndex) | nType, reinterpret_cast<LPARAM>(shown));
 }
 
 CString CStatusBar::GetPaneText(int nIndex) const

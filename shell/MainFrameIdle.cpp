@@ -249,6 +249,11 @@ BOOL CMainFrame::InstallStatusLayout(int layout, const int* widths, int count)
 {
     if (m_nStatusLayout == layout || !m_wndStatusBar.m_hWnd) return FALSE;
     m_nStatusLayout = layout;
+    // the control paints itself at once after every part and text it is given (some twenty
+    // times for one layout); it paints once, when the layout is complete (a hidden bar stays
+    // hidden: turning drawing back on would show it)
+    const BOOL shown = (m_wndStatusBar.GetStyle() & WS_VISIBLE) != 0;
+    if (shown) m_wndStatusBar.SetRedraw(FALSE);
     std::vector<UINT> ids(static_cast<size_t>(count) + 1, ID_STATUS_PANE);
     ids[0] = 0;
     m_wndStatusBar.SetIndicators(ids.data(), count + 1);
@@ -260,6 +265,7 @@ BOOL CMainFrame::InstallStatusLayout(int layout, const int* widths, int count)
         m_wndStatusBar.SetPaneInfo(i + 1, ID_STATUS_PANE, SBPS_NORMAL | SBPS_OWNERDRAW, ScaleByDpi(widths[i]));
         m_wndStatusBar.SetPaneText(i + 1, u"", FALSE);
     }
+    if (shown) m_wndStatusBar.SetRedraw(TRUE);
     m_wndStatusBar.Invalidate();
     return TRUE;
 }

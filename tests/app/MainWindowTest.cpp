@@ -394,6 +394,40 @@ TEST(MainWindow, StatusLayoutFollowsTheFocusAndTheViewKind)
     w.frame->m_librarian = nullptr;
 }
 
+// Counts the WM_PAINT messages of a window into the int its data points to.
+LRESULT CALLBACK CountPaints(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == WM_PAINT) ++*reinterpret_cast<int*>(data);
+    return DefSubclassProc(hWnd, message, wParam, lParam);
+}
+
+TEST(MainWindow, ANewStatusLayoutPaintsTheBarOnceItIsComplete)
+{
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    CStatusBar& bar = w.frame->m_wndStatusBar;
+    int paints = 0;
+    ASSERT_TRUE(::SetWindowSubclass(bar.m_hWnd, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&paints)));
+    ASSERT_TRUE(w.frame->SetStatusLayout11());
+    // the control paints itself inside every part and text it is given: eight panes, each
+    // given several times, painted it some forty times before the layout was complete
+    EXPECT_EQ(paints, 0) << "painted while the panes were being given";
+    EXPECT_TRUE(bar.GetStyle() & WS_VISIBLE);
+    ASSERT_TRUE(PumpFor("the status bar to paint its new layout", [&] {
+        RECT update;
+        return paints > 0 && !::GetUpdateRect(bar.m_hWnd, &update, FALSE);
+    }));
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(bar.GetCount(), 8);
+
+    // a hidden bar stays hidden through a new layout
+    bar.ShowWindow(SW_HIDE);
+    ASSERT_TRUE(w.frame->SetStatusLayout0());
+    EXPECT_FALSE(bar.GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(bar.GetCount(), 1);
+    ::RemoveWindowSubclass(bar.m_hWnd, CountPaints, 1);
+}
+
 TEST(MainWindow, StatusLayoutWidthsFollowTheDisplayScale)
 {
     MainWindowFixture w;

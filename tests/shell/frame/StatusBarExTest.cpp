@@ -89,7 +89,34 @@ int ImageDifferences(HWND bar, int x, int y, int image)
     return n;
 }
 
+// Counts the WM_PAINT messages of a window into the int its data points to.
+LRESULT CALLBACK CountPaints(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == WM_PAINT) ++*reinterpret_cast<int*>(data);
+    return DefSubclassProc(hWnd, message, wParam, lParam);
+}
+
 }  // namespace
+
+TEST(StatusBarEx, AChangedPaneStyleGivesTheControlThatPaneAlone)
+{
+    StatusWindow w;
+    ASSERT_TRUE(w.Make());
+    w.SetTexts({u"zero", u"one", u"two", u"three", u"four", u"five"});
+    int paints = 0;
+    ASSERT_TRUE(::SetWindowSubclass(w.bar.m_hWnd, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&paints)));
+    // the control paints itself for every owner-drawn pane it is given: all six panes given
+    // again made six paintings for one pane greyed by the idle update
+    const UINT style = w.bar.GetPaneStyle(2);
+    w.bar.SetPaneStyle(2, style | SBPS_DISABLED);
+    EXPECT_LE(paints, 1);
+    EXPECT_EQ(w.bar.GetPaneStyle(2), style | SBPS_DISABLED);
+    // the panes given nothing new keep what they show
+    w.bar.SetPaneStyle(2, style);
+    w.bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    for (int i = 0; i < kPanes; ++i) EXPECT_GT(CountInk(w.bar.m_hWnd, w.Pane(i)), 0) << "pane " << i;
+    ::RemoveWindowSubclass(w.bar.m_hWnd, CountPaints, 1);
+}
 
 TEST(StatusBarEx, PaneKindsByTheirPrefix)
 {
