@@ -295,8 +295,9 @@ void CQvFlyoverButton::PostNcDestroy()
 int CQvFlyoverButton::OnCreate(LPCREATESTRUCTW)
 {
     if (Default() == -1) return -1;
-    m_tooltipCtrl.Create(this);
-    if (!m_tooltip.IsEmpty()) {
+    // only a button with a tooltip text has a tooltip window: one window fewer to make for each
+    // of the many buttons without one (the welcome window makes some twenty at start-up)
+    if (!m_tooltip.IsEmpty() && m_tooltipCtrl.Create(this)) {
         CRect r;
         GetClientRect(&r);
         m_tooltipCtrl.AddTool(this, m_tooltip, &r, 1);

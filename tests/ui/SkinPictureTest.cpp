@@ -292,6 +292,14 @@ TEST(SkinPicture, FlyoverRelaysToItsTooltipOnlyWithATooltipText)
     for (const Case& c : cases) {
         auto* button = new CQvFlyoverButton(c.text, ThemeColors.clrDialogBack, nullptr, -1);
         ASSERT_TRUE(button->Create(u"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 40), &host, 901));
+        if (c.relayed == 0) {
+            // nothing to show: no tooltip window is made, and a mouse move goes nowhere
+            EXPECT_EQ(button->m_tooltipCtrl.GetSafeHwnd(), nullptr) << Narrow(c.text);
+            MSG msg{button->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {15, 15}};
+            button->PreTranslateMessage(&msg);
+            button->DestroyWindow();
+            continue;
+        }
         ASSERT_NE(button->m_tooltipCtrl.GetSafeHwnd(), nullptr);
         TooltipSpy::relayed = 0;
         TooltipSpy::previous = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
