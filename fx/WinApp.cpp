@@ -5,6 +5,7 @@
 #include "fx/DocTemplate.h"
 #include "fx/RecentFileList.h"
 #include <cstring>
+#include <mutex>
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
@@ -23,6 +24,48 @@ HKEY CreateUserKey(LPCWSTR path)
                         &key, &disp) != ERROR_SUCCESS)
         return nullptr;
     return key;
+}
+
+// The key of the section read last, kept open: the settings are read section after section, and
+// opening and closing the key around each value made three of the four calls to Wine's server
+// that reading one value took (some thousand at start-up). Writes go through keys of their own,
+// and the open key sees them. A section deleted since it was opened answers ERROR_KEY_DELETED
+// and is opened anew (it may have been made again meanwhile).
+struct ReadKeyCache {
+    std::mutex lock;
+    CString path;
+    HKEY key = nullptr;
+    void Forget()
+    {
+        if (key) RegCloseKey(key);
+        key = nullptr;
+        path.Empty();
+    }
+};
+
+ReadKeyCache& ReadKeys()
+{
+    static ReadKeyCache* cache = new ReadKeyCache;   // never freed: profile reads may come late at exit
+    return *cache;
+}
+
+// One value of an open key: most fit a small buffer and take one call; a larger one is asked
+// for again with its size (bounded by kMaxProfileValue).
+LONG QueryValue(HKEY key, LPCWSTR entry, DWORD& type, std::vector<BYTE>& data)
+{
+    BYTE inPlace[512];
+    DWORD size = sizeof inPlace;
+    LONG r = RegQueryValueExW(key, entry, nullptr, &type, inPlace, &size);
+    if (r == ERROR_SUCCESS) {
+        data.assign(inPlace, inPlace + size);
+        return r;
+    }
+    if (r != ERROR_MORE_DATA) return r;
+    if (size > kMaxProfileValue) return ERROR_MORE_DATA;
+    data.resize(size);
+    r = RegQueryValueExW(key, entry, nullptr, &type, data.data(), &size);
+    if (r == ERROR_SUCCESS) data.resize(size);
+    return r;
 }
 
 }  // namespace
@@ -115,21 +158,23 @@ HKEY CWinApp::GetSectionKey(LPCWSTR lpszSection)
 BOOL CWinApp::ReadValue(LPCWSTR lpszSection, LPCWSTR lpszEntry, DWORD& type, std::vector<BYTE>& data)
 {
     // opened for reading only: reading a setting never creates keys
-    HKEY key = nullptr;
-    if (!lpszSection || !lpszEntry ||
-        RegOpenKeyExW(HKEY_CURRENT_USER, SectionPath(lpszSection), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return FALSE;
-    DWORD size = 0;
-    LONG r = RegQueryValueExW(key, lpszEntry, nullptr, &type, nullptr, &size);
-    if (r == ERROR_SUCCESS && size <= kMaxProfileValue) {
-        data.resize(size);
-        r = RegQueryValueExW(key, lpszEntry, nullptr, &type, data.data(), &size);
-        data.resize(size);
-    } else if (r == ERROR_SUCCESS) {
-        r = ERROR_MORE_DATA;
+    if (!lpszSection || !lpszEntry) return FALSE;
+    const CString path = SectionPath(lpszSection);
+    ReadKeyCache& cache = ReadKeys();
+    std::lock_guard<std::mutex> hold(cache.lock);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!cache.key || cache.path != path) {
+            cache.Forget();
+            HKEY key = nullptr;
+            if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return FALSE;
+            cache.key = key;
+            cache.path = path;
+        }
+        const LONG r = QueryValue(cache.key, lpszEntry, type, data);
+        if (r != ERROR_KEY_DELETED) return r == ERROR_SUCCESS;
+        cache.Forget();
     }
-    RegCloseKey(key);
-    return r == ERROR_SUCCESS;
+    return FALSE;
 }
 
 UINT CWinApp::GetProfileInt(LPCWSTR lpszSection, LPCWSTR lpszEntry, int nDefault)

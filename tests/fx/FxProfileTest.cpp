@@ -23,6 +23,7 @@ namespace {
 // Each test has a company key of its own: CTest runs the tests in parallel processes.
 const char16_t kTypedCompany[] = u"QuelvarFxTestTyped";
 const char16_t kRestartCompany[] = u"QuelvarFxTestRestart";
+const char16_t kChangesCompany[] = u"QuelvarFxTestChanges";
 const char16_t kChildFlag[] = u"ORV_FX_PROFILE_CHILD";
 
 // Removes a test's whole company key.
@@ -123,6 +124,42 @@ TEST(FxProfile, TypedValuesDefaultsAndDeletion)
     EXPECT_EQ(app.GetProfileInt(u"prefs", u"JpegQuality", 80), 80u);
     EXPECT_TRUE(app.GetProfileString(u"colors", u"GridColorA") == u"10526880");
     DeleteTestKey(kTypedCompany);
+}
+
+TEST(FxProfile, ReadsFollowTheRegistryAsOthersChangeIt)
+{
+    DeleteTestKey(kChangesCompany);
+    CWinApp app(u"FxProfileApp");
+    app.SetRegistryKey(kChangesCompany);
+    const char16_t* prefs = u"Software\\QuelvarFxTestChanges\\FxProfileApp\\prefs";
+    auto setDword = [&](LPCWSTR name, DWORD value) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, prefs, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr), ERROR_SUCCESS);
+        RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        RegCloseKey(key);
+    };
+    setDword(u"Size", 1);
+    EXPECT_EQ(app.GetProfileInt(u"prefs", u"Size", 0), 1u);
+    // written by someone else while the program reads the same section
+    setDword(u"Size", 2);
+    EXPECT_EQ(app.GetProfileInt(u"prefs", u"Size", 0), 2u);
+    // the section deleted behind the program's back, then made again with another value
+    DeleteTestKey(kChangesCompany);
+    EXPECT_EQ(app.GetProfileInt(u"prefs", u"Size", 7), 7u);
+    setDword(u"Size", 3);
+    EXPECT_EQ(app.GetProfileInt(u"prefs", u"Size", 0), 3u);
+    DeleteTestKey(kChangesCompany);
+    setDword(u"Other", 4);
+    EXPECT_EQ(app.GetProfileInt(u"prefs", u"Size", 9), 9u) << "a value of the deleted section";
+    EXPECT_EQ(app.GetProfileInt(u"prefs", u"Other", 0), 4u);
+
+    // a text longer than a small buffer comes whole, between reads of other sections
+    CString longText;
+    for (int i = 0; i < 700; ++i) longText += static_cast<WCHAR>(u'a' + i % 26);
+    ASSERT_TRUE(app.WriteProfileString(u"folders", u"Long", longText));
+    EXPECT_EQ(app.GetProfileInt(u"prefs", u"Other", 0), 4u);
+    EXPECT_TRUE(app.GetProfileString(u"folders", u"Long") == longText);
+    DeleteTestKey(kChangesCompany);
 }
 
 TEST(FxProfile, ValuesSurviveARestart)
