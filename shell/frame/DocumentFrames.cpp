@@ -143,7 +143,6 @@ void CQuelvarMDI::RefreshTitle()
 {
     if (!m_hWnd) return;
     ::SetWindowTextW(m_hWnd, BuildTitle());
-    if (GetFrameKind() == kFrameExplorer || GetFrameKind() == kFrameSearch) PaintCaption();
     // the main window's title names the active document by its current name
     if (CMDIFrameWnd* main = GetMDIFrame()) main->OnUpdateFrameTitle(TRUE);
     if (CWnd* main = AfxGetMainWnd()) ::PostMessageW(main->GetSafeHwnd(), WM_QV_CHILDCLOSED, 0, 0);
@@ -225,6 +224,13 @@ void CQuelvarMDI::PaintCaption()
     const int width = rcWindow.Width(), height = rcWindow.Height();
     HDC dc = ::GetWindowDC(m_hWnd);
     if (!dc) return;
+    // the caption and borders only: the inside of the window is its views' to paint (a title
+    // set between two paints must not draw over them)
+    CRect inside;
+    ::GetClientRect(m_hWnd, &inside);
+    ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&inside), 2);
+    inside.OffsetRect(-rcWindow.left, -rcWindow.top);
+    ::ExcludeClipRect(dc, inside.left, inside.top, inside.right, inside.bottom);
     const BOOL iconic = ::IsIconic(m_hWnd);
     const COLORREF frameColor = m_captionActive ? (g_darkMode ? RGB(0x46, 0x46, 0x46) : RGB(0xD7, 0xD7, 0xD7))
                                                 : (g_darkMode ? RGB(0x37, 0x37, 0x37) : RGB(0xEB, 0xEB, 0xEB));
@@ -342,6 +348,13 @@ LRESULT CQuelvarMDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         case WM_NCPAINT:
             PaintCaption();
             return 0;
+        case WM_SETTEXT: {
+            // the default handler draws the system's caption over ours when the title changes:
+            // ours is painted again over it, whoever set the title
+            const LRESULT result = CMDIChildWnd::WindowProc(message, wParam, lParam);
+            PaintCaption();
+            return result;
+        }
         case WM_NCACTIVATE: {
             m_captionActive = wParam != 0;
             ::SendMessageW(m_hWnd, WM_SETREDRAW, FALSE, 0);

@@ -18,6 +18,8 @@
 #include "resources/commands_ids.h"
 #include "resources/shelldialogs_ids.h"
 #include "ui/MessageBox.h"
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -352,6 +354,26 @@ namespace {
 // (pictures of each in the screenshots folder).
 enum class Opening { kFile, kFoundFiles, kCursor };
 
+// The system draws its own caption when a window's title is set; a document window paints its
+// own over it, whoever sets the title: its caption band shows one of its own greys (active or
+// not, light or dark) right after a new title, without any other repaint.
+void ExpectOwnCaptionAfterANewTitle(CMDIChildWnd* child)
+{
+    WCHAR title[1024] = {};
+    ::GetWindowTextW(child->m_hWnd, title, 1024);
+    ::SetWindowTextW(child->m_hWnd, u"A new title");
+    ::SetWindowTextW(child->m_hWnd, title);
+    CRect frame;
+    child->GetWindowRect(&frame);
+    const RECT spot = {frame.CenterPoint().x, frame.top + 4, frame.CenterPoint().x + 1, frame.top + 5};
+    std::vector<DWORD> px;
+    ASSERT_TRUE(CaptureScreenPixels(spot, px));
+    ASSERT_EQ(px.size(), 1u);
+    const DWORD own[] = {0xD7D7D7, 0xEBEBEB, 0x464646, 0x373737};
+    EXPECT_NE(std::find(std::begin(own), std::end(own), px[0] & 0xFFFFFF), std::end(own))
+        << "caption band shows " << std::hex << px[0];
+}
+
 void CheckDocumentAtEachScreenSize(const char* kind, const std::u16string& path, Opening opening = Opening::kFile,
                                    BOOL maximised = FALSE)
 {
@@ -435,6 +457,7 @@ void CheckDocumentAtEachScreenSize(const char* kind, const std::u16string& path,
             p.frame->GetWindowRect(&whole);
             whole.IntersectRect(&whole, &screen);
             SaveScreenScreenshot(whole, name.c_str());
+            if (!maximised) ExpectOwnCaptionAfterANewTitle(child);
         }
     ::RemoveWindowSubclass(p.frame->m_hWnd, LargerScreen, 1);
     ::RemoveWindowSubclass(child->m_hWnd, LargerScreen, 1);
