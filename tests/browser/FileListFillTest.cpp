@@ -31,6 +31,21 @@ struct FillTest : ::testing::Test {
         return path;
     }
     void File(const u16& base, const char16_t* name, const char* text = "x") { WriteText(base + u"\\" + name, text); }
+    // Runs a computer search for "*.ico" under the items' folder, on this thread, into the
+    // program's search results; the search settings are left as they were.
+    void SearchComputerForIcons()
+    {
+        const ComputerSearchCriteria kept = g_computerSearch;
+        g_computerSearch = ComputerSearchCriteria();
+        g_computerSearch.lookIn = env.items.c_str();
+        g_computerSearch.pattern = u"*.ico";
+        g_searchResults.RemoveAll();
+        g_searchStop = 0;
+        SearchProgress progress;
+        progress.Reset(&g_searchStop);
+        ComputerSearchThreadProc(&progress);
+        g_computerSearch = kept;
+    }
 };
 
 // Gives a file a write time far from now, in another season than today, so that a wrong time
@@ -252,16 +267,7 @@ TEST_F(FillTest, PreparedSearchResultsListAsTheFillMakesThem)
     WriteText(sub + u"\\a.ico", "four");
     WriteText(sub + u"\\c.ICO", std::string(3000, 'x').c_str());
     WriteText(env.Item(u"later.ico"), "x");
-    const ComputerSearchCriteria kept = g_computerSearch;
-    g_computerSearch = ComputerSearchCriteria();
-    g_computerSearch.lookIn = env.items.c_str();
-    g_computerSearch.pattern = u"*.ico";
-    g_searchResults.RemoveAll();
-    g_searchStop = 0;
-    SearchProgress progress;
-    progress.Reset(&g_searchStop);
-    ComputerSearchThreadProc(&progress);
-    g_computerSearch = kept;
+    SearchComputerForIcons();
     // paths without an entry of the search's
     for (const char16_t* name : {u"Deeper", u"gone.ico", u"*.ico"}) g_searchResults.Add(env.Item(name).c_str());
 
@@ -385,16 +391,7 @@ TEST_F(FillTest, ComputerSearchItemsMatchTheirFoldersListings)
     SetFileAttributesW((sub + u"\\readonly.ico").c_str(), FILE_ATTRIBUTE_READONLY);
     ASSERT_TRUE(SetOldWriteTime(env.Item(u"Old.ICO")));
 
-    const ComputerSearchCriteria kept = g_computerSearch;
-    g_computerSearch = ComputerSearchCriteria();
-    g_computerSearch.lookIn = env.items.c_str();
-    g_computerSearch.pattern = u"*.ico";
-    g_searchResults.RemoveAll();
-    g_searchStop = 0;
-    SearchProgress progress;
-    progress.Reset(&g_searchStop);
-    ComputerSearchThreadProc(&progress);
-    g_computerSearch = kept;
+    SearchComputerForIcons();
     ASSERT_EQ(g_searchResults.GetCount(), 3);
 
     Host found(IFileListOwner::kFoundFiles);
