@@ -102,21 +102,66 @@ int LookAt(const Watched& w, ProcessWindows& p, HWND& click)
     return 2;
 }
 
+// What kept the windows from being idle: the state LookAt saw and the visible windows of the
+// process with an update region or besides the main window, for the report of a start that
+// did not get ready.
+std::string g_notIdle;
+
+BOOL CALLBACK DescribeTopLevel(HWND window, LPARAM param)
+{
+    auto* p = reinterpret_cast<ProcessWindows*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != p->pid || window == p->main || !IsWindowVisible(window)) return TRUE;
+    RECT r = {};
+    GetWindowRect(window, &r);
+    g_notIdle += "  other window shown: " + ClassOf(window) + Format(" at %.0f,%.0f %.0fx%.0f\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return TRUE;
+}
+
+BOOL CALLBACK DescribeChild(HWND window, LPARAM)
+{
+    RECT update;
+    if (IsWindowVisible(window) && GetUpdateRect(window, &update, FALSE))
+        g_notIdle += "  unpainted: " + ClassOf(window) + " (parent " + ClassOf(GetParent(window)) + ")\n";
+    return TRUE;
+}
+
+void DescribeNotIdle(const Watched& w, int state, bool answered)
+{
+    ProcessWindows p;
+    p.main = FindWindowW(w.mainClass, nullptr);
+    g_notIdle = Format("  state %.0f (0 no main window, 1 shown, 2 painted)", state) +
+                (answered ? "" : ", the main window did not answer") + "\n";
+    if (!p.main) return;
+    GetWindowThreadProcessId(p.main, &p.pid);
+    RECT update;
+    if (GetUpdateRect(p.main, &update, FALSE)) g_notIdle += "  unpainted: the main window\n";
+    EnumWindows(DescribeTopLevel, reinterpret_cast<LPARAM>(&p));
+    EnumChildWindows(p.main, DescribeChild, 0);
+}
+
 // Waits until the windows are painted and the main window answers a sent message with nothing
 // left to paint; with noOther, no other window of the process may be shown. The time it was
 // seen, -1 after timeoutMs.
 double WaitIdle(const Watched& w, double startMs, double timeoutMs, bool noOther, double* shownAt, HWND* click)
 {
+    int state = 0;
+    bool answered = true;
     for (;;) {
         const double now = NowMs();
-        if (now - startMs > timeoutMs) return -1;
+        if (now - startMs > timeoutMs) {
+            DescribeNotIdle(w, state, answered);
+            return -1;
+        }
         ProcessWindows p;
         HWND c = nullptr;
-        const int state = LookAt(w, p, c);
+        state = LookAt(w, p, c);
         if (state >= 1 && shownAt && *shownAt < 0) *shownAt = now;
         if (state == 2 && (!noOther || p.otherShown == 0)) {
             DWORD_PTR answer = 0;
-            if (SendMessageTimeoutW(p.main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer)) {
+            answered = SendMessageTimeoutW(p.main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer) != 0;
+            if (answered) {
                 ProcessWindows again;
                 if (LookAt(w, again, c) == 2 && (!noOther || again.otherShown == 0)) {
                     if (click) *click = c;
@@ -332,6 +377,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
             const Times t = which == 0 ? RunOnce(ours, program) : RunOnce(notepad, "notepad");
             if (t.ready < 0) {
                 Print(which == 0 ? "the program did not get ready within a minute\n" : "notepad did not get ready\n");
+                Print(Format("  round %.0f: shown %.1f ms, idle %.1f ms\n", i + 1, t.shown, t.idle) + g_notIdle);
                 return 1;
             }
             shown[which].push_back(t.shown);
