@@ -3,6 +3,10 @@
 #include "common/FileKinds.h"
 #include "globals/AppGlobals.h"
 #include "shell/FileTypePictures.h"
+#include "resources/mainwin_ids.h"
+#include "shell/App.h"
+#include <commctrl.h>
+#include <vector>
 
 TEST(FileTypePictures, KindsFoldersAndDriveA)
 {
@@ -94,4 +98,99 @@ TEST(FileTypePictures, RegisteredTypes)
         RegDeleteTreeW(HKEY_CLASSES_ROOT, u"." + ext[i]);
         RegDeleteTreeW(HKEY_CLASSES_ROOT, type[i]);
     }
+}
+
+namespace {
+
+// The pixels of an image list's picture drawn over a background colour, and its stored colour
+// and mask bits.
+struct ListPicture {
+    std::vector<DWORD> drawn, stored, mask;
+};
+
+std::vector<DWORD> BitsOf(HBITMAP bitmap, const RECT& r)
+{
+    BITMAP bm = {};
+    GetObjectW(bitmap, sizeof bm, &bm);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), bm.bmWidth, -bm.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<DWORD> all(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
+    HDC dc = CreateCompatibleDC(nullptr);
+    GetDIBits(dc, bitmap, 0, bm.bmHeight, all.data(), &info, DIB_RGB_COLORS);
+    DeleteDC(dc);
+    std::vector<DWORD> part;
+    for (LONG y = r.top; y < r.bottom; ++y)
+        for (LONG x = r.left; x < r.right; ++x) part.push_back(all[static_cast<size_t>(y) * bm.bmWidth + x]);
+    return part;
+}
+
+ListPicture PictureOf(HIMAGELIST list, int index, int size, COLORREF background)
+{
+    ListPicture p;
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, target);
+    RECT all = {0, 0, size, size};
+    HBRUSH brush = CreateSolidBrush(background);
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ImageList_Draw(list, index, dc, 0, 0, ILD_TRANSPARENT);
+    GdiFlush();
+    p.drawn.assign(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + size * size);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(target);
+    IMAGEINFO image = {};
+    ImageList_GetImageInfo(list, index, &image);
+    p.stored = BitsOf(image.hbmImage, image.rcImage);
+    if (image.hbmMask) p.mask = BitsOf(image.hbmMask, image.rcImage);
+    return p;
+}
+
+}  // namespace
+
+// The file-kind lists are read from the icons' bytes: each picture, stored and drawn, is the
+// one the system's icon loader gives for the same resource.
+TEST(FileTypePictures, KindListsAreTheIconLoadersPictures)
+{
+    const UINT ids[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110,
+                        111, 112, 113, 114, 122, 115, 116, 117, 118, 119, 100};
+    for (int size : {16, 32}) {
+        HIMAGELIST ours = BuildFileKindList(size);
+        ASSERT_NE(ours, nullptr);
+        HIMAGELIST loader = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 10, 5);
+        for (UINT id : ids) {
+            auto icon = static_cast<HICON>(LoadImageW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
+            if (!icon) icon = static_cast<HICON>(LoadImageW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDI_ORVANTA_APP), IMAGE_ICON, size, size, 0));
+            ASSERT_NE(icon, nullptr) << id;
+            ImageList_AddIcon(loader, icon);
+            DestroyIcon(icon);
+        }
+        ASSERT_EQ(ImageList_GetImageCount(ours), ImageList_GetImageCount(loader));
+        for (int i = 0; i < ImageList_GetImageCount(loader); ++i) {
+            for (COLORREF background : {RGB(255, 255, 255), RGB(12, 200, 40)}) {
+                const ListPicture a = PictureOf(ours, i, size, background), b = PictureOf(loader, i, size, background);
+                EXPECT_EQ(a.drawn, b.drawn) << "size " << size << " picture " << i;
+                EXPECT_EQ(a.stored, b.stored) << "size " << size << " picture " << i;
+                EXPECT_EQ(a.mask, b.mask) << "size " << size << " picture " << i;
+            }
+        }
+        ImageList_Destroy(ours);
+        ImageList_Destroy(loader);
+    }
+}
+
+// Only a plain 32-bit picture with alpha of the asked size is taken from the bytes; a missing
+// resource or another size leaves the list as it was.
+TEST(FileTypePictures, IconBytesOnlyForTheirOwnSize)
+{
+    HIMAGELIST list = ImageList_Create(24, 24, ILC_COLOR32 | ILC_MASK, 1, 1);
+    EXPECT_FALSE(AddIconResourceBits(list, AfxGetInstanceHandle(), 101, 24));   // only 16 and 32 are there
+    EXPECT_FALSE(AddIconResourceBits(list, AfxGetInstanceHandle(), 60000, 24));   // no such icon
+    EXPECT_FALSE(AddIconResourceBits(list, nullptr, 120, 24));
+    EXPECT_EQ(ImageList_GetImageCount(list), 0);
+    ImageList_Destroy(list);
 }
