@@ -387,7 +387,10 @@ TEST(ProgramKeys, TheBrowsersListSavesNothingAndPreviewsWithCtrlW)
     AppSettings.explorerAutoPreview = autoPreview;
     auto* view = ActiveView<CExplorerView>(window);
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(keyinput::PumpThroughFor(p.app, "the browser's list to fill", [&] { return view->m_list.GetItemCount() > 0; }));
+    // the whole fill: a list still filling shows its first page, and its elements and previews
+    // are not settled until the fill ends
+    ASSERT_TRUE(keyinput::PumpThroughFor(p.app, "the browser's list to fill",
+                                         [&] { return view->m_list.GetItemCount() > 0 && !view->m_list.IsFilling(); }));
     EXPECT_FALSE(Enabled(p.frame, ID_FILE_SAVE));
     EXPECT_FALSE(Enabled(p.frame, ID_FILE_SAVE_AS));
 
