@@ -293,13 +293,17 @@ bool PluginHostFixture::StubStarted() const
 
 std::map<std::string, std::string> PluginHostFixture::WaitForStubStart(DWORD ms)
 {
+    // until the record is there and reads whole: a file that has just been renamed into place
+    // can still refuse a first read
     std::map<std::string, std::string> out;
     const DWORD start = GetTickCount();
-    while (!StubStarted() && GetTickCount() - start < ms) PumpMessages(50);
-    std::vector<BYTE> bytes;
-    if (StubStarted() && ReadFileBytes(m_stubFolder + u"\\started.txt", bytes))
-        for (auto& l : ParseLines(bytes)) out[l.first] = l.second;
-    return out;
+    for (;;) {
+        std::vector<BYTE> bytes;
+        if (StubStarted() && ReadFileBytes(m_stubFolder + u"\\started.txt", bytes))
+            for (auto& l : ParseLines(bytes)) out[l.first] = l.second;
+        if (!out.empty() || GetTickCount() - start >= ms) return out;
+        PumpMessages(50);
+    }
 }
 
 HWND PluginHostFixture::CreateMainWindow(int show)
