@@ -13,6 +13,7 @@
 #include "image/codecs/ResourceImages.h"
 #include "image/codecs/SvgRender.h"
 #include "shell/FileTypePictures.h"
+#include <mutex>
 
 namespace {
 
@@ -112,13 +113,14 @@ void AddThumbnailFrames(CImageList& list)
 
 namespace {
 
-void LoadBitmaps(CBitmap& badges, CBitmap& frame, CBitmap& inlay, CBitmap& error, CBitmap& noIcon)
+// The wait cursor shows only while the user's thread does the resampling.
+void LoadBitmaps(CBitmap& badges, CBitmap& frame, CBitmap& inlay, CBitmap& error, CBitmap& noIcon, bool waitCursor)
 {
     HGLOBAL types = LoadPngResourceByName(u"TYPES");
     HBITMAP typesBitmap = nullptr;
     if (types) {
         if (g_dpiScale > 1.0) {
-            const BOOL waited = ShowSlotWaitCursor();
+            const BOOL waited = waitCursor && ShowSlotWaitCursor();
             const BITMAPINFOHEADER* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(types));
             const int width = header ? header->biWidth : 0;
             const int height = header ? std::abs(header->biHeight) : 0;
@@ -144,7 +146,7 @@ void LoadBitmaps(CBitmap& badges, CBitmap& frame, CBitmap& inlay, CBitmap& error
 
 void LoadListBitmaps(CExplorerSortListCtrl& list)
 {
-    LoadBitmaps(list.m_bmpTypes, list.m_bmpFrame, list.m_bmpInlay, list.m_bmpError, list.m_bmpNoIcon);
+    LoadBitmaps(list.m_bmpTypes, list.m_bmpFrame, list.m_bmpInlay, list.m_bmpError, list.m_bmpNoIcon, true);
 }
 
 // ------------------------------------------------------------------------------------ shared set
@@ -188,8 +190,13 @@ struct ListPictureSet {
     CBitmap types, frame, inlay, error, noIcon;
 };
 
-// The set of the current look, loaded when there is none yet or the look has changed.
-ListPictureSet& CurrentPictureSet()
+// Held while the set is loaded or copied: start-up loads it on another thread while the windows
+// are made, and the first list waits for it there.
+std::mutex g_pictureSetLock;
+
+// The set of the current look, loaded when there is none yet or the look has changed (with
+// g_pictureSetLock held).
+ListPictureSet& CurrentPictureSet(bool waitCursor)
 {
     static ListPictureSet* set = new ListPictureSet;   // never freed: image lists outlive static teardown
     HINSTANCE module = AfxGetResourceHandle();
@@ -217,7 +224,7 @@ ListPictureSet& CurrentPictureSet()
     const SIZE thumb = ThumbnailSize();
     set->thumbs.Create(thumb.cx, thumb.cy, ILC_COLOR32, 7, 10);
     AddThumbnailFrames(set->thumbs);
-    LoadBitmaps(set->types, set->frame, set->inlay, set->error, set->noIcon);
+    LoadBitmaps(set->types, set->frame, set->inlay, set->error, set->noIcon, waitCursor);
     set->module = module;
     set->dark = g_darkMode;
     set->scale = g_dpiScale;
@@ -232,7 +239,8 @@ void LoadListPictureSet(CExplorerSortListCtrl& list)
     list.m_imlSmall.DeleteImageList();
     list.m_imlLarge.DeleteImageList();
     list.m_imlThumbs.DeleteImageList();
-    ListPictureSet& set = CurrentPictureSet();
+    std::lock_guard<std::mutex> hold(g_pictureSetLock);
+    ListPictureSet& set = CurrentPictureSet(true);
     // each list draws its items' pictures into slots of its own image lists: the lists are copies
     list.m_imlSmall.Create(&set.smallKinds);
     list.m_imlLarge.Create(&set.largeKinds);
@@ -250,6 +258,12 @@ void LoadListPictureSet(CExplorerSortListCtrl& list)
     }
     // a picture the set lacks (or that could not be copied) is loaded for the list itself
     if (!complete) LoadListBitmaps(list);
+}
+
+void PrepareListPictureSet()
+{
+    std::lock_guard<std::mutex> hold(g_pictureSetLock);
+    CurrentPictureSet(false);
 }
 
 int KindIconOfName(const CString& name, CString* text)

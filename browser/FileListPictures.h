@@ -25,6 +25,9 @@ void LoadListBitmaps(CExplorerSortListCtrl& list);
 // Gives the list its kind-icon lists, thumbnail frames and bitmaps: copies of one set per look
 // (dark or light, display scale, resource module), loaded by the first list that asks.
 void LoadListPictureSet(CExplorerSortListCtrl& list);
+// Loads that set for the current look without a list, on any thread: start-up has it made on a
+// second thread while the windows are built, and the first list to ask waits for it.
+void PrepareListPictureSet();
 // The kind-icon index of a name (GetFileKindIcon); text receives the kind's display name.
 int KindIconOfName(const CString& name, CString* text);
 // Draws the element's icon-group image nearest to the mode's size into the icon slot (21) of

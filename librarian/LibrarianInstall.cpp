@@ -1,5 +1,6 @@
 #include "librarian/LibrarianInstall.h"
 #include "librarian/LibraryBar.h"
+#include "browser/FileListPictures.h"
 #include "fx/CmdUI.h"
 #include "fx/FrameWnd.h"
 #include "globals/AppSettings.h"
@@ -9,6 +10,8 @@
 #include "librarian/LibrarianAdd.h"
 #include "shell/AppHooks.h"
 #include "shell/MainFrameLinks.h"
+#include <objbase.h>
+#include <shellapi.h>
 
 namespace {
 
@@ -21,6 +24,18 @@ CControlBar* CreateLibrarianBar(CFrameWnd* frame)
         return nullptr;
     }
     return bar;
+}
+
+void PrepareLibrarianBar()
+{
+    // the file list is made first, then the tree
+    PrepareListPictureSet();
+    // the first ask for the system's small icons builds the system's image list; a later ask
+    // made meanwhile waits for it
+    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    SHFILEINFOW info = {};
+    ::SHGetFileInfoW(u"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    if (SUCCEEDED(com)) ::CoUninitialize();
 }
 
 class CLibrarianLink : public ILibrarianLink {
@@ -128,6 +143,7 @@ void InstallLibrarianBar()
     static CLibrarianLink link;
     static CLibrarianIconLink iconLink;
     g_shellHooks.createLibrarianBar = CreateLibrarianBar;
+    g_shellHooks.prepareLibrarianBar = PrepareLibrarianBar;
     g_shellHooks.librarianGoToFolder = LibrarianGoToFolder;
     g_librarianLink = &link;
     g_librarianIconLink = &iconLink;

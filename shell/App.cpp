@@ -322,6 +322,8 @@ BOOL CQvApp::InitInstance()
     // the 32-pixel pictures show nowhere at start-up: a later tick of the main window makes them
     // (BuildLargeFileKindPictures), off the way to the first painted and idle window
     g_imageList32 = nullptr;
+    // what the Librarian bar loads first is made on a second thread while the windows are built
+    StartPreparation();
     CreateFixedColorPalette(&m_palette);
     RegisterClipboardFormats();
 
@@ -472,8 +474,33 @@ BOOL CQvApp::PreTranslateMessage(MSG* pMsg)
     return CWinApp::PreTranslateMessage(pMsg);
 }
 
+namespace {
+
+DWORD WINAPI RunPreparation(LPVOID)
+{
+    g_shellHooks.prepareLibrarianBar();
+    return 0;
+}
+
+}  // namespace
+
+void CQvApp::StartPreparation()
+{
+    if (!g_shellHooks.prepareLibrarianBar || m_hPreparation) return;
+    m_hPreparation = ::CreateThread(nullptr, 0, RunPreparation, nullptr, 0, nullptr);
+}
+
+void CQvApp::EndPreparation()
+{
+    if (!m_hPreparation) return;
+    ::WaitForSingleObject(m_hPreparation, INFINITE);
+    ::CloseHandle(m_hPreparation);
+    m_hPreparation = nullptr;
+}
+
 int CQvApp::ExitInstance()
 {
+    EndPreparation();
     if (m_bClassRegistered) UnregisterClassW(kMainWindowClass, AfxGetInstanceHandle());
     m_bClassRegistered = FALSE;
     if (m_bComInitialized) CoUninitialize();

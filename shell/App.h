@@ -63,8 +63,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Starts the second thread of start-up, which makes what the Librarian bar loads first while
+    // the other windows are built; EndPreparation waits for it (at exit).
+    void StartPreparation();
+    void EndPreparation();
+
     BOOL m_bClassRegistered = FALSE;
     BOOL m_bComInitialized = FALSE;
+    HANDLE m_hPreparation = nullptr;
 };
 
 // The application object, or null outside the program.

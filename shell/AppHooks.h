@@ -46,6 +46,10 @@ struct ShellHooks {
     // libraries: InstallLibrarianBar
     CControlBar* (*createColorBar)(CFrameWnd* frame) = nullptr;
     CControlBar* (*createLibrarianBar)(CFrameWnd* frame) = nullptr;
+    // Makes what the Librarian bar loads first (the system's small icons for its tree, the
+    // pictures of its file list), on a second thread that start-up runs while it builds the
+    // other windows; the bar waits for each where it needs it. libraries: InstallLibrarianBar
+    void (*prepareLibrarianBar)() = nullptr;
     void (*deleteBar)(CControlBar* bar) = nullptr;
     // The colour bar follows an icon editor's current format, or forgets it and goes back to
     // true colour. app/

@@ -294,19 +294,20 @@ void CQvFlyoverButton::PostNcDestroy()
 
 int CQvFlyoverButton::OnCreate(LPCREATESTRUCTW)
 {
-    if (Default() == -1) return -1;
-    // only a button with a tooltip text has a tooltip window: one window fewer to make for each
-    // of the many buttons without one (the welcome window makes some twenty at start-up)
-    if (!m_tooltip.IsEmpty() && m_tooltipCtrl.Create(this)) {
-        CRect r;
-        GetClientRect(&r);
-        m_tooltipCtrl.AddTool(this, m_tooltip, &r, 1);
-    }
-    return 0;
+    return Default() == -1 ? -1 : 0;
 }
 
 BOOL CQvFlyoverButton::PreTranslateMessage(MSG* pMsg)
 {
+    // Only a button with a tooltip text has a tooltip window, made when the mouse first moves
+    // over the button: the welcome window makes some twenty buttons at start-up, and a window
+    // made for each would hold its first painting back.
+    if (!m_tooltip.IsEmpty() && !m_tooltipCtrl.GetSafeHwnd() && pMsg->message == WM_MOUSEMOVE &&
+        pMsg->hwnd == m_hWnd && m_tooltipCtrl.Create(this)) {
+        CRect r;
+        GetClientRect(&r);
+        m_tooltipCtrl.AddTool(this, m_tooltip, &r, 1);
+    }
     if (!m_tooltip.IsEmpty() && m_tooltipCtrl.GetSafeHwnd()) m_tooltipCtrl.RelayEvent(pMsg);
     return CStatic::PreTranslateMessage(pMsg);
 }

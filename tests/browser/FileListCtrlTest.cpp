@@ -657,13 +657,26 @@ std::vector<std::vector<uint32_t>> ImagesOf(CImageList& list)
     return images;
 }
 
+DWORD WINAPI PrepareSetOnThread(LPVOID)
+{
+    PrepareListPictureSet();
+    return 0;
+}
+
 // Every list of a run shows the kind icons, frames and bitmaps a list loads for itself, in the
-// light and the dark look, and each has image slots of its own.
+// light and the dark look, and each has image slots of its own: also when the shared set was
+// made on another thread, as start-up has it made.
 TEST_F(CtrlTest, EveryListShowsThePicturesItWouldLoadItself)
 {
-    for (bool dark : {false, true}) {
+    for (const auto& [dark, prepared] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
         const BOOL savedDark = g_darkMode;
         g_darkMode = dark;
+        if (prepared) {
+            HANDLE thread = CreateThread(nullptr, 0, PrepareSetOnThread, nullptr, 0, nullptr);
+            ASSERT_NE(thread, nullptr);
+            WaitForSingleObject(thread, INFINITE);
+            CloseHandle(thread);
+        }
         {
             Host first(IFileListOwner::kBrowser, 300, 200), second(IFileListOwner::kFoundFiles, 300, 200);
             // what the list loads without the shared set
@@ -680,9 +693,9 @@ TEST_F(CtrlTest, EveryListShowsThePicturesItWouldLoadItself)
             ASSERT_EQ(thumbs.GetImageCount(), 7);
             for (Host* host : {&first, &second}) {
                 CExplorerListCtrl& list = host->list;
-                EXPECT_TRUE(ImagesOf(list.m_imlSmall) == ImagesOf(smallKinds)) << dark;
-                EXPECT_TRUE(ImagesOf(list.m_imlLarge) == ImagesOf(largeKinds)) << dark;
-                EXPECT_TRUE(ImagesOf(list.m_imlThumbs) == ImagesOf(thumbs)) << dark;
+                EXPECT_TRUE(ImagesOf(list.m_imlSmall) == ImagesOf(smallKinds)) << dark << prepared;
+                EXPECT_TRUE(ImagesOf(list.m_imlLarge) == ImagesOf(largeKinds)) << dark << prepared;
+                EXPECT_TRUE(ImagesOf(list.m_imlThumbs) == ImagesOf(thumbs)) << dark << prepared;
                 const std::pair<CBitmap*, CBitmap*> bitmaps[] = {
                     {&list.m_bmpTypes, &loaded.list.m_bmpTypes}, {&list.m_bmpFrame, &loaded.list.m_bmpFrame},
                     {&list.m_bmpInlay, &loaded.list.m_bmpInlay}, {&list.m_bmpError, &loaded.list.m_bmpError},
@@ -691,7 +704,7 @@ TEST_F(CtrlTest, EveryListShowsThePicturesItWouldLoadItself)
                     ASSERT_TRUE(b.first->m_hObject && b.first->m_hObject != b.second->m_hObject);
                     EXPECT_TRUE(PixelsOf(static_cast<HBITMAP>(b.first->m_hObject)) ==
                                 PixelsOf(static_cast<HBITMAP>(b.second->m_hObject)))
-                        << dark;
+                        << dark << prepared;
                 }
             }
             // a picture drawn into one list's slot leaves the other list's slot as it was

@@ -282,32 +282,46 @@ struct TooltipSpy {
 
 }  // namespace
 
-TEST(SkinPicture, FlyoverRelaysToItsTooltipOnlyWithATooltipText)
+TEST(SkinPicture, FlyoverMakesItsTooltipAtTheFirstMouseMoveOnlyWithATooltipText)
 {
     SkinHost host;
     struct Case {
         LPCWSTR text;
-        int relayed;
+        int tools;
     } cases[] = {{u"Open|Opens a file", 1}, {u"Open", 0}};
     for (const Case& c : cases) {
         auto* button = new CQvFlyoverButton(c.text, ThemeColors.clrDialogBack, nullptr, -1);
         ASSERT_TRUE(button->Create(u"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 40), &host, 901));
-        if (c.relayed == 0) {
+        // no tooltip window before the mouse comes over the button
+        EXPECT_EQ(button->m_tooltipCtrl.GetSafeHwnd(), nullptr) << Narrow(c.text);
+        // a width set before then is the tool's area once the window is made
+        button->SetWidth(250);
+        MSG other{host.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {15, 15}};
+        button->PreTranslateMessage(&other);
+        EXPECT_EQ(button->m_tooltipCtrl.GetSafeHwnd(), nullptr) << Narrow(c.text);
+        MSG msg{button->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {15, 15}};
+        button->PreTranslateMessage(&msg);
+        if (c.tools == 0) {
             // nothing to show: no tooltip window is made, and a mouse move goes nowhere
             EXPECT_EQ(button->m_tooltipCtrl.GetSafeHwnd(), nullptr) << Narrow(c.text);
-            MSG msg{button->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {15, 15}};
-            button->PreTranslateMessage(&msg);
             button->DestroyWindow();
             continue;
         }
         ASSERT_NE(button->m_tooltipCtrl.GetSafeHwnd(), nullptr);
+        EXPECT_EQ(button->m_tooltipCtrl.GetToolCount(), c.tools);
+        TTTOOLINFOW info = {sizeof info};
+        info.hwnd = button->m_hWnd;
+        info.uId = 1;
+        ASSERT_TRUE(button->m_tooltipCtrl.SendMessage(TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info)));
+        EXPECT_EQ(info.rect.right - info.rect.left, 250);
+        // later moves go on to the same window
+        const HWND made = button->m_tooltipCtrl.m_hWnd;
         TooltipSpy::relayed = 0;
-        TooltipSpy::previous = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
-            button->m_tooltipCtrl.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TooltipSpy::Proc)));
-        MSG msg{button->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {15, 15}};
+        TooltipSpy::previous = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(made, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TooltipSpy::Proc)));
         button->PreTranslateMessage(&msg);
-        EXPECT_EQ(TooltipSpy::relayed, c.relayed) << Narrow(c.text);
-        EXPECT_EQ(button->m_tooltipCtrl.GetToolCount(), c.relayed);
+        EXPECT_EQ(TooltipSpy::relayed, 1);
+        EXPECT_EQ(button->m_tooltipCtrl.m_hWnd, made);
         button->DestroyWindow();
     }
 }

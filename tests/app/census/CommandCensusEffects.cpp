@@ -30,6 +30,8 @@
 #include "shell/NewDocumentCommands.h"
 #include "shell/Welcome.h"
 #include "ui/MessageBox.h"
+#include <commctrl.h>
+#include <shellapi.h>
 #include <map>
 #include <set>
 #include <vector>
@@ -119,6 +121,19 @@ const HookEffect kHookEffects[] = {
      [](CMainFrame& frame) {
          auto* bar = dynamic_cast<CLibraryBar*>(frame.m_pLibrarianBar);
          return Expect(bar && bar == g_libraryBar && ::IsWindow(bar->m_hWnd), "no Librarian bar window");
+     }},
+    {"g_shellHooks.prepareLibrarianBar", "what the Librarian loads first is ready: the system's small icons and "
+                                         "a file list's kind pictures and thumbnail frames",
+     [](CMainFrame& frame) {
+         g_shellHooks.prepareLibrarianBar();
+         SHFILEINFOW info = {};
+         const auto system = reinterpret_cast<HIMAGELIST>(
+             ::SHGetFileInfoW(u"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+         auto* bar = dynamic_cast<CLibraryBar*>(frame.m_pLibrarianBar);
+         if (!bar) return std::string("no Librarian bar");
+         return Expect(system && ImageList_GetImageCount(system) > 0 && bar->m_fileList.m_imlSmall.GetImageCount() >= 22 &&
+                           bar->m_fileList.m_imlThumbs.GetImageCount() >= 7,
+                       "no system icons, or the list lacks its pictures");
      }},
     {"g_shellHooks.colorBarCommandSink", "the colour commands' sink is the colour bar itself",
      [](CMainFrame& frame) {

@@ -69,6 +69,7 @@ std::vector<CensusHook>& CensusHooks()
         CENSUS_HOOK(g_shellHooks.createWelcomeWindow),
         CENSUS_HOOK(g_shellHooks.createColorBar),
         CENSUS_HOOK(g_shellHooks.createLibrarianBar),
+        CENSUS_HOOK(g_shellHooks.prepareLibrarianBar),
         CENSUS_HOOK(g_shellHooks.deleteBar),
         CENSUS_HOOK(g_shellHooks.colorBarFollowView),
         CENSUS_HOOK(g_shellHooks.colorBarLeaveView),
