@@ -22,6 +22,7 @@
 #include "shell/LanguageModules.h"
 #include "shell/NewDocumentRequest.h"
 #include "shell/MainFrame.h"
+#include "shell/Splash.h"
 #include "shell/SettingsStore.h"
 #include "shell/dialogs/AboutDialog.h"
 #include "shell/frame/MenuPopups.h"
@@ -370,12 +371,25 @@ void CQvApp::ShowStartupSplash()
     g_progressEnabled = TRUE;
 }
 
+namespace {
+
+// Closes the splash and repaints the main window's views where the splash covered them (all of
+// them when its place is not known).
+void CloseSplashOver(CWnd* mainWnd)
+{
+    RECT covered = {};
+    const BOOL known = g_logoWnd.GetSafeHwnd() && ::GetWindowRect(g_logoWnd.m_hWnd, &covered);
+    if (g_shellHooks.closeSplash) g_shellHooks.closeSplash();
+    if (auto* pMain = dynamic_cast<CMainFrame*>(mainWnd)) pMain->RepaintAllViews(known ? &covered : nullptr);
+}
+
+}  // namespace
+
 void CQvApp::CloseStartupSplash()
 {
     if (!g_splashVisible) return;
     g_splashVisible = FALSE;
-    if (g_shellHooks.closeSplash) g_shellHooks.closeSplash();
-    if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) pMain->RepaintAllViews();
+    CloseSplashOver(AfxGetMainWnd());
 }
 
 void CQvApp::CheckAssociationsAtStart()
@@ -451,8 +465,7 @@ BOOL CQvApp::PreTranslateMessage(MSG* pMsg)
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
             g_splashVisible = FALSE;
-            if (g_shellHooks.closeSplash) g_shellHooks.closeSplash();
-            if (auto* pMain = dynamic_cast<CMainFrame*>(m_pMainWnd)) pMain->RepaintAllViews();
+            CloseSplashOver(m_pMainWnd);
             break;
         default:
             break;

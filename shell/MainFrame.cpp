@@ -413,13 +413,20 @@ void CMainFrame::SubclassMdiClient()
     }
 }
 
-void CMainFrame::RepaintAllViews()
+void CMainFrame::RepaintAllViews(const RECT* screenArea)
 {
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        for (HWND grand = ::GetWindow(child, GW_CHILD); grand; grand = ::GetWindow(grand, GW_HWNDNEXT))
-            // every window inside too: a window that clips its children would leave them
-            // unpainted where one of its ancestors erased over them
-            ::RedrawWindow(grand, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        for (HWND grand = ::GetWindow(child, GW_CHILD); grand; grand = ::GetWindow(grand, GW_HWNDNEXT)) {
+            if (!screenArea) {
+                ::RedrawWindow(grand, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+                continue;
+            }
+            RECT window = {}, part = {};
+            if (!::GetWindowRect(grand, &window) || !::IntersectRect(&part, &window, screenArea)) continue;
+            // the part in the window's client coordinates
+            ::MapWindowPoints(nullptr, grand, reinterpret_cast<POINT*>(&part), 2);
+            ::RedrawWindow(grand, &part, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        }
 }
 
 void CMainFrame::RefreshRecentLists()

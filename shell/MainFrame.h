@@ -81,7 +81,10 @@ public:
     // The MDI client's client area less the rows of minimised document windows.
     void GetArrangeArea(CRect& rect);
     void SubclassMdiClient();
-    void RepaintAllViews();
+    // Repaints every window two levels down and the windows inside them (a window that clips its
+    // children would leave them unpainted where one of its ancestors erased over them); with
+    // screenArea, only what lies in that rectangle of the screen.
+    void RepaintAllViews(const RECT* screenArea = nullptr);
     void RefreshRecentLists();
     // Refills the recently-used combo from the recently-used list.
     void FillRecentCombo();

@@ -428,6 +428,74 @@ TEST(MainWindow, ANewStatusLayoutPaintsTheBarOnceItIsComplete)
     ::RemoveWindowSubclass(bar.m_hWnd, CountPaints, 1);
 }
 
+namespace {
+
+// The visible windows two levels below the main window with a client area, and the screen
+// rectangle of that area.
+std::vector<std::pair<HWND, RECT>> ViewWindows(HWND main)
+{
+    std::vector<std::pair<HWND, RECT>> views;
+    for (HWND child = ::GetWindow(main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        for (HWND grand = ::GetWindow(child, GW_CHILD); grand; grand = ::GetWindow(grand, GW_HWNDNEXT)) {
+            RECT client = {};
+            if (!::IsWindowVisible(grand) || !::GetClientRect(grand, &client) || ::IsRectEmpty(&client)) continue;
+            ::MapWindowPoints(grand, nullptr, reinterpret_cast<POINT*>(&client), 2);
+            views.push_back({grand, client});
+        }
+    return views;
+}
+
+}  // namespace
+
+// Repainting the views where a window above them was (the splash) asks only the windows under
+// it to paint, and only there; without an area every view paints.
+TEST(MainWindow, ViewsRepaintWhereTheSplashCoveredThem)
+{
+    MainWindowFixture w;
+    ASSERT_TRUE(w.Make());
+    const HWND main = w.frame->m_hWnd;
+    auto allPainted = [&] {
+        for (const auto& [view, rect] : ViewWindows(main)) {
+            RECT update;
+            if (::GetUpdateRect(view, &update, FALSE)) return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(PumpFor("the main window to paint", allPainted));
+    const std::vector<std::pair<HWND, RECT>> views = ViewWindows(main);
+    ASSERT_GE(views.size(), 3u);
+
+    // a small area in the middle of the first view
+    RECT area = views.front().second;
+    ::InflateRect(&area, -(area.right - area.left) / 4, -(area.bottom - area.top) / 4);
+    ASSERT_FALSE(::IsRectEmpty(&area));
+    w.frame->RepaintAllViews(&area);
+    int asked = 0, left = 0;
+    for (const auto& [view, rect] : views) {
+        RECT part = {}, update = {};
+        const bool under = ::IntersectRect(&part, &rect, &area) != 0;
+        const bool invalid = ::GetUpdateRect(view, &update, FALSE) != 0;
+        EXPECT_EQ(invalid, under) << "window " << view;
+        if (invalid) {
+            // only the part under the area
+            ::MapWindowPoints(view, nullptr, reinterpret_cast<POINT*>(&update), 2);
+            RECT outside = {};
+            ::SubtractRect(&outside, &update, &area);
+            EXPECT_TRUE(::EqualRect(&update, &part) || ::IsRectEmpty(&outside)) << "window " << view;
+        }
+        (under ? asked : left) += 1;
+    }
+    EXPECT_GE(asked, 1);
+    EXPECT_GE(left, 1);
+
+    ASSERT_TRUE(PumpFor("the repainted part to paint", allPainted));
+    w.frame->RepaintAllViews();
+    for (const auto& [view, rect] : views) {
+        RECT update;
+        EXPECT_TRUE(::GetUpdateRect(view, &update, FALSE)) << "window " << view;
+    }
+}
+
 TEST(MainWindow, StatusLayoutWidthsFollowTheDisplayScale)
 {
     MainWindowFixture w;
