@@ -404,6 +404,8 @@ CMainFrame* CQvApp::BuildProgramWindows()
     auto* pMainFrame = new CMainFrame;
     if (!pMainFrame->LoadFrame(IDR_MAINFRAME_MENU, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) return nullptr;
     m_pMainWnd = pMainFrame;
+    // the menu bar shows the frame's menu: the frame is shown without its own from the first
+    pMainFrame->m_wndCoolBar.m_wndMenuBar.RemoveFrameMenu();
 
     if (g_shellHooks.buildStartupIcons) g_shellHooks.buildStartupIcons();
 

@@ -487,6 +487,13 @@ HMENU CMenuBar::LoadMenu(UINT resourceId)
     return menu ? LoadMenu(menu, CMDIFrameWnd::GetWindowMenuPopup(menu)) : nullptr;
 }
 
+BOOL CMenuBar::RemoveFrameMenu()
+{
+    HWND frame = m_hWnd ? OwnerFrame() : nullptr;
+    if (!m_bAutoRemoveFrameMenu || !frame || !::GetMenu(frame)) return FALSE;
+    return ::SetMenu(frame, nullptr);
+}
+
 HMENU CMenuBar::LoadMenu(HMENU menu, HMENU windowMenu)
 {
     if (!m_hWnd) return nullptr;
@@ -895,7 +902,10 @@ LRESULT CMenuBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case WM_QV_REMOVEFRAMEMENU:
-        if (wParam && ::IsWindow(reinterpret_cast<HWND>(wParam))) ::SetMenu(reinterpret_cast<HWND>(wParam), nullptr);
+        // nothing when the menu was taken off before (a frame without a menu would still be
+        // laid out anew)
+        if (wParam && ::IsWindow(reinterpret_cast<HWND>(wParam)) && ::GetMenu(reinterpret_cast<HWND>(wParam)))
+            ::SetMenu(reinterpret_cast<HWND>(wParam), nullptr);
         return 0;
     default:
         return CFlatToolBar::WindowProc(message, wParam, lParam);

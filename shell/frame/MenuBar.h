@@ -123,6 +123,10 @@ public:
     // Shows a menu (and the window menu within it, or none); the previous menu.
     HMENU LoadMenu(HMENU menu, HMENU windowMenu);
     HMENU LoadMenu(UINT resourceId);
+    // Takes the owner frame's own menu off it at once, rather than at the first message after
+    // loading, when the frame is shown and would be laid out and painted again; FALSE when there
+    // was none to take.
+    BOOL RemoveFrameMenu();
     // A message of the frame's loop: TRUE when the bar consumed it.
     virtual BOOL TranslateFrameMessage(MSG* pMsg);
     // A message seen while a pop-up is tracked: TRUE to drop it.

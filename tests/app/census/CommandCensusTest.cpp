@@ -67,6 +67,7 @@ namespace {
 struct CensusProgram {
     CProfileQvApp app;
     CMainFrame* frame = nullptr;
+    HMENU menuWhenShown = nullptr;   // the main window's own menu when it was first shown
 
     static CensusProgram& Get()
     {
@@ -78,6 +79,7 @@ struct CensusProgram {
             ::CopyFileW(CorpusPath(u"ico\\python-pillow_Pillow__hopper.ico").c_str(), (librarian + u"\\hopper.ico").c_str(), FALSE);
             ::CopyFileW(TestDataPath(u"pe\\icon48.png").c_str(), (librarian + u"\\icon48.png").c_str(), FALSE);
             p->frame = BuildProgramAsAtStart(p->app, {10, 10, 1010, 750});
+            if (p->frame) p->menuWhenShown = ::GetMenu(p->frame->m_hWnd);
             PumpMessages(50);
             return p;
         }();
@@ -98,6 +100,17 @@ struct CensusProgram {
 }  // namespace
 
 CMainFrame* CensusMainFrame() { return CensusProgram::Get().frame; }
+
+// The menu bar shows the main window's menu; the window itself is shown without one from the
+// first, rather than shown, laid out and painted again when the bar takes the menu off it.
+TEST(CommandCensusStart, TheMainWindowIsShownWithoutAMenuOfItsOwn)
+{
+    CensusProgram& program = CensusProgram::Get();
+    ASSERT_NE(program.frame, nullptr) << "the main window was not built";
+    EXPECT_EQ(program.menuWhenShown, nullptr);
+    EXPECT_EQ(::GetMenu(program.frame->m_hWnd), nullptr);
+    EXPECT_NE(program.frame->m_wndCoolBar.m_wndMenuBar.m_hMenu, nullptr);
+}
 
 namespace {
 
