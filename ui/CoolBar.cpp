@@ -82,12 +82,35 @@ void CCoolBar::OnHeightChange(NMHDR*, LRESULT* pResult)
     *pResult = 0;
 }
 
+namespace {
+
+// The bar's own message: lay the parent out now (the rebar's own messages take the WM_USER range).
+UINT LayOutParentMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(u"QvCoolBarLayOutParent");
+    return message;
+}
+
+}  // namespace
+
 void CCoolBar::NotifyHeightChanged(const CRect&)
 {
-    if (CWnd* pParent = GetParent()) {
-        CRect rcParent;
-        pParent->GetClientRect(&rcParent);
-        pParent->PostMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rcParent.Width(), rcParent.Height()));
-    }
+    // the height changes several times in a row while bands are added and the window is shown:
+    // the parent lays its bars out once, from its client area as it is then
+    if (!m_bLayoutPending && GetParent() && PostMessage(LayOutParentMessage())) m_bLayoutPending = TRUE;
     g_desktopLayoutChanged = TRUE;
+}
+
+LRESULT CCoolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == LayOutParentMessage() && message != 0) {
+        m_bLayoutPending = FALSE;
+        if (CWnd* pParent = GetParent()) {
+            CRect rcParent;
+            pParent->GetClientRect(&rcParent);
+            pParent->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rcParent.Width(), rcParent.Height()));
+        }
+        return 0;
+    }
+    return CControlBar::WindowProc(message, wParam, lParam);
 }

@@ -40,9 +40,14 @@ protected:
     // Creates the bands: 0 goes on, -1 makes the creation of the window fail.
     virtual int CreateRebarBands() = 0;
     // Called when the rebar's height changed, with the bar's window rectangle (screen
-    // coordinates): makes the parent lay out its bars again (a posted WM_SIZE with its client
-    // size) and raises g_desktopLayoutChanged.
+    // coordinates): makes the parent lay out its bars again (a WM_SIZE with its client size,
+    // sent once the messages before it are handled; changes in a row ask for one) and raises
+    // g_desktopLayoutChanged.
     virtual void NotifyHeightChanged(const CRect& rcBar);
+
+    // The parent's new layout is asked for and not yet made.
+    BOOL m_bLayoutPending = FALSE;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     afx_msg int OnCreate(LPCREATESTRUCTW lpCreateStruct);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);

@@ -266,6 +266,41 @@ TEST(CoolBar, AHeightChangeLaysOutTheFrameAgainAndRaisesTheLayoutFlag)
     g_desktopLayoutChanged = FALSE;
 }
 
+LRESULT CALLBACK CountSizes(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == WM_SIZE) ++*reinterpret_cast<int*>(data);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// Height changes in a row (bands added, the window shown and sized) lay the frame out once, after
+// the messages before, from its client area as it is then.
+TEST(CoolBar, HeightChangesInARowLayTheFrameOutOnce)
+{
+    CoolFixture f;
+    ASSERT_TRUE(f.Make(kTwoBands, 640));
+    int sizes = 0;
+    ASSERT_TRUE(::SetWindowSubclass(f.pFrame->m_hWnd, CountSizes, 1, reinterpret_cast<DWORD_PTR>(&sizes)));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        sizes = 0;
+        g_desktopLayoutChanged = FALSE;
+        NMHDR change = {f.bar.m_hWnd, static_cast<UINT_PTR>(f.bar.GetDlgCtrlID()), RBN_HEIGHTCHANGE};
+        for (int i = 0; i < 3; ++i) f.pFrame->SendMessage(WM_NOTIFY, change.idFrom, reinterpret_cast<LPARAM>(&change));
+        EXPECT_TRUE(g_desktopLayoutChanged);
+        EXPECT_EQ(sizes, 0) << "laid out before the messages before it";
+        // the client window was moved away meanwhile: the one layout puts it back under the bar
+        f.client.SetWindowPos(nullptr, 0, 0, 10, 10, SWP_NOZORDER | SWP_NOACTIVATE);
+        PumpMessages();
+        EXPECT_EQ(sizes, 1);
+        CRect rcBar, rcFrame;
+        f.bar.GetWindowRect(&rcBar);
+        f.pFrame->GetClientRect(&rcFrame);
+        EXPECT_EQ(f.ClientRectInFrame(), CRect(0, rcBar.Height(), rcFrame.right, rcFrame.bottom));
+    }
+    ::RemoveWindowSubclass(f.pFrame->m_hWnd, CountSizes, 1);
+    g_desktopLayoutChanged = FALSE;
+}
+
 TEST(CoolBar, BandCreationThatFailsMakesTheWindowCreationFail)
 {
     CoolFixture f;
