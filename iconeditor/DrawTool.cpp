@@ -203,6 +203,19 @@ BOOL CDrawTool::ComposeCells(CBitmap* color, CBitmap* mask, const std::function<
     return done;
 }
 
+BOOL CDrawTool::ComposeRuns(CBitmap* color, CBitmap* mask, const CellRuns& runs, int scale, Surface32& under)
+{
+    if (!GetFormat() || !color || !mask) return FALSE;
+    const AlphaColors pair = GetAlphaColors();
+    Surface32 alpha;
+    if (!ComposeRunsFill(runs, scale, under, alpha, pair.color1, pair.alpha1, pair.color2, pair.alpha2, pair.fillMode,
+                         nullptr, pair.erase))
+        return FALSE;
+    WriteBitmapPixels32(static_cast<HBITMAP>(color->GetSafeHandle()), under);
+    WriteBitmapPixels32(static_cast<HBITMAP>(mask->GetSafeHandle()), alpha);
+    return TRUE;
+}
+
 BOOL CDrawTool::ComposeShapePart(CBitmap* color, CBitmap* mask, HBITMAP shape, const RECT& part, int scale, BOOL partPair)
 {
     CIconObject* format = GetFormat();

@@ -13,6 +13,8 @@
 class CIconView;
 class CIconDoc;
 class CIconObject;
+class CellRuns;
+struct Surface32;
 
 // Tool numbers.
 enum DrawToolIndex : int {
@@ -117,6 +119,11 @@ public:
     // allows, else through a shape bitmap made from them.
     BOOL ComposeCells(CBitmap* color, CBitmap* mask, const std::function<const BYTE*(int)>& cellRow, int W, int H,
                       int scale, const RECT* extent);
+    // ComposeCells for the filled area of runs (a grid at the scale over the whole image) where
+    // the fill mode allows, composed straight into the format's pixels: under holds them as the
+    // pair's colour with the alpha in each fourth byte, and is used up. FALSE, the pair and
+    // under unchanged, where it cannot be done that way.
+    BOOL ComposeRuns(CBitmap* color, CBitmap* mask, const CellRuns& runs, int scale, Surface32& under);
     // ComposeShape for a shape at scale 1 inside part only (the pair outside it as it was); FALSE
     // when the fill mode needs the whole shape or the fill could not be made. With a scale (1 or
     // 3) the pair ends exactly as ComposeShape at that scale without an extent leaves it, for a

@@ -6,10 +6,14 @@
 #include "iconeditor/IconDoc.h"
 #include "iconeditor/IconView.h"
 #include "iconmodel/IconObject.h"
+#include "image/Composite.h"
 #include "image/DisplayBrush.h"
+#include "image/FloodFill.h"
 #include "image/PackedDib.h"
 #include "image/Surface32.h"
 #include <algorithm>
+#include <cstdint>
+#include <new>
 #include <vector>
 
 namespace {
@@ -1080,6 +1084,140 @@ BOOL BuildCellsFill(const CellRowSource& cellRow, int W, int H, int scale, HBITM
     }
     *outColor = color;
     *outMask = mask;
+    return TRUE;
+}
+
+namespace {
+
+// The colours PaintGradientPart paints for the fill modes a grey ramp describes: one colour over
+// the whole bitmap (solid), or bands of one colour per row (vertical) or per column (horizontal)
+// over the range [from, to) of the other axis, on black. Colours as a surface's pixels hold
+// them (blue in the low byte).
+struct ColorRamp {
+    bool solid = true;
+    bool byRow = true;
+    uint32_t color = 0;
+    std::vector<uint32_t> value;
+    int from = 0, to = 0;
+    // The colour of pixel (x, y) as its bytes.
+    const BYTE* At(int x, int y) const
+    {
+        static const uint32_t kBlack = 0;
+        if (solid) return reinterpret_cast<const BYTE*>(&color);
+        const int along = byRow ? y : x, across = byRow ? x : y;
+        return reinterpret_cast<const BYTE*>(across >= from && across < to ? &value[along] : &kBlack);
+    }
+};
+
+uint32_t SurfaceColor(COLORREF c)
+{
+    return static_cast<uint32_t>(GetBValue(c)) | static_cast<uint32_t>(GetGValue(c)) << 8 |
+           static_cast<uint32_t>(GetRValue(c)) << 16;
+}
+
+// False for the radial and angle gradients.
+bool MakeColorRamp(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent,
+                   ColorRamp& ramp)
+{
+    const GradientSpan span = SpanOf(lastX, lastY, extent);
+    BOOL reflected = FALSE;
+    const int mode = PaintedMode(fillMode, span, &reflected);
+    if (mode == 3 || mode == 4) return false;
+    const int columns = lastX + 1, rows = lastY + 1;
+    if (mode != 1 && mode != 2) {
+        ramp.solid = true;
+        ramp.color = SurfaceColor(color1);
+        return true;
+    }
+    ramp.solid = false;
+    ramp.byRow = mode == 1;
+    const int n = ramp.byRow ? span.height : span.width;
+    const int start = ramp.byRow ? span.y0 : span.x0, size = ramp.byRow ? rows : columns;
+    ramp.value.assign(static_cast<size_t>(size), 0);
+    for (int k = 0; k < n; ++k)
+        if (start + k >= 0 && start + k < size)
+            ramp.value[start + k] = SurfaceColor(Blend(color1, color2, ReflectStep(k, n, reflected), n - 1));
+    // each band reaches one pixel past the span across
+    const int acrossStart = ramp.byRow ? span.x0 : span.y0, acrossSize = ramp.byRow ? columns : rows;
+    const int acrossEnd = acrossStart + (ramp.byRow ? span.width : span.height) + 1;
+    ramp.from = std::clamp(acrossStart, 0, acrossSize);
+    ramp.to = std::clamp(acrossEnd, 0, acrossSize);
+    return true;
+}
+
+}  // namespace
+
+BOOL ComposeRunsFill(const CellRuns& runs, int scale, Surface32& pixels, Surface32& alpha, COLORREF color1, int alpha1,
+                     COLORREF color2, int alpha2, int fillMode, const RECT* extent, BOOL erase)
+{
+    const int s = std::max(1, scale);
+    const int W = runs.Width(), H = runs.Height(), w = pixels.width, h = pixels.height;
+    if (W <= 0 || H <= 0 || w * s != W || h * s != H || pixels.pixels.size() != static_cast<size_t>(w) * h * 4)
+        return FALSE;
+    // what BuildCellsFill refuses, and its colour and grey gradients
+    if (ScreenBits() < 24) return FALSE;
+    RECT scaled = {};
+    if (extent) scaled = RECT{extent->left * s, extent->top * s, extent->right * s, extent->bottom * s};
+    GreyRamp greys;
+    ColorRamp colors;
+    if (!MakeGreyRamp(W, H, std::clamp(alpha1, 0, 255), std::clamp(alpha2, 0, 255), fillMode, extent ? &scaled : nullptr,
+                      greys) ||
+        !MakeColorRamp((W - s + 1) / s, (H - s + 1) / s, color1 & 0xFFFFFF, color2 & 0xFFFFFF, fillMode, extent, colors))
+        return FALSE;
+    // The grey of cell (X, Y) is rowGrey(Y) x columnGrey(X): the ramp's value of the row over its
+    // painted columns, or the value of the column over its painted rows. Each pixel's coverage is
+    // the sum of the greys of its block's cells inside the area divided by the block's cells: a
+    // run adds the greys of the cells it covers at its two ends and, through a running count,
+    // each whole block it spans, so a row costs its runs and its pixels, not its cells.
+    std::vector<int> prefix, blockGrey, sums, whole;
+    try {
+        prefix.assign(static_cast<size_t>(W) + 1, 0);
+        blockGrey.assign(static_cast<size_t>(w), 0);
+        sums.assign(static_cast<size_t>(w), 0);
+        whole.assign(static_cast<size_t>(w) + 1, 0);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    if (!alpha.Allocate(w, h)) return FALSE;
+    for (int X = 0; X < W; ++X) {
+        const int g = greys.byRow ? (X >= greys.from && X < greys.to ? 1 : 0) : std::max(greys.value[X], 0);
+        prefix[X + 1] = prefix[X] + g;
+    }
+    for (int x = 0; x < w; ++x) blockGrey[x] = prefix[(x + 1) * s] - prefix[x * s];
+    auto rowGrey = [&](int Y) {
+        return greys.byRow ? std::max(greys.value[Y], 0) : (Y >= greys.from && Y < greys.to ? 1 : 0);
+    };
+    const int area = s * s;
+    for (int y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        std::fill(whole.begin(), whole.end(), 0);
+        for (int Y = y * s; Y < (y + 1) * s; ++Y) {
+            const int g = rowGrey(Y);
+            if (!g) continue;
+            runs.ForEachFilledRun(Y, [&](int left, int right) {
+                const int first = left / s, last = (right - 1) / s;
+                if (first == last) {
+                    sums[first] += g * (prefix[right] - prefix[left]);
+                    return;
+                }
+                sums[first] += g * (prefix[(first + 1) * s] - prefix[left]);
+                sums[last] += g * (prefix[right] - prefix[last * s]);
+                whole[first + 1] += g;
+                whole[last] -= g;
+            });
+        }
+        BYTE* p = pixels.Row(h - 1 - y);
+        auto* a = reinterpret_cast<uint32_t*>(alpha.Row(h - 1 - y));
+        int running = 0;
+        for (int x = 0; x < w; ++x, p += 4) {
+            running += whole[x];
+            const int total = sums[x] + running * blockGrey[x];
+            const int fa = area == 9 ? total / 9 : total / area;
+            const uint32_t merged = static_cast<uint32_t>(ComposeIconPixel(colors.At(x, y), fa, p, p[3], erase, p));
+            p[3] = 0;
+            a[x] = merged | merged << 8 | merged << 16;
+        }
+    }
     return TRUE;
 }
 

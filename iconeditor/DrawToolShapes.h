@@ -16,6 +16,8 @@ class CIconView;
 class CDC;
 class CBitmap;
 class CBrush;
+class CellRuns;
+struct Surface32;
 
 // ---- footprints
 // Paints brush shape 0..11 centred on (x, y) and sets out to the image pixels it may touch.
@@ -64,6 +66,15 @@ using CellRowSource = std::function<const BYTE*(int Y)>;
 // angle gradients) and on failure.
 BOOL BuildCellsFill(const CellRowSource& cellRow, int W, int H, int scale, HBITMAP* outColor, HBITMAP* outMask,
                     COLORREF color1, int alpha1, COLORREF color2, int alpha2, int fillMode, const RECT* extent);
+// BuildCellsFill for the filled area of runs (a grid of W x H cells) merged at once into the
+// pixels of a format with alpha as the icon merge in alpha mode merges its two bitmaps (erase:
+// the first colour clears), in one pass over the pixels and without any of the bitmaps:
+// pixels holds the format's colour with its alpha in each fourth byte (W / scale x H / scale)
+// and receives the merged colour (fourth bytes 0), alpha receives the merged alpha as grey
+// pixels (fourth bytes 0). FALSE, with pixels unchanged, where BuildCellsFill refuses and on
+// failure.
+BOOL ComposeRunsFill(const CellRuns& runs, int scale, Surface32& pixels, Surface32& alpha, COLORREF color1, int alpha1,
+                     COLORREF color2, int alpha2, int fillMode, const RECT* extent, BOOL erase);
 // The part (a rectangle inside the shape) of BuildShapeFill's two bitmaps for a shape at scale 1
 // with the gradient over the whole image, each the part's size: for work that shows only that
 // part. FALSE, with nothing made, for the fill modes that need the shape painted whole (radial

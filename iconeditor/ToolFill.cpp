@@ -97,6 +97,7 @@ void CFillTool::FillWithAlpha(int x, int y)
     // picture has many cells but few runs, and the fill works on the runs
     CellRuns runs;
     std::vector<BYTE> row;
+    std::vector<std::pair<int, int>> open;
     try {
         row.resize(static_cast<size_t>(W));
     } catch (const std::bad_alloc&) {
@@ -105,22 +106,28 @@ void CFillTool::FillWithAlpha(int x, int y)
     if (!runs.Reset(W, H)) return;
     for (int y = 0; y < H; ++y) {
         const int stored = H - 1 - y;
-        BYTE* cell = row.data();
         if (s == 3) {
-            if (!enlarged.MarkRowInBox(stored, box, cell)) return;
-        } else {
-            const BYTE* p = image.Row(stored);
-            for (int c = 0; c < W; ++c, p += 4) {
-                bool inside = true;
-                for (int ch = 0; ch < 4; ++ch) inside = inside && p[ch] >= box.low[ch] && p[ch] <= box.high[ch];
-                cell[c] = inside ? 1 : 0;
-            }
+            if (!enlarged.RunsInBox(stored, box, open) || !runs.AddRow(open)) return;
+            continue;
+        }
+        BYTE* cell = row.data();
+        const BYTE* p = image.Row(stored);
+        for (int c = 0; c < W; ++c, p += 4) {
+            bool inside = true;
+            for (int ch = 0; ch < 4; ++ch) inside = inside && p[ch] >= box.low[ch] && p[ch] <= box.high[ch];
+            cell[c] = inside ? 1 : 0;
         }
         if (!runs.AddRow(cell)) return;
     }
-    std::vector<BYTE>().swap(image.pixels);
     if (!runs.FillFrom(sx, sy, nullptr)) return;
-    // the connected area alone is the shape
+    // the connected area alone is the shape, composed straight into the format's pixels where
+    // the fill mode allows, else through its fill bitmaps
+    if (s == 3) image = enlarged.TakeSource();
+    if (ComposeRuns(&format->m_bmColor, &format->m_bmMask, runs, s, image)) {
+        m_pView->RedrawImageArea(&format->m_bmColor, &format->m_bmMask, RECT{0, 0, format->m_nWidth, format->m_nHeight});
+        return;
+    }
+    std::vector<BYTE>().swap(image.pixels);
     ComposeCells(&format->m_bmColor, &format->m_bmMask, [&](int Y) {
         runs.FilledRow(Y, row.data());
         return row.data();

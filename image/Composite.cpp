@@ -45,16 +45,6 @@ BOOL CombineAt(HGLOBAL target, HGLOBAL source, int x, int y, Op op)
     return TRUE;
 }
 
-// Front over back with straight alpha; the shared rule of BlendDibOverAt and the icon merge.
-// Both alphas are non-zero.
-inline void ComposeOver(BYTE* out, const BYTE* front, int fa, const BYTE* back, int ba, int* alpha)
-{
-    const int a = (fa * 255 + ba * (255 - fa) + 127) / 255;
-    const int w = (ba * (255 - fa) + 127) / 255;
-    for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<BYTE>((front[ch] * fa + back[ch] * w + a / 2) / a);
-    *alpha = a;
-}
-
 // The image size when both given and default sizes are 0.
 void TakeDefaults(int& width, int& height, int defaultWidth, int defaultHeight, const Dib32Rows& image)
 {
@@ -117,9 +107,7 @@ BOOL BlendDibOverAt(HGLOBAL target, HGLOBAL source, int x, int y)
         } else if (!at) {
             memcpy(t, s, 4);
         } else if (as) {
-            int a;
-            ComposeOver(t, s, as, t, at, &a);
-            t[3] = static_cast<BYTE>(a);
+            t[3] = static_cast<BYTE>(ComposeOverStraight(t, s, as, t, at));
         }
     });
 }
@@ -168,25 +156,8 @@ BOOL DrawIconImageCompositeBytes(HDC destColor, HDC destAlpha, int x, int y, int
                 const int fa2 = (useMask && s != 255) ? fa * s / 255 : fa;
                 BYTE out[4] = {0, 0, 0, 0};
                 int alpha;
-                if (erase) {
-                    alpha = (255 - fa2) * ba / 255;
-                    if (fa2 <= 240)
-                        memcpy(out, bc, 3);
-                    else
-                        out[0] = out[1] = out[2] = 255;
-                } else if (alphaMode || behind) {
-                    if (!fa2 && !ba) {
-                        out[0] = out[1] = out[2] = 255;
-                        alpha = 0;
-                    } else if (!fa2) {
-                        memcpy(out, bc, 3);
-                        alpha = ba;
-                    } else if (!ba) {
-                        memcpy(out, fc, 3);
-                        alpha = fa2;
-                    } else {
-                        ComposeOver(out, fc, fa2, bc, ba, &alpha);
-                    }
+                if (erase || alphaMode || behind) {
+                    alpha = ComposeIconPixel(fc, fa2, bc, ba, erase, out);
                 } else {
                     // A soft selection without alpha mode: the selection weighs front against back.
                     alpha = (fa * s + ba * (255 - s)) / 255;

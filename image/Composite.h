@@ -4,6 +4,7 @@
 // Every operation clips to the images and surfaces involved; nothing is written outside them.
 #pragma once
 #include <windows.h>
+#include <cstring>
 
 class CMask;
 
@@ -19,6 +20,45 @@ BOOL MultiplyDibAlphaAt(HGLOBAL target, HGLOBAL source, int x, int y);
 BOOL BlendDibOverAt(HGLOBAL target, HGLOBAL source, int x, int y);
 // The source rows copied into the target from column x, top-aligned; FALSE unless both are 32-bit.
 BOOL CopyDib32At(HGLOBAL target, HGLOBAL source, int x);
+
+// Front over back with straight alpha, both alphas non-zero: the colour's three bytes into out
+// (which may be front or back), the alpha returned.
+inline int ComposeOverStraight(BYTE* out, const BYTE* front, int fa, const BYTE* back, int ba)
+{
+    const int a = (fa * 255 + ba * (255 - fa) + 127) / 255;
+    const int w = (ba * (255 - fa) + 127) / 255;
+    for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<BYTE>((front[ch] * fa + back[ch] * w + a / 2) / a);
+    return a;
+}
+
+// One pixel of the icon merge below in alpha mode (or behind), unmasked: the front colour of
+// alpha fa over the back colour of alpha ba, or with erase the back cleared by the front's
+// alpha. The colour's three bytes go to out (which may be back), the alpha is returned; where
+// neither shows the colour is white.
+inline int ComposeIconPixel(const BYTE* front, int fa, const BYTE* back, int ba, BOOL erase, BYTE* out)
+{
+    if (erase) {
+        if (fa <= 240)
+            memmove(out, back, 3);
+        else
+            out[0] = out[1] = out[2] = 255;
+        return (255 - fa) * ba / 255;
+    }
+    if (fa == 255 || (fa && !ba)) {
+        // an opaque front, or nothing behind it: the front as it is (what the blend gives too)
+        memcpy(out, front, 3);
+        return fa;
+    }
+    if (!fa && !ba) {
+        out[0] = out[1] = out[2] = 255;
+        return 0;
+    }
+    if (!fa) {
+        memmove(out, back, 3);
+        return ba;
+    }
+    return ComposeOverStraight(out, front, fa, back, ba);
+}
 
 // Merges a floating image (source colour and alpha DCs, from (0, 0)) into an icon image pair
 // (destination colour and alpha DCs, at (x, y)) over width × height, under the icon editor's

@@ -166,6 +166,29 @@ bool CellRuns::AddRow(const BYTE* cells)
     return true;
 }
 
+bool CellRuns::AddRow(const std::vector<std::pair<int, int>>& open)
+{
+    if (m_rowStart.empty() || m_rowStart.size() > static_cast<size_t>(m_height)) return false;
+    int end = 0;
+    for (const auto& [left, right] : open) {
+        if (left < end || right <= left || right > m_width) return false;
+        end = right;
+    }
+    try {
+        for (const auto& [left, right] : open) {
+            if (m_runs.size() > m_rowStart.back() && m_runs.back().right == left)
+                m_runs.back().right = right;
+            else
+                m_runs.push_back(Run{left, right});
+        }
+        m_rowStart.push_back(m_runs.size());
+    } catch (const std::bad_alloc&) {
+        m_runs.resize(m_rowStart.back());
+        return false;
+    }
+    return true;
+}
+
 bool CellRuns::FillFrom(int x, int y, RECT* bounds)
 {
     if (m_rowStart.size() != static_cast<size_t>(m_height) + 1 || x < 0 || y < 0 || x >= m_width || y >= m_height)

@@ -3,6 +3,7 @@
 // transparent with a softened border. Points are x from the left, y from the top.
 #pragma once
 #include <windows.h>
+#include <utility>
 #include <vector>
 
 // The state of one fill: the image's pixels, which pixels have been visited, and the mask.
@@ -35,12 +36,28 @@ public:
     // Adds the next row (rows from the top, each once, in order): width bytes, non-zero open.
     // False when memory runs out or every row is in.
     bool AddRow(const BYTE* cells);
+    // The same with the row given as its runs of open cells: cells [first, second), left to
+    // right; runs that touch join. False, with nothing added, for runs out of order or off the
+    // row, when memory runs out or every row is in.
+    bool AddRow(const std::vector<std::pair<int, int>>& open);
     // Marks the 4-connected area of open cells through (x, y) as filled (every grid row added);
     // its rectangle (exclusive right and bottom) goes to bounds. False when (x, y) is no open
     // cell or memory runs out.
     bool FillFrom(int x, int y, RECT* bounds);
     // Row y of the filled area as width bytes: 1 in the area, 0 elsewhere.
     void FilledRow(int y, BYTE* out) const;
+    // Calls f(left, right) for each run of row y in the filled area (cells [left, right), left
+    // to right, no two touching): the area's row without a byte per cell.
+    template <typename F>
+    void ForEachFilledRun(int y, F f) const
+    {
+        if (y < 0 || y >= m_height || m_filled.size() != m_runs.size() || static_cast<size_t>(y) + 1 >= m_rowStart.size())
+            return;
+        for (size_t i = m_rowStart[y]; i < m_rowStart[y + 1]; ++i)
+            if (m_filled[i]) f(m_runs[i].left, m_runs[i].right);
+    }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
 
 private:
     struct Run {

@@ -860,9 +860,19 @@ const BYTE* EnlargedRows::Row(int storedRow)
     return m_row.data();
 }
 
-bool EnlargedRows::MarkRowInBox(int storedRow, const PixelBox& box, BYTE* out)
+Surface32 EnlargedRows::TakeSource()
 {
-    if (storedRow < 0 || storedRow >= m_height || !out) return false;
+    m_width = m_height = 0;
+    m_boxRow = -1;
+    Surface32 source = std::move(m_source);
+    m_source = Surface32{};
+    return source;
+}
+
+bool EnlargedRows::RunsInBox(int storedRow, const PixelBox& box, std::vector<std::pair<int, int>>& runs)
+{
+    runs.clear();
+    if (storedRow < 0 || storedRow >= m_height) return false;
     const int w = m_source.width;
     const BYTE *row0, *row1;
     double fy;
@@ -873,10 +883,10 @@ bool EnlargedRows::MarkRowInBox(int storedRow, const PixelBox& box, BYTE* out)
     // wholly inside or wholly outside the box for the four samples of a source column, every
     // pixel made from them is known without working it out; only the others are interpolated.
     if (m_boxRow != R || memcmp(&m_box, &box, sizeof box) != 0) {
-        m_boxRow = R;
-        m_box = box;
+        m_boxRow = -1;
         try {
             m_boxSamples.resize(static_cast<size_t>(w));
+            m_stretches.clear();
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -916,26 +926,80 @@ bool EnlargedRows::MarkRowInBox(int storedRow, const PixelBox& box, BYTE* out)
             InterpolationSamples(row0, row1, X, X1, true, p00, p10, p01, p11);
             m_boxSamples[X] = verdictOf(p00, p10, p01, p11);
         }
+        // the pixels made from one source column lie side by side: source columns of one known
+        // verdict in a row make one stretch
+        try {
+            for (int x = 0; x < m_width;) {
+                int X = m_column[x];
+                const BYTE verdict = m_boxSamples[X];
+                if (verdict != kWorkOut)
+                    while (X + 1 < w && m_boxSamples[X + 1] == verdict) ++X;
+                Stretch stretch = {};
+                stretch.begin = x;
+                stretch.end = m_columnEnd[X];
+                stretch.verdict = verdict;
+                if (verdict == kWorkOut) {
+                    BYTE(&p)[4][4] = stretch.samples;
+                    InterpolationSamples(row0, row1, X, std::min(X + 1, w - 1), true, p[0], p[1], p[2], p[3]);
+                    for (int ch = 0; ch < 4; ++ch) {
+                        const int most = std::max({p[0][ch], p[1][ch], p[2][ch], p[3][ch]});
+                        const int least = std::max(std::min({p[0][ch], p[1][ch], p[2][ch], p[3][ch]}) - 1, 0);
+                        if (least < box.low[ch] || most > box.high[ch])
+                            stretch.channels[stretch.channelCount++] = static_cast<BYTE>(ch);
+                    }
+                }
+                m_stretches.push_back(stretch);
+                x = stretch.end;
+            }
+        } catch (const std::bad_alloc&) {
+            m_stretches.clear();
+            return false;
+        }
+        m_boxRow = R;
+        m_box = box;
     }
-    // the pixels made from one source column lie side by side: source columns of one known
-    // verdict in a row mark all their pixels at once
-    for (int x = 0; x < m_width;) {
-        int X = m_column[x];
-        const BYTE verdict = m_boxSamples[X];
-        if (verdict != kWorkOut) {
-            while (X + 1 < w && m_boxSamples[X + 1] == verdict) ++X;
-            const int end = m_columnEnd[X];
-            memset(out + x, verdict == kInside ? 1 : 0, static_cast<size_t>(end - x));
-            x = end;
-            continue;
+    try {
+        int open = -1;   // the first pixel of the run being made
+        auto close = [&](int end) {
+            if (open >= 0) runs.emplace_back(open, end);
+            open = -1;
+        };
+        for (const Stretch& s : m_stretches) {
+            if (s.verdict == kInside) {
+                if (open < 0) open = s.begin;
+                continue;
+            }
+            if (s.verdict == kOutside) {
+                close(s.begin);
+                continue;
+            }
+            // InterpolatePixel's sums for the channels the box cuts: the row's part of each once
+            // for the stretch, then the column's part for each pixel, the same steps in the same
+            // order and so the same values
+            double upper[4], lower[4];
+            for (int i = 0; i < s.channelCount; ++i) {
+                const int ch = s.channels[i];
+                upper[i] = s.samples[3][ch] * fy + s.samples[1][ch] * (1 - fy);
+                lower[i] = s.samples[2][ch] * fy + s.samples[0][ch] * (1 - fy);
+            }
+            for (int x = s.begin; x < s.end; ++x) {
+                const double fx = m_fxs[x];
+                bool inside = true;
+                for (int i = 0; i < s.channelCount && inside; ++i) {
+                    const double v = upper[i] * fx + lower[i] * (1 - fx);
+                    const int value = std::min(std::max(static_cast<int>(v), 0), 255);
+                    inside = value >= box.low[s.channels[i]] && value <= box.high[s.channels[i]];
+                }
+                if (!inside)
+                    close(x);
+                else if (open < 0)
+                    open = x;
+            }
         }
-        for (const int end = m_columnEnd[X]; x < end; ++x) {
-            BYTE p[4];
-            InterpolatePixel(row0, row1, X, std::min(X + 1, w - 1), m_fxs[x], fy, true, false, p);
-            bool inside = true;
-            for (int ch = 0; ch < 4; ++ch) inside = inside && p[ch] >= box.low[ch] && p[ch] <= box.high[ch];
-            out[x] = inside ? 1 : 0;
-        }
+        close(m_width);
+    } catch (const std::bad_alloc&) {
+        runs.clear();
+        return false;
     }
     return true;
 }

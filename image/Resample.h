@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include "image/Surface32.h"
+#include <utility>
 #include <vector>
 
 // A 24- or 32-bit image at the new size, each pixel taken from the nearest source pixel.
@@ -30,10 +31,14 @@ public:
     // Stored row storedRow (0 is the bottom row) of width pixels, valid until the next call; null
     // outside the image.
     const BYTE* Row(int storedRow);
-    // One byte for each pixel of stored row storedRow into out: 1 where every byte of the pixel
-    // lies in the box, else 0; false outside the image or when memory runs out. The same as
-    // testing Row's pixels, faster where whole runs of the enlargement lie inside or outside.
-    bool MarkRowInBox(int storedRow, const PixelBox& box, BYTE* out);
+    // The runs of pixels of stored row storedRow whose every byte lies in the box, into runs:
+    // pixels [first, second), left to right, no two touching; false outside the image or when
+    // memory runs out. The same as testing Row's pixels, but only the pixels whose samples
+    // straddle the box are worked out: a stretch of samples wholly inside or outside it gives a
+    // whole stretch of pixels at once, so a row costs its stretches rather than its pixels.
+    bool RunsInBox(int storedRow, const PixelBox& box, std::vector<std::pair<int, int>>& runs);
+    // Hands the source image back; no rows are made after it.
+    Surface32 TakeSource();
 
 private:
     static bool Enlarges(int sw, int sh, int width, int height);
@@ -46,10 +51,22 @@ private:
     std::vector<int> m_columnEnd;
     std::vector<double> m_fxs;
     std::vector<BYTE> m_row;
-    // for MarkRowInBox: the verdict on the samples of each source column of source row m_boxRow
+    // for RunsInBox: the verdict on the samples of each source column of source row m_boxRow,
+    // and the row's stretches of pixels made from source columns of one known verdict, or from
+    // one source column whose pixels are worked out
+    struct Stretch {
+        int begin, end;        // pixels [begin, end)
+        BYTE verdict;
+        // pixels to work out: their four samples (transparent ones fixed), and the channels
+        // whose range the box cuts (the others lie inside it for every pixel)
+        BYTE samples[4][4];
+        BYTE channels[4];
+        int channelCount;
+    };
     int m_boxRow = -1;
     PixelBox m_box = {};
     std::vector<BYTE> m_boxSamples;
+    std::vector<Stretch> m_stretches;
 };
 
 // Any bitmap resampled to the new size as a screen-compatible bitmap.

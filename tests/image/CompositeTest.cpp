@@ -167,6 +167,27 @@ TEST(DrawIconImageCompositeTest, MergesByTheEditorsRules)
     }
 }
 
+TEST(DrawIconImageCompositeTest, WhereBothShowTheMergeIsTheBlendAndOverAClearBackTheFront)
+{
+    // the merge takes short cuts (an opaque front, a clear back): every pair of alphas gives
+    // what the blend gives, and a front over a clear back stays as it is
+    const BYTE colours[][3] = {{0, 0, 0}, {255, 255, 255}, {1, 128, 254}, {200, 3, 77}};
+    for (int pair = 0; pair < 4; ++pair) {
+        const BYTE* front = colours[pair];
+        const BYTE* back = colours[3 - pair];
+        for (int fa = 1; fa < 256; ++fa) {
+            BYTE blended[3], merged[3];
+            for (int ba = 1; ba < 256; ++ba) {
+                const int alpha = ComposeIconPixel(front, fa, back, ba, FALSE, merged);
+                if (alpha != ComposeOverStraight(blended, front, fa, back, ba) || memcmp(merged, blended, 3) != 0)
+                    FAIL() << "front alpha " << fa << " over back alpha " << ba << ", colours " << pair;
+            }
+            ASSERT_EQ(ComposeIconPixel(front, fa, back, 0, FALSE, merged), fa);
+            ASSERT_EQ(memcmp(merged, front, 3), 0) << "front alpha " << fa;
+        }
+    }
+}
+
 TEST(DrawIconImageCompositeTest, MaskRowsPairWithTheBottomRowsAndMissingBytesAreUnselected)
 {
     SectionDc srcC(2, 2, Argb(0, 255, 0, 0)), srcA(2, 2, ClearGrey(255));

@@ -1,6 +1,7 @@
 // The similar-colour flood fill and the magic eraser.
 #include "tests/image/PixelGrid.h"
 #include "image/FloodFill.h"
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -217,17 +218,42 @@ std::vector<BYTE> Cells(const std::vector<std::string>& rows)
 }
 
 // The runs' fill from (x, y) as letters: 'X' filled, '.' open, '#' closed; the fill's result
-// and bounds to the pointers.
-std::vector<std::string> RunsFill(const std::vector<BYTE>& cells, int w, int h, int x, int y, bool* filled, RECT* bounds)
+// and bounds to the pointers. asRuns: the rows are given as runs of open cells, each cut into
+// pieces that touch (which the grid joins again).
+std::vector<std::string> RunsFill(const std::vector<BYTE>& cells, int w, int h, int x, int y, bool* filled, RECT* bounds,
+                                  bool asRuns = false)
 {
     CellRuns runs;
     EXPECT_TRUE(runs.Reset(w, h));
-    for (int r = 0; r < h; ++r) EXPECT_TRUE(runs.AddRow(&cells[static_cast<size_t>(r) * w]));
+    for (int r = 0; r < h; ++r) {
+        const BYTE* row = &cells[static_cast<size_t>(r) * w];
+        if (!asRuns) {
+            EXPECT_TRUE(runs.AddRow(row));
+            continue;
+        }
+        std::vector<std::pair<int, int>> pieces;
+        for (int c = 0; c < w; ++c)
+            if (row[c]) pieces.emplace_back(c, c + 1 + (c + 1 < w && row[c + 1] && c % 3 == 0));
+        for (size_t i = 1; i < pieces.size(); ++i)
+            if (pieces[i].first < pieces[i - 1].second) pieces[i].first = pieces[i - 1].second;
+        pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [](const auto& p) { return p.first >= p.second; }),
+                     pieces.end());
+        EXPECT_TRUE(runs.AddRow(pieces));
+    }
     *filled = runs.FillFrom(x, y, bounds);
     std::vector<std::string> rows;
     std::vector<BYTE> row(static_cast<size_t>(w));
     for (int r = 0; r < h; ++r) {
         runs.FilledRow(r, row.data());
+        // the filled runs of the row cover the same cells, no two touching
+        std::vector<BYTE> fromRuns(static_cast<size_t>(w), 0);
+        int end = -1;
+        runs.ForEachFilledRun(r, [&](int left, int right) {
+            EXPECT_GT(left, end);
+            end = right;
+            std::fill(fromRuns.begin() + left, fromRuns.begin() + right, 1);
+        });
+        EXPECT_EQ(fromRuns, row) << "row " << r;
         std::string text;
         for (int c = 0; c < w; ++c) text += row[c] ? 'X' : cells[static_cast<size_t>(r) * w + c] ? '.' : '#';
         rows.push_back(text);
@@ -305,14 +331,17 @@ TEST(CellRunsTest, MarksTheSameAreaAsTheCellFillOnRandomGrids)
             std::vector<BYTE> reference = cells;
             RECT expectedBounds = {}, bounds = {};
             const bool expected = FillConnectedCells(reference, w, h, x, y, &expectedBounds);
-            bool filled = false;
-            const std::vector<std::string> rows = RunsFill(cells, w, h, x, y, &filled, &bounds);
-            ASSERT_EQ(filled, expected);
-            if (!expected) continue;
-            EXPECT_TRUE(EqualRect(&bounds, &expectedBounds));
-            for (int r = 0; r < h; ++r)
-                for (int c = 0; c < w; ++c)
-                    ASSERT_EQ(rows[r][c] == 'X', reference[static_cast<size_t>(r) * w + c] == 2) << c << "," << r;
+            for (bool asRuns : {false, true}) {
+                SCOPED_TRACE(asRuns ? "rows as runs" : "rows as cells");
+                bool filled = false;
+                const std::vector<std::string> rows = RunsFill(cells, w, h, x, y, &filled, &bounds, asRuns);
+                ASSERT_EQ(filled, expected);
+                if (!expected) continue;
+                EXPECT_TRUE(EqualRect(&bounds, &expectedBounds));
+                for (int r = 0; r < h; ++r)
+                    for (int c = 0; c < w; ++c)
+                        ASSERT_EQ(rows[r][c] == 'X', reference[static_cast<size_t>(r) * w + c] == 2) << c << "," << r;
+            }
         }
     }
 }
@@ -336,4 +365,17 @@ TEST(CellRunsTest, RefusesClosedSeedsPointsOffTheGridAndUnfinishedGrids)
     ASSERT_TRUE(runs.AddRow(cells.data() + 3));
     EXPECT_FALSE(runs.AddRow(cells.data())) << "every row is in";
     EXPECT_TRUE(runs.FillFrom(0, 0, nullptr));
+
+    // rows given as runs: out of order, overlapping, empty or off the row add nothing
+    using Runs = std::vector<std::pair<int, int>>;
+    ASSERT_TRUE(runs.Reset(4, 2));
+    for (const Runs& bad : {Runs{{2, 3}, {0, 1}}, Runs{{0, 2}, {1, 3}}, Runs{{1, 1}}, Runs{{-1, 2}}, Runs{{3, 5}}})
+        EXPECT_FALSE(runs.AddRow(bad)) << bad[0].first << "," << bad[0].second;
+    ASSERT_TRUE(runs.AddRow(Runs{{0, 2}, {2, 3}}));
+    ASSERT_TRUE(runs.AddRow(Runs{}));
+    EXPECT_FALSE(runs.AddRow(Runs{})) << "every row is in";
+    ASSERT_TRUE(runs.FillFrom(2, 0, nullptr)) << "the touching runs joined";
+    std::vector<BYTE> row(4);
+    runs.FilledRow(0, row.data());
+    EXPECT_EQ(row, (std::vector<BYTE>{1, 1, 1, 0}));
 }

@@ -349,6 +349,7 @@ TEST(EnlargedRowsTest, RowsAndBoxMarksEqualResampleDibAndTheTestedPixels)
     };
     const BYTE* bits = static_cast<const BYTE*>(GlobalLock(whole.get())) + sizeof(BITMAPINFOHEADER);
     std::vector<BYTE> marks(3 * w);
+    std::vector<std::pair<int, int>> runs;
     for (int r = 0; r < 3 * h; ++r) {
         SCOPED_TRACE(r);
         const BYTE* row = rows.Row(r);
@@ -356,7 +357,16 @@ TEST(EnlargedRowsTest, RowsAndBoxMarksEqualResampleDibAndTheTestedPixels)
         ASSERT_EQ(memcmp(row, bits + static_cast<size_t>(r) * 3 * w * 4, 3 * w * 4), 0);
         std::vector<BYTE> pixels(row, row + 3 * w * 4);
         for (const PixelBox& box : boxes) {
-            ASSERT_TRUE(rows.MarkRowInBox(r, box, marks.data()));
+            ASSERT_TRUE(rows.RunsInBox(r, box, runs));
+            // the runs are maximal and in order; their pixels are the marked ones
+            std::fill(marks.begin(), marks.end(), 0);
+            for (size_t i = 0; i < runs.size(); ++i) {
+                ASSERT_LT(runs[i].first, runs[i].second);
+                if (i) {
+                    ASSERT_GT(runs[i].first, runs[i - 1].second) << "runs " << i - 1 << " and " << i << " touch";
+                }
+                std::fill(marks.begin() + runs[i].first, marks.begin() + runs[i].second, 1);
+            }
             for (int x = 0; x < 3 * w; ++x) {
                 bool inside = true;
                 for (int ch = 0; ch < 4; ++ch)
@@ -366,5 +376,6 @@ TEST(EnlargedRowsTest, RowsAndBoxMarksEqualResampleDibAndTheTestedPixels)
         }
     }
     GlobalUnlock(whole.get());
-    EXPECT_FALSE(rows.MarkRowInBox(3 * h, boxes[0], marks.data()));
+    EXPECT_FALSE(rows.RunsInBox(3 * h, boxes[0], runs));
+    EXPECT_TRUE(runs.empty());
 }

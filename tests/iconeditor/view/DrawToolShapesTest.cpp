@@ -4,6 +4,8 @@
 #include "tests/iconeditor/view/IconViewTestSupport.h"
 #include "common/DrawPrimitives.h"
 #include "iconeditor/DrawToolShapes.h"
+#include "image/Composite.h"
+#include "image/FloodFill.h"
 #include "image/Surface32.h"
 #include <set>
 
@@ -339,6 +341,115 @@ TEST(ShapeFills, ComputedRadialAndAngleGradientsKeepThePaintedPixels)
             for (HBITMAP b : {color, mask, greys, coverage, expected, expectedColor}) DeleteObject(b);
         }
     DeleteObject(shape);
+}
+
+TEST(ShapeFills, RunsComposedIntoThePixelsEqualTheFillBitmapsMerged)
+{
+    // The one pass over a format's pixels gives what the fill bitmaps of the same cells give
+    // merged into the format's pair: for every fill mode it takes, over the whole picture and
+    // over extents, with colours of every opacity, erasing or not, at scale 1 and 3, over
+    // pixels that are clear, partly and fully opaque.
+    const int w = 17, h = 13;
+    Surface32 under;
+    ASSERT_TRUE(under.Allocate(w, h));
+    for (int r = 0; r < h; ++r)
+        for (int x = 0; x < w; ++x) {
+            BYTE* p = under.At(x, r);
+            const int alphas[] = {0, 255, 1, 128, 254, 255, 40};
+            p[0] = static_cast<BYTE>(x * 15);
+            p[1] = static_cast<BYTE>(r * 19);
+            p[2] = static_cast<BYTE>(200 - x * 7);
+            p[3] = static_cast<BYTE>(alphas[(x + 2 * r) % 7]);
+        }
+    // the pair the pixels stand for: the colour, and the alpha as grey
+    auto makePair = [&](HBITMAP* color, HBITMAP* mask) {
+        Surface32 c = under, m = under;
+        for (size_t i = 0; i < c.pixels.size(); i += 4) {
+            c.pixels[i + 3] = 0;
+            m.pixels[i] = m.pixels[i + 1] = m.pixels[i + 2] = under.pixels[i + 3];
+            m.pixels[i + 3] = 0;
+        }
+        *color = MakeScreenBitmapFromSurface(c);
+        *mask = MakeScreenBitmapFromSurface(m);
+    };
+    struct Fill {
+        int mode;
+        RECT extent;
+        bool whole;
+        int alpha1, alpha2;
+        BOOL erase;
+    } const fills[] = {
+        {0, {}, true, 255, 255, FALSE},  {0, {}, true, 90, 255, FALSE},     {0, {}, true, 255, 0, TRUE},
+        {1, {}, true, 255, 30, FALSE},   {2, {}, true, 0, 200, FALSE},      {11, {}, true, 200, 60, FALSE},
+        {12, {}, true, 255, 255, FALSE}, {1, {3, 2, 12, 9}, false, 220, 10, FALSE},
+        {2, {-4, 5, 9, 20}, false, 255, 100, FALSE}, {4, {5, 1, 6, 12}, false, 180, 250, FALSE},
+        {14, {2, 6, 15, 7}, false, 255, 0, FALSE},
+    };
+    for (int scale : {1, 3}) {
+        const int W = w * scale, H = h * scale;
+        // an area with a hole, edges at every phase of the blocks, and a part cut off from it
+        std::vector<BYTE> cells(static_cast<size_t>(W) * H);
+        for (int Y = 0; Y < H; ++Y)
+            for (int X = 0; X < W; ++X) {
+                const int dx = X - W / 2, dy = Y - H / 2;
+                const bool hole = dx * dx + dy * dy < (H / 5) * (H / 5);
+                const bool wall = X == W * 3 / 4 + Y % 3;
+                cells[static_cast<size_t>(Y) * W + X] = !hole && !wall && (X + 2 * Y) % 11 != 0;
+            }
+        CellRuns runs;
+        ASSERT_TRUE(runs.Reset(W, H));
+        for (int Y = 0; Y < H; ++Y) ASSERT_TRUE(runs.AddRow(&cells[static_cast<size_t>(Y) * W]));
+        ASSERT_TRUE(runs.FillFrom(1, 1, nullptr));
+        std::vector<BYTE> row(static_cast<size_t>(W));
+        for (const Fill& f : fills) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << " mode " << f.mode << " alphas " << f.alpha1 << ","
+                                            << f.alpha2 << (f.erase ? " erasing" : "") << (f.whole ? "" : " with extent"));
+            const RECT* extent = f.whole ? nullptr : &f.extent;
+            const COLORREF color1 = f.erase ? 0 : RGB(250, 20, 90), color2 = RGB(10, 200, 40);
+            HBITMAP fillColor = nullptr, fillMask = nullptr;
+            const BOOL built = BuildCellsFill([&](int Y) {
+                runs.FilledRow(Y, row.data());
+                return row.data();
+            }, W, H, scale, &fillColor, &fillMask, color1, f.alpha1, color2, f.alpha2, f.mode, extent);
+            Surface32 pixels = under, alpha;
+            const BOOL composed =
+                ComposeRunsFill(runs, scale, pixels, alpha, color1, f.alpha1, color2, f.alpha2, f.mode, extent, f.erase);
+            // an angle over an extent one pixel wide is a ramp at scale 1 only
+            ASSERT_EQ(composed, built);
+            if (!built) {
+                EXPECT_EQ(pixels.pixels, under.pixels);
+                continue;
+            }
+            HBITMAP color = nullptr, mask = nullptr;
+            makePair(&color, &mask);
+            {
+                SelectedBitmap dc(color), da(mask), sc(fillColor), sa(fillMask);
+                ASSERT_TRUE(DrawIconImageComposite(dc.dc(), da.dc(), 0, 0, w, h, sc.dc(), sa.dc(), TRUE, f.erase, FALSE, nullptr));
+            }
+            Surface32 expectedColor, expectedMask;
+            ASSERT_TRUE(ReadBitmapPixels32(color, expectedColor) && ReadBitmapPixels32(mask, expectedMask));
+            for (HBITMAP b : {fillColor, fillMask, color, mask}) DeleteObject(b);
+
+            ASSERT_EQ(alpha.width, w);
+            ASSERT_EQ(alpha.height, h);
+            for (int r = 0; r < h; ++r)
+                for (int x = 0; x < w; ++x) {
+                    ASSERT_EQ(memcmp(pixels.At(x, r), expectedColor.At(x, r), 3), 0) << "colour at " << x << "," << r;
+                    ASSERT_EQ(memcmp(alpha.At(x, r), expectedMask.At(x, r), 3), 0) << "alpha at " << x << "," << r;
+                }
+        }
+        // the radial and angle gradients need the shape painted: refused, the pixels untouched
+        for (int mode : {3, 4, 13}) {
+            Surface32 pixels = under, alpha;
+            EXPECT_FALSE(ComposeRunsFill(runs, scale, pixels, alpha, RGB(1, 2, 3), 255, RGB(4, 5, 6), 255, mode, nullptr, FALSE));
+            EXPECT_EQ(pixels.pixels, under.pixels) << "mode " << mode;
+        }
+        // a picture of another size than the grid's cells
+        Surface32 other;
+        ASSERT_TRUE(other.Allocate(w + 1, h));
+        Surface32 alpha;
+        EXPECT_FALSE(ComposeRunsFill(runs, scale, other, alpha, RGB(1, 2, 3), 255, RGB(4, 5, 6), 255, 0, nullptr, FALSE));
+    }
 }
 
 TEST(ShapeFills, TextColourAndMask)
