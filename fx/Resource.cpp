@@ -92,6 +92,12 @@ BOOL AfxLoadResourceBytes(LPCWSTR lpszType, LPCWSTR lpszName, FxResourceBytes& o
 {
     out = FxResourceBytes();
     HINSTANCE mod = AfxFindResourceHandle(lpszName, lpszType);
+    return mod && AfxLoadResourceBytes(mod, lpszType, lpszName, out);
+}
+
+BOOL AfxLoadResourceBytes(HINSTANCE mod, LPCWSTR lpszType, LPCWSTR lpszName, FxResourceBytes& out)
+{
+    out = FxResourceBytes();
     if (!mod) return FALSE;
     HRSRC res = FindResourceW(mod, lpszName, lpszType);
     HGLOBAL mem = res ? LoadResource(mod, res) : nullptr;

@@ -42,3 +42,5 @@ struct FxResourceBytes {
     HINSTANCE module = nullptr;
 };
 BOOL AfxLoadResourceBytes(LPCWSTR lpszType, LPCWSTR lpszName, FxResourceBytes& out);
+// The same from one module, without the chain.
+BOOL AfxLoadResourceBytes(HINSTANCE module, LPCWSTR lpszType, LPCWSTR lpszName, FxResourceBytes& out);

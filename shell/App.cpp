@@ -88,30 +88,25 @@ CString SpecialFolderWithBackslash(int csidl)
 const UINT kFileKindIcons[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110,
                                111, 112, 113, 114, 122, 115, 116, 117, 118, 119, 100};
 
-// The bytes of a resource; null when it is missing.
-const BYTE* ResourceBytes(HMODULE module, LPCWSTR name, LPCWSTR type, DWORD* size)
-{
-    HRSRC found = FindResourceW(module, name, type);
-    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    *size = found ? SizeofResource(module, found) : 0;
-    return loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
-}
-
 }  // namespace
 
 BOOL AddIconResourceBits(HIMAGELIST list, HMODULE module, UINT id, int size)
 {
     // the entry the system's icon loader would choose for this size and the screen's depth
-    DWORD groupSize = 0;
-    const BYTE* group = ResourceBytes(module, MAKEINTRESOURCEW(id), RT_GROUP_ICON, &groupSize);
-    if (!group || groupSize < 6) return FALSE;
+    FxResourceBytes groupBytes;
+    if (!AfxLoadResourceBytes(module, RT_GROUP_ICON, MAKEINTRESOURCEW(id), groupBytes)) return FALSE;
+    const BYTE* group = groupBytes.data;
+    const DWORD groupSize = groupBytes.size;
+    if (groupSize < 6) return FALSE;
     const WORD entries = static_cast<WORD>(group[4] | group[5] << 8);
     if (entries == 0 || groupSize < 6 + 14u * entries) return FALSE;
     const int entryId = LookupIconIdFromDirectoryEx(const_cast<BYTE*>(group), TRUE, size, size, 0);
     if (entryId <= 0) return FALSE;
-    DWORD bytesSize = 0;
-    const BYTE* bytes = ResourceBytes(module, MAKEINTRESOURCEW(entryId), RT_ICON, &bytesSize);
-    if (!bytes || bytesSize < sizeof(BITMAPINFOHEADER)) return FALSE;
+    FxResourceBytes entry;
+    if (!AfxLoadResourceBytes(module, RT_ICON, MAKEINTRESOURCEW(entryId), entry)) return FALSE;
+    const BYTE* bytes = entry.data;
+    const DWORD bytesSize = entry.size;
+    if (bytesSize < sizeof(BITMAPINFOHEADER)) return FALSE;
     BITMAPINFOHEADER header;
     memcpy(&header, bytes, sizeof header);
     // only the plain case: a 32-bit picture of exactly this size without a colour table, XOR
