@@ -83,6 +83,7 @@ void CQuelvarMDI::ActivateFrame(int nCmdShow)
 {
     // a document window activated by the user ends the window-cycling memory
     g_windowCycleReturn = nullptr;
+    m_viewsShown = TRUE;
     if (g_openingForPrint) {
         nCmdShow = SW_HIDE;
     } else if (AppSettings.maximizeOnOpen && m_firstActivation) {
@@ -364,9 +365,10 @@ LRESULT CQuelvarMDI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             // Switching redrawing off also drops what the window and its views were still to
             // paint, such as the whole of a window that is being brought to the front over
             // another one: the window and every window inside it paint again, at once when
-            // activated.
+            // activated. A new window is activated while it is made, before its views' first
+            // update lays them out anew: it paints once that is done, not twice.
             UINT redraw = RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN;
-            if (m_captionActive) redraw |= RDW_UPDATENOW;
+            if (m_captionActive && m_viewsShown) redraw |= RDW_UPDATENOW;
             ::RedrawWindow(m_hWnd, nullptr, nullptr, redraw);
             return result;
         }

@@ -96,6 +96,9 @@ public:
 
     int32_t m_creationIndex;
     BOOL m_firstActivation = TRUE;
+    // Set once the document template has shown the frame with its views laid out
+    // (ActivateFrame); until then an activation paints nothing at once.
+    BOOL m_viewsShown = FALSE;
     BOOL m_captionActive = FALSE;
     int m_captionHeight = -1;
     int m_borderWidth = -1;

@@ -175,6 +175,58 @@ TEST(DocumentFrames, MaximizeOnOpenActsAtTheFirstActivationOnly)
 
 namespace {
 
+// The windows sent a WM_PAINT (painted at once, not from the message queue) while recording.
+std::vector<HWND> g_paintedAtOnce;
+
+LRESULT CALLBACK RecordPaintsAtOnce(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent && sent->message == WM_PAINT) g_paintedAtOnce.push_back(sent->hwnd);
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// How many of the recorded paintings were of the frame or a window inside it.
+int PaintsAtOnceInside(HWND frame)
+{
+    int n = 0;
+    for (HWND w : g_paintedAtOnce) n += (w == frame || ::IsChild(frame, w)) ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+TEST(DocumentFrames, ANewFramePaintsOnceItsViewsAreLaidOutAndAtOnceWhenActivatedLater)
+{
+    FrameLook look;
+    DocumentsFixture fx;
+    CQuelvarMDI* first = FrameOf(NewDoc(1, u"first"));
+    ASSERT_TRUE(first);
+    PumpMessages();
+
+    // The new window is activated while it is made, before its views' first update: painting
+    // then would be thrown away by the layout that update gives them.
+    g_paintedAtOnce.clear();
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, RecordPaintsAtOnce, nullptr, ::GetCurrentThreadId());
+    CQuelvarMDI* second = FrameOf(NewDoc(1, u"second"));
+    ::UnhookWindowsHookEx(hook);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(PaintsAtOnceInside(second->GetSafeHwnd()), 0);
+    // it paints from the queue afterwards, the whole of it
+    CView* view = second->GetActiveView();
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(PumpFor("the new window's view to paint", [&] { return !::GetUpdateRect(view->GetSafeHwnd(), nullptr, FALSE); }));
+
+    // A window made before and brought to the front paints at once, as the activation drops
+    // what it was still to paint.
+    g_paintedAtOnce.clear();
+    hook = ::SetWindowsHookExW(WH_CALLWNDPROC, RecordPaintsAtOnce, nullptr, ::GetCurrentThreadId());
+    fx.pMain->MDIActivate(first);
+    ::UnhookWindowsHookEx(hook);
+    EXPECT_GT(PaintsAtOnceInside(first->GetSafeHwnd()), 0);
+}
+
+namespace {
+
 std::vector<std::pair<FrameKind, BOOL>> g_sideBarCalls;
 
 BOOL RecordSideBars(CQuelvarMDI* frame, FrameKind kind)
