@@ -305,17 +305,22 @@ void CSearchView::UpdateStatusBar()
     int selected = 0, files = 0, loaded = 0;
     for (int i = 0; i < count; ++i) {
         const CExplorerElement* e = m_list.GetElement(i);
-        if (!e) continue;
-        const BOOL isFile = (e->m_nFlags & ELEMENT_FILE) != 0;
-        const BOOL isSelected = (m_list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-        if (isFile) {
-            ++files;
-            totalSize += e->m_dwSize;
-            if (e->m_bPreviewLoaded) ++loaded;
-        }
-        if (isSelected) {
+        if (!e || !(e->m_nFlags & ELEMENT_FILE)) continue;
+        ++files;
+        totalSize += e->m_dwSize;
+        if (e->m_bPreviewLoaded) ++loaded;
+    }
+    // The selection is walked only when some items are selected and others not: a status
+    // shown every half second would otherwise ask the control about every item each time.
+    const int selectedItems = count > 0 ? static_cast<int>(m_list.GetSelectedCount()) : 0;
+    if (selectedItems == count) {
+        selected = count;
+        selectedSize = totalSize;
+    } else if (selectedItems > 0) {
+        for (int i = m_list.GetNextItem(-1, LVNI_SELECTED); i >= 0; i = m_list.GetNextItem(i, LVNI_SELECTED)) {
+            const CExplorerElement* e = m_list.GetElement(i);
             ++selected;
-            if (isFile) selectedSize += e->m_dwSize;
+            if (e && (e->m_nFlags & ELEMENT_FILE)) selectedSize += e->m_dwSize;
         }
     }
     auto sizeText = [](ULONGLONG size) {
@@ -339,7 +344,15 @@ void CSearchView::UpdateStatusBar()
 void CSearchView::RecountSelectedFiles()
 {
     int n = 0;
-    if (m_list.m_hWnd) {
+    const int count = m_list.m_hWnd ? m_list.GetItemCount() : 0;
+    const int selectedItems = count > 0 ? static_cast<int>(m_list.GetSelectedCount()) : 0;
+    if (selectedItems == count) {
+        // every item (Select All): the files are counted without asking the control about each
+        for (int item = 0; item < count; ++item) {
+            const CExplorerElement* e = m_list.GetElement(item);
+            if (e && (e->m_nFlags & ELEMENT_FILE)) ++n;
+        }
+    } else if (selectedItems > 0) {
         for (int item = m_list.GetNextItem(-1, LVNI_SELECTED); item >= 0; item = m_list.GetNextItem(item, LVNI_SELECTED)) {
             const CExplorerElement* e = m_list.GetElement(item);
             if (e && (e->m_nFlags & ELEMENT_FILE)) ++n;

@@ -4,10 +4,13 @@
 // items shown, typing a name finds its item, and a large fill is one step.
 #include "tests/app/AppTestSupport.h"
 #include "browser/FileListPictures.h"
+#include "common/TextFormats.h"
 #include "globals/AppSettings.h"
 #include "globals/SearchState.h"
+#include "resources/browserview_ids.h"
 #include "search/SearchView.h"
 #include "tests/search/FoundFilesTestSupport.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/SentMessages.h"
 #include <algorithm>
 
@@ -19,12 +22,13 @@ struct FoundFile {
     const char16_t* path;
     ULONGLONG size;
     int day;   // of January 2020
+    bool folder = false;
 };
 
 SearchFoundEntry EntryOf(const FoundFile& file)
 {
     SearchFoundEntry entry;
-    entry.attributes = FILE_ATTRIBUTE_NORMAL;
+    entry.attributes = file.folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
     entry.size = file.size;
     SYSTEMTIME st = {2020, 1, 0, static_cast<WORD>(file.day), 12, 0, 0, 0};
     FILETIME local = {};
@@ -308,4 +312,73 @@ TEST(FoundFilesList, ManyResultsAreListedInOneStep)
     EXPECT_LE(sent.Count(), kItems / 4);
     EXPECT_EQ(NameOf(view->GetList(), 0), "icon0000.ico");
     EXPECT_EQ(NameOf(view->GetList(), kItems - 1), "icon4999.ico");
+    // the list is shown with a scroll bar for its items, and its painting afterwards leaves
+    // nothing to paint
+    CExplorerListCtrl& list = view->GetList();
+    EXPECT_TRUE(list.IsWindowVisible());
+    EXPECT_TRUE(list.GetStyle() & WS_VSCROLL);
+    SCROLLINFO bar = {sizeof bar, SIF_RANGE | SIF_PAGE};
+    ASSERT_TRUE(::GetScrollInfo(list.m_hWnd, SB_VERT, &bar));
+    EXPECT_GT(bar.nMax - bar.nMin + 1, static_cast<int>(bar.nPage));
+    EXPECT_TRUE(PumpFor("the filled list to paint", [&] { return !::GetUpdateRect(list.m_hWnd, nullptr, FALSE); }));
+}
+
+TEST(FoundFilesList, TheSelectedFilesAndTheStatusOfAllNoneOrSomeItemsAreCountedRight)
+{
+    // Every item or none selected: the files are counted from the list's own elements (a
+    // status shown every half second asked the control about each of 20,000 items); a mixed
+    // selection is walked. A folder among the results is an item but no file.
+    const int kFiles = 300;
+    std::vector<std::u16string> paths;
+    for (int i = 0; i < kFiles; ++i) {
+        CString path;
+        path.Format(u"Z:\\nowhere-orvanta\\many\\icon%04d.ico", i);
+        paths.push_back(path.GetString());
+    }
+    std::vector<FoundFile> files;
+    for (int i = 0; i < kFiles; ++i) files.push_back({paths[static_cast<size_t>(i)].c_str(), 10, 1 + i % 28});
+    files.push_back({u"Z:\\nowhere-orvanta\\many\\a folder", 0, 1, true});
+    FoundFilesFixture f;
+    CSearchView* view = OpenFound(f, files);
+    ASSERT_TRUE(view);
+    CExplorerListCtrl& list = view->GetList();
+    ASSERT_EQ(list.GetItemCount(), kFiles + 1);
+    CMainFrame& main = *f.main.frame;
+    main.SetStatusLayout2();
+    auto selectionPane = [&] { return Narrow(main.m_wndStatusBar.GetPaneText(3).GetString()); };
+    auto selectionText = [](int items, DWORD size) {
+        return "Selection: " + std::to_string(items) + " Items (" + Narrow(FormatByteSizeShort(size).GetString()) + ")";
+    };
+
+    const struct {
+        const char* what;
+        UINT command;
+        int files, items;
+        DWORD size;
+    } cases[] = {
+        {"Select All", ID_EXPLORER_SELECT_ALL, kFiles, kFiles + 1, 10 * kFiles},
+        {"Unselect All", ID_EXPLORER_UNSELECT_ALL, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        view->SendMessage(WM_COMMAND, c.command);
+        EXPECT_EQ(view->GetSelectedFileCount(), c.files) << c.what;
+        SentMessages sent;
+        view->RecountSelectedFiles();
+        view->UpdateStatusBar();
+        EXPECT_LE(sent.Count(), kFiles / 4) << c.what << ": asked the control about every item";
+        EXPECT_EQ(view->GetSelectedFileCount(), c.files) << c.what;
+        EXPECT_EQ(selectionPane(), selectionText(c.items, c.size)) << c.what;
+    }
+
+    // some items, the folder among them, then sorted by size descending: the counts follow
+    // the selected elements to their new places
+    Select(list, {"icon0007.ico", "icon0123.ico", "a folder"}, "icon0007.ico");
+    view->RecountSelectedFiles();
+    ClickColumn(view, 2);
+    ClickColumn(view, 2);
+    EXPECT_EQ(NamesIn(list, LVNI_SELECTED).size(), std::string("a folder icon0007.ico icon0123.ico").size());
+    view->RecountSelectedFiles();
+    view->UpdateStatusBar();
+    EXPECT_EQ(view->GetSelectedFileCount(), 2);
+    EXPECT_EQ(selectionPane(), selectionText(3, 20));
 }
