@@ -31,11 +31,10 @@ uint32_t DateKey(uint32_t date, uint32_t time)
 
 // The folder part of a path (with its backslash), without the librarian root when it begins
 // with it.
-CString FolderPartBelowLibrarianRoot(const CString& path)
+CString FolderPartBelowLibrarianRoot(const CString& path, const CString& root = g_librarianRoot)
 {
     const int slash = path.ReverseFind(u'\\');
     CString folder = slash >= 0 ? path.Left(slash + 1) : CString();
-    const CString& root = g_librarianRoot;
     if (!root.IsEmpty() && folder.GetLength() >= root.GetLength() &&
         folder.Left(root.GetLength()).CompareNoCase(root) == 0)
         folder = folder.Mid(root.GetLength());
@@ -137,8 +136,20 @@ void CExplorerListCtrl::GetColumnText(CString& text, const CExplorerElement* e, 
 
 int CExplorerListCtrl::CompareItems(const CExplorerElement* e1, const CExplorerElement* e2, int sortBy, int order)
 {
+    SortKind kind;
+    kind.librarian = m_bLibrarianList != 0;
+    kind.search = m_bSearchList != 0;
+    kind.trash = m_bTrashList != 0;
+    kind.librarianRoot = &g_librarianRoot;
+    return CompareElements(e1, e2, sortBy, order, kind);
+}
+
+int CExplorerListCtrl::CompareElements(const CExplorerElement* e1, const CExplorerElement* e2, int sortBy, int order,
+                                       const SortKind& sortKind)
+{
     if (!e1 || !e2) return 0;
-    if (!m_bTrashList) {
+    const bool trash = sortKind.trash;
+    if (!trash) {
         const bool p1 = (e1->m_nFlags & ELEMENT_PARENT) != 0;
         const bool p2 = (e2->m_nFlags & ELEMENT_PARENT) != 0;
         if (p1 || p2) return p1 == p2 ? 0 : (p1 ? -1 : 1);
@@ -150,16 +161,16 @@ int CExplorerListCtrl::CompareItems(const CExplorerElement* e1, const CExplorerE
     }
     if (order == 1) std::swap(e1, e2);
 
-    const ListKind kind = m_bLibrarianList ? kLibrarianKind : (m_bSearchList ? kSearchKind : kBrowserKind);
+    const ListKind kind = sortKind.librarian ? kLibrarianKind : (sortKind.search ? kSearchKind : kBrowserKind);
     if (kind == kLibrarianKind) {
         switch (sortBy) {
-        case 0: return m_bTrashList ? CompareText(e1->m_strOrigName, e2->m_strOrigName) : CompareText(e1->m_strName, e2->m_strName);
+        case 0: return trash ? CompareText(e1->m_strOrigName, e2->m_strOrigName) : CompareText(e1->m_strName, e2->m_strName);
         case 1: return Compare(e1->m_dwSize, e2->m_dwSize);
         case 2:
-            if (m_bTrashList)
+            if (trash)
                 return Compare(DateKey(e1->m_dwDeletedDate, e1->m_dwDeletedTime), DateKey(e2->m_dwDeletedDate, e2->m_dwDeletedTime));
             return Compare(DateKey(e1->m_dwDosDate, e1->m_dwDosTime), DateKey(e2->m_dwDosDate, e2->m_dwDosTime));
-        case 3: return m_bTrashList ? CompareText(e1->m_strOrigFolder, e2->m_strOrigFolder) : CompareText(e1->m_strType, e2->m_strType);
+        case 3: return trash ? CompareText(e1->m_strOrigFolder, e2->m_strOrigFolder) : CompareText(e1->m_strType, e2->m_strType);
         case 4: return CompareText(e1->m_strExt, e2->m_strExt);
         default: return 0;
         }
@@ -171,7 +182,12 @@ int CExplorerListCtrl::CompareItems(const CExplorerElement* e1, const CExplorerE
     case 3: return Compare(DateKey(e1->m_dwDosDate, e1->m_dwDosTime), DateKey(e2->m_dwDosDate, e2->m_dwDosTime));
     case 4:
     case 5: return CompareText(e1->m_strType, e2->m_strType);
-    case 6: return kind == kSearchKind ? CompareText(FolderPartBelowLibrarianRoot(e1->m_strPath), FolderPartBelowLibrarianRoot(e2->m_strPath)) : 0;
+    case 6: {
+        if (kind != kSearchKind) return 0;
+        const CString none;
+        const CString& root = sortKind.librarianRoot ? *sortKind.librarianRoot : none;
+        return CompareText(FolderPartBelowLibrarianRoot(e1->m_strPath, root), FolderPartBelowLibrarianRoot(e2->m_strPath, root));
+    }
     default: return 0;
     }
 }

@@ -245,6 +245,17 @@ public:
     CExplorerListCtrl();
     ~CExplorerListCtrl() override;
 
+    // What the order of a list's elements depends on besides the sort key: the list's kind and
+    // the librarian root (the found files' location column leaves it out).
+    struct SortKind {
+        bool librarian = false;
+        bool search = false;
+        bool trash = false;
+        const CString* librarianRoot = nullptr;   // null: none
+    };
+    // CompareItems for a list of that kind, without the list (a thread may sort with it).
+    static int CompareElements(const CExplorerElement* e1, const CExplorerElement* e2, int sortBy, int order,
+                               const SortKind& kind);
     int CompareItems(const CExplorerElement* e1, const CExplorerElement* e2, int sortBy, int order) override;
     void GetColumnText(CString& text, const CExplorerElement* e, int column) override;
     void DeleteItemData(CExplorerElement* e) override;
@@ -262,9 +273,10 @@ public:
     // set in the order SortByCurrentColumn gives them (found alike for equal keys); the list is
     // sorted then. g_searchResults is not changed. FALSE as for ListFolder.
     BOOL FillWithSearchResults(BOOL sorted = FALSE);
-    // Starts making the elements of the paths now in g_searchResults on a thread of its own, so
-    // that a FillWithSearchResults run later (the found-files window's, once the window is up and
-    // painted) finds them made and only sorts and lists them. Only for lists of files of the
+    // Starts making the elements of the paths now in g_searchResults on a thread of its own, and
+    // sorting them by the list's sort, so that a FillWithSearchResults run later (the found-files
+    // window's, once the window is up and painted) finds them made and in order, and only lists
+    // them (it sorts them again when the list's sort changed meanwhile). Only for lists of files of the
     // computer (m_bQuickFill: no item information is read or written); the fill uses them only
     // when g_searchResults has not changed since they were copied, and makes its own otherwise.
     // The thread keeps what it works on: the list may go before it ends.
@@ -337,8 +349,9 @@ protected:
     // Waits for the prepared elements (dispatching messages, with the busy animation after as
     // long as a fill shows its first items) and takes them when they belong to the current
     // results; Stopped when the fill must stop, None when the fill makes its own.
+    // inSortOrder tells whether they come sorted by the list's current sort already.
     Prepared TakePreparedResults(std::vector<std::unique_ptr<CExplorerElement>>& elements,
-                                 const std::shared_ptr<bool>& alive, FillPump& pump);
+                                 const std::shared_ptr<bool>& alive, FillPump& pump, bool& inSortOrder);
     // The preparing thread (parameter: a new share of the record, which it deletes).
     static DWORD WINAPI PreparedResultsThread(LPVOID param);
     // Lets go of the prepared elements, telling their thread to stop when it still runs.

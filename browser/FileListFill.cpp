@@ -4,6 +4,7 @@
 #include "browser/PathEntryLookup.h"
 #include "common/FileKinds.h"
 #include "fx/WaitCursor.h"
+#include "globals/AppGlobals.h"
 #include "globals/SearchState.h"
 #include "iconmodel/formats/MacBinary.h"
 #include <algorithm>
@@ -224,7 +225,18 @@ BOOL CExplorerListCtrl::RunFill(int kind, const CString& folder, BOOL addParent)
         m_pending = PendingFill();
     }
     if (*alive && !m_bWindowGone && GetSafeHwnd()) {
-        SetRedraw(TRUE);
+        if (m_bVirtualItems && (GetStyle() & WS_VISIBLE)) {
+            // Drawing switched on lays the scroll bars out for the new item count: the control
+            // draws each bar at once whenever it changes (three times when the vertical bar
+            // appears), and the painting that follows draws them again. Hidden meanwhile (the
+            // default handler's redraw switch), the list draws them once, in that painting.
+            ::DefWindowProcW(m_hWnd, WM_SETREDRAW, FALSE, 0);
+            SetRedraw(TRUE);
+            ::DefWindowProcW(m_hWnd, WM_SETREDRAW, TRUE, 0);
+            ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        } else {
+            SetRedraw(TRUE);
+        }
         Invalidate();
     }
     if (*alive) {
@@ -400,7 +412,8 @@ void CExplorerListCtrl::FillSearchResults(BOOL sorted, const std::shared_ptr<boo
         pump.lastPump = started;
     }
     std::vector<std::unique_ptr<CExplorerElement>> elements;
-    const Prepared prepared = TakePreparedResults(elements, alive, pump);
+    bool inSortOrder = false;
+    const Prepared prepared = TakePreparedResults(elements, alive, pump, inSortOrder);
     if (prepared == Prepared::Stopped) return;
     if (prepared == Prepared::None) {
         // A private copy: the search results may be emptied by a handler that runs in the pump.
@@ -426,7 +439,7 @@ void CExplorerListCtrl::FillSearchResults(BOOL sorted, const std::shared_ptr<boo
         if (stopped) return;
     }
     const int sortBy = m_nSortBy, order = m_nSortOrder;
-    if (sorted) {
+    if (sorted && !inSortOrder) {
         // the order a stable sort of the list leaves (SortByCurrentColumn), reached before the
         // items exist
         std::stable_sort(elements.begin(), elements.end(),
@@ -470,12 +483,18 @@ void CExplorerListCtrl::FillSearchResults(BOOL sorted, const std::shared_ptr<boo
 struct CExplorerListCtrl::PreparedResults {
     bool showImages = true;
     bool showPrograms = true;
+    // the list's sort when the thread started, by which it orders the elements
+    int sortBy = 0;
+    int order = 0;
+    SortKind sortKind;
+    CString librarianRoot;   // sortKind's copy: the thread reads no global setting
     volatile LONG stop = 0;
     HANDLE thread = nullptr;
     // written by the thread
     ULONG changes = 0;           // the change count of the results it copied
     bool complete = false;       // every result was looked at
-    std::vector<std::unique_ptr<CExplorerElement>> elements;
+    std::vector<std::unique_ptr<CExplorerElement>> elements;   // in the results' order
+    std::vector<size_t> sorted;   // the indexes of elements in the sort's order, when complete
 
     ~PreparedResults()
     {
@@ -499,6 +518,16 @@ DWORD WINAPI CExplorerListCtrl::PreparedResultsThread(LPVOID param)
             stopped = stopped || ReadSearchFlag(&job.stop) != 0;
             return stopped;
         });
+        if (!stopped) {
+            // the order a stable sort of the list leaves (SortByCurrentColumn: equal keys keep
+            // the results' order); the elements stay in the results' order for a fill whose
+            // list was sorted otherwise meanwhile
+            job.sorted.resize(job.elements.size());
+            for (size_t i = 0; i < job.sorted.size(); ++i) job.sorted[i] = i;
+            std::stable_sort(job.sorted.begin(), job.sorted.end(), [&job](size_t a, size_t b) {
+                return CompareElements(job.elements[a].get(), job.elements[b].get(), job.sortBy, job.order, job.sortKind) < 0;
+            });
+        }
         job.complete = !stopped;
     } catch (...) {
         // (memory) the fill makes the elements itself
@@ -514,6 +543,13 @@ void CExplorerListCtrl::PrepareSearchResults()
     auto job = std::make_shared<PreparedResults>();
     job->showImages = m_bShowImageFiles != 0;
     job->showPrograms = m_bShowProgramFiles != 0;
+    job->sortBy = m_nSortBy;
+    job->order = m_nSortOrder;
+    job->librarianRoot = g_librarianRoot;
+    job->sortKind.librarian = m_bLibrarianList != 0;
+    job->sortKind.search = m_bSearchList != 0;
+    job->sortKind.trash = m_bTrashList != 0;
+    job->sortKind.librarianRoot = &job->librarianRoot;
     auto* share = new std::shared_ptr<PreparedResults>(job);
     job->thread = CreateThread(nullptr, 0, PreparedResultsThread, share, 0, nullptr);
     if (!job->thread) {
@@ -535,8 +571,10 @@ void CExplorerListCtrl::ReleasePreparedResults()
 }
 
 CExplorerListCtrl::Prepared CExplorerListCtrl::TakePreparedResults(std::vector<std::unique_ptr<CExplorerElement>>& elements,
-                                                                   const std::shared_ptr<bool>& alive, FillPump& pump)
+                                                                   const std::shared_ptr<bool>& alive, FillPump& pump,
+                                                                   bool& inSortOrder)
 {
+    inSortOrder = false;
     if (!m_prepared) return Prepared::None;
     const std::shared_ptr<PreparedResults> job = m_prepared;
     const DWORD started = GetTickCount();
@@ -558,7 +596,16 @@ CExplorerListCtrl::Prepared CExplorerListCtrl::TakePreparedResults(std::vector<s
         if (m_prepared != job) return Prepared::None;
     }
     const bool current = job->complete && job->changes == g_searchResults.GetChangeCount();
-    if (current) elements = std::move(job->elements);
+    if (current) {
+        inSortOrder = job->sortBy == m_nSortBy && job->order == m_nSortOrder && job->sorted.size() == job->elements.size();
+        if (inSortOrder) {
+            elements.clear();
+            elements.reserve(job->sorted.size());
+            for (size_t index : job->sorted) elements.push_back(std::move(job->elements[index]));
+        } else {
+            elements = std::move(job->elements);
+        }
+    }
     ReleasePreparedResults();
     return current ? Prepared::Taken : Prepared::None;
 }

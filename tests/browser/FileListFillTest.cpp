@@ -282,23 +282,33 @@ TEST_F(FillTest, PreparedSearchResultsListAsTheFillMakesThem)
         }
         return rows;
     };
-    for (int sortBy : {0, 2}) {
-        SCOPED_TRACE(::testing::Message() << "column " << sortBy);
+    // The thread sorts what it prepares by the list's sort; a sort changed before the fill
+    // (a column clicked while the window was built) is the one the list shows.
+    const struct {
+        int sortBy, order;
+    } sorts[] = {{0, 0}, {2, 0}, {2, 1}, {3, 1}, {6, 0}};
+    enum Preparation { kNone, kSameSort, kSortChangedAfter };
+    for (const auto& sort : sorts) {
+        SCOPED_TRACE(::testing::Message() << "column " << sort.sortBy << " order " << sort.order);
         std::vector<std::vector<u16>> rows;
-        for (bool prepare : {false, true}) {
+        for (Preparation preparation : {kNone, kSameSort, kSortChangedAfter}) {
             Host host(IFileListOwner::kFoundFiles);
             host.list.m_bSearchList = 1;
             host.list.m_bQuickFill = 1;
-            host.list.m_nSortBy = sortBy;
-            if (prepare) {
+            host.list.m_nSortBy = preparation == kSortChangedAfter ? (sort.sortBy == 0 ? 2 : 0) : sort.sortBy;
+            host.list.m_nSortOrder = preparation == kSortChangedAfter ? 1 - sort.order : sort.order;
+            if (preparation != kNone) {
                 host.list.PrepareSearchResults();
                 ASSERT_TRUE(WaitWithoutPumping("the prepared results", [&] { return host.list.HasPreparedSearchResults() != FALSE; }));
             }
+            host.list.m_nSortBy = sort.sortBy;
+            host.list.m_nSortOrder = sort.order;
             EXPECT_TRUE(host.list.FillWithSearchResults(TRUE));
             rows.push_back(listed(host));
         }
         EXPECT_EQ(rows[0].size(), 5u);
-        EXPECT_EQ(rows[1], rows[0]);
+        EXPECT_EQ(rows[1], rows[0]) << "prepared with the list's sort";
+        EXPECT_EQ(rows[2], rows[0]) << "prepared before the sort changed";
     }
 
     // results that change after the preparation (a new search's) are listed as they are then
