@@ -5,6 +5,9 @@
 #include "common/PathUtils.h"
 #include "globals/AppGlobals.h"
 #include "globals/SearchState.h"
+#include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -35,6 +38,102 @@ void ListFolder(const CString& folder, SearchProgress* progress, Visit visit)
         visit(entry);
     }
 }
+
+// Listings of several folders made at once: the walk's thread and a few helper threads take the
+// folders one by one. Listing a folder is mostly the kernel's work for each of its entries,
+// which spreads over the processors; the walk then takes the listings in its own order, so that
+// what it counts, finds and shows stays as it was. The helpers hold during a pause as the walk
+// does and take no folder once the walk is to stop; a folder they left, or whose listing failed
+// otherwise than by being unlistable, the walk lists itself when it comes to it.
+class FolderListingsAhead {
+public:
+    enum class Listing { Made, Unlistable, NotMade };
+
+    FolderListingsAhead(std::vector<CString> folders, SearchProgress* progress)
+        : m_folders(std::move(folders)), m_listings(m_folders.size()),
+          m_state(m_folders.size(), static_cast<char>(Listing::NotMade)), m_progress(progress)
+    {
+    }
+
+    // Lists the folders, this thread taking its share, and returns when they are done or the
+    // walk is to stop.
+    void Run()
+    {
+        const int wanted = std::min(HelperCount(), static_cast<int>(m_folders.size()) - 1);
+        std::vector<HANDLE> helpers;
+        helpers.reserve(static_cast<size_t>(std::max(wanted, 0)));   // no allocation once a helper runs
+        const int priority = ::GetThreadPriority(::GetCurrentThread());
+        for (int i = 0; i < wanted; ++i) {
+            HANDLE thread = ::CreateThread(nullptr, 0, HelperProc, this, CREATE_SUSPENDED, nullptr);
+            if (!thread) break;
+            // the helpers leave the processor to the user interface as the walk does
+            if (priority != THREAD_PRIORITY_ERROR_RETURN) ::SetThreadPriority(thread, priority);
+            ::ResumeThread(thread);
+            helpers.push_back(thread);
+        }
+        TakeFolders(true);
+        for (HANDLE thread : helpers) {
+            ::WaitForSingleObject(thread, INFINITE);
+            ::CloseHandle(thread);
+        }
+    }
+
+    // What became of folder i; a listing made is moved into entries.
+    Listing Take(size_t i, std::vector<FolderListingEntry>& entries)
+    {
+        if (i >= m_state.size()) return Listing::NotMade;
+        const auto state = static_cast<Listing>(m_state[i]);
+        if (state == Listing::Made) entries = std::move(m_listings[i]);
+        m_state[i] = static_cast<char>(Listing::NotMade);
+        return state;
+    }
+
+private:
+    static int HelperCount()
+    {
+        DWORD_PTR process = 0, system = 0;
+        int processors = 0;
+        if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system))
+            for (; process; process &= process - 1) ++processors;
+        return std::max(0, std::min(processors - 1, 3));
+    }
+
+    static DWORD WINAPI HelperProc(LPVOID param)
+    {
+        static_cast<FolderListingsAhead*>(param)->TakeFolders(false);
+        return 0;
+    }
+
+    void TakeFolders(bool walkThread)
+    {
+        for (;;) {
+            if (walkThread) {
+                // the walk's own check: it waits out a pause and tells the dialog so
+                if (m_progress->CheckStop()) return;
+            } else {
+                while (ReadSearchFlag(&m_progress->pauseRequested) && !ReadSearchFlag(m_progress->stopFlag))
+                    ::Sleep(20);
+                if (ReadSearchFlag(m_progress->stopFlag)) return;
+            }
+            const LONG i = InterlockedIncrement(&m_next) - 1;
+            if (static_cast<size_t>(i) >= m_folders.size()) return;
+            Listing state = Listing::NotMade;
+            try {
+                state = ListFolderEntries(m_folders[i], m_listings[i]) ? Listing::Made : Listing::Unlistable;
+            } catch (...) {
+                // (memory) the walk lists it again and meets the failure itself
+                m_listings[i].clear();
+            }
+            m_state[i] = static_cast<char>(state);
+        }
+    }
+
+    std::vector<CString> m_folders;
+    std::vector<std::vector<FolderListingEntry>> m_listings;
+    std::vector<char> m_state;
+    SearchProgress* m_progress;
+    volatile LONG m_next = 0;
+};
 
 // Lists the entries of folder that match pattern through the system's directory search, calling
 // visit(data) for each after the stop check.
@@ -141,22 +240,62 @@ BOOL SearchSizePasses(ULONGLONG size, const ComputerSearchCriteria& criteria)
     return FALSE;
 }
 
+namespace {
+
+// The levels of folders the count walk lists (those of the level below count without a listing).
+const int kCountListedLevels = 2;
+
+// CountSearchFolders with the folder's listing made already (listing: null to list it here).
+void CountFolders(const CString& folder, int depth, LONG* counter, SearchProgress* progress,
+                  const CString& librarianRoot, SearchListings* keep, std::vector<FolderListingEntry>* listing)
+{
+    if (depth > kCountListedLevels) return;
+    // A folder of the last counted level counts without being listed: its sub-folders are not.
+    if (depth < kCountListedLevels) {
+        std::vector<SearchListingEntry>* kept = keep ? &(*keep)[folder] : nullptr;
+        std::vector<FolderListingEntry> own;
+        if (!listing) listing = ListFolderEntries(folder, own) ? &own : nullptr;
+        if (listing) {
+            // the sub-folders to enter, and their listings when they are listed in turn
+            std::vector<CString> paths(listing->size());
+            std::vector<char> enters(listing->size(), 0);
+            std::vector<CString> listed;
+            std::vector<size_t> aheadIndex(listing->size(), SIZE_MAX);
+            for (size_t i = 0; i < listing->size(); ++i) {
+                const FolderListingEntry& entry = (*listing)[i];
+                enters[i] = ComputerWalkEnters(entry.attributes, entry.name, folder, librarianRoot, paths[i]);
+                if (enters[i] && depth + 1 < kCountListedLevels) {
+                    aheadIndex[i] = listed.size();
+                    listed.push_back(paths[i]);
+                }
+            }
+            std::unique_ptr<FolderListingsAhead> ahead;
+            if (listed.size() > 1) {
+                ahead = std::make_unique<FolderListingsAhead>(std::move(listed), progress);
+                ahead->Run();
+            }
+            for (size_t i = 0; i < listing->size(); ++i) {
+                if (progress->CheckStop()) break;
+                if (kept) kept->push_back(std::move((*listing)[i]));
+                if (!enters[i]) continue;
+                std::vector<FolderListingEntry> sub;
+                FolderListingsAhead::Listing made = FolderListingsAhead::Listing::NotMade;
+                if (ahead && aheadIndex[i] != SIZE_MAX) made = ahead->Take(aheadIndex[i], sub);
+                // a folder that cannot be listed counts as an empty one
+                CountFolders(paths[i], depth + 1, counter, progress, librarianRoot, keep,
+                             made == FolderListingsAhead::Listing::NotMade ? nullptr : &sub);
+            }
+        }
+    }
+    InterlockedIncrement(counter);
+}
+
+}  // namespace
+
 void CountSearchFolders(const CString& folder, int depth, LONG* counter, SearchProgress* progress,
                         const CString& librarianRoot, SearchListings* keep)
 {
-    if (depth > 2) return;
-    // A folder of the last counted level counts without being listed: its sub-folders are not.
-    if (depth < 2) {
-        std::vector<SearchListingEntry>* kept = keep ? &(*keep)[folder] : nullptr;
-        ListFolder(folder, progress, [&](FolderListingEntry& entry) {
-            CString path;
-            const bool enters = ComputerWalkEnters(entry.attributes, entry.name, folder, librarianRoot, path);
-            if (kept) kept->push_back(std::move(entry));
-            if (enters)
-                CountSearchFolders(path, depth + 1, counter, progress, librarianRoot, keep);
-        });
-    }
-    InterlockedIncrement(counter);
+    CountFolders(folder, depth, counter, progress, librarianRoot, keep, nullptr);
 }
 
 void SearchFolderTree(const CString& folder, SearchProgress* progress, int depth,

@@ -332,6 +332,48 @@ TEST(ComputerSearch, AFoldersFilesComeAfterEverythingFoundBelowIt)
         }
 }
 
+TEST(ComputerSearch, SubFoldersListedAtOnceKeepTheWalksOrderAndCount)
+{
+    // the sub-folders of the look-in folder are listed on several threads at once; the walk
+    // must still take each listing for its own folder and in its own order
+    SearchStateScope scope;
+    const u16 base = NewFolder(u"ahead");
+    std::vector<u16> expected;
+    for (int i = 0; i < 13; ++i) {
+        u16 name = u"f";
+        name += static_cast<char16_t>(u'0' + i / 10);
+        name += static_cast<char16_t>(u'0' + i % 10);
+        const u16 folder = base + u"\\" + name;
+        ASSERT_TRUE(MakeFolder(folder));
+        if (i == 12) continue;   // an empty one
+        ASSERT_TRUE(MakeFolder(folder + u"\\deep"));
+        Touch(folder + u"\\deep\\y" + name + u".ico");
+        expected.push_back(name + u"\\deep\\y" + name + u".ico");
+        // a name beyond ASCII: this folder is listed through the system
+        const u16 file = i == 5 ? u"\u00dcn\u00ef.ico" : u"x" + name + u".ico";
+        Touch(folder + u"\\" + file);
+        expected.push_back(name + u"\\" + file);
+    }
+    Touch(base + u"\\r.ico");
+    expected.push_back(u"r.ico");
+    g_computerSearch.lookIn = base.c_str();
+    g_computerSearch.includeSubfolders = 1;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        SearchProgress progress;
+        RunComputerSearch(progress);
+        std::vector<u16> found;
+        for (INT_PTR i = 0; i < g_searchResults.GetCount(); ++i) {
+            const u16 path = g_searchResults.GetAt(i).Str();
+            found.push_back(path.compare(0, base.size() + 1, base + u"\\") == 0 ? path.substr(base.size() + 1) : path);
+        }
+        EXPECT_EQ(Join(found), Join(expected));
+        // the look-in folder, its 13 folders and the 12 below them
+        EXPECT_EQ(progress.Total(), 26);
+        EXPECT_EQ(progress.Position(), 1 + 26);
+    }
+}
+
 // ---- librarian
 
 namespace {
