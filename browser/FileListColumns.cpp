@@ -8,6 +8,10 @@
 #include "globals/AppGlobals.h"
 #include "resources/docframes_ids.h"
 #include "resources/filelist_ids.h"
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -132,6 +136,70 @@ void CExplorerListCtrl::GetColumnText(CString& text, const CExplorerElement* e, 
         break;
     default: break;
     }
+}
+
+namespace {
+
+// A character as CString::CompareNoCase compares it.
+char16_t FoldedForCompare(char16_t c)
+{
+    if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    return static_cast<char16_t>(reinterpret_cast<UINT_PTR>(CharLowerW(reinterpret_cast<LPWSTR>(static_cast<UINT_PTR>(c)))));
+}
+
+std::u16string FoldedForCompare(const CString& text)
+{
+    std::u16string folded(text.GetString());   // up to a NUL, as the comparison reads it
+    for (char16_t& c : folded) c = FoldedForCompare(c);
+    return folded;
+}
+
+}  // namespace
+
+void CExplorerListCtrl::SortElementOrder(const std::vector<std::unique_ptr<CExplorerElement>>& elements,
+                                         std::vector<size_t>& indexes, int sortBy, int order, const SortKind& kind)
+{
+    indexes.resize(elements.size());
+    for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = i;
+    auto slow = [&](size_t a, size_t b) {
+        return CompareElements(elements[a].get(), elements[b].get(), sortBy, order, kind) < 0;
+    };
+    // Lists of found files sorted by a text column compare each element's text folded once
+    // (folding it at every comparison was most of a sort of many elements): the same order,
+    // as each character is folded alike either way.
+    const bool textColumn = sortBy == 0 || sortBy == 1 || sortBy == 4 || sortBy == 5;
+    const bool nullAmong = std::any_of(elements.begin(), elements.end(), [](const auto& e) { return !e; });
+    if (!kind.search || kind.librarian || kind.trash || !textColumn || nullAmong) {
+        std::stable_sort(indexes.begin(), indexes.end(), slow);
+        return;
+    }
+    // parents first (equal among themselves), then folders by name ascending, then the files
+    struct Key {
+        int group;
+        std::u16string text;
+    };
+    std::vector<Key> keys(elements.size());
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const CExplorerElement* e = elements[i].get();
+        Key& key = keys[i];
+        if (e->m_nFlags & ELEMENT_PARENT) {
+            key.group = 0;
+        } else if (e->m_nFlags & ELEMENT_FOLDER) {
+            key.group = 1;
+            key.text = FoldedForCompare(e->m_strName);
+        } else {
+            key.group = 2;
+            key.text = FoldedForCompare(sortBy == 0 ? e->m_strName : (sortBy == 1 ? e->m_strExt : e->m_strType));
+        }
+    }
+    std::stable_sort(indexes.begin(), indexes.end(), [&keys, order](size_t a, size_t b) {
+        const Key& x = keys[a];
+        const Key& y = keys[b];
+        if (x.group != y.group) return x.group < y.group;
+        if (x.group == 0) return false;
+        if (x.group == 2 && order == 1) return y.text < x.text;
+        return x.text < y.text;
+    });
 }
 
 int CExplorerListCtrl::CompareItems(const CExplorerElement* e1, const CExplorerElement* e2, int sortBy, int order)

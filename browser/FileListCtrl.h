@@ -256,6 +256,10 @@ public:
     // CompareItems for a list of that kind, without the list (a thread may sort with it).
     static int CompareElements(const CExplorerElement* e1, const CExplorerElement* e2, int sortBy, int order,
                                const SortKind& kind);
+    // The order in which a stable sort by CompareElements leaves elements: indexes receives the
+    // index of each element in that order.
+    static void SortElementOrder(const std::vector<std::unique_ptr<CExplorerElement>>& elements,
+                                 std::vector<size_t>& indexes, int sortBy, int order, const SortKind& kind);
     int CompareItems(const CExplorerElement* e1, const CExplorerElement* e2, int sortBy, int order) override;
     void GetColumnText(CString& text, const CExplorerElement* e, int column) override;
     void DeleteItemData(CExplorerElement* e) override;

@@ -522,11 +522,7 @@ DWORD WINAPI CExplorerListCtrl::PreparedResultsThread(LPVOID param)
             // the order a stable sort of the list leaves (SortByCurrentColumn: equal keys keep
             // the results' order); the elements stay in the results' order for a fill whose
             // list was sorted otherwise meanwhile
-            job.sorted.resize(job.elements.size());
-            for (size_t i = 0; i < job.sorted.size(); ++i) job.sorted[i] = i;
-            std::stable_sort(job.sorted.begin(), job.sorted.end(), [&job](size_t a, size_t b) {
-                return CompareElements(job.elements[a].get(), job.elements[b].get(), job.sortBy, job.order, job.sortKind) < 0;
-            });
+            SortElementOrder(job.elements, job.sorted, job.sortBy, job.order, job.sortKind);
         }
         job.complete = !stopped;
     } catch (...) {

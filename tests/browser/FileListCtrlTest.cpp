@@ -185,6 +185,46 @@ TEST_F(CtrlTest, SortOrderOfTheThreeListKinds)
     EXPECT_EQ(trash.Names(), (std::vector<u16>{u"f3.del", u"f1.del", u"f2.del"}));
 }
 
+TEST_F(CtrlTest, SortElementOrderIsTheStableOrderOfTheComparison)
+{
+    // names alike but for case (their order must stay), prefixes, characters between 'Z' and
+    // 'a', letters beyond ASCII (the Kelvin sign folds to 'k'), folders and a parent entry
+    const struct {
+        const char16_t* name;
+        int flags;
+    } entries[] = {
+        {u"Icon.ico", ELEMENT_FILE},   {u"b.png", ELEMENT_FILE},      {u"icon.ICO", ELEMENT_FILE},
+        {u"_x.cur", ELEMENT_FILE},     {u"Zed", ELEMENT_FOLDER},      {u"a", ELEMENT_FILE},
+        {u"a.ico", ELEMENT_FILE},      {u"ab", ELEMENT_FILE},         {u"\u00c4rger.png", ELEMENT_FILE},
+        {u"\u00e4rger.png", ELEMENT_FILE}, {u"\u212a.ico", ELEMENT_FILE}, {u"k.ico", ELEMENT_FILE},
+        {u"ICON.ico", ELEMENT_FILE},   {u"zed", ELEMENT_FOLDER},      {u"Up", ELEMENT_PARENT},
+        {u"_folder", ELEMENT_FOLDER},  {u"Z.ICO", ELEMENT_FILE},      {u"z.exe", ELEMENT_FILE},
+    };
+    std::vector<std::unique_ptr<CExplorerElement>> elements;
+    for (const auto& entry : entries) elements.emplace_back(Element(u"C:\\F\\", entry.name, entry.flags));
+    elements[1]->m_strType = elements[0]->m_strType;   // equal types of other names
+    CString root(u"C:\\");
+    for (int kind = 0; kind < 4; ++kind) {   // browser, found files, Librarian, trash
+        CExplorerListCtrl::SortKind sortKind;
+        sortKind.search = kind == 1;
+        sortKind.librarian = kind >= 2;
+        sortKind.trash = kind == 3;
+        sortKind.librarianRoot = &root;
+        for (int sortBy = 0; sortBy <= 6; ++sortBy)
+            for (int order = 0; order <= 1; ++order) {
+                std::vector<size_t> expected(elements.size());
+                for (size_t i = 0; i < expected.size(); ++i) expected[i] = i;
+                std::stable_sort(expected.begin(), expected.end(), [&](size_t a, size_t b) {
+                    return CExplorerListCtrl::CompareElements(elements[a].get(), elements[b].get(), sortBy, order,
+                                                              sortKind) < 0;
+                });
+                std::vector<size_t> got;
+                CExplorerListCtrl::SortElementOrder(elements, got, sortBy, order, sortKind);
+                EXPECT_EQ(got, expected) << "kind " << kind << " by " << sortBy << " order " << order;
+            }
+    }
+}
+
 // Clicks the header of the list on a column with the left button.
 void ClickColumn(CExplorerListCtrl& list, int column)
 {
