@@ -461,7 +461,7 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
     for (CControlBar* pBar : bars) {
         if (!pBar->m_hWnd || !pBar->IsFloating()) continue;
         ::SendMessageW(pBar->m_hWnd, WM_IDLEUPDATECMDUI, wParam, 0);
-        pBar->SendMessageToDescendants(WM_IDLEUPDATECMDUI, wParam, 0, TRUE, TRUE);
+        pBar->CallPermanentDescendants(WM_IDLEUPDATECMDUI, wParam, 0);
     }
     return 0;
 }

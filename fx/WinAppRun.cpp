@@ -18,7 +18,7 @@ BOOL CWinApp::OnIdle(LONG lCount)
         CWnd* pMainWnd = m_pMainWnd;
         if (pMainWnd && pMainWnd->m_hWnd && ::IsWindowVisible(pMainWnd->m_hWnd) && !::IsIconic(pMainWnd->m_hWnd)) {
             FxCallWndProc(pMainWnd, pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
-            pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+            pMainWnd->CallPermanentDescendants(WM_IDLEUPDATECMDUI, TRUE, 0);
         }
     } else if (lCount == 1) {
         // nothing on the stack holds a temporary wrapper now

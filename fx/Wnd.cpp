@@ -6,10 +6,12 @@
 #include "fx/Resource.h"
 #include "fx/WaitCursor.h"
 #include "fx/WndThreadState.h"
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -20,8 +22,13 @@ namespace {
 // Window handle to the object attached to it; windows may be created on any thread, so the map
 // is shared and locked.
 struct PermanentWndMap {
+    struct Entry {
+        CWnd* pWnd;
+        unsigned long long sequence;   // the order of attachment
+    };
     CRITICAL_SECTION lock;
-    std::unordered_map<HWND, CWnd*> map;
+    std::unordered_map<HWND, Entry> map;
+    unsigned long long nextSequence = 0;
     PermanentWndMap() { InitializeCriticalSection(&lock); }
 };
 
@@ -37,7 +44,7 @@ CWnd* LookupPermanent(HWND hWnd)
     PermanentWndMap& m = WndMap();
     EnterCriticalSection(&m.lock);
     auto it = m.map.find(hWnd);
-    CWnd* p = it == m.map.end() ? nullptr : it->second;
+    CWnd* p = it == m.map.end() ? nullptr : it->second.pWnd;
     LeaveCriticalSection(&m.lock);
     return p;
 }
@@ -47,7 +54,7 @@ BOOL AddPermanent(HWND hWnd, CWnd* pWnd)
 {
     PermanentWndMap& m = WndMap();
     EnterCriticalSection(&m.lock);
-    BOOL added = m.map.emplace(hWnd, pWnd).second;
+    BOOL added = m.map.emplace(hWnd, PermanentWndMap::Entry{pWnd, m.nextSequence++}).second;
     LeaveCriticalSection(&m.lock);
     return added;
 }
@@ -57,11 +64,38 @@ void RemovePermanent(HWND hWnd, CWnd* pWnd)
     PermanentWndMap& m = WndMap();
     EnterCriticalSection(&m.lock);
     auto it = m.map.find(hWnd);
-    if (it != m.map.end() && it->second == pWnd) m.map.erase(it);
+    if (it != m.map.end() && it->second.pWnd == pWnd) m.map.erase(it);
     LeaveCriticalSection(&m.lock);
 }
 
+// The windows with objects that lie below parent, in the order of attachment. The window tree
+// is not walked: every step of such a walk asks the window server, while the parent chain of
+// each window of this process is known locally.
+std::vector<HWND> PermanentDescendants(HWND parent)
+{
+    std::vector<std::pair<unsigned long long, HWND>> all;
+    PermanentWndMap& m = WndMap();
+    EnterCriticalSection(&m.lock);
+    all.reserve(m.map.size());
+    for (const auto& [hWnd, entry] : m.map) all.emplace_back(entry.sequence, hWnd);
+    LeaveCriticalSection(&m.lock);
+    std::sort(all.begin(), all.end());
+    std::vector<HWND> below;
+    for (const auto& [sequence, hWnd] : all)
+        if (::IsChild(parent, hWnd)) below.push_back(hWnd);
+    return below;
+}
+
 }  // namespace
+
+void CWnd::CallPermanentDescendants(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_hWnd) return;
+    for (HWND hWnd : PermanentDescendants(m_hWnd)) {
+        // an earlier handler may have destroyed the window or given it another object
+        if (CWnd* pWnd = LookupPermanent(hWnd); pWnd && ::IsChild(m_hWnd, hWnd)) FxCallWndProc(pWnd, hWnd, message, wParam, lParam);
+    }
+}
 
 CWnd::CWnd(HWND hWnd)
 {

@@ -127,6 +127,11 @@ public:
     // bOnlyPerm).
     void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE,
                                   BOOL bOnlyPerm = FALSE);
+    // Calls every descendant that has an object directly with the message, in the order the
+    // objects were attached (not the window order), without walking the window tree: for
+    // messages whose handlers do not depend on one another's order, such as the idle update of
+    // the command user interface, which runs after every burst of input.
+    void CallPermanentDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // ----- modal loops
     int RunModalLoop(DWORD dwFlags = 0);
