@@ -227,9 +227,9 @@ void CDockBar::LayoutBars()
             }
             int a = bReverse ? total - across - t : across;
             if (bHorz)
-                ::SetWindowPos(d.pBar->m_hWnd, nullptr, pos, a, len, t, SWP_NOZORDER | SWP_NOACTIVATE);
+                AfxRepositionWindow(d.pBar->m_hWnd, pos, a, len, t);
             else
-                ::SetWindowPos(d.pBar->m_hWnd, nullptr, a, pos, t, len, SWP_NOZORDER | SWP_NOACTIVATE);
+                AfxRepositionWindow(d.pBar->m_hWnd, a, pos, t, len);
             next = pos + len;
         }
         across += t;

@@ -276,8 +276,7 @@ void CFrameWnd::RecalcLayout(BOOL)
             rcBar.SetRect(rect.right - cx, rect.top, rect.right, rect.top + cy);
             rect.right -= cx;
         }
-        ::SetWindowPos(hWndChild, nullptr, rcBar.left, rcBar.top, rcBar.Width(), rcBar.Height(),
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+        AfxRepositionWindow(hWndChild, rcBar.left, rcBar.top, rcBar.Width(), rcBar.Height());
         if (pBar->IsDockBar()) static_cast<CDockBar*>(pBar)->LayoutBars();
     }
     rect.left += m_rectBorder.left;
@@ -285,8 +284,7 @@ void CFrameWnd::RecalcLayout(BOOL)
     rect.right -= m_rectBorder.right;
     rect.bottom -= m_rectBorder.bottom;
     if (HWND hWndClient = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST)) {
-        ::SetWindowPos(hWndClient, nullptr, rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()),
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+        AfxRepositionWindow(hWndClient, rect.left, rect.top, std::max(0, rect.Width()), std::max(0, rect.Height()));
     }
     m_bInRecalcLayout = FALSE;
 }

@@ -15,6 +15,7 @@ IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_WM_DESTROY()
+    ON_WM_SIZE()
     ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
     ON_COMMAND_EX(ID_WINDOW_ARRANGE, OnMDIWindowCmd)
     ON_COMMAND_EX(ID_WINDOW_CASCADE, OnMDIWindowCmd)
@@ -227,6 +228,14 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
         return m_hWndMDIClient && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg);
     }
     return CFrameWnd::PreTranslateMessage(pMsg);
+}
+
+void CMDIFrameWnd::OnSize(UINT nType, int, int)
+{
+    // The layout places the MDI client between the bars. The default frame processing is left
+    // out: it would first stretch the client over the whole client area, over the bars, which
+    // then have to be painted again in full once the layout has moved it back.
+    if (nType != SIZE_MINIMIZED) RecalcLayout();
 }
 
 void CMDIFrameWnd::OnDestroy()

@@ -62,6 +62,7 @@ protected:
     // Destroys the MDI children still open, through the MDI client, before the client goes.
     void DestroyMDIChildren();
 
+    afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnDestroy();
     afx_msg void OnWindowNew();
     afx_msg BOOL OnMDIWindowCmd(UINT nID);

@@ -440,6 +440,11 @@ BOOL AfxIsIdleMessage(MSG* pMsg);
 // object (tests).
 CWnd* AfxGetMainWnd();
 
+// Moves and sizes a child window to the rectangle (in its parent's client coordinates), without
+// changing its place in the z-order or activating it; a window already there is left alone, so
+// that a layout pass asks the window server only about what moved. TRUE when it was moved.
+BOOL AfxRepositionWindow(HWND hWnd, int x, int y, int cx, int cy);
+
 // What exception handling in a window procedure answers.
 LRESULT AfxProcessWndProcException(UINT message, HWND hWnd);
 

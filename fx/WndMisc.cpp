@@ -492,3 +492,15 @@ CMenu* CWnd::GetSystemMenu(BOOL bRevert) const
 {
     return CMenu::FromHandle(::GetSystemMenu(m_hWnd, bRevert));
 }
+
+BOOL AfxRepositionWindow(HWND hWnd, int x, int y, int cx, int cy)
+{
+    if (!hWnd) return FALSE;
+    RECT rcOld = {};
+    if (::GetWindowRect(hWnd, &rcOld)) {
+        ::MapWindowPoints(nullptr, ::GetParent(hWnd), reinterpret_cast<POINT*>(&rcOld), 2);
+        if (rcOld.left == x && rcOld.top == y && rcOld.right - rcOld.left == cx && rcOld.bottom - rcOld.top == cy)
+            return FALSE;
+    }
+    return ::SetWindowPos(hWnd, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
