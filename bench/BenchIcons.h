@@ -66,16 +66,19 @@ inline bool ExtractPngs(const CIconGroup& icon, const std::string& folder, std::
 }
 
 
-// Deletes the files of a folder (not its subfolders) and the folder itself.
+// Deletes a folder with its files and subfolders.
 inline void RemoveFolder(const std::string& folder)
 {
     WIN32_FIND_DATAW found;
     HANDLE find = FindFirstFileW(WinPath(folder + "/*"), &found);
     if (find != INVALID_HANDLE_VALUE) {
-        do
+        do {
+            const std::string name = CString(found.cFileName).ToUtf8();
             if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                DeleteFileW(WinPath(folder + "/" + CString(found.cFileName).ToUtf8()));
-        while (FindNextFileW(find, &found));
+                DeleteFileW(WinPath(folder + "/" + name));
+            else if (name != "." && name != "..")
+                RemoveFolder(folder + "/" + name);
+        } while (FindNextFileW(find, &found));
         FindClose(find);
     }
     RemoveDirectoryW(WinPath(folder));

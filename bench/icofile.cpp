@@ -110,6 +110,11 @@ extern "C" int wmain(int argc, WCHAR** argv)
     const int rounds = BenchRounds(argc, argv, 10);
     const std::string work = "/tmp/orv-icobench-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryW(WinPath(work), nullptr);
+    // the work folder goes with everything written into it, however the run ends
+    struct RemoveWork {
+        std::string folder;
+        ~RemoveWork() { RemoveFolder(folder); }
+    } removeWork{work};
     const std::string probe = std::string("/usr/bin/wine ") + ORV_BINARY_DIR_U8 + "/tools/iconprobe.exe.so";
 
     std::vector<ImageSpec> icoSpecs;
