@@ -186,14 +186,27 @@ CString Lowered(const CString& text)
     return lower;
 }
 
+// name lower-cased into lower as CString::MakeLower does it; a name of ASCII characters only
+// (nearly every file name) without the system's call for it.
+void LowerName(const CString& name, CString& lower)
+{
+    lower = name;
+    const std::u16string& text = name.Str();
+    if (!std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) {
+        lower.MakeLower();
+        return;
+    }
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] >= u'A' && text[i] <= u'Z') lower.SetAt(static_cast<int>(i), static_cast<WCHAR>(text[i] + 32));
+}
+
 // The name test of SearchNameMatches with the pattern already in lower case (a walk lowers it
 // once, not once per file); lowerName is the caller's buffer for the lower-cased name, kept
 // from file to file so that its memory is reused.
 BOOL NameMatchesLowered(const CString& name, const CString& lowerPattern, bool wildcard, CString& lowerName)
 {
     if (lowerPattern.IsEmpty()) return TRUE;
-    lowerName = name;
-    lowerName.MakeLower();
+    LowerName(name, lowerName);
     if (wildcard) return MatchFileSpec(lowerName, lowerPattern);
     return lowerName.Find(lowerPattern) >= 0;
 }

@@ -120,20 +120,24 @@ TEST(ComputerSearch, PatternAndTypeChooseTheFiles)
     SearchStateScope scope;
     const u16 dir = NewFolder(u"kinds");
     for (const char16_t* name : {u"Folder.ICO", u"iconic.png", u"A.PNG", u"b.png.ico", u"a.png.bak", u"readme.txt",
-                                 u"shape.svg", u"page.htm", u"arrow.cur", u"tool.exe"})
+                                 u"shape.svg", u"page.htm", u"arrow.cur", u"tool.exe", u"\u00c4rger.Ico"})
         Touch(dir + u"\\" + name);
     const struct {
         const char16_t* pattern;
         int32_t type;
         std::vector<u16> found;
     } cases[] = {
-        {u"ico", kSearchAllSupported, {u"Folder.ICO", u"iconic.png", u"b.png.ico"}},
+        {u"ico", kSearchAllSupported, {u"Folder.ICO", u"iconic.png", u"b.png.ico", u"\u00c4rger.Ico"}},
         {u"*.png", kSearchAllSupported, {u"A.PNG", u"iconic.png"}},
         {u"?.png", kSearchAllSupported, {u"A.PNG"}},
         {u"", kSearchAllSupported,
-         {u"Folder.ICO", u"iconic.png", u"A.PNG", u"b.png.ico", u"shape.svg", u"page.htm", u"arrow.cur", u"tool.exe"}},
+         {u"Folder.ICO", u"iconic.png", u"A.PNG", u"b.png.ico", u"shape.svg", u"page.htm", u"arrow.cur", u"tool.exe",
+          u"\u00c4rger.Ico"}},
         {u"", kSearchImages, {u"iconic.png", u"A.PNG"}},
-        {u"", kSearchIcons, {u"Folder.ICO", u"b.png.ico"}},
+        {u"", kSearchIcons, {u"Folder.ICO", u"b.png.ico", u"\u00c4rger.Ico"}},
+        // letters beyond ASCII match without regard to case as well
+        {u"\u00e4RG", kSearchAllSupported, {u"\u00c4rger.Ico"}},
+        {u"\u00e4*.ico", kSearchIcons, {u"\u00c4rger.Ico"}},
         {u"", kSearchPrograms, {u"tool.exe"}},
         {u"", kSearchCursors, {u"arrow.cur"}},
         {u"", 9, {}},
