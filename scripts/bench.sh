@@ -31,6 +31,17 @@ run_all() {
   # under the script's own Xvfb no window manager runs: unmanaged windows hide at once instead
   # of waiting 2 s for one (as in scripts/test.sh)
   [ "${ORV_BENCH_INNER:-0}" = 1 ] && wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  # a desktop session loads an X resource database onto its display (Debian's Xsession merges
+  # /etc/X11/Xresources); a bare Xvfb has none, and without one libX11 looks for ~/.Xdefaults
+  # again at every font Wine selects, which no desktop user pays (the script's Xvfb runs with
+  # -noreset, so that the database outlives the client that sets it)
+  if [ "${ORV_BENCH_INNER:-0}" = 1 ]; then
+    if command -v xprop >/dev/null; then
+      xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf '*customization:\t-color\n')"
+    else
+      echo "note: xprop (x11-utils) is not installed: the display has no resource database"
+    fi
+  fi
   wineboot </dev/null >/dev/null 2>&1
   echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
   rc=0
@@ -54,7 +65,7 @@ if [ "${ORV_BENCH_INNER:-0}" = 1 ]; then run_all; exit $?; fi
 if [ -n "${DISPLAY:-}" ]; then
   run_all; rc=$?
 else
-  ORV_BENCH_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"; rc=$?
+  ORV_BENCH_INNER=1 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$@"; rc=$?
 fi
 
 # Each benchmark reports its comparisons as lines "@ratio|what|ours ms|peer|peer ms|goal".

@@ -9,7 +9,7 @@ PACKAGES=(
   # build
   cmake ninja-build pkg-config g++ make
   # display for GUI tests and screenshots
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick x11-utils
   # tests
   libgtest-dev libgmock-dev
   # native libraries
