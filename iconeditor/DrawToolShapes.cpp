@@ -249,13 +249,67 @@ bool MakeGreyRamp(int lastX, int lastY, int g1, int g2, int fillMode, const RECT
     return true;
 }
 
+// Whether a shape's cell or pixel is inside: cells are non-zero bytes, pixels of a shape bitmap
+// are not black.
+inline bool IsInside(BYTE cell) { return cell != 0; }
+inline bool IsInside(uint32_t pixel) { return (pixel & 0xFFFFFF) != 0; }
+
+// Adds to sums[x] (x < w) the greys of the inside pixels of block x of a row of the shape, the
+// block being the row's columns [x * scale, (x + 1) * scale).
+template <typename Cell, typename Grey>
+void AddInsideGreys(const Cell* inside, const Grey* greys, int w, int scale, int* sums)
+{
+    if (scale == 3) {
+        for (int x = 0; x < w; ++x, inside += 3, greys += 3)
+            sums[x] += (IsInside(inside[0]) ? greys[0] : 0) + (IsInside(inside[1]) ? greys[1] : 0) +
+                       (IsInside(inside[2]) ? greys[2] : 0);
+        return;
+    }
+    for (int x = 0, X = 0; x < w; ++x)
+        for (int k = 0; k < scale; ++k, ++X) sums[x] += IsInside(inside[X]) ? greys[X] : 0;
+}
+
+// Adds grey times the count of inside pixels among the row's columns [from, to) of block x to
+// sums[x] (x < w).
+template <typename Cell>
+void AddInsideCounts(const Cell* inside, int from, int to, int grey, int w, int scale, int* sums)
+{
+    from = std::max(from, 0);
+    to = std::min(to, w * scale);
+    if (from >= to || grey == 0) return;
+    int x = from / scale;
+    // a first block entered part way, then whole blocks, then a last block left part way
+    int X = from;
+    if (X % scale) {
+        int count = 0;
+        for (; X % scale && X < to; ++X) count += IsInside(inside[X]);
+        sums[x++] += grey * count;
+    }
+    const int wholeEnd = to / scale;
+    if (scale == 3) {
+        for (; x < wholeEnd; ++x, X += 3)
+            sums[x] += grey * (IsInside(inside[X]) + IsInside(inside[X + 1]) + IsInside(inside[X + 2]));
+    } else {
+        for (; x < wholeEnd; ++x) {
+            int count = 0;
+            for (int k = 0; k < scale; ++k, ++X) count += IsInside(inside[X]);
+            sums[x] += grey * count;
+        }
+    }
+    if (X < to) {
+        int count = 0;
+        for (; X < to; ++X) count += IsInside(inside[X]);
+        sums[x] += grey * count;
+    }
+}
+
 // The mask of BuildShapeFill: each image pixel the mean of its scale x scale block of the shape's
 // pixels, the gradient's grey where the shape is not black and black elsewhere (what masking the
-// painted gradient by the shape and averaging the blocks gives). insideRow(Y) gives the shape's
-// row Y (from the top) as W bytes, non-zero inside; greysRow(Y) the gradient's greys of that row
-// (W values). Null on failure.
-template <typename InsideRow, typename GreysRow>
-HBITMAP MaskFromGreys(int W, int H, int scale, InsideRow insideRow, GreysRow greysRow)
+// painted gradient by the shape and averaging the blocks gives). addRow(Y, sums) adds the greys
+// of the inside pixels of the shape's row Y (from the top) to the sums of their blocks (w
+// values), false on failure. Null on failure.
+template <typename AddRow>
+HBITMAP MaskFromRows(int W, int H, int scale, AddRow addRow)
 {
     Surface32 out;
     const int w = W / scale, h = H / scale, area = scale * scale;
@@ -263,52 +317,62 @@ HBITMAP MaskFromGreys(int W, int H, int scale, InsideRow insideRow, GreysRow gre
     std::vector<int> sums(w);
     for (int y = 0; y < h; ++y) {
         std::fill(sums.begin(), sums.end(), 0);
-        for (int dy = 0; dy < scale; ++dy) {
-            const int Y = y * scale + dy;
-            const BYTE* inside = insideRow(Y);
-            if (!inside) return nullptr;
-            const auto* greys = greysRow(Y);
-            for (int x = 0, X = 0; x < w; ++x)
-                for (int k = 0; k < scale; ++k, ++X) sums[x] += inside[X] ? greys[X] : 0;
-        }
+        for (int dy = 0; dy < scale; ++dy)
+            if (!addRow(y * scale + dy, sums.data())) return nullptr;
         auto* d = reinterpret_cast<uint32_t*>(out.Row(h - 1 - y));
         for (int x = 0; x < w; ++x) {
-            const uint32_t v = static_cast<uint32_t>(sums[x] / area);
+            const uint32_t v = static_cast<uint32_t>(area == 9 ? sums[x] / 9 : sums[x] / area);
             d[x] = v | v << 8 | v << 16;
         }
     }
     return MakeScreenBitmapFromSurface(out);
 }
 
+// The same with insideRow(Y) giving the shape's row Y as cells or pixels (W values, see
+// IsInside; null on failure) and greysRow(Y) the gradient's greys of that row (W values).
+template <typename InsideRow, typename GreysRow>
+HBITMAP MaskFromGreys(int W, int H, int scale, InsideRow insideRow, GreysRow greysRow)
+{
+    const int w = W / scale;
+    return MaskFromRows(W, H, scale, [&](int Y, int* sums) {
+        const auto* inside = insideRow(Y);
+        if (!inside) return false;
+        AddInsideGreys(inside, greysRow(Y), w, scale, sums);
+        return true;
+    });
+}
+
 // The same from a ramp instead of a row of greys.
 template <typename InsideRow>
 HBITMAP MaskFromRamp(int W, int H, int scale, const GreyRamp& ramp, InsideRow insideRow)
 {
-    // the grey of every column of a row: the ramp's value inside its painted part, else 0
-    std::vector<int> greys(static_cast<size_t>(W), 0);
-    auto greysOfRow = [&](int Y) {
-        if (ramp.byRow) {
+    const int w = W / scale;
+    if (ramp.byRow) {
+        // one grey over the painted columns of each row: counts of inside pixels times the grey;
+        // a row of grey 0 adds nothing
+        return MaskFromRows(W, H, scale, [&](int Y, int* sums) {
             const int v = std::max(ramp.value[Y], 0);
-            std::fill(greys.begin(), greys.end(), 0);
-            for (int X = std::max(ramp.from, 0); X < std::min<int>(ramp.to, W); ++X) greys[X] = v;
-        } else {
-            const bool painted = Y >= ramp.from && Y < ramp.to;
-            for (int X = 0; X < W; ++X) greys[X] = painted ? std::max(ramp.value[X], 0) : 0;
-        }
-    };
-    int greysRow = -1;
-    return MaskFromGreys(W, H, scale, insideRow, [&](int Y) {
-        // rows of one grey (every row of a column ramp in its painted part) share it
-        if (greysRow < 0 || ramp.byRow || (Y >= ramp.from && Y < ramp.to) != (greysRow >= ramp.from && greysRow < ramp.to))
-            greysOfRow(Y);
-        greysRow = Y;
-        return greys.data();
+            if (v == 0 || ramp.from >= std::min<int>(ramp.to, W)) return true;
+            const auto* inside = insideRow(Y);
+            if (!inside) return false;
+            AddInsideCounts(inside, ramp.from, ramp.to, v, w, scale, sums);
+            return true;
+        });
+    }
+    // a grey for every column over the painted rows, none elsewhere
+    std::vector<int> greys(static_cast<size_t>(W), 0);
+    for (int X = 0; X < W; ++X) greys[X] = std::max(ramp.value[X], 0);
+    return MaskFromRows(W, H, scale, [&](int Y, int* sums) {
+        if (Y < ramp.from || Y >= ramp.to) return true;
+        const auto* inside = insideRow(Y);
+        if (!inside) return false;
+        AddInsideGreys(inside, greys.data(), w, scale, sums);
+        return true;
     });
 }
 
-// The rows of a shape bitmap (white or any colour inside, black outside) as bytes, non-zero
-// inside, copied a band of rows at a time: a shape three times the image's size never needs a
-// copy of its own.
+// The rows of a shape bitmap (white or any colour inside, black outside) as pixels, copied a
+// band of rows at a time: a shape three times the image's size never needs a copy of its own.
 class ShapeRows {
 public:
     explicit ShapeRows(HBITMAP shape) : m_source(shape)
@@ -319,27 +383,27 @@ public:
         m_height = bm.bmHeight;
         m_band = std::min(32, m_height);
         if (!m_section.Create(m_width, m_band)) m_width = m_height = 0;
-        m_row.resize(m_width);
     }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    // Row Y from the top; null on failure.
-    const BYTE* Row(int Y)
+    // Row Y from the top (Width() pixels, non-black inside), valid until the next call; null on
+    // failure.
+    const uint32_t* Row(int Y)
     {
         if (m_bandTop < 0 || Y < m_bandTop || Y >= m_bandTop + m_band) {
             m_bandTop = std::min(Y, m_height - m_band);   // the last band ends at the bottom row
-            if (!m_section.CopyFrom(m_source.dc(), 0, m_bandTop)) return nullptr;
+            if (!m_section.CopyFrom(m_source.dc(), 0, m_bandTop)) {
+                m_bandTop = -1;
+                return nullptr;
+            }
         }
         // the section's rows are bottom-up: band row j is stored row band - 1 - j
-        const auto* p = reinterpret_cast<const uint32_t*>(m_section.At(0, m_band - 1 - (Y - m_bandTop)));
-        for (int X = 0; X < m_width; ++X) m_row[X] = (p[X] & 0xFFFFFF) ? 1 : 0;
-        return m_row.data();
+        return reinterpret_cast<const uint32_t*>(m_section.At(0, m_band - 1 - (Y - m_bandTop)));
     }
 
 private:
     SelectedBitmap m_source;
     DibSection32 m_section;
-    std::vector<BYTE> m_row;
     int m_width = 0, m_height = 0, m_band = 0, m_bandTop = -1;
 };
 
@@ -540,6 +604,62 @@ int PaintedMode(int fillMode, const GradientSpan& span, BOOL* reflected)
         *reflected = TRUE;
     }
     return mode;
+}
+
+// The colours PaintGradientPart paints for the fill modes a grey ramp describes: one colour over
+// the whole bitmap (solid), or bands of one colour per row (vertical) or per column (horizontal)
+// over the range [from, to) of the other axis, on black. Colours as a surface's pixels hold
+// them (blue in the low byte).
+struct ColorRamp {
+    bool solid = true;
+    bool byRow = true;
+    uint32_t color = 0;
+    std::vector<uint32_t> value;
+    int from = 0, to = 0;
+    // The colour of pixel (x, y) as its bytes.
+    const BYTE* At(int x, int y) const
+    {
+        static const uint32_t kBlack = 0;
+        if (solid) return reinterpret_cast<const BYTE*>(&color);
+        const int along = byRow ? y : x, across = byRow ? x : y;
+        return reinterpret_cast<const BYTE*>(across >= from && across < to ? &value[along] : &kBlack);
+    }
+};
+
+uint32_t SurfaceColor(COLORREF c)
+{
+    return static_cast<uint32_t>(GetBValue(c)) | static_cast<uint32_t>(GetGValue(c)) << 8 |
+           static_cast<uint32_t>(GetRValue(c)) << 16;
+}
+
+// False for the radial and angle gradients.
+bool MakeColorRamp(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent,
+                   ColorRamp& ramp)
+{
+    const GradientSpan span = SpanOf(lastX, lastY, extent);
+    BOOL reflected = FALSE;
+    const int mode = PaintedMode(fillMode, span, &reflected);
+    if (mode == 3 || mode == 4) return false;
+    const int columns = lastX + 1, rows = lastY + 1;
+    if (mode != 1 && mode != 2) {
+        ramp.solid = true;
+        ramp.color = SurfaceColor(color1);
+        return true;
+    }
+    ramp.solid = false;
+    ramp.byRow = mode == 1;
+    const int n = ramp.byRow ? span.height : span.width;
+    const int start = ramp.byRow ? span.y0 : span.x0, size = ramp.byRow ? rows : columns;
+    ramp.value.assign(static_cast<size_t>(size), 0);
+    for (int k = 0; k < n; ++k)
+        if (start + k >= 0 && start + k < size)
+            ramp.value[start + k] = SurfaceColor(Blend(color1, color2, ReflectStep(k, n, reflected), n - 1));
+    // each band reaches one pixel past the span across
+    const int acrossStart = ramp.byRow ? span.x0 : span.y0, acrossSize = ramp.byRow ? columns : rows;
+    const int acrossEnd = acrossStart + (ramp.byRow ? span.width : span.height) + 1;
+    ramp.from = std::clamp(acrossStart, 0, acrossSize);
+    ramp.to = std::clamp(acrossEnd, 0, acrossSize);
+    return true;
 }
 
 }  // namespace
@@ -824,11 +944,27 @@ HBITMAP BuildGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF colo
     const GradientSpan span = SpanOf(lastX, lastY, extent);
     BOOL reflected = FALSE;
     const int mode = PaintedMode(fillMode, span, &reflected);
-    // the radial and angle gradients, whose painting covers most pixels many times over, are
-    // computed row by row to the same pixels wherever the screen's bitmaps hold every colour
-    if ((mode != 3 && mode != 4) || ScreenBits() < 24) return PaintGradientBitmap(lastX, lastY, color1, color2, fillMode, extent);
+    // the gradients are computed to the same pixels wherever the screen's bitmaps hold every
+    // colour: the radial and angle ones, whose painting covers most pixels many times over, row
+    // by row, and the ramps, painted a row or column at a time, from their colour per row or column
+    if ((mode != 1 && mode != 2 && mode != 3 && mode != 4) || ScreenBits() < 24)
+        return PaintGradientBitmap(lastX, lastY, color1, color2, fillMode, extent);
     Surface32 out;
     if (!out.Allocate(lastX + 1, lastY + 1)) return nullptr;
+    if (mode == 1 || mode == 2) {
+        ColorRamp ramp;
+        if (!MakeColorRamp(lastX, lastY, color1, color2, fillMode, extent, ramp)) return nullptr;
+        const int columns = lastX + 1;
+        for (int y = 0; y <= lastY; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(out.Row(lastY - y));   // rows are stored bottom-up
+            if (ramp.byRow) {
+                std::fill(row + ramp.from, row + ramp.to, ramp.value[y]);
+            } else if (y >= ramp.from && y < ramp.to) {
+                std::copy(ramp.value.begin(), ramp.value.begin() + columns, row);
+            }
+        }
+        return MakeScreenBitmapFromSurface(out);
+    }
     PixelRows<uint32_t> rows;
     rows.columns = lastX + 1;
     rows.rows = lastY + 1;
@@ -1086,66 +1222,6 @@ BOOL BuildCellsFill(const CellRowSource& cellRow, int W, int H, int scale, HBITM
     *outMask = mask;
     return TRUE;
 }
-
-namespace {
-
-// The colours PaintGradientPart paints for the fill modes a grey ramp describes: one colour over
-// the whole bitmap (solid), or bands of one colour per row (vertical) or per column (horizontal)
-// over the range [from, to) of the other axis, on black. Colours as a surface's pixels hold
-// them (blue in the low byte).
-struct ColorRamp {
-    bool solid = true;
-    bool byRow = true;
-    uint32_t color = 0;
-    std::vector<uint32_t> value;
-    int from = 0, to = 0;
-    // The colour of pixel (x, y) as its bytes.
-    const BYTE* At(int x, int y) const
-    {
-        static const uint32_t kBlack = 0;
-        if (solid) return reinterpret_cast<const BYTE*>(&color);
-        const int along = byRow ? y : x, across = byRow ? x : y;
-        return reinterpret_cast<const BYTE*>(across >= from && across < to ? &value[along] : &kBlack);
-    }
-};
-
-uint32_t SurfaceColor(COLORREF c)
-{
-    return static_cast<uint32_t>(GetBValue(c)) | static_cast<uint32_t>(GetGValue(c)) << 8 |
-           static_cast<uint32_t>(GetRValue(c)) << 16;
-}
-
-// False for the radial and angle gradients.
-bool MakeColorRamp(int lastX, int lastY, COLORREF color1, COLORREF color2, int fillMode, const RECT* extent,
-                   ColorRamp& ramp)
-{
-    const GradientSpan span = SpanOf(lastX, lastY, extent);
-    BOOL reflected = FALSE;
-    const int mode = PaintedMode(fillMode, span, &reflected);
-    if (mode == 3 || mode == 4) return false;
-    const int columns = lastX + 1, rows = lastY + 1;
-    if (mode != 1 && mode != 2) {
-        ramp.solid = true;
-        ramp.color = SurfaceColor(color1);
-        return true;
-    }
-    ramp.solid = false;
-    ramp.byRow = mode == 1;
-    const int n = ramp.byRow ? span.height : span.width;
-    const int start = ramp.byRow ? span.y0 : span.x0, size = ramp.byRow ? rows : columns;
-    ramp.value.assign(static_cast<size_t>(size), 0);
-    for (int k = 0; k < n; ++k)
-        if (start + k >= 0 && start + k < size)
-            ramp.value[start + k] = SurfaceColor(Blend(color1, color2, ReflectStep(k, n, reflected), n - 1));
-    // each band reaches one pixel past the span across
-    const int acrossStart = ramp.byRow ? span.x0 : span.y0, acrossSize = ramp.byRow ? columns : rows;
-    const int acrossEnd = acrossStart + (ramp.byRow ? span.width : span.height) + 1;
-    ramp.from = std::clamp(acrossStart, 0, acrossSize);
-    ramp.to = std::clamp(acrossEnd, 0, acrossSize);
-    return true;
-}
-
-}  // namespace
 
 BOOL ComposeRunsFill(const CellRuns& runs, int scale, Surface32& pixels, Surface32& alpha, COLORREF color1, int alpha1,
                      COLORREF color2, int alpha2, int fillMode, const RECT* extent, BOOL erase)

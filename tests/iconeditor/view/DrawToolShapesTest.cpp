@@ -288,11 +288,12 @@ TEST(ShapeFills, SupersampledCoverageAndDownsampling)
     DeleteObject(b);
 }
 
-TEST(ShapeFills, ComputedRadialAndAngleGradientsKeepThePaintedPixels)
+TEST(ShapeFills, ComputedGradientsKeepThePaintedPixels)
 {
-    // the radial and angle gradients are computed row by row instead of painted ring by ring and
-    // line by line: every pixel as the platform paints it, over the whole bitmap, over extents
-    // inside it, reaching past its edges, one pixel wide and flat or tall, reflected or not
+    // the ramps, radial and angle gradients are computed instead of painted row by row, column
+    // by column, ring by ring and line by line: every pixel as the platform paints it, over the
+    // whole bitmap, over extents inside it, reaching past its edges, one pixel wide and flat or
+    // tall, reflected or not
     struct Case {
         int lastX, lastY;
         RECT extent;
@@ -301,10 +302,11 @@ TEST(ShapeFills, ComputedRadialAndAngleGradientsKeepThePaintedPixels)
         {47, 47, {}, true},           {60, 33, {}, true},          {32, 57, {}, true},
         {49, 49, {3, 5, 40, 30}, false}, {49, 49, {-10, -6, 30, 52}, false}, {69, 29, {10, 2, 65, 22}, false},
         {49, 59, {4, 0, 30, 58}, false}, {29, 29, {5, 5, 6, 25}, false}, {29, 29, {2, 9, 27, 10}, false},
-        {29, 29, {0, 0, 1, 1}, false},   {29, 29, {7, 7, 9, 10}, false},
+        {29, 29, {0, 0, 1, 1}, false},   {29, 29, {7, 7, 9, 10}, false}, {0, 0, {}, true},
+        {0, 12, {}, true},               {12, 0, {}, true},
     };
     for (const Case& c : cases)
-        for (int mode : {3, 4, 13, 14}) {
+        for (int mode : {1, 2, 3, 4, 11, 12, 13, 14}) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " last " << c.lastX << " x " << c.lastY
                                             << " extent " << c.extent.left << "," << c.extent.top << ","
                                             << c.extent.right << "," << c.extent.bottom);
@@ -317,30 +319,40 @@ TEST(ShapeFills, ComputedRadialAndAngleGradientsKeepThePaintedPixels)
             DeleteObject(painted);
         }
 
-    // the supersampled mask of a shape: the painted greys masked by the shape and averaged
-    HBITMAP shape = ScreenBitmap(90, 72, BLACKNESS);
-    {
-        SelectedBitmap s(shape);
-        SelectObject(s.dc(), GetStockObject(WHITE_BRUSH));
-        Ellipse(s.dc(), 7, 4, 80, 70);
-    }
+    // the supersampled mask of a shape: the painted greys masked by the shape and averaged, for
+    // shapes whose sides are multiples of the scale and shapes with one or two columns and rows
+    // past the last whole block
+    struct ShapeCase {
+        int W, H;
+    } const shapes[] = {{90, 72}, {92, 73}};
     const RECT extent = {2, 1, 27, 22};
     const RECT scaled = {6, 3, 81, 66};
-    for (int mode : {3, 4, 13, 14})
-        for (const RECT* e : {static_cast<const RECT*>(nullptr), &extent}) {
-            SCOPED_TRACE(testing::Message() << "mode " << mode << (e ? " with extent" : " whole"));
-            HBITMAP color = nullptr, mask = nullptr;
-            ASSERT_TRUE(BuildShapeFill(shape, 3, &color, &mask, RGB(200, 30, 30), 250, RGB(30, 30, 200), 20, mode, e));
-            HBITMAP greys = PaintGradientBitmap(90, 72, RGB(250, 250, 250), RGB(20, 20, 20), mode, e ? &scaled : nullptr);
-            HBITMAP coverage = nullptr;
-            ASSERT_TRUE(MaskBitmapByShape(shape, greys, &coverage));
-            HBITMAP expected = DownsampleBitmap(coverage, 3);
-            EXPECT_EQ(ClientPixelsOf(mask).pixels, ClientPixelsOf(expected).pixels);
-            HBITMAP expectedColor = PaintGradientBitmap(29, 23, RGB(200, 30, 30), RGB(30, 30, 200), mode, e);
-            EXPECT_EQ(ClientPixelsOf(color).pixels, ClientPixelsOf(expectedColor).pixels);
-            for (HBITMAP b : {color, mask, greys, coverage, expected, expectedColor}) DeleteObject(b);
+    for (const ShapeCase& sc : shapes) {
+        HBITMAP shape = ScreenBitmap(sc.W, sc.H, BLACKNESS);
+        {
+            SelectedBitmap s(shape);
+            SelectObject(s.dc(), GetStockObject(WHITE_BRUSH));
+            Ellipse(s.dc(), 7, 4, 80, 70);
+            PatBlt(s.dc(), sc.W - 5, 0, 5, sc.H, WHITENESS);   // the right edge inside to its last column
         }
-    DeleteObject(shape);
+        for (int mode : {0, 1, 2, 3, 4, 11, 12, 13, 14})
+            for (const RECT* e : {static_cast<const RECT*>(nullptr), &extent}) {
+                SCOPED_TRACE(testing::Message() << "shape " << sc.W << " x " << sc.H << " mode " << mode
+                                                << (e ? " with extent" : " whole"));
+                HBITMAP color = nullptr, mask = nullptr;
+                ASSERT_TRUE(BuildShapeFill(shape, 3, &color, &mask, RGB(200, 30, 30), 250, RGB(30, 30, 200), 20, mode, e));
+                HBITMAP greys = PaintGradientBitmap(sc.W, sc.H, RGB(250, 250, 250), RGB(20, 20, 20), mode, e ? &scaled : nullptr);
+                HBITMAP coverage = nullptr;
+                ASSERT_TRUE(MaskBitmapByShape(shape, greys, &coverage));
+                HBITMAP expected = DownsampleBitmap(coverage, 3);
+                EXPECT_EQ(ClientPixelsOf(mask).pixels, ClientPixelsOf(expected).pixels);
+                HBITMAP expectedColor =
+                    PaintGradientBitmap((sc.W - 2) / 3, (sc.H - 2) / 3, RGB(200, 30, 30), RGB(30, 30, 200), mode, e);
+                EXPECT_EQ(ClientPixelsOf(color).pixels, ClientPixelsOf(expectedColor).pixels);
+                for (HBITMAP b : {color, mask, greys, coverage, expected, expectedColor}) DeleteObject(b);
+            }
+        DeleteObject(shape);
+    }
 }
 
 TEST(ShapeFills, RunsComposedIntoThePixelsEqualTheFillBitmapsMerged)
