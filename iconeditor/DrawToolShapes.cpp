@@ -475,6 +475,66 @@ private:
     std::vector<std::vector<Interval>> m_painted;
 };
 
+// Sets the n pixels from p to value: most spans of the rings of a radial gradient are a pixel or
+// two long, where a call to fill them costs more than the stores.
+template <typename Pixel>
+inline void SetPixelRun(Pixel* p, int n, Pixel value)
+{
+    if (n > 8) {
+        std::fill(p, p + n, value);
+        return;
+    }
+    switch (n) {
+    case 8: p[7] = value; [[fallthrough]];
+    case 7: p[6] = value; [[fallthrough]];
+    case 6: p[5] = value; [[fallthrough]];
+    case 5: p[4] = value; [[fallthrough]];
+    case 4: p[3] = value; [[fallthrough]];
+    case 3: p[2] = value; [[fallthrough]];
+    case 2: p[1] = value; [[fallthrough]];
+    case 1: p[0] = value; break;
+    default: break;
+    }
+}
+
+// UnderPainter for spans that nest: while every span covers all that its row has painted, the
+// painted columns of a row are one range and a span paints the columns on either side of it.
+// Span is false, with nothing painted, for the first span that does not cover its row's range;
+// what was painted before lies inside the spans, where the general painter paints every pixel
+// again.
+template <typename Pixel>
+class NestedPainter {
+public:
+    explicit NestedPainter(const PixelRows<Pixel>& rows)
+        : m_rows(rows), m_from(static_cast<size_t>(std::max(rows.rows, 0)), 0), m_to(m_from.size(), 0)
+    {
+    }
+    bool Span(int y, int from, int to, Pixel value)
+    {
+        if (y < 0 || y >= m_rows.rows) return true;
+        from = std::max(from, 0);
+        to = std::min(to, m_rows.columns);
+        if (from >= to) return true;
+        Pixel* row = m_rows.Row(y);
+        int& paintedFrom = m_from[y];
+        int& paintedTo = m_to[y];
+        if (paintedFrom >= paintedTo) {
+            SetPixelRun(row + from, to - from, value);
+        } else {
+            if (from > paintedFrom || to < paintedTo) return false;
+            SetPixelRun(row + from, paintedFrom - from, value);
+            SetPixelRun(row + paintedTo, to - paintedTo, value);
+        }
+        paintedFrom = from;
+        paintedTo = to;
+        return true;
+    }
+
+private:
+    PixelRows<Pixel> m_rows;
+    std::vector<int> m_from, m_to;
+};
+
 // The rows of what Ellipse(left, top, right, bottom) fills with a null pen, as span(y, from, to):
 // the platform's elliptic region of the rectangle one pixel larger, or the rectangle without its
 // last column and row when either side is 2 pixels or less.
@@ -560,7 +620,22 @@ void ComputeRoundGradient(const PixelRows<Pixel>& out, int mode, const GradientS
     const int x0 = span.x0, y0 = span.y0, width = span.width, height = span.height;
     if (mode == 3) {
         const int m = std::max(width, height) / 2;
-        // rings from the innermost, painted last, out to ring 0, the whole span
+        // rings from the innermost, painted last, out to ring 0, the whole span: rings that nest
+        // row by row, as they mostly do, need no record of what each row has painted but its
+        // range; the general painter takes over from the start where they do not
+        {
+            NestedPainter<Pixel> nested(out);
+            bool nests = true;
+            for (int r = m - 1; r >= 1 && nests; --r) {
+                const Pixel v = value(r, m);
+                EllipseRows(RadialRing(r, m, width, height, x0, y0), [&](int y, int from, int to) {
+                    if (nests) nests = nested.Span(y, from, to, v);
+                });
+            }
+            const Pixel v0 = value(0, std::max(1, m));
+            for (int y = y0; y < y0 + height + 1 && nests; ++y) nests = nested.Span(y, x0, x0 + width + 1, v0);
+            if (nests) return;
+        }
         UnderPainter<Pixel> painter(out);
         for (int r = m - 1; r >= 1; --r) {
             const Pixel v = value(r, m);
