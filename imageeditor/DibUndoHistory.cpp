@@ -2,6 +2,7 @@
 #include "image/PackedDib.h"
 #include "native/NativeZlib.h"
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -50,28 +51,25 @@ Layout LayoutOf(const BYTE* block, SIZE_T size)
     return l;
 }
 
-// Bytes kept compressed when that saves at least an eighth of them; small areas are kept as
-// they are.
+// Bytes kept as they are while the history has room for them, else compressed when that saves at
+// least an eighth of them. Compressing costs far more than the change it keeps (tens of
+// milliseconds for each megabyte of pixels), so only what would take the history past its room
+// is compressed; small areas never are.
 struct Packed {
     std::vector<BYTE> bytes;
     SIZE_T rawSize = 0;
     bool compressed = false;
 
-    // Keeps the n bytes at raw (copied).
-    void Keep(const BYTE* raw, SIZE_T n)
+    // Keeps the n bytes at raw (copied) as they are when they take at most room bytes, else
+    // compressed when that takes less memory.
+    void Keep(const BYTE* raw, SIZE_T n, SIZE_T room)
     {
-        rawSize = n;
-        compressed = false;
-        if (n >= 64 * 1024) {
-            std::vector<uint8_t> out;
-            if (native::ZlibCompress(raw, n, out, 1) && out.size() < n - n / 8) {
-                out.shrink_to_fit();
-                bytes.swap(out);
-                compressed = true;
-                return;
-            }
-        }
-        bytes.assign(raw, raw + n);
+        if (!Compress(raw, n, room)) bytes.assign(raw, raw + n);
+    }
+    // The same with the bytes taken over.
+    void Keep(std::vector<BYTE>&& raw, SIZE_T room)
+    {
+        if (!Compress(raw.data(), raw.size(), room)) bytes = std::move(raw);
     }
     // The rawSize bytes written to to; false when the stream is damaged.
     bool Expand(BYTE* to) const
@@ -82,7 +80,53 @@ struct Packed {
         }
         return native::ZlibUncompress(bytes.data(), bytes.size(), to, rawSize) == static_cast<long long>(rawSize);
     }
+
+private:
+    // Keeps the n bytes at raw compressed, unless they fit in room, are few, or do not shrink by
+    // an eighth; false when they are to be kept as they are.
+    bool Compress(const BYTE* raw, SIZE_T n, SIZE_T room)
+    {
+        rawSize = n;
+        compressed = false;
+        bytes.clear();
+        if (n <= room || n < 64 * 1024) return false;
+        std::vector<uint8_t> out;
+        if (!native::ZlibCompress(raw, n, out, 1) || out.size() >= n - n / 8) return false;
+        out.shrink_to_fit();
+        bytes.swap(out);
+        compressed = true;
+        return true;
+    }
 };
+
+// The index of the first byte in [from, n) where a and b differ, or n when none does; eight bytes
+// at a time.
+SIZE_T FirstDifference(const BYTE* a, const BYTE* b, SIZE_T from, SIZE_T n)
+{
+    SIZE_T i = from;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        memcpy(&x, a + i, 8);
+        memcpy(&y, b + i, 8);
+        if (x != y) return i + static_cast<SIZE_T>(__builtin_ctzll(x ^ y)) / 8;   // bytes in memory order
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+
+// One past the last byte in [floor, n) where a and b differ, or floor when none does.
+SIZE_T EndOfDifference(const BYTE* a, const BYTE* b, SIZE_T floor, SIZE_T n)
+{
+    SIZE_T j = n;
+    for (; j >= floor + 8; j -= 8) {
+        uint64_t x, y;
+        memcpy(&x, a + j - 8, 8);
+        memcpy(&y, b + j - 8, 8);
+        if (x != y) return j - 8 + (63 - static_cast<SIZE_T>(__builtin_clzll(x ^ y))) / 8 + 1;
+    }
+    while (j > floor && a[j - 1] == b[j - 1]) --j;
+    return j;
+}
 
 class BlockLock {
 public:
@@ -125,8 +169,9 @@ struct Delta {
     SIZE_T top = 0, rows = 0, left = 0, width = 0;
     Packed pixels;
 
-    // The difference of older (this step's state) against newer, both locked blocks of one layout.
-    void Differ(const BYTE* older, const BYTE* newer, const Layout& l)
+    // The difference of older (this step's state) against newer, both locked blocks of one layout;
+    // its pixels kept as they are when they take at most room bytes.
+    void Differ(const BYTE* older, const BYTE* newer, const Layout& l, SIZE_T room)
     {
         whole = false;
         blockSize = l.size;
@@ -146,37 +191,36 @@ struct Delta {
         for (SIZE_T r = first; r <= last && (from > 0 || to < l.stride); ++r) {
             const BYTE* a = row(older, r);
             const BYTE* b = row(newer, r);
-            SIZE_T i = 0;
-            while (i < from && a[i] == b[i]) ++i;
-            if (i == l.stride) continue;   // an equal row between two that differ
-            from = std::min(from, i);
-            SIZE_T j = l.stride;
-            while (j > to && a[j - 1] == b[j - 1]) --j;
-            to = std::max(to, j);
+            // only the columns left and right of those known to differ are looked at
+            from = FirstDifference(a, b, 0, from);
+            to = std::max(to, EndOfDifference(a, b, std::max(to, from), l.stride));
         }
         top = first;
         rows = last - first + 1;
         left = from;
         width = to - from;
         if (left == 0 && width == l.stride) {
-            pixels.Keep(row(older, top), rows * width);   // whole rows lie in one run
+            pixels.Keep(row(older, top), rows * width, room);   // whole rows lie in one run
             return;
         }
         std::vector<BYTE> area(rows * width);
         for (SIZE_T r = 0; r < rows; ++r) memcpy(area.data() + r * width, row(older, top + r) + left, width);
-        pixels.Keep(area.data(), area.size());
+        pixels.Keep(std::move(area), room);
     }
 
-    // The whole block.
-    void Whole(const BYTE* block, SIZE_T size)
+    // The whole block; kept as it is when it takes at most room bytes.
+    void Whole(const BYTE* block, SIZE_T size, SIZE_T room)
     {
         whole = true;
         blockSize = size;
         head.clear();
         tail.clear();
         top = rows = left = width = 0;
-        pixels.Keep(block, size);
+        pixels.Keep(block, size, room);
     }
+
+    // The memory its bytes take.
+    SIZE_T HeldBytes() const { return head.capacity() + tail.capacity() + pixels.bytes.capacity(); }
 
     // Turns the bytes of the step above (a block of size bytes) into this state where they lie;
     // a whole step gives its bytes with ExpandWhole instead. False, with the bytes unchanged, for
@@ -243,6 +287,9 @@ BOOL CDibUndoHistory::Push(const CDIB& image)
         dibundo::BlockLock current(image.m_hDib);
         if (!current.Bytes()) return FALSE;
         const dibundo::Layout now = dibundo::LayoutOf(current.Bytes(), current.Size());
+        // the older steps together hold at most one more picture's bytes uncompressed
+        const SIZE_T held = DeltaBytes();
+        const SIZE_T room = current.Size() > held ? current.Size() - held : 0;
         bool reuse = false;
         if (m_newest) {
             const dibundo::Layout was = dibundo::LayoutOf(m_newest.get(), m_newestSize);
@@ -251,7 +298,7 @@ BOOL CDibUndoHistory::Push(const CDIB& image)
                 // the newest block becomes the image: only what differs is copied over it, and
                 // what it held there is kept by the step below
                 dibundo::Delta kept;
-                kept.Differ(m_newest.get(), current.Bytes(), was);
+                kept.Differ(m_newest.get(), current.Bytes(), was, room);
                 dibundo::Delta& below = m_steps.back()->delta;
                 below = std::move(kept);
                 BYTE* to = m_newest.get();
@@ -270,7 +317,7 @@ BOOL CDibUndoHistory::Push(const CDIB& image)
             memcpy(copy.get(), current.Bytes(), current.Size());
             if (m_newest) {
                 dibundo::Delta kept;
-                kept.Whole(m_newest.get(), m_newestSize);
+                kept.Whole(m_newest.get(), m_newestSize, room);
                 m_steps.back()->delta = std::move(kept);
             }
             m_newest = std::move(copy);
@@ -373,6 +420,15 @@ void CDibUndoHistory::DropOldest()
     }
     m_steps.erase(m_steps.begin());
 }
+
+SIZE_T CDibUndoHistory::DeltaBytes() const
+{
+    SIZE_T bytes = 0;
+    for (const auto& step : m_steps) bytes += step->delta.HeldBytes();
+    return bytes;
+}
+
+SIZE_T CDibUndoHistory::HeldBytes() const { return m_newestSize + DeltaBytes(); }
 
 void CDibUndoHistory::Clear()
 {

@@ -1,9 +1,10 @@
 // The bitmap view's undo history: the states of the document image as a stack of steps, oldest
 // first. Only the newest step keeps a whole packed bitmap; each older step keeps what differs from
-// the step above it: its header and colour table, and the rectangle of pixel bytes that changed
-// (compressed when that takes less memory), or its whole picture when its size or layout differs.
-// Pushing an unchanged image therefore costs one comparison and almost no memory, and a change of
-// a small area keeps only that area.
+// the step above it: its header and colour table, and the rectangle of pixel bytes that changed,
+// or its whole picture when its size or layout differs. Those bytes are kept as they are while
+// the older steps together hold no more than one picture; past that they are compressed when that
+// takes less memory. Pushing an unchanged image therefore costs one comparison and almost no
+// memory, and a change of a small area costs that comparison and a copy of the area.
 //
 // A step gives back what a copy of the image (`CDIB`'s copy constructor) would: the picture, the
 // frame delay, the transparent index and the saved GIF colour table. The image library's copy of
@@ -33,6 +34,8 @@ public:
     // Drops the oldest step; the others move down by one.
     void DropOldest();
     void Clear();
+    // The memory the steps' bytes take: the newest state and what the older ones keep.
+    SIZE_T HeldBytes() const;
 
 private:
     struct Step;
@@ -41,4 +44,7 @@ private:
     std::unique_ptr<BYTE[]> m_newest;
     SIZE_T m_newestSize = 0;
     std::vector<std::unique_ptr<Step>> m_steps;
+
+    // The memory the steps below the newest take.
+    SIZE_T DeltaBytes() const;
 };

@@ -1,10 +1,12 @@
 // The bitmap view's undo history: every step gives back exactly the image it was pushed with
 // (pixels, header, colour table, GIF fields), whatever changed between steps (nothing, one
-// pixel, an area, the depth, the size), whether the changed area was kept compressed or not, and
-// after the newer steps or the oldest one were dropped.
+// pixel, an area, bytes scattered over the rows, the depth, the size), whether the changed area
+// was kept compressed or not, and after the newer steps or the oldest one were dropped; its
+// memory stays near two pictures when every change covers the whole picture.
 #include "tests/support/TestSupport.h"
 #include "image/PackedDib.h"
 #include "imageeditor/DibUndoHistory.h"
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,6 +88,16 @@ TEST(DibUndoHistory, EveryStepGivesBackItsImageAfterAnyKindOfChange)
     const CDIB base = Picture(301, 257, 32, 1);
     images.emplace_back("the first image", base);
     images.emplace_back("unchanged", base);
+    // single bytes added group by group, each group's outermost columns at the first or last
+    // byte of the eight-byte words a row is compared in (the row of 1204 bytes is no multiple of
+    // eight) or at an end of the row, reached in the group's first row or in a later one
+    CDIB scattered = base;
+    const std::vector<std::vector<std::pair<int, int>>> groups = {
+        {{40, 707}, {41, 8}}, {{50, 100}, {51, 7}, {52, 700}}, {{60, 300}, {61, 1203}, {62, 0}}, {{70, 1202}}};
+    for (const auto& group : groups) {
+        for (const auto& [row, column] : group) scattered = Changed(scattered, column, row, column + 1, row + 1, 7);
+        images.emplace_back("single bytes at scattered columns", scattered);
+    }
     images.emplace_back("one byte", Changed(base, 600, 100, 601, 101, 7));
     images.emplace_back("an area kept compressed", Changed(base, 0, 20, 1204, 200, 3));
     images.emplace_back("an area of noise kept as it is", Changed(base, 8, 10, 1100, 250, 0, true));
@@ -133,4 +145,23 @@ TEST(DibUndoHistory, EveryStepGivesBackItsImageAfterAnyKindOfChange)
     EXPECT_EQ(history.GetCount(), 0);
     ASSERT_TRUE(history.Push(gif));
     ExpectRestores(history, 0, KeptOf(gif), "the first step of an emptied history");
+}
+
+TEST(DibUndoHistory, ChangesOfTheWholePictureKeepTheHistoryNearTwoPictures)
+{
+    // each step sets every pixel byte to another value: changes as large as the picture, which
+    // the history cannot all keep as they are
+    const CDIB base = Picture(256, 256, 32, 1);
+    const SIZE_T picture = GlobalSize(base.m_hDib);
+    CDibUndoHistory history;
+    std::vector<Kept> kept;
+    for (int i = 0; i < 12; ++i) {
+        const CDIB image = Changed(base, 0, 0, 1024, 256, static_cast<BYTE>(16 * i + 1));
+        ASSERT_TRUE(history.Push(image));
+        kept.push_back(KeptOf(image));
+    }
+    EXPECT_LE(history.HeldBytes(), picture * 2 + picture / 4);
+    for (int i = 0; i < 12; ++i) ExpectRestores(history, i, kept[i], "a change of the whole picture");
+    history.TruncateTo(3);
+    for (int i = 0; i < 3; ++i) ExpectRestores(history, i, kept[i], "a change of the whole picture, newer steps dropped");
 }
