@@ -397,6 +397,8 @@ CMainFrame* CQvApp::BuildProgramWindows()
 {
     if (g_shellHooks.registerDocTemplates) g_shellHooks.registerDocTemplates(*this);
     auto* pMainFrame = new CMainFrame;
+    pMainFrame->m_createPlacement = ReadMainWindowPlacement(*this);
+    pMainFrame->m_bCreateAtPlacement = TRUE;
     if (!pMainFrame->LoadFrame(IDR_MAINFRAME_MENU, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) return nullptr;
     m_pMainWnd = pMainFrame;
     // the menu bar shows the frame's menu: the frame is shown without its own from the first

@@ -3,6 +3,7 @@
 #include "shell/NewDocumentCommands.h"
 #include "common/DisplayScale.h"
 #include "shell/MainFrame.h"
+#include "shell/WindowPlacement.h"
 #include "shell/MainRoutes.h"
 #include "shell/frame/MenuPopups.h"
 #include "shell/frame/ToolBarEx.h"
@@ -196,7 +197,17 @@ CMainFrame::~CMainFrame()
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTW& cs)
 {
     cs.lpszClass = kMainWindowClass;
-    return CMDIFrameWnd::PreCreateWindow(cs);
+    if (!CMDIFrameWnd::PreCreateWindow(cs)) return FALSE;
+    if (m_bCreateAtPlacement) {
+        const RECT r = MainWindowCreationRect(m_createPlacement, static_cast<DWORD>(cs.style), cs.dwExStyle);
+        cs.x = r.left;
+        cs.y = r.top;
+        cs.cx = r.right - r.left;
+        cs.cy = r.bottom - r.top;
+        // made maximised (still hidden): showing it with the placement then changes no size
+        if (m_createPlacement.showCmd == SW_SHOWMAXIMIZED) cs.style |= WS_MAXIMIZE;
+    }
+    return TRUE;
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

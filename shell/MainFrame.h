@@ -173,6 +173,10 @@ public:
     int m_nProgressDraws = 0;   // drawings since the start (for the status bar's owner)
 
     HWND m_hWndMdiClientHooked = nullptr;
+    // Where the window is made, hidden: where it will be shown, so that its bars are laid out
+    // once, at their final size (set before LoadFrame; FALSE leaves the default place).
+    BOOL m_bCreateAtPlacement = FALSE;
+    WINDOWPLACEMENT m_createPlacement = {};
     UINT_PTR m_nTimerId = 0;
     UINT m_nTick = 0;
     int m_nTrimStarts = 0;

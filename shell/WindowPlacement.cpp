@@ -41,12 +41,29 @@ WINDOWPLACEMENT MainWindowPlacementFrom(const CString& pos, int maximized, int s
     return wp;
 }
 
-void RestoreMainWindowPlacement(CWinApp& app, HWND mainWindow)
+WINDOWPLACEMENT ReadMainWindowPlacement(CWinApp& app)
 {
     const CString pos = app.GetProfileString(u"mainwin", u"Pos", u"");
     const int maximized = static_cast<int>(app.GetProfileInt(u"mainwin", u"Maximized", 1));
-    const WINDOWPLACEMENT wp =
-        MainWindowPlacementFrom(pos, maximized, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER));
+    return MainWindowPlacementFrom(pos, maximized, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                   GetSystemMetrics(SM_CXBORDER), GetSystemMetrics(SM_CYBORDER));
+}
+
+RECT MainWindowCreationRect(const WINDOWPLACEMENT& wp, DWORD style, DWORD exStyle)
+{
+    if (wp.showCmd != SW_SHOWMAXIMIZED && wp.showCmd != SW_MAXIMIZE) return wp.rcNormalPosition;
+    MONITORINFO info = {sizeof info};
+    if (!GetMonitorInfoW(MonitorFromRect(&wp.rcNormalPosition, MONITOR_DEFAULTTOPRIMARY), &info))
+        return wp.rcNormalPosition;
+    // a maximised window covers the work area with its sizing frame, not its caption, outside it
+    RECT r = info.rcWork;
+    const DWORD frameStyle = (style & WS_CAPTION) == WS_CAPTION ? style & ~WS_BORDER : style;
+    AdjustWindowRectEx(&r, frameStyle, FALSE, exStyle);
+    return r;
+}
+
+void RestoreMainWindowPlacement(CWinApp& app, HWND mainWindow)
+{
+    const WINDOWPLACEMENT wp = ReadMainWindowPlacement(app);
     if (mainWindow) SetWindowPlacement(mainWindow, &wp);
 }

@@ -13,5 +13,11 @@ class CWinApp;
 // height is at least 460. An empty "Pos" gives (5, 5) to the screen's size.
 WINDOWPLACEMENT MainWindowPlacementFrom(const CString& pos, int maximized, int screenWidth, int screenHeight,
                                         int borderX, int borderY);
+// The main window's placement as the profile stores it, for this screen.
+WINDOWPLACEMENT ReadMainWindowPlacement(CWinApp& app);
+// Where a window of that style is made (hidden) so that showing it with the placement moves or
+// sizes nothing: the normal rectangle, or for a maximised placement the rectangle maximising
+// gives it on the normal rectangle's monitor (its work area, the sizing frame outside it).
+RECT MainWindowCreationRect(const WINDOWPLACEMENT& wp, DWORD style, DWORD exStyle);
 // Places and shows the main window from the profile.
 void RestoreMainWindowPlacement(CWinApp& app, HWND mainWindow);

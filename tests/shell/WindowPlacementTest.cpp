@@ -46,3 +46,41 @@ TEST(WindowPlacement, RestoresAWindowFromTheProfile)
     EXPECT_EQ(wp.rcNormalPosition.bottom, 500);
     DestroyWindow(window);
 }
+
+TEST(WindowPlacement, AWindowMadeWhereItWillBeShownKeepsItsSize)
+{
+    // the main window is made, hidden, where its placement shows it, so that showing it sizes
+    // nothing and its bars are laid out once; restoring it still gives the stored rectangle
+    for (int maximized : {0, 1}) {
+        const WINDOWPLACEMENT wp = MainWindowPlacementFrom(u"0030 0040 0630 0500", maximized, GetSystemMetrics(SM_CXSCREEN),
+                                                           GetSystemMetrics(SM_CYSCREEN), 1, 1);
+        const DWORD style = WS_OVERLAPPEDWINDOW | (maximized ? WS_MAXIMIZE : 0);
+        const RECT r = MainWindowCreationRect(wp, style, 0);
+        HWND window = CreateWindowExW(0, u"STATIC", u"placement", style, r.left, r.top, r.right - r.left,
+                                      r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        RECT made;
+        GetWindowRect(window, &made);
+        SetWindowPlacement(window, &wp);
+        RECT shown;
+        GetWindowRect(window, &shown);
+        EXPECT_TRUE(IsWindowVisible(window)) << maximized;
+        EXPECT_EQ(IsZoomed(window) ? 1 : 0, maximized);
+        EXPECT_EQ(shown.right - shown.left, made.right - made.left) << maximized;
+        EXPECT_EQ(shown.bottom - shown.top, made.bottom - made.top) << maximized;
+        if (maximized) {
+            MONITORINFO info = {sizeof info};
+            GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &info);
+            EXPECT_LE(shown.left, info.rcWork.left);
+            EXPECT_GE(shown.right, info.rcWork.right);
+            ShowWindow(window, SW_RESTORE);
+        }
+        RECT normal;
+        GetWindowRect(window, &normal);
+        EXPECT_EQ(normal.left, 30) << maximized;
+        EXPECT_EQ(normal.top, 40) << maximized;
+        EXPECT_EQ(normal.right, 630) << maximized;
+        EXPECT_EQ(normal.bottom, 500) << maximized;
+        DestroyWindow(window);
+    }
+}
