@@ -39,6 +39,18 @@ CQvStartupDialog g_startupDialog;
 
 namespace {
 
+// The direct children of a window, in z-order, listed with one enumeration.
+struct ChildListing {
+    HWND parent;
+    std::vector<HWND> children;
+};
+BOOL CALLBACK ListOwnChild(HWND child, LPARAM param)
+{
+    auto* listing = reinterpret_cast<ChildListing*>(param);
+    if (::GetParent(child) == listing->parent) listing->children.push_back(child);
+    return TRUE;
+}
+
 // Posted to the window itself: the action of a clicked button runs once the click is over,
 // because an action that changes the recent list destroys the button that was clicked.
 constexpr UINT WM_QV_WELCOMEACTION = WM_APP + 0x45;
@@ -316,7 +328,11 @@ void CQvStartupDialog::WidenLinksToTheirTexts()
     CRect client;
     GetClientRect(&client);
     const int gap = ScaleByDpi(4);
-    for (HWND link = ::GetWindow(m_hWnd, GW_CHILD); link; link = ::GetWindow(link, GW_HWNDNEXT)) {
+    // the window's own controls, listed once (each step of a walk over them asks the platform)
+    ChildListing listing{m_hWnd, {}};
+    ::EnumChildWindows(m_hWnd, ListOwnChild, reinterpret_cast<LPARAM>(&listing));
+    const std::vector<HWND>& children = listing.children;
+    for (HWND link : children) {
         if (!dynamic_cast<CQvUrl*>(CWnd::FromHandlePermanent(link))) continue;
         if (::GetWindowLongW(link, GWL_STYLE) & (SS_RIGHT | SS_CENTER)) continue;   // they grow the other way
         CRect r;
@@ -325,18 +341,11 @@ void CQvStartupDialog::WidenLinksToTheirTexts()
         const int length = ::GetWindowTextLengthW(link);
         std::vector<WCHAR> text(static_cast<size_t>(length) + 1);
         ::GetWindowTextW(link, text.data(), length + 1);
-        HDC dc = ::GetDC(link);
-        const int saved = ::SaveDC(dc);
-        ::SelectObject(dc, SkinWindowFont(link));
-        CRect extent(0, 0, 0, 0);
-        ::DrawTextW(dc, text.data(), length, &extent, DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
-        ::RestoreDC(dc, saved);
-        ::ReleaseDC(link, dc);
-        const int need = extent.Width() + 2;
+        const int need = MeasureTextLine(SkinWindowFont(link), text.data(), length, DT_NOPREFIX).cx + 2;
         if (need <= r.Width()) continue;
         // up to the nearest control beside it on its row, or the window's edge
         int right = client.right - gap;
-        for (HWND other = ::GetWindow(m_hWnd, GW_CHILD); other; other = ::GetWindow(other, GW_HWNDNEXT)) {
+        for (HWND other : children) {
             if (other == link) continue;
             CRect o;
             ::GetWindowRect(other, &o);

@@ -443,23 +443,13 @@ int CQvFlyoverButton::LabelLeft() const
 
 int CQvFlyoverButton::LabelWidth() const
 {
-    HDC dc = ::GetDC(m_hWnd);
-    if (!dc) return 0;
-    const int saved = ::SaveDC(dc);
-    ::SelectObject(dc, SkinWindowFont(m_hWnd));
-    CRect label(0, 0, 0, 0);
-    ::DrawTextW(dc, m_label, m_label.GetLength(), &label, DT_SINGLELINE | DT_CALCRECT);
-    int width = LabelLeft() + label.Width() + ScaleByDpi(4);
+    if (!m_hWnd) return 0;
+    int width = LabelLeft() + MeasureTextLine(SkinWindowFont(m_hWnd), m_label, m_label.GetLength()).cx + ScaleByDpi(4);
     if (m_badge) {
         // the badge stands 10 pixels right of the label and is 8 pixels wider than its text
-        ::SelectObject(dc, g_uiFont15 ? g_uiFont15 : SkinUiFont());
         const CString& badge = BadgeText();
-        CRect box(0, 0, 0, 0);
-        ::DrawTextW(dc, badge, badge.GetLength(), &box, DT_SINGLELINE | DT_CALCRECT);
-        width += 10 + box.Width() + 8;
+        width += 10 + MeasureTextLine(g_uiFont15 ? g_uiFont15 : SkinUiFont(), badge, badge.GetLength()).cx + 8;
     }
-    ::RestoreDC(dc, saved);
-    ::ReleaseDC(m_hWnd, dc);
     return width;
 }
 

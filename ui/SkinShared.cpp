@@ -41,6 +41,19 @@ HFONT SkinWindowFont(HWND window)
     return font ? font : SkinUiFont();
 }
 
+CSize MeasureTextLine(HFONT font, LPCWSTR text, int length, UINT extraFlags)
+{
+    // one DC a thread, kept for the run: text metrics of a memory DC are the screen's
+    static thread_local HDC measure = nullptr;
+    if (!measure) measure = ::CreateCompatibleDC(nullptr);
+    if (!measure || !text) return CSize(0, 0);
+    const HGDIOBJ old = ::SelectObject(measure, font ? font : SkinUiFont());
+    RECT extent = {0, 0, 0, 0};
+    ::DrawTextW(measure, text, length, &extent, DT_SINGLELINE | DT_CALCRECT | extraFlags);
+    ::SelectObject(measure, old);
+    return CSize(extent.right - extent.left, extent.bottom - extent.top);
+}
+
 UINT StaticAlignFlags(HWND window)
 {
     switch (::GetWindowLongW(window, GWL_STYLE) & SS_TYPEMASK) {

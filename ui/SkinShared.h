@@ -20,6 +20,10 @@ COLORREF LightenLinkColor(COLORREF color);
 HFONT SkinUiFont();
 // The window's own font (WM_GETFONT), else SkinUiFont().
 HFONT SkinWindowFont(HWND window);
+// The width and height of one line of text in a font (DrawText's DT_CALCRECT with
+// DT_SINGLELINE and the extra flags), measured in a memory DC the calling thread keeps: no
+// window's DC is taken, which costs the platform a round of requests each time.
+CSize MeasureTextLine(HFONT font, LPCWSTR text, int length, UINT extraFlags = 0);
 // DT_CENTER for SS_CENTER statics, DT_RIGHT for SS_RIGHT, else 0.
 UINT StaticAlignFlags(HWND window);
 // Redraws a window at once: invalidate (erasing) and update.
