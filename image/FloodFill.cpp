@@ -284,9 +284,18 @@ BOOL EraseSimilarColorsInPlace(HGLOBAL dib, int x, int y)
     RECT area;
     try {
         cells.resize(count);
+        // each channel's distance from the seed's as a table: three loads a pixel instead of three
+        // subtractions and absolute values
+        short distanceR[256], distanceG[256], distanceB[256];
+        for (int v = 0; v < 256; ++v) {
+            distanceR[v] = static_cast<short>(std::abs(v - seedR));
+            distanceG[v] = static_cast<short>(std::abs(v - seedG));
+            distanceB[v] = static_cast<short>(std::abs(v - seedB));
+        }
         const BYTE* p = image.pixels;
+        BYTE* cell = cells.data();
         for (size_t i = 0; i < count; ++i, p += 4)
-            cells[i] = std::abs(p[2] - seedR) + std::abs(p[1] - seedG) + std::abs(p[0] - seedB) <= kEraseTolerance;
+            cell[i] = distanceR[p[2]] + distanceG[p[1]] + distanceB[p[0]] <= kEraseTolerance;
         if (!FillConnectedCells(cells, w, h, x, h - 1 - y, &area)) return FALSE;
     } catch (const std::bad_alloc&) {
         return FALSE;
@@ -298,39 +307,49 @@ BOOL EraseSimilarColorsInPlace(HGLOBAL dib, int x, int y)
     const int left = std::max<int>(area.left - 1, 0), right = std::min<int>(area.right, w - 1);
     const int top = std::max<int>(area.top - 1, 0), bottom = std::min<int>(area.bottom, h - 1);
     const int span = right - left + 1;
-    // the sum of each cell's own and its two horizontal neighbours' marks (edges repeated), for
-    // the stored row r
-    std::vector<BYTE> sums[3];
+    // the sum of each cell's own and its two horizontal neighbours' marks (edges repeated) for
+    // the stored rows r - 1, r and r + 1 (rows past the edges repeated); each row is summed once
+    // and moves up as the pass goes down
+    std::vector<BYTE> sums[3], marks;
     try {
-        for (std::vector<BYTE>& row : sums) row.reserve(span);
+        for (std::vector<BYTE>& row : sums) row.resize(span);
+        marks.resize(static_cast<size_t>(span) + 2);
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
     auto rowSums = [&](int r, std::vector<BYTE>& into) {
         const BYTE* row = &cells[static_cast<size_t>(r) * w];
-        into.resize(span);
-        for (int i = 0; i < span; ++i) {
-            const int c = left + i;
-            into[i] = static_cast<BYTE>((row[std::max(c - 1, 0)] == 2) + (row[c] == 2) + (row[std::min(c + 1, w - 1)] == 2));
-        }
+        // the marks of columns left - 1 to right + 1, the image's edge columns repeated
+        BYTE* mark = marks.data();
+        mark[0] = row[std::max(left - 1, 0)] == 2;
+        for (int i = 0; i < span; ++i) mark[i + 1] = row[left + i] == 2;
+        mark[span + 1] = row[std::min(right + 1, w - 1)] == 2;
+        BYTE* out = into.data();
+        for (int i = 0; i < span; ++i) out[i] = static_cast<BYTE>(mark[i] + mark[i + 1] + mark[i + 2]);
     };
+    rowSums(std::max(top - 1, 0), sums[0]);
+    rowSums(top, sums[1]);
     for (int r = top; r <= bottom; ++r) {
-        rowSums(std::max(r - 1, 0), sums[0]);
-        rowSums(r, sums[1]);
         rowSums(std::min(r + 1, h - 1), sums[2]);
+        const BYTE* above = sums[0].data();
+        const BYTE* middle = sums[1].data();
+        const BYTE* below = sums[2].data();
         const BYTE* own = &cells[static_cast<size_t>(r) * w];
         for (int i = 0; i < span; ++i) {
             const int c = left + i;
-            const int marked = sums[0][i] + sums[1][i] + sums[2][i] - (own[c] == 2);
-            const int m = 255 * marked / 8;
+            // every value below is at least 0: unsigned divisions need no sign correction
+            const unsigned marked = above[i] + middle[i] + below[i] - (own[c] == 2);
+            const unsigned m = 255 * marked / 8;
             if (!m) continue;
             BYTE* p = image.At(c, r);
             const int dr = p[2] - seedR, dg = p[1] - seedG, db = p[0] - seedB;
-            const int distance = std::min(dr * dr + dg * dg + db * db, kEraseDistanceCap);
-            const int strength = 255 - distance / 6;
-            const int alpha = p[3];
+            const unsigned distance = std::min(dr * dr + dg * dg + db * db, kEraseDistanceCap);
+            const unsigned strength = 255 - distance / 6;
+            const unsigned alpha = p[3];
             p[3] = static_cast<BYTE>(alpha - std::min(alpha, strength) * m / 255);
         }
+        sums[0].swap(sums[1]);
+        sums[1].swap(sums[2]);
     }
     // the header a new 32-bit image of the size has
     *header = BITMAPINFOHEADER{};
