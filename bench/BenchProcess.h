@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "fx/FxString.h"
@@ -32,6 +34,16 @@ inline CString WinPath(const std::string& unixPath)
     CString path = CString(u"Z:") + CString::FromUtf8(unixPath.c_str());
     path.Replace(u'/', u'\\');
     return path;
+}
+
+// The loader that starts a 64-bit Wine program directly: the one scripts/bench.sh names, else
+// Wine's 64-bit loader where it is installed, else "wine" (which, where Wine for 32-bit programs
+// is installed, starts a 64-bit program only through a 32-bit Wine process of its own).
+inline std::string Wine64Loader()
+{
+    if (const char* named = getenv("ORV_WINE64"); named && *named && access(named, X_OK) == 0) return named;
+    if (access("/usr/lib/wine/wine64", X_OK) == 0) return "/usr/lib/wine/wine64";
+    return "/usr/bin/wine";
 }
 
 // Starts a Linux program (words[0], a full path) with its arguments, its output to /dev/null

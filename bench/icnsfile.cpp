@@ -37,7 +37,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
     const int rounds = BenchRounds(argc, argv, 10);
     const std::string work = "/tmp/orv-icnsbench-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryW(WinPath(work), nullptr);
-    const std::string probe = std::string("/usr/bin/wine ") + ORV_BINARY_DIR_U8 + "/tools/iconprobe.exe.so";
+    const std::string probe = Wine64Loader() + " " + ORV_BINARY_DIR_U8 + "/tools/iconprobe.exe.so";
     const std::string input = std::string(ORV_SOURCE_DIR_U8) + "/tests/data/corpus/icns/python-pillow_Pillow__pillow2.icns";
     const std::string oursDir = work + "/ours", theirsDir = work + "/theirs";
     CreateDirectoryW(WinPath(oursDir), nullptr);

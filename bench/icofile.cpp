@@ -115,7 +115,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
         std::string folder;
         ~RemoveWork() { RemoveFolder(folder); }
     } removeWork{work};
-    const std::string probe = std::string("/usr/bin/wine ") + ORV_BINARY_DIR_U8 + "/tools/iconprobe.exe.so";
+    const std::string probe = Wine64Loader() + " " + ORV_BINARY_DIR_U8 + "/tools/iconprobe.exe.so";
 
     std::vector<ImageSpec> icoSpecs;
     for (int side : {16, 24, 32, 48})

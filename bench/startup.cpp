@@ -1,6 +1,7 @@
 // Start-up: from the launch of the program to its main window ready, beside Wine's notepad
-// started the same way in the same prefix. Each round starts the program as a launcher does (the
-// wine loader run from Linux, Wine's server already running) and watches its windows from here:
+// started the same way in the same prefix. Each round starts the program as a launcher does (Wine's
+// 64-bit loader run from Linux, both being 64-bit programs, Wine's server already running) and
+// watches its windows from here:
 //   shown:  the main window is visible;
 //   idle:   the main window and the welcome window are visible, every visible window of the
 //           process is painted (no update region left) and a message sent to the main window is
@@ -175,7 +176,7 @@ double WaitIdle(const Watched& w, double startMs, double timeoutMs, bool noOther
 
 pid_t Launch(const std::string& program)
 {
-    return SpawnQuietly({"/usr/bin/wine", program});
+    return SpawnQuietly({Wine64Loader(), program});
 }
 
 // Closes the program's main window and waits for the process; killed after 20 s.

@@ -37,4 +37,6 @@ case "$prog" in
       fi
     fi ;;
 esac
+# a Winelib program is a 64-bit program: the 64-bit loader starts it directly
+case "$prog" in *.exe.so) exec "$(orv_wine64)" "$prog" "$@" ;; esac
 exec wine "$prog" "$@"

@@ -17,6 +17,11 @@ BASELINE=${ORV_BENCH_BASELINE:-}
 [ -d "$BUILD/bench" ] || { echo "no benchmarks in $BUILD/bench: run scripts/build.sh first"; exit 1; }
 export WINEPREFIX=${WINEPREFIX:-$BUILD/wineprefix-bench}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$ROOT/scripts/wineprefix.sh"
+# the benchmarks are 64-bit programs and start 64-bit programs (ours and their peers): all of them
+# by the 64-bit loader, so that no process pays a detour through the 32-bit one
+ORV_WINE64=$(orv_wine64)
+export ORV_WINE64
 LOGS="$BUILD/bench-logs"
 if [ "${ORV_BENCH_INNER:-0}" != 1 ]; then
   rm -rf "$LOGS"; mkdir -p "$LOGS"
@@ -52,7 +57,7 @@ run_all() {
     args=()
     # bench_BmpCodecBench and bench_quantize take no round count
     case "$name" in bench_BmpCodecBench|bench_quantize) ;; *) [ -n "$ROUNDS" ] && args=("$ROUNDS") ;; esac
-    wine "$exe" "${args[@]}" 2>&1 | tee "$LOGS/$name.log" | grep -v '^@ratio'
+    "$ORV_WINE64" "$exe" "${args[@]}" 2>&1 | tee "$LOGS/$name.log" | grep -v '^@ratio'
     [ "${PIPESTATUS[0]}" = 0 ] || { echo "($name failed)"; rc=1; }
   done
   echo; echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -15,7 +15,8 @@ if [ -n "${DISPLAY:-}" ]; then
   orv_make_prefix || exit 1
   # files and folders named on the command line go to the program as full Windows paths
   for arg in "$@"; do shift; set -- "$@" "$(orv_windows_path "$arg")"; done
-  exec wine "$BUILD/Orvanta.exe.so" "$@"
+  # the 64-bit loader starts the program directly ("wine" may go through a 32-bit process first)
+  exec "$(orv_wine64)" "$BUILD/Orvanta.exe.so" "$@"
 fi
 mkdir -p "$BUILD/screenshots"
 SCREEN=${ORV_SCREEN:-1024x768}
@@ -31,7 +32,7 @@ xvfb-run -a -s "-screen 0 ${SCREEN}x24" sh -c '
   wine reg add "HKCU\\Software\\Wine\\Explorer\\Desktops" /v Default /d "$screen" /f >/dev/null 2>&1
   wineserver -w
   for arg in "$@"; do shift; set -- "$@" "$(orv_windows_path "$arg")"; done
-  wine "$build/Orvanta.exe.so" "$@" & pid=$!
+  "$(orv_wine64)" "$build/Orvanta.exe.so" "$@" & pid=$!
   sleep "${ORV_SCREENSHOT_DELAY:-6}"
   # a key press closes the splash window, as a user would, before the picture is taken
   python3 "$root/scripts/press_key.py" Shift_L || true

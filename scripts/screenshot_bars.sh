@@ -39,7 +39,7 @@ shoot() {   # theme (light|dark), scale percent
     mode=1; [ "$theme" = dark ] && mode=2
     wine reg add "HKCU\\Software\\Quelvar\\Orvanta\\prefs" /v DarkModeOption /t REG_DWORD /d $mode /f >/dev/null 2>&1
     wineserver -w
-    wine "$build/Orvanta.exe.so" "$icon" & pid=$!
+    "$(orv_wine64)" "$build/Orvanta.exe.so" "$icon" & pid=$!
     sleep "${ORV_SCREENSHOT_DELAY:-12}"
     python3 "$root/scripts/press_key.py" Shift_L || true
     sleep 2

@@ -223,8 +223,21 @@ class Lane:
 # Running one job in a lane
 
 
+# The loader of the test programs (64-bit Winelib programs): set by main() from the shared shell
+# function, so that no start goes through Wine's 32-bit loader first.
+WINE64 = "wine"
+
+
+def wine64_loader(root):
+    """Wine's 64-bit loader as scripts/wineprefix.sh finds it, "wine" where there is none."""
+    r = subprocess.run(["sh", "-c", '. "$1/scripts/wineprefix.sh"; orv_wine64', "sh", root],
+                       capture_output=True, text=True)
+    found = r.stdout.strip()
+    return found if r.returncode == 0 and found else "wine"
+
+
 def gtest_argv(program, extra):
-    return ["wine", program.args[0], "--gtest_color=no"] + extra
+    return [WINE64, program.args[0], "--gtest_color=no"] + extra
 
 
 def list_cases(lane, program, build):
@@ -397,6 +410,8 @@ def main():
     a = ap.parse_args(sys.argv[3:] + sys.argv[1:3])
     build, root = a.build, a.root
     started = time.monotonic()
+    global WINE64
+    WINE64 = wine64_loader(root)
 
     programs = read_manifest(build)
     include = re.compile(a.include) if a.include else None

@@ -1,4 +1,5 @@
-# Shared by scripts/test.sh, scripts/run.sh and cmake/wine-run.sh (source it; POSIX sh).
+# Shared by scripts/test.sh, scripts/run.sh, scripts/bench.sh and cmake/wine-run.sh (source it;
+# POSIX sh).
 #
 # orv_runs_32bit: true when this machine's kernel runs 32-bit x86 programs. Some kernels are
 # built or started without that support; there Wine for 32-bit programs cannot start at all (and,
@@ -16,6 +17,19 @@ orv_runs_32bit() {
     export ORV_WINE32
   fi
   [ "$ORV_WINE32" = 1 ]
+}
+
+# orv_wine64: prints the loader that starts a 64-bit program (every Winelib program built here)
+# at once. Where Wine for 32-bit programs is installed, "wine" is its 32-bit loader: given a 64-bit
+# program, that loader starts a 32-bit Wine process of its own which hands the program over to
+# the 64-bit loader, a second process start-up before the program's own (a few hundred ms). The
+# 64-bit loader runs 64-bit programs directly and hands 32-bit ones to the 32-bit loader itself.
+# Where Wine has no 64-bit loader of its own, "wine" it is.
+orv_wine64() {
+  for orv_loader in /usr/lib/wine/wine64 /usr/lib64/wine/wine64 "$(command -v wine64 2>/dev/null)"; do
+    if [ -n "$orv_loader" ] && [ -x "$orv_loader" ]; then printf '%s\n' "$orv_loader"; return 0; fi
+  done
+  printf 'wine\n'
 }
 
 # orv_prefix_ready DIR: true when DIR is a Wine prefix that can run the programs this machine
