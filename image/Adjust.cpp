@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <initializer_list>
 
 namespace {
@@ -277,6 +277,158 @@ void ChangeHslPairs(BYTE* p, size_t n, int degrees, int percent)
     }
 }
 
+// ----- the same steps four pixels at a time in registers of four doubles, where the processor
+// has them: every lane goes through the operations of ChangeHslPairs, and the bytes are picked
+// and packed in registers as well, so a pixel never leaves them between the hue and the
+// saturation step.
+
+#define ORV_QUAD __attribute__((target("avx2")))
+
+bool HasQuadRegisters()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// What one step of the four-lane path needs: the hue turned by shift, or (hue false) the
+// saturation changed by percent.
+struct QuadStep {
+    bool hue;
+    int percent;
+    double shift;
+    double factor;
+};
+
+ORV_QUAD inline __m256d Pick(__m256d mask, __m256d a, __m256d b) { return _mm256_blendv_pd(b, a, mask); }
+ORV_QUAD inline __m256d Wide(double v) { return _mm256_set1_pd(v); }
+ORV_QUAD inline __m128i PickInt(__m128i mask, __m128i a, __m128i b) { return _mm_blendv_epi8(b, a, mask); }
+// The truncated x × 255 of each lane, limited to 0..255, as 32-bit lanes.
+ORV_QUAD inline __m128i QuadBytes(__m256d x)
+{
+    return _mm_min_epi32(_mm_max_epi32(_mm256_cvttpd_epi32(_mm256_mul_pd(x, Wide(255.0))), _mm_setzero_si128()), _mm_set1_epi32(255));
+}
+
+// One step on four 32-bit pixels (blue, green, red, alpha from the low byte): the pixels as the
+// step leaves them. Greys, and lanes whose hue falls outside [0, 1), come back as they were.
+ORV_QUAD inline __m128i StepQuad(__m128i px, const QuadStep& step)
+{
+    const __m128i byteMask = _mm_set1_epi32(0xFF);
+    const __m128i bi = _mm_and_si128(px, byteMask), gi = _mm_and_si128(_mm_srli_epi32(px, 8), byteMask),
+                  ri = _mm_and_si128(_mm_srli_epi32(px, 16), byteMask);
+    const __m128i grey = _mm_and_si128(_mm_cmpeq_epi32(bi, gi), _mm_cmpeq_epi32(gi, ri));
+    if (_mm_movemask_epi8(grey) == 0xFFFF) return px;   // greys are kept
+    // byte / 255 as kUnits holds it (a division rounds alike wherever it runs; here it costs less
+    // than a gather from the table)
+    const __m256d r = _mm256_div_pd(_mm256_cvtepi32_pd(ri), Wide(255.0)), g = _mm256_div_pd(_mm256_cvtepi32_pd(gi), Wide(255.0)),
+                  b = _mm256_div_pd(_mm256_cvtepi32_pd(bi), Wide(255.0));
+    const __m256d zero = _mm256_setzero_pd(), one = Wide(1.0), two = Wide(2.0), half = Wide(0.5), six = Wide(6.0);
+    // RgbToHsl
+    const __m256d max = Pick(_mm256_cmp_pd(r, g, _CMP_GT_OQ), Pick(_mm256_cmp_pd(r, b, _CMP_GT_OQ), r, b),
+                             Pick(_mm256_cmp_pd(g, b, _CMP_GT_OQ), g, b));
+    const __m256d min = Pick(_mm256_cmp_pd(r, g, _CMP_LT_OQ), Pick(_mm256_cmp_pd(r, b, _CMP_LT_OQ), r, b),
+                             Pick(_mm256_cmp_pd(g, b, _CMP_LT_OQ), g, b));
+    const __m256d sum = _mm256_add_pd(max, min);
+    const __m256d l = _mm256_div_pd(sum, two);
+    __m256d delta = _mm256_sub_pd(max, min);
+    delta = Pick(_mm256_cmp_pd(delta, zero, _CMP_LE_OQ), one, delta);   // a grey lane's, left aside
+    const __m256d lowLight = _mm256_cmp_pd(l, half, _CMP_LE_OQ);
+    __m256d s = _mm256_div_pd(delta, Pick(lowLight, sum, _mm256_sub_pd(_mm256_sub_pd(two, max), min)));
+    const __m256d rMax = _mm256_cmp_pd(r, max, _CMP_EQ_OQ), gMax = _mm256_andnot_pd(rMax, _mm256_cmp_pd(g, max, _CMP_EQ_OQ));
+    const __m256d gMin = _mm256_cmp_pd(g, min, _CMP_EQ_OQ), bMin = _mm256_cmp_pd(b, min, _CMP_EQ_OQ),
+                  rMin = _mm256_cmp_pd(r, min, _CMP_EQ_OQ);
+    const __m256d next = Pick(rMax, gMin, Pick(gMax, bMin, rMin));
+    const __m256d base = Pick(rMax, Pick(gMin, Wide(5), one), Pick(gMax, Pick(bMin, one, Wide(3)), Pick(rMin, Wide(3), Wide(5))));
+    const __m256d channel = Pick(rMax, Pick(gMin, b, g), Pick(gMax, Pick(bMin, r, b), Pick(rMin, g, r)));
+    const __m256d share = _mm256_div_pd(_mm256_sub_pd(max, channel), delta);
+    const __m256d hue = Pick(next, _mm256_add_pd(base, share), _mm256_sub_pd(base, share));
+    __m256d h = _mm256_div_pd(hue, six);
+    h = Pick(_mm256_cmp_pd(h, one, _CMP_GE_OQ), zero, h);
+    // the step
+    if (step.hue) {
+        h = _mm256_add_pd(h, Wide(step.shift));
+        h = Pick(_mm256_cmp_pd(h, one, _CMP_GE_OQ), _mm256_sub_pd(h, one),
+                 Pick(_mm256_cmp_pd(h, zero, _CMP_LT_OQ), _mm256_add_pd(h, one), h));
+    } else {
+        const __m256d factor = Wide(step.factor), hundred = Wide(100.0);
+        s = step.percent < 0 ? _mm256_div_pd(_mm256_mul_pd(s, factor), hundred)
+                             : _mm256_add_pd(s, _mm256_div_pd(_mm256_mul_pd(_mm256_sub_pd(one, s), factor), hundred));
+        s = Pick(_mm256_cmp_pd(s, zero, _CMP_LT_OQ), zero, s);
+        s = Pick(_mm256_cmp_pd(one, s, _CMP_LT_OQ), one, s);
+    }
+    // HslToRgb
+    const __m256d v = Pick(lowLight, _mm256_mul_pd(l, _mm256_add_pd(one, s)), _mm256_sub_pd(_mm256_add_pd(l, s), _mm256_mul_pd(l, s)));
+    const __m256d darkLanes = _mm256_cmp_pd(v, zero, _CMP_LE_OQ);
+    const __m256d m = _mm256_sub_pd(_mm256_mul_pd(two, l), v);
+    const __m256d h6 = _mm256_mul_pd(h, six);
+    const __m128i sextant = _mm256_cvttpd_epi32(h6);
+    const __m256d fract = _mm256_sub_pd(h6, _mm256_cvtepi32_pd(sextant));
+    const __m256d vsf = _mm256_mul_pd(_mm256_mul_pd(v, _mm256_div_pd(_mm256_sub_pd(v, m), Pick(darkLanes, one, v))), fract);
+    const __m256d mid1 = _mm256_add_pd(m, vsf), mid2 = _mm256_sub_pd(v, vsf);
+    const __m256d inRangeLanes = _mm256_and_pd(_mm256_cmp_pd(h, zero, _CMP_GE_OQ), _mm256_cmp_pd(h, one, _CMP_LT_OQ));
+    // the four lanes' masks as 32-bit lanes
+    const __m128i dark = _mm256_cvtpd_epi32(_mm256_and_pd(darkLanes, one)), inRange = _mm256_cvtpd_epi32(_mm256_and_pd(inRangeLanes, one));
+    const __m128i dark32 = _mm_cmpeq_epi32(dark, _mm_set1_epi32(1)), inRange32 = _mm_cmpeq_epi32(inRange, _mm_set1_epi32(1));
+    const __m128i vb = QuadBytes(v), mb = QuadBytes(m);
+    const __m128i odd = _mm_cmpeq_epi32(_mm_and_si128(sextant, _mm_set1_epi32(1)), _mm_set1_epi32(1));
+    const __m128i midb = PickInt(odd, QuadBytes(mid2), QuadBytes(mid1));
+    const __m128i s0 = _mm_cmpeq_epi32(sextant, _mm_setzero_si128()), s1 = _mm_cmpeq_epi32(sextant, _mm_set1_epi32(1)),
+                  s2 = _mm_cmpeq_epi32(sextant, _mm_set1_epi32(2)), s3 = _mm_cmpeq_epi32(sextant, _mm_set1_epi32(3)),
+                  s4 = _mm_cmpeq_epi32(sextant, _mm_set1_epi32(4)), s5 = _mm_cmpeq_epi32(sextant, _mm_set1_epi32(5));
+    // red: v in sextants 0 and 5, m in 2 and 3, the middle value in 1 and 4; green: v in 1 and
+    // 2, m in 4 and 5; blue: v in 3 and 4, m in 0 and 1
+    const __m128i ro = PickInt(_mm_or_si128(s0, s5), vb, PickInt(_mm_or_si128(s2, s3), mb, midb));
+    const __m128i go = PickInt(_mm_or_si128(s1, s2), vb, PickInt(_mm_or_si128(s4, s5), mb, midb));
+    const __m128i bo = PickInt(_mm_or_si128(s3, s4), vb, PickInt(_mm_or_si128(s0, s1), mb, midb));
+    const __m128i inSextant = _mm_or_si128(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3)), _mm_or_si128(s4, s5));
+    __m128i out = _mm_or_si128(_mm_or_si128(bo, _mm_slli_epi32(go, 8)), _mm_slli_epi32(ro, 16));
+    out = _mm_andnot_si128(dark32, out);   // a dark lane is black
+    out = _mm_or_si128(out, _mm_andnot_si128(_mm_set1_epi32(0xFFFFFF), px));   // alpha kept
+    const __m128i keep = _mm_or_si128(grey, _mm_andnot_si128(dark32, _mm_xor_si128(_mm_and_si128(inRange32, inSextant), _mm_set1_epi32(-1))));
+    return PickInt(keep, px, out);
+}
+
+// The hue turned by degrees, then the saturation changed by percent (each left out at 0), of n
+// pixels, four at a time; the last n % 4 go through ChangeHslPixels.
+ORV_QUAD void ChangeHslQuads(BYTE* p, size_t n, int degrees, int percent)
+{
+    const QuadStep hue = {true, 0, degrees / 360.0, 0.0};
+    const QuadStep saturation = {false, percent, 0.0, static_cast<double>(percent < 0 ? percent + 100 : percent)};
+    // four pixels the same as the four before (flat areas) take their result
+    __m128i lastIn = _mm_setzero_si128(), lastOut = _mm_setzero_si128();
+    bool haveLast = false;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4, p += 16) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (haveLast && _mm_movemask_epi8(_mm_cmpeq_epi8(in, lastIn)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), lastOut);
+            continue;
+        }
+        __m128i out = in;
+        if (degrees) out = StepQuad(out, hue);
+        if (percent) out = StepQuad(out, saturation);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
+        lastIn = in;
+        lastOut = out;
+        haveLast = true;
+    }
+    for (; i < n; ++i, p += 4) {
+        if (degrees) ChangeHslPixels(p, 1, 255.0, HueShift{degrees});
+        if (percent) ChangeHslPixels(p, 1, 255.0, SaturationChange{percent});
+    }
+}
+
+// The hue turned by degrees, then the saturation changed by percent (each left out at 0), of n
+// pixels: four at a time where the processor can, else two at a time.
+void ChangeHueSaturation(BYTE* p, size_t n, int degrees, int percent)
+{
+    if (HasQuadRegisters()) {
+        ChangeHslQuads(p, n, degrees, percent);
+        return;
+    }
+    if (degrees) ChangeHslPairs(p, n, degrees, 0);
+    if (percent) ChangeHslPairs(p, n, 0, percent);
+}
+
 bool IsWholeImage(int left, int top, int right, int bottom)
 {
     return left == -1 && top == -1 && right == -1 && bottom == -1;
@@ -336,8 +488,7 @@ PixelEdit HueSaturationEdit(int degrees, int percent, int brightness)
         for (size_t first = 0; first < n; first += kBand) {
             BYTE* p = pixels + first * 4;
             const size_t count = std::min(kBand, n - first);
-            if (degrees) ChangeHslPairs(p, count, degrees, 0);
-            if (percent) ChangeHslPairs(p, count, 0, percent);
+            if (degrees || percent) ChangeHueSaturation(p, count, degrees, percent);
             if (brightness) ApplyTable(p, static_cast<int>(count), 1, table);
         }
     };
@@ -448,12 +599,12 @@ BOOL ColorizeBitmap(HBITMAP bitmap, int hue, int saturation)
 BOOL ShiftBitmapHue(HBITMAP bitmap, int degrees)
 {
     if (!degrees) return ChangeHsl(bitmap, 255.0, HueShift{degrees});
-    return EditBitmapPixels(bitmap, [&](BYTE* p, int w, int h) { ChangeHslPairs(p, static_cast<size_t>(w) * h, degrees, 0); });
+    return EditBitmapPixels(bitmap, [&](BYTE* p, int w, int h) { ChangeHueSaturation(p, static_cast<size_t>(w) * h, degrees, 0); });
 }
 
 BOOL AdjustBitmapSaturation(HBITMAP bitmap, int percent)
 {
-    return EditBitmapPixels(bitmap, [&](BYTE* p, int w, int h) { ChangeHslPairs(p, static_cast<size_t>(w) * h, 0, percent); });
+    return EditBitmapPixels(bitmap, [&](BYTE* p, int w, int h) { ChangeHueSaturation(p, static_cast<size_t>(w) * h, 0, percent); });
 }
 
 BOOL AdjustBitmapHueSaturation(HBITMAP bitmap, int degrees, int percent, int brightness)

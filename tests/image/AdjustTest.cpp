@@ -215,7 +215,8 @@ std::vector<DWORD> ManyColours()
 
 TEST(AdjustBitmapTest, HueSaturationAndColorizeGiveTheBytesOfTheWholeConversions)
 {
-    // a section of many colours, and a small one (whose pixels are worked out one by one)
+    // a section of many colours, and a small one of one row whose width is not a multiple of the
+    // pixels worked on together
     const std::vector<DWORD> colours = ManyColours();
     const struct {
         const char* name;
@@ -244,7 +245,7 @@ TEST(AdjustBitmapTest, HueSaturationAndColorizeGiveTheBytesOfTheWholeConversions
     for (const auto& c : cases)
         for (size_t count : {colours.size(), size_t{61}}) {
             SCOPED_TRACE(testing::Message() << c.name << " on " << count << " pixels");
-            const int w = 256, h = static_cast<int>((count + w - 1) / w);
+            const int w = count == colours.size() ? 256 : static_cast<int>(count), h = static_cast<int>((count + w - 1) / w);
             auto at = [&](int x, int y) {
                 const size_t i = (static_cast<size_t>(y) * w + x) % count;
                 return colours[count == colours.size() ? i : i * 997 % colours.size()];
