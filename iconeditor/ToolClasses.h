@@ -88,6 +88,9 @@ public:
 
     CBitmap m_bmSmoothStroke;   // three times the image size (Smooth Edges on)
     CBitmap m_bmStroke;         // image size
+    // the strokes' pixels where they are 32-bit sections the footprints are put into directly
+    BYTE* m_pSmoothStrokeBits = nullptr;
+    BYTE* m_pStrokeBits = nullptr;
     RECT m_rcStroke = {0, 0, 0, 0};   // the image pixels the stroke so far may cover
 };
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -43,6 +44,159 @@ RECT AddSegment(CDrawTool& tool, CBitmap& stroke, int scale)
     SelectedBitmap s(static_cast<HBITMAP>(stroke.GetSafeHandle()));
     tool.DrawShape(CDC::FromHandle(s.dc()), &out, tool.m_pView ? tool.m_pView->m_nBrushShape : 0, scale);
     return out;
+}
+
+// A brush stroke's bitmap whose pixels the tool writes itself: a 32-bit DIB section cleared to
+// black. Only made where the screen's bitmaps are 32-bit too, so that every reader of the stroke
+// meets the same format as with a screen-compatible bitmap; null pixels otherwise.
+BYTE* MakeBlackSection(CBitmap& bitmap, int width, int height)
+{
+    bitmap.DeleteObject();
+    HDC screen = ::GetDC(nullptr);
+    const int bits = ::GetDeviceCaps(screen, BITSPIXEL) * ::GetDeviceCaps(screen, PLANES);
+    void* pixels = nullptr;
+    HBITMAP b = nullptr;
+    if (bits == 32 && width > 0 && height > 0) {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        b = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    }
+    ::ReleaseDC(nullptr, screen);
+    if (!b || !pixels) {
+        if (b) ::DeleteObject(b);
+        MakeBlackBitmap(bitmap, width, height);
+        return nullptr;
+    }
+    bitmap.Attach(b);   // a new section's pixels are zero: black
+    return static_cast<BYTE*>(pixels);
+}
+
+// One footprint of a brush shape in a mode as the pixels painting it sets, relative to its
+// point, made once by painting it: a segment's footprints are then copied into the stroke's
+// pixels rather than painted one by one. Painting a footprint with whole-pixel coordinates gives
+// the same pixels wherever it lies, so a copy equals the painting where the footprint lies wholly
+// inside the bitmap; the footprints at the bitmap's edges are painted.
+struct FootprintStamp {
+    struct Span {
+        int dy, left, right;   // pixels [left, right) of row dy, relative to the point
+    };
+    int shape = -1, mode = 0;
+    bool valid = false;
+    std::vector<Span> spans;
+    RECT reach = {0, 0, 0, 0};   // what the spans cover, relative to the point
+    RECT touched = {0, 0, 0, 0}; // the footprint's image pixels, relative to Anchor(point)
+    uint32_t value = 0;          // the painted pixels' value
+
+    // The point the image pixels a footprint touches are counted from (in mode s >= 2 the
+    // point's image pixel).
+    int Anchor(int v) const { return mode >= 2 ? v / mode : v; }
+
+    void Make(int brushShape, int footprintMode)
+    {
+        shape = brushShape;
+        mode = footprintMode;
+        valid = false;
+        spans.clear();
+        constexpr int kSide = 96, kAt = 48;   // larger than any footprint at three times the size
+        DibSection32 canvas;
+        if (!canvas.Create(kSide, kSide)) return;
+        ::PatBlt(canvas.Dc(), 0, 0, kSide, kSide, BLACKNESS);
+        RECT r = {0, 0, 0, 0};
+        PlotBrushShape(canvas.Dc(), kAt, kAt, &r, shape, mode);
+        ::GdiFlush();
+        touched = RECT{r.left - Anchor(kAt), r.top - Anchor(kAt), r.right - Anchor(kAt), r.bottom - Anchor(kAt)};
+        bool first = true;
+        for (int y = 0; y < kSide; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(canvas.At(0, kSide - 1 - y));
+            for (int x = 0; x < kSide;) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                // a footprint that reaches the canvas's edge might be cut: paint every one then
+                if (x == 0 || y == 0 || y == kSide - 1) return;
+                if (first) value = row[x];
+                first = false;
+                const int left = x;
+                while (x < kSide && row[x]) {
+                    if (row[x] != value) return;
+                    ++x;
+                }
+                if (x == kSide) return;
+                spans.push_back(Span{y - kAt, left - kAt, x - kAt});
+            }
+        }
+        if (spans.empty()) return;
+        reach = RECT{spans.front().left, spans.front().dy, spans.front().right, spans.front().dy + 1};
+        for (const Span& s : spans) {
+            reach.left = std::min(reach.left, s.left);
+            reach.right = std::max(reach.right, s.right);
+            reach.bottom = s.dy + 1;
+        }
+        valid = true;
+    }
+};
+
+// The footprints of a segment (the line from start to end, both ends included, as LineDDA visits
+// it) put into a stroke's pixels: what painting them gives. The stroke's image pixels they touch
+// are joined into touched.
+struct StampedSegment {
+    const FootprintStamp* stamp;
+    BYTE* bits;          // bottom-up rows of width 32-bit pixels
+    int width, height;
+    HDC dc;              // the stroke selected, for the footprints at its edges
+    RECT touched;
+
+    static void CALLBACK Plot(int x, int y, LPARAM data)
+    {
+        auto& s = *reinterpret_cast<StampedSegment*>(data);
+        const FootprintStamp& f = *s.stamp;
+        const int ax = f.Anchor(x), ay = f.Anchor(y);
+        const RECT r = {ax + f.touched.left, ay + f.touched.top, ax + f.touched.right, ay + f.touched.bottom};
+        if (::IsRectEmpty(&s.touched))
+            s.touched = r;
+        else
+            ::UnionRect(&s.touched, &s.touched, &r);
+        if (x + f.reach.left < 0 || y + f.reach.top < 0 || x + f.reach.right > s.width || y + f.reach.bottom > s.height) {
+            RECT ignored;
+            PlotBrushShape(s.dc, x, y, &ignored, f.shape, f.mode);
+            ::GdiFlush();
+            return;
+        }
+        for (const FootprintStamp::Span& span : f.spans) {
+            auto* row = reinterpret_cast<uint32_t*>(s.bits + (static_cast<size_t>(s.height - 1 - (y + span.dy)) * s.width) * 4);
+            std::fill(row + x + span.left, row + x + span.right, f.value);
+        }
+    }
+};
+
+// Adds the brush's current segment to a stroke section at scale 1 or 3 (its pixels bits, null
+// for a stroke that is no section); the segment's rectangle, as AddSegment gives it.
+RECT AddStampedSegment(CDrawTool& tool, CBitmap& stroke, BYTE* bits, int scale)
+{
+    // the footprints last used at each scale (user-interface thread only)
+    static FootprintStamp stamps[2];
+    FootprintStamp& stamp = stamps[scale == 3 ? 1 : 0];
+    const int shape = tool.m_pView ? tool.m_pView->m_nBrushShape : 0;
+    const int mode = scale, f = scale >= 2 ? scale : 1;
+    if (stamp.shape != shape || stamp.mode != mode) stamp.Make(shape, mode);
+    if (!stamp.valid || !bits) return AddSegment(tool, stroke, scale);
+    BITMAP bm = {};
+    HBITMAP handle = static_cast<HBITMAP>(stroke.GetSafeHandle());
+    if (!::GetObjectW(handle, sizeof bm, &bm)) return AddSegment(tool, stroke, scale);
+    SelectedBitmap s(handle);
+    StampedSegment segment = {&stamp, bits, bm.bmWidth, bm.bmHeight, s.dc(), RECT{0, 0, 0, 0}};
+    const POINT a = {tool.m_ptStart.x * f, tool.m_ptStart.y * f}, b = {tool.m_ptEnd.x * f, tool.m_ptEnd.y * f};
+    ::GdiFlush();
+    // LineDDA visits every point but the last; the end is put on its own
+    ::LineDDA(a.x, a.y, b.x, b.y, StampedSegment::Plot, reinterpret_cast<LPARAM>(&segment));
+    StampedSegment::Plot(b.x, b.y, reinterpret_cast<LPARAM>(&segment));
+    return segment.touched;
 }
 
 // A rectangle widened to whole cells of 32 x 32 pixels and cut to the image: the moves of a
@@ -211,10 +365,12 @@ void CBrushTool::OnButtonDown(int x, int y)
 {
     CIconObject* format = GetFormat();
     m_bmSmoothStroke.DeleteObject();
+    m_pStrokeBits = m_pSmoothStrokeBits = nullptr;
     if (format && format->m_bAlpha) {
-        MakeBlackBitmap(m_bmStroke, format->m_nWidth, format->m_nHeight);
+        m_pStrokeBits = MakeBlackSection(m_bmStroke, format->m_nWidth, format->m_nHeight);
         // the supersampled stroke is only worth drawing with Smooth Edges on
-        if (SmoothScale() == 3) MakeBlackBitmap(m_bmSmoothStroke, format->m_nWidth * 3, format->m_nHeight * 3);
+        if (SmoothScale() == 3)
+            m_pSmoothStrokeBits = MakeBlackSection(m_bmSmoothStroke, format->m_nWidth * 3, format->m_nHeight * 3);
     }
     ::SetRectEmpty(&m_rcStroke);
     m_bGradientFromShape = 0;
@@ -227,10 +383,11 @@ void CBrushTool::OnMouseMove(int x, int y)
     m_ptEnd = POINT{x, y};
     CIconObject* format = GetFormat();
     if (format && format->m_bAlpha) {
-        if (m_bmSmoothStroke.GetSafeHandle()) JoinStroke(m_rcStroke, AddSegment(*this, m_bmSmoothStroke, 3));
+        if (m_bmSmoothStroke.GetSafeHandle())
+            JoinStroke(m_rcStroke, AddStampedSegment(*this, m_bmSmoothStroke, m_pSmoothStrokeBits, 3));
         if (m_bmStroke.GetSafeHandle()) {
             // the preview shows the hard-edged stroke
-            const RECT segment = AddSegment(*this, m_bmStroke, 1);
+            const RECT segment = AddStampedSegment(*this, m_bmStroke, m_pStrokeBits, 1);
             JoinStroke(m_rcStroke, segment);
             ShowStrokePreview(*this, m_bmStroke, segment);
         }
@@ -253,6 +410,7 @@ void CBrushTool::OnButtonUp()
     }
     m_bmSmoothStroke.DeleteObject();
     m_bmStroke.DeleteObject();
+    m_pStrokeBits = m_pSmoothStrokeBits = nullptr;
 }
 
 // -------------------------------------------------------------------------- colour replacer

@@ -298,3 +298,66 @@ TEST(BrushTool, EachMoveShowsWhatTheWholeStrokeComposedOverTheWholeImageShows)
         f->m_bSelection = 0;
     }
 }
+
+TEST(BrushTool, StrokeBitmapsHoldExactlyThePaintedFootprints)
+{
+    // a stroke's segments go into its bitmaps as copies of one painted footprint: for every brush
+    // shape, at the image size and at three times it, the bitmaps and the stroke's rectangle must
+    // be what painting every footprint gives, for a stroke that crosses itself, runs along the
+    // edges and leaves the image
+    ToolFixture fx;
+    ASSERT_TRUE(fx.frame && fx.Bar());
+    CIconObject* f = MakeSolidFormat(32, 40, 0x00000000);
+    CIconView* view = fx.OpenWith(f, kToolBrush);
+    ASSERT_TRUE(view);
+    view->m_bSmoothEdges = 1;
+    auto* tool = static_cast<CBrushTool*>(g_drawTools[kToolBrush]);
+    const POINT path[] = {{20, 20}, {20, 20}, {5, 30}, {34, 8}, {33, 31}, {6, 7}, {0, 0}, {39, 0}, {39, 39},
+                          {0, 39},  {-3, 17}, {1, 2},  {17, 1}, {38, 38}, {20, 38}, {20, 2}};
+    auto pixels = [](HBITMAP b) {
+        Surface32 s;
+        EXPECT_TRUE(ReadBitmapPixels32(b, s));
+        return s.pixels;
+    };
+    for (int shape = 0; shape < 12; ++shape) {
+        SCOPED_TRACE(testing::Message() << "brush shape " << shape);
+        view->m_nBrushShape = shape;
+        // the same segments painted footprint by footprint
+        CBrushTool plain;
+        plain.m_pView = view;
+        HBITMAP painted[2] = {};
+        RECT touched = {0, 0, 0, 0};
+        HDC screen = GetDC(nullptr);
+        for (int i = 0; i < 2; ++i) {
+            const int side = 40 * (i ? 3 : 1);
+            painted[i] = CreateCompatibleBitmap(screen, side, side);
+            SelectedBitmap s(painted[i]);
+            PatBlt(s.dc(), 0, 0, side, side, BLACKNESS);
+            POINT from = path[0];
+            for (const POINT& p : path) {
+                plain.m_ptStart = from;
+                plain.m_ptEnd = p;
+                RECT r = {0, 0, 0, 0};
+                DrawFootprintSegment(plain, CDC::FromHandle(s.dc()), &r, shape, i ? 3 : 1);
+                if (IsRectEmpty(&touched))
+                    touched = r;
+                else
+                    UnionRect(&touched, &touched, &r);
+                from = p;
+            }
+        }
+        ReleaseDC(nullptr, screen);
+        plain.m_pView = nullptr;
+
+        tool->ButtonDown(view, path[0].x, path[0].y, 0);
+        for (const POINT& p : path) tool->MouseMove(p.x, p.y);
+        EXPECT_EQ(pixels(static_cast<HBITMAP>(tool->m_bmStroke.GetSafeHandle())), pixels(painted[0])) << "image size";
+        EXPECT_EQ(pixels(static_cast<HBITMAP>(tool->m_bmSmoothStroke.GetSafeHandle())), pixels(painted[1]))
+            << "three times the size";
+        EXPECT_TRUE(EqualRect(&tool->m_rcStroke, &touched))
+            << tool->m_rcStroke.left << "," << tool->m_rcStroke.top << "," << tool->m_rcStroke.right << ","
+            << tool->m_rcStroke.bottom;
+        tool->OnButtonUp();
+        for (HBITMAP b : painted) DeleteObject(b);
+    }
+}
