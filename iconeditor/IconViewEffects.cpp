@@ -133,37 +133,45 @@ BOOL ApplyDropShadow(HBITMAP& color, HBITMAP& alpha, BOOL enlarge, COLORREF shad
     }
     AdjustBitmapOpacity(canvas.Bitmap(), opacity - 100, TRUE);
     ::GdiFlush();
-    // the shadow's grey at (x, y) of the canvas, rows from the top
-    auto shadowAt = [&](int x, int y) { return canvas.At(x, canvasH - 1 - y)[0]; };
-
-    // the picture composed over the shadow
+    // the picture composed over the shadow, a row at a time; the shadow's grey of output pixel
+    // (x, y) is the canvas's at (x + 2, y + 2), rows from the top
     Surface32 outColor, outAlpha;
     if (!outColor.Allocate(outW, outH) || !outAlpha.Allocate(outW, outH)) return FALSE;
     const int sr = GetRValue(shadowColor), sg = GetGValue(shadowColor), sb = GetBValue(shadowColor);
-    for (int y = 0; y < outH; ++y)
-        for (int x = 0; x < outW; ++x) {
-            const int sa = shadowAt(x + 2, y + 2);
+    for (int y = 0; y < outH; ++y) {
+        const BYTE* shadow = canvas.At(2, canvasH - 3 - y);
+        BYTE* p = outColor.At(0, outH - 1 - y);
+        BYTE* q = outAlpha.At(0, outH - 1 - y);
+        const int iy = y - top;
+        const bool pictureRow = iy >= 0 && iy < H;
+        const BYTE* cRow = pictureRow ? TopAt(c, 0, iy) : nullptr;
+        const BYTE* mRow = pictureRow ? TopAt(m, 0, iy) : nullptr;
+        for (int x = 0; x < outW; ++x, shadow += 4, p += 4, q += 4) {
+            const int sa = shadow[0];
             int ob = sb, og = sg, orr = sr, oa = sa;
-            const int ix = x - left, iy = y - top;
-            if (ix >= 0 && iy >= 0 && ix < W && iy < H) {
-                const BYTE* cp = TopAt(c, ix, iy);
-                const int ia = TopAt(m, ix, iy)[0];
-                const int under = sa * (255 - ia) / 255;
-                oa = ia + under;
-                if (oa > 0) {
+            const int ix = x - left;
+            if (pictureRow && ix >= 0 && ix < W) {
+                const BYTE* cp = cRow + static_cast<size_t>(ix) * 4;
+                const int ia = mRow[static_cast<size_t>(ix) * 4];
+                if (ia == 255) {
+                    // nothing of the shadow shows under an opaque pixel
+                    ob = cp[0], og = cp[1], orr = cp[2], oa = 255;
+                } else if (ia == 0) {
+                    // the shadow alone (its colour, or black where it has no alpha either)
+                    if (!sa) ob = og = orr = 0;
+                } else {
+                    const int under = sa * (255 - ia) / 255;
+                    oa = ia + under;
                     ob = (cp[0] * ia + sb * under) / oa;
                     og = (cp[1] * ia + sg * under) / oa;
                     orr = (cp[2] * ia + sr * under) / oa;
-                } else {
-                    ob = og = orr = 0;
                 }
             }
-            BYTE* p = TopAt(outColor, x, y);
             p[0] = static_cast<BYTE>(ob), p[1] = static_cast<BYTE>(og), p[2] = static_cast<BYTE>(orr), p[3] = 0;
-            BYTE* q = TopAt(outAlpha, x, y);
             q[0] = q[1] = q[2] = static_cast<BYTE>(oa);
             q[3] = 0;
         }
+    }
 
     if (enlarge) {
         HBITMAP newColor = MakeScreenBitmapFromSurface(outColor);

@@ -506,17 +506,27 @@ PixelEdit InvertLightnessEdit()
 
 PixelEdit OpacityEdit(int percent, BOOL greyPicture)
 {
+    // the new value depends on the old byte alone: one entry per byte, -1 where the pixel stays
+    // as it is (nearly transparent)
     const double f = percent < 0 ? (percent + 100) / 100.0 : percent / 100.0;
+    Table table;
+    for (int b = 0; b < 256; ++b) {
+        double v = b / 255.0;
+        if (v <= 0.02) {
+            table.entry[b] = -1;
+            continue;
+        }
+        v = percent < 0 ? v * f : v + (1.0 - v) * f;
+        table.entry[b] = static_cast<BYTE>(Clamp01(v) * 255.0);
+    }
     return [=](BYTE* p, int w, int h) {
         for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i, p += 4) {
-            double v = (greyPicture ? p[2] : p[3]) / 255.0;
-            if (v <= 0.02) continue;   // nearly transparent pixels stay as they are
-            v = percent < 0 ? v * f : v + (1.0 - v) * f;
-            BYTE out = static_cast<BYTE>(Clamp01(v) * 255.0);
+            const int out = table.entry[greyPicture ? p[2] : p[3]];
+            if (out < 0) continue;
             if (greyPicture)
-                p[0] = p[1] = p[2] = p[3] = out;
+                p[0] = p[1] = p[2] = p[3] = static_cast<BYTE>(out);
             else
-                p[3] = out;
+                p[3] = static_cast<BYTE>(out);
         }
     };
 }

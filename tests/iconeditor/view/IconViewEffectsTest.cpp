@@ -133,6 +133,43 @@ TEST(IconViewDropShadow, EnlargesAFloatingPictureByTheShadowsMarginsAndReportsTh
     EXPECT_FALSE(ApplyDropShadow(none, other, TRUE, 0, 50, 0, 1, 1, &offset));
 }
 
+TEST(IconViewDropShadow, EachPixelIsThePictureComposedOverTheColouredShadow)
+{
+    // columns: transparent (x < 4), half-transparent red (4..7), opaque green (8 on); a blue
+    // shadow cast to the left, so it shows beside the picture and under its half-transparent part
+    CIconObject* source = MakeFormat(32, 16, 16, [](int x, int) {
+        return x < 4 ? 0x00FFFFFFu : x < 8 ? 0x80C00000u : 0xFF00C000u;
+    });
+    HBITMAP color = static_cast<HBITMAP>(source->m_bmColor.Detach());
+    HBITMAP alpha = static_cast<HBITMAP>(source->m_bmMask.Detach());
+    delete source;
+    ASSERT_TRUE(ApplyDropShadow(color, alpha, FALSE, RGB(0, 0, 200), 100, 180, 3, 2, nullptr));
+    int shadowed = 0, under = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
+            const uint32_t c = PixelOf(color, x, y) & 0xFFFFFF;
+            const int a = BlueOf(alpha, x, y);
+            if (x >= 8) {
+                EXPECT_EQ(c, 0x00C000u);
+                EXPECT_EQ(a, 255);
+            } else if (x < 4) {
+                // the shadow alone: its colour where it shows, black where nothing does
+                EXPECT_EQ(c, a ? 0x0000C8u : 0u);
+                shadowed += a > 0;
+            } else {
+                // 128 of red, the rest of the alpha the shadow's blue
+                ASSERT_GE(a, 128);
+                EXPECT_EQ(c, static_cast<uint32_t>(0xC0 * 128 / a) << 16 | static_cast<uint32_t>(200 * (a - 128) / a));
+                under += a > 128;
+            }
+        }
+    EXPECT_GT(shadowed, 0);
+    EXPECT_GT(under, 0);
+    ::DeleteObject(color);
+    ::DeleteObject(alpha);
+}
+
 TEST(IconViewDropShadow, APreviewOnAFloatingSelectionShowsTheShadowAroundIt)
 {
     IconViewFixture fx;
