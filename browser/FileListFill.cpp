@@ -298,8 +298,12 @@ BOOL CExplorerListCtrl::PumpMessages(const std::shared_ptr<bool>& alive, FillPum
             pump.code = msg.wParam;
             break;
         }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        // offered to the program's message filter first, as its own loop does: a click or key
+        // given while a folder lists still closes the splash, and accelerators still work
+        if (!AfxPreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
         if (!*alive) return FALSE;
     }
     if (!*alive || m_bWindowGone || !GetSafeHwnd()) return FALSE;

@@ -601,6 +601,31 @@ TEST_F(FillTest, AFillAskedForDuringAFillRunsAfterIt)
     EXPECT_FALSE(host.list.IsFilling());
 }
 
+// Input given while a folder lists goes through the program's message filter, as in its own
+// loop: a click taken there (the one that closes the splash) is not dispatched past it.
+TEST_F(FillTest, InputDuringAListingReachesTheMessageFilter)
+{
+    for (int i = 0; i < 400; ++i)
+        File(env.items, (u"g" + std::u16string(1, u'a' + i % 26) + std::u16string(1, u'a' + (i / 26) % 26) + u".ico").c_str());
+    Host host(IFileListOwner::kBrowser);
+    int filtered = -1;
+    host.owner.m_onTimer = [&] {
+        if (host.list.GetItemCount() < 10) return;
+        host.owner.KillTimer(1);
+        host.owner.PostMessageW(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    };
+    host.owner.m_onPreTranslate = [&](const MSG& msg) -> BOOL {
+        if (msg.message != WM_LBUTTONDOWN) return FALSE;
+        filtered = host.list.IsFilling() ? host.list.GetItemCount() : -2;
+        return TRUE;
+    };
+    host.owner.SetTimer(1, 1, nullptr);
+    Sleep(20);
+    EXPECT_TRUE(host.list.ListFolder(env.items.c_str(), FALSE));
+    EXPECT_GE(filtered, 10);    // seen by the filter while the listing ran
+    EXPECT_LT(filtered, 400);
+}
+
 // A host window that holds its list and deletes itself when its window is destroyed, as the
 // program's views do.
 class CSelfDeletingHost : public CHostWnd {

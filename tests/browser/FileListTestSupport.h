@@ -17,6 +17,7 @@ public:
     int GetFileListOwnerKind() const override { return m_kind; }
     CString GetFileListOwnerFolder() const override { return m_folder; }
     void OnFileListFocus() override { ++m_focusCount; }
+    BOOL PreTranslateMessage(MSG* msg) override { return m_onPreTranslate ? m_onPreTranslate(*msg) : FALSE; }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_TIMER && m_onTimer) {
@@ -39,6 +40,7 @@ public:
     bool m_deleteSelf = false;
     std::function<void()> m_onTimer;
     std::function<void()> m_onApp;
+    std::function<BOOL(const MSG&)> m_onPreTranslate;   // TRUE: the message is taken there
 };
 
 // A list that counts how often each element is freed (and frees it like the real list).
