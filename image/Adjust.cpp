@@ -620,7 +620,15 @@ BOOL AdjustBitmapSaturation(HBITMAP bitmap, int percent)
 BOOL AdjustBitmapHueSaturation(HBITMAP bitmap, int degrees, int percent, int brightness)
 {
     if (!degrees && !percent && !brightness) return TRUE;
-    return EditBitmapPixels(bitmap, HueSaturationEdit(degrees, percent, brightness));
+    const PixelEdit edit = HueSaturationEdit(degrees, percent, brightness);
+    return EditBitmapPixels(bitmap, [&](BYTE* pixels, int w, int h) {
+        // bands of rows spread over the processors: every pixel is worked on alone
+        const int bandRows = std::max(1, (1 << 16) / std::max(w, 1));
+        ForEachInParallel(static_cast<size_t>((h + bandRows - 1) / bandRows), [&](size_t band) {
+            const int first = static_cast<int>(band) * bandRows;
+            edit(pixels + static_cast<size_t>(first) * w * 4, w, std::min(bandRows, h - first));
+        });
+    });
 }
 
 BOOL InvertBitmapLightness(HBITMAP bitmap)
