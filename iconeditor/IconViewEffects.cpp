@@ -135,8 +135,11 @@ BOOL ApplyDropShadow(HBITMAP& color, HBITMAP& alpha, BOOL enlarge, COLORREF shad
     ::GdiFlush();
     // the picture composed over the shadow, a row at a time; the shadow's grey of output pixel
     // (x, y) is the canvas's at (x + 2, y + 2), rows from the top
-    Surface32 outColor, outAlpha;
-    if (!outColor.Allocate(outW, outH) || !outAlpha.Allocate(outW, outH)) return FALSE;
+    // (into the picture's own copies when the size stays: each pixel is read before it is written)
+    Surface32 grownColor, grownAlpha;
+    if (enlarge && (!grownColor.Allocate(outW, outH) || !grownAlpha.Allocate(outW, outH))) return FALSE;
+    Surface32& outColor = enlarge ? grownColor : c;
+    Surface32& outAlpha = enlarge ? grownAlpha : m;
     const int sr = GetRValue(shadowColor), sg = GetGValue(shadowColor), sb = GetBValue(shadowColor);
     for (int y = 0; y < outH; ++y) {
         const BYTE* shadow = canvas.At(2, canvasH - 3 - y);

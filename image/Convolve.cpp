@@ -337,6 +337,8 @@ bool FilterLines(int lines, int count, const DericheCoefficients& k, Read read, 
         const int first = static_cast<int>(group) * kGroup, last = std::min(lines, first + kGroup);
         for (int index = first; index < last; ++index) {
             read(index, line.data());
+            // a line of zeros filters to zeros, which is what it holds: nothing to write back
+            if (std::all_of(line.begin(), line.end(), [](BYTE v) { return v == 0; })) continue;
             double* causal = sums.data();
             double* antiCausal = sums.data() + static_cast<size_t>(count) * kChannels;
             if (kPairs == 2 && HasWideRegisters())
