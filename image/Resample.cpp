@@ -902,29 +902,45 @@ bool EnlargedRows::RunsInBox(int storedRow, const PixelBox& box, std::vector<std
             }
             return verdict;
         };
-        // four equal samples (a flat area) need no fixing of transparent ones, and the same
-        // four as the column before give its verdict
+        // four equal samples (a flat area) need no fixing of transparent ones: along a stretch
+        // of columns where both rows hold one pixel every column but the stretch's last (whose
+        // right samples lie beyond it, unless it ends the row) is flat, with one verdict
         uint32_t flat = 0;
         int flatVerdict = -1;
-        for (int X = 0; X < w; ++X) {
-            const int X1 = std::min(X + 1, w - 1);
-            uint32_t a, b, c, d;
-            memcpy(&a, row0 + X * 4, 4);
-            memcpy(&b, row0 + X1 * 4, 4);
-            memcpy(&c, row1 + X * 4, 4);
-            memcpy(&d, row1 + X1 * 4, 4);
-            if (a == b && a == c && a == d) {
+        auto sample = [](const BYTE* row, int X) {
+            uint32_t v;
+            memcpy(&v, row + static_cast<size_t>(X) * 4, 4);
+            return v;
+        };
+        for (int X = 0; X < w;) {
+            const uint32_t a = sample(row0, X);
+            // four columns at a time, then one at a time
+            int end = X;
+            const __m128i wanted = _mm_set1_epi32(static_cast<int>(a));
+            while (end + 4 <= w) {
+                const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row0 + static_cast<size_t>(end) * 4));
+                const __m128i bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row1 + static_cast<size_t>(end) * 4));
+                const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(top, wanted), _mm_cmpeq_epi32(bottom, wanted));
+                if (_mm_movemask_epi8(same) != 0xFFFF) break;
+                end += 4;
+            }
+            while (end < w && sample(row0, end) == a && sample(row1, end) == a) ++end;
+            const int flatEnd = end == w ? w : end - 1;
+            if (flatEnd > X) {
                 if (flatVerdict < 0 || a != flat) {
-                    const BYTE* p = row0 + X * 4;
+                    const BYTE* p = row0 + static_cast<size_t>(X) * 4;
                     flat = a;
                     flatVerdict = verdictOf(p, p, p, p);
                 }
-                m_boxSamples[X] = static_cast<BYTE>(flatVerdict);
+                memset(m_boxSamples.data() + X, flatVerdict, static_cast<size_t>(flatEnd - X));
+                X = flatEnd;
                 continue;
             }
+            const int X1 = std::min(X + 1, w - 1);
             BYTE p00[4], p10[4], p01[4], p11[4];
             InterpolationSamples(row0, row1, X, X1, true, p00, p10, p01, p11);
             m_boxSamples[X] = verdictOf(p00, p10, p01, p11);
+            ++X;
         }
         // the pixels made from one source column lie side by side: source columns of one known
         // verdict in a row make one stretch
