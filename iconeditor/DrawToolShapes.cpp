@@ -11,8 +11,11 @@
 #include "image/FloodFill.h"
 #include "image/PackedDib.h"
 #include "image/Surface32.h"
+#include "common/ParallelWork.h"
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -407,6 +410,69 @@ private:
     int m_width = 0, m_height = 0, m_band = 0, m_bandTop = -1;
 };
 
+// MaskFromGreys for a shape bitmap of W x H pixels, bands of image rows on several threads, each
+// band reading its rows of the shape itself: greysBand(top, count, greys) gives the greys of the
+// shape's rows [top, top + count) (W a row, from greys on; safe to call from any thread), false
+// on failure. Null on failure.
+template <typename GreysBand>
+HBITMAP MaskFromShapeGreys(HBITMAP shape, int W, int H, int scale, GreysBand greysBand)
+{
+    Surface32 out;
+    const int w = W / scale, h = H / scale, area = scale * scale;
+    if (w <= 0 || h <= 0 || !out.Allocate(w, h)) return nullptr;
+    constexpr int kBandRows = 32;   // image rows
+    std::atomic<bool> ok{true};
+    ForEachInParallel(static_cast<size_t>((h + kBandRows - 1) / kBandRows), [&](size_t band) {
+        const int y0 = static_cast<int>(band) * kBandRows, y1 = std::min(h, y0 + kBandRows);
+        const int top = y0 * scale, count = (y1 - y0) * scale;
+        // the shape's rows [top, top + count), stored bottom-up: row Y is stored row top + count - 1 - Y
+        // (the shape's rows and the greys are written whole before they are read)
+        std::unique_ptr<uint32_t[]> pixels(new (std::nothrow) uint32_t[static_cast<size_t>(W) * count]);
+        std::unique_ptr<BYTE[]> greys(new (std::nothrow) BYTE[static_cast<size_t>(W) * count]);
+        std::vector<int> sums;
+        try {
+            sums.resize(static_cast<size_t>(w));
+        } catch (const std::bad_alloc&) {
+            ok = false;
+            return;
+        }
+        if (!pixels || !greys || !greysBand(top, count, greys.get())) {
+            ok = false;
+            return;
+        }
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = W;
+        info.bmiHeader.biHeight = H;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        const int read = dc ? ::GetDIBits(dc, shape, static_cast<UINT>(H - top - count), static_cast<UINT>(count),
+                                          pixels.get(), &info, DIB_RGB_COLORS)
+                            : 0;
+        if (dc) ::DeleteDC(dc);
+        if (read != count) {
+            ok = false;
+            return;
+        }
+        for (int y = y0; y < y1; ++y) {
+            std::fill(sums.begin(), sums.end(), 0);
+            for (int dy = 0; dy < scale; ++dy) {
+                const int Y = y * scale + dy;
+                AddInsideGreys(pixels.get() + static_cast<size_t>(top + count - 1 - Y) * W,
+                               greys.get() + static_cast<size_t>(Y - top) * W, w, scale, sums.data());
+            }
+            auto* d = reinterpret_cast<uint32_t*>(out.Row(h - 1 - y));
+            for (int x = 0; x < w; ++x) {
+                const uint32_t v = static_cast<uint32_t>(area == 9 ? sums[x] / 9 : sums[x] / area);
+                d[x] = v | v << 8 | v << 16;
+            }
+        }
+    });
+    return ok ? MakeScreenBitmapFromSurface(out) : nullptr;
+}
+
 HBITMAP MaskFromRamp(HBITMAP shape, int scale, const GreyRamp& ramp)
 {
     ShapeRows rows(shape);
@@ -416,13 +482,15 @@ HBITMAP MaskFromRamp(HBITMAP shape, int scale, const GreyRamp& ramp)
 
 // ----------------------------------------------------- radial and angle gradients, computed
 
-// A picture being computed: image row y (from the top) starts at base + y * stride.
+// A picture being computed, columns x rows, or a band of its rows from row first on: image row
+// y (from the top) starts at base + (y - first) * stride.
 template <typename Pixel>
 struct PixelRows {
     Pixel* base = nullptr;
     ptrdiff_t stride = 0;
     int columns = 0, rows = 0;
-    Pixel* Row(int y) const { return base + y * stride; }
+    int first = 0;
+    Pixel* Row(int y) const { return base + (y - first) * stride; }
 };
 
 // Paints spans from the last painted to the first: a pixel keeps the first value it gets, so
@@ -497,49 +565,53 @@ inline void SetPixelRun(Pixel* p, int n, Pixel value)
     }
 }
 
-// UnderPainter for spans that nest: while every span covers all that its row has painted, the
-// painted columns of a row are one range and a span paints the columns on either side of it.
-// Span is false, with nothing painted, for the first span that does not cover its row's range;
-// what was painted before lies inside the spans, where the general painter paints every pixel
-// again.
-template <typename Pixel>
-class NestedPainter {
-public:
-    explicit NestedPainter(const PixelRows<Pixel>& rows)
-        : m_rows(rows), m_from(static_cast<size_t>(std::max(rows.rows, 0)), 0), m_to(m_from.size(), 0)
-    {
-    }
-    bool Span(int y, int from, int to, Pixel value)
-    {
-        if (y < 0 || y >= m_rows.rows) return true;
-        from = std::max(from, 0);
-        to = std::min(to, m_rows.columns);
-        if (from >= to) return true;
-        Pixel* row = m_rows.Row(y);
-        int& paintedFrom = m_from[y];
-        int& paintedTo = m_to[y];
-        if (paintedFrom >= paintedTo) {
-            SetPixelRun(row + from, to - from, value);
-        } else {
-            if (from > paintedFrom || to < paintedTo) return false;
-            SetPixelRun(row + from, paintedFrom - from, value);
-            SetPixelRun(row + paintedTo, to - paintedTo, value);
+// The insets of the lower rows of what Ellipse fills with a null pen in a w x h rectangle
+// (w, h > 2): row h / 2 + i covers the columns [lower[i], w - lower[i]) for i < h - h / 2, and
+// row h - 1 - (h / 2 + i) the same (the rows mirror about the middle); an inset of w leaves the
+// row empty. The rows are walked down from the middle with the integer error of the ellipse
+// through the rectangle's corner pixels, stepping out a column or down a row (or both) as the
+// error says, as the platform's elliptic region of the rectangle one pixel larger is made.
+// In very narrow ellipses the walk reaches the side before the lowest rows: those rows stay
+// empty, as Ellipse leaves them (the platform's region leaves them unset).
+void EllipseInsets(int w, int h, int* lower)
+{
+    const int middle = h / 2, rows = h - middle;
+    std::fill(lower, lower + rows, w);
+    const int64_t a = w - 1, b = h - 1;
+    const int64_t aStep = 8 * a * a, bStep = 8 * b * b;
+    int64_t dx = 4 * b * b * (1 - a), dy = 4 * a * a * (1 + b % 2);
+    int64_t err = dx + dy + a * a * (b % 2);
+    int x = 0, y = 0;
+    lower[0] = 0;
+    while (x <= w / 2) {
+        const int64_t e2 = 2 * err;
+        if (e2 >= dx) {
+            ++x;
+            dx += bStep;
+            err += dx;
         }
-        paintedFrom = from;
-        paintedTo = to;
-        return true;
+        if (e2 <= dy) {
+            ++y;
+            dy += aStep;
+            err += dy;
+            if (y >= rows) break;
+            lower[y] = x;
+        }
     }
+}
 
-private:
-    PixelRows<Pixel> m_rows;
-    std::vector<int> m_from, m_to;
-};
+// The inset of row i of an ellipse of h rows from the insets of its lower rows.
+inline int EllipseInset(const int* lower, int h, int i)
+{
+    const int middle = h / 2;
+    return lower[i >= middle ? i - middle : h - 1 - i - middle];
+}
 
-// The rows of what Ellipse(left, top, right, bottom) fills with a null pen, as span(y, from, to):
-// the platform's elliptic region of the rectangle one pixel larger, or the rectangle without its
-// last column and row when either side is 2 pixels or less.
+// The rows of what Ellipse(left, top, right, bottom) fills with a null pen, as span(y, from, to)
+// (empty rows too): the rows of EllipseInsets, or the rectangle without its last column and row
+// when either side is 2 pixels or less. inset: scratch space.
 template <typename Span>
-void EllipseRows(const RECT& e, Span span)
+void EllipseRows(const RECT& e, std::vector<int>& inset, Span span)
 {
     const int w = e.right - e.left, h = e.bottom - e.top;
     if (w <= 0 || h <= 0) return;
@@ -547,26 +619,54 @@ void EllipseRows(const RECT& e, Span span)
         for (int y = e.top; y < e.bottom - 1; ++y) span(y, e.left, e.right - 1);
         return;
     }
-    HRGN region = ::CreateEllipticRgn(e.left, e.top, e.right + 1, e.bottom + 1);
-    if (!region) return;
-    const DWORD size = ::GetRegionData(region, 0, nullptr);
-    std::vector<BYTE> data(size);
-    auto* rd = reinterpret_cast<RGNDATA*>(data.data());
-    if (size >= sizeof(RGNDATAHEADER) && ::GetRegionData(region, size, rd) == size) {
-        const auto* r = reinterpret_cast<const RECT*>(rd->Buffer);
-        for (DWORD i = 0; i < rd->rdh.nCount; ++i)
-            for (int y = r[i].top; y < r[i].bottom; ++y) span(y, r[i].left, r[i].right);
+    inset.resize(static_cast<size_t>(h - h / 2));
+    EllipseInsets(w, h, inset.data());
+    for (int i = 0; i < h; ++i) {
+        const int d = EllipseInset(inset.data(), h, i);
+        span(e.top + i, e.left + d, e.right - d);
     }
-    ::DeleteObject(region);
 }
 
-// The pixels a one-pixel solid pen sets for LineTo from (x0, y0) to (x1, y1): every point of
-// the line but its end, ties between two rows or columns broken as the platform breaks them
-// in each octant.
+// Paints the columns [from, f) and [t, to) of a row with value, where the columns [f, t) are
+// painted again afterwards: a gap between two rings is mostly a pixel or two, and four pixels
+// at each end of [from, to) are stored without a branch on the gaps' lengths.
 template <typename Pixel>
-void LineSteps(const PixelRows<Pixel>& out, int x0, int y0, int x1, int y1, Pixel value)
+inline void PaintBetween(Pixel* row, int from, int f, int t, int to, Pixel value)
+{
+    if (to - from < 4) {
+        SetPixelRun(row + from, f - from, value);
+        SetPixelRun(row + t, to - t, value);
+        return;
+    }
+    Pixel* left = row + from;
+    left[0] = left[1] = left[2] = left[3] = value;
+    if (f - from > 4) std::fill(left + 4, row + f, value);
+    Pixel* right = row + to - 4;
+    right[0] = right[1] = right[2] = right[3] = value;
+    if (to - t > 4) std::fill(row + t, right, value);
+}
+
+// The floor and the ceiling of n / d for d > 0 (a division of 32 bits where the values allow,
+// several times quicker than one of 64).
+inline int64_t FloorDiv(int64_t n, int64_t d)
+{
+    const int64_t m = n >= 0 ? n : -n + d - 1;   // floor(n / d) is m / d, or -(m / d) for n < 0
+    const int64_t q = m <= UINT32_MAX && d <= UINT32_MAX ? static_cast<uint32_t>(m) / static_cast<uint32_t>(d) : m / d;
+    return n >= 0 ? q : -q;
+}
+inline int64_t CeilDiv(int64_t n, int64_t d) { return -FloorDiv(-n, d); }
+
+// The pixels of the rows [top, bottom) of out (rows inside out) that a one-pixel solid pen sets
+// for LineTo from (x0, y0) to (x1, y1): every point of the line but its end, ties between two
+// rows or columns broken as the platform breaks them in each octant. Step t of the line (t = 0
+// at (x0, y0)) has taken ceil((2 minor t - major + bias) / (2 major)) steps along the minor
+// axis, so the steps in the rows and columns of out are found without walking the others.
+template <typename Pixel>
+void LineStepsInRows(const PixelRows<Pixel>& out, int top, int bottom, int x0, int y0, int x1, int y1, Pixel value)
 {
     const int dx = x1 - x0, dy = y1 - y0, adx = std::abs(dx), ady = std::abs(dy);
+    if (!adx && !ady) return;
+    if (std::max(y0, y1) < top || std::min(y0, y1) >= bottom) return;
     int octant;   // 1..8, counterclockwise from the positive x axis in device space (y down)
     if (dy > 0)
         octant = dx > 0 ? (dx > dy ? 1 : 2) : (-dx > dy ? 4 : 3);
@@ -574,87 +674,243 @@ void LineSteps(const PixelRows<Pixel>& out, int x0, int y0, int x1, int y1, Pixe
         octant = dx < 0 ? (-dx > -dy ? 5 : 6) : (dx > -dy ? 8 : 7);
     const int bias = (0xB4 >> (octant - 1)) & 1;   // octants 3, 5, 6 and 8 step on a tie
     const bool xMajor = adx > ady;
-    const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
-    const ptrdiff_t xStep = dx > 0 ? 1 : -1, yStep = dy > 0 ? out.stride : -out.stride;
-    const ptrdiff_t majorStep = xMajor ? xStep : yStep, minorStep = xMajor ? yStep : xStep;
-    const int addStep = 2 * minor - 2 * major, addStay = 2 * minor;
-    int err = 2 * minor - major;
-    const bool inside = x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0 && x0 < out.columns && x1 < out.columns &&
-                        y0 < out.rows && y1 < out.rows;
-    if (inside) {
-        Pixel* p = out.Row(y0) + x0;
-        for (int i = 0; i < major; ++i) {
-            *p = value;
-            if (err + bias > 0) {
-                p += minorStep;
-                err += addStep;
-            } else {
-                err += addStay;
-            }
-            p += majorStep;
-        }
-        return;
-    }
-    int x = x0, y = y0;
+    const int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
     const int xi = dx > 0 ? 1 : -1, yi = dy > 0 ? 1 : -1;
-    for (int i = 0; i < major; ++i) {
-        if (x >= 0 && y >= 0 && x < out.columns && y < out.rows) out.Row(y)[x] = value;
-        const bool step = err + bias > 0;
-        err += step ? addStep : addStay;
-        if (xMajor) {
-            x += xi;
-            if (step) y += yi;
+    // the first step that has taken at least j minor steps
+    auto firstWith = [&](int64_t j) -> int64_t {
+        if (j <= 0) return 0;
+        if (minor == 0) return major;
+        return std::min<int64_t>(major, FloorDiv(2 * major * (j - 1) + major - bias, 2 * minor) + 1);
+    };
+    // the steps along an axis from v0 (by +1 or -1 a step) that stay in [from, to), and the
+    // steps of the line that take them
+    auto stepsIn = [&](int v0, int vi, int from, int to, bool alongMajor, int64_t& tFrom, int64_t& tTo) {
+        const int64_t sFrom = vi > 0 ? from - v0 : v0 - (to - 1), sTo = vi > 0 ? to - v0 : v0 - from + 1;
+        if (alongMajor) {
+            tFrom = std::max<int64_t>(sFrom, 0);
+            tTo = std::min<int64_t>(sTo, major);
         } else {
-            y += yi;
-            if (step) x += xi;
+            tFrom = firstWith(sFrom);
+            tTo = firstWith(sTo);
         }
+    };
+    int64_t rowFrom = 0, rowTo = major, columnFrom = 0, columnTo = major;
+    if (std::min(y0, y1) < top || std::max(y0, y1) >= bottom) stepsIn(y0, yi, top, bottom, !xMajor, rowFrom, rowTo);
+    if (std::min(x0, x1) < 0 || std::max(x0, x1) >= out.columns) stepsIn(x0, xi, 0, out.columns, xMajor, columnFrom, columnTo);
+    const int64_t tFrom = std::max(rowFrom, columnFrom), tTo = std::min(rowTo, columnTo);
+    if (tFrom >= tTo) return;
+    const int64_t j = CeilDiv(2 * minor * tFrom - major + bias, 2 * major);   // minor steps before tFrom
+    const int x = static_cast<int>(x0 + xi * (xMajor ? tFrom : j)), y = static_cast<int>(y0 + yi * (xMajor ? j : tFrom));
+    // the error with the tie's bias added: a minor step where it is above 0
+    int e = static_cast<int>(2 * minor - major + 2 * minor * tFrom - 2 * major * j) + bias;
+    const int addStep = static_cast<int>(2 * minor - 2 * major), addStay = static_cast<int>(2 * minor);
+    const ptrdiff_t xStep = xi, yStep = yi > 0 ? out.stride : -out.stride;
+    const ptrdiff_t majorStep = xMajor ? xStep : yStep, minorStep = xMajor ? yStep : xStep;
+    Pixel* p = out.Row(y) + x;
+    for (int64_t t = tFrom; t < tTo; ++t) {
+        *p = value;
+        if (e > 0) {
+            p += minorStep;
+            e += addStep;
+        } else {
+            e += addStay;
+        }
+        p += majorStep;
     }
 }
 
+// The radial (mode 3) or angle (mode 4) gradient BuildGradientBitmap paints over the span,
+// prepared for computing any band of rows on its own (bands share no pixel), as values
+// (value(k, n) is step k of n). Pixels the gradient leaves unpainted are not touched.
+//
+// The angle gradient: lines from the centre to every point of the border and back, in the
+// order painted. A line sets the same pixels in both directions (ties are broken the other way
+// in the opposite octant), so out and back is the line from the border point with the centre;
+// a band paints each line's steps in its rows.
+//
+// The radial gradient: rings from the innermost, painted last, out to ring 0, the whole span.
+// Where the rings nest (their rows inside the picture are nested ranges and on every row each
+// ring's columns lie inside those of the ring around it) each pixel takes the value of the
+// innermost ring covering it, and every pixel is written once: a row keeps the columns of the
+// innermost ring so far, and the next ring in paints the columns between the two. Rings are
+// taken a few at a time over the band's rows, so that the rows of their ellipses stay at hand.
+// Where they do not nest, Paint is false and PaintRingsOver paints them one over the other.
+template <typename Pixel>
+class RoundGradient {
+public:
+    // False where the rows of the radial rings do not nest.
+    template <typename Value>
+    bool Prepare(int mode, const GradientSpan& span, int rows, Value value)
+    {
+        m_mode = mode;
+        const int x0 = span.x0, y0 = span.y0, width = span.width, height = span.height;
+        if (mode == 4) {
+            const int n = 2 * (width + height);
+            const int cy = y0 + height / 2;
+            m_centre = POINT{x0 + width / 2, cy};
+            int top = cy, bottom = cy;   // the rows the lines cross
+            WalkBorder(x0, y0, width, height, [&](int k, int px, int py) {
+                m_values.push_back(value(k, n));
+                m_border.push_back(POINT{px, py});
+                top = std::min(top, py);
+                bottom = std::max(bottom, py);
+            });
+            m_firstRow = std::max(0, top);
+            m_endRow = std::min(rows, bottom + 1);
+            return true;
+        }
+        const int m = std::max(width, height) / 2;
+        m_rings.reserve(static_cast<size_t>(std::max(m, 1)));
+        m_rings.push_back(Ring{x0, y0, x0 + width + 1, y0 + height + 1, false, value(0, std::max(1, m))});
+        for (int r = 1; r < m; ++r) {
+            const RECT e = RadialRing(r, m, width, height, x0, y0);
+            const int w = e.right - e.left, h = e.bottom - e.top;
+            if (w <= 0 || h <= 0) return false;
+            // what EllipseRows fills for a rectangle 2 pixels or less across
+            const Ring ring = w <= 2 || h <= 2 ? Ring{e.left, e.top, e.right - 1, e.bottom - 1, false, value(r, m)}
+                                               : Ring{e.left, e.top, e.right, e.bottom, true, value(r, m)};
+            // rows outside the picture are not painted: only the rows inside need to nest
+            const Ring& around = m_rings.back();
+            if (std::max(ring.top, 0) < std::max(around.top, 0) || std::min(ring.bottom, rows) > std::min(around.bottom, rows))
+                return false;
+            m_rings.push_back(ring);
+        }
+        // the insets of the ellipses' lower rows, a group of rings at a time
+        m_offsets.assign(m_rings.size() + 1, 0);
+        for (size_t r = 0; r < m_rings.size(); ++r) {
+            const Ring& ring = m_rings[r];
+            m_offsets[r + 1] = m_offsets[r] + (ring.ellipse ? static_cast<size_t>((ring.bottom - ring.top + 1) / 2) : 0);
+        }
+        m_lower.resize(m_offsets.back());
+        constexpr size_t kGroup = 64;
+        ForEachInParallel((m_rings.size() + kGroup - 1) / kGroup, [&](size_t group) {
+            for (size_t r = group * kGroup; r < std::min(m_rings.size(), (group + 1) * kGroup); ++r) {
+                const Ring& ring = m_rings[r];
+                if (ring.ellipse) EllipseInsets(ring.right - ring.left, ring.bottom - ring.top, m_lower.data() + m_offsets[r]);
+            }
+        });
+        m_firstRow = std::max(m_rings[0].top, 0);
+        m_endRow = std::min(m_rings[0].bottom, rows);
+        return true;
+    }
+    // The rows the gradient paints: [FirstRow(), EndRow()).
+    int FirstRow() const { return m_firstRow; }
+    int EndRow() const { return m_endRow; }
+    // Paints the rows [top, bottom) of out (which holds them). False, with some of the rows'
+    // covered pixels painted, where the radial rings do not nest.
+    bool Paint(const PixelRows<Pixel>& out, int top, int bottom) const
+    {
+        top = std::max(top, m_firstRow);
+        bottom = std::min(bottom, m_endRow);
+        if (top >= bottom) return true;
+        if (m_mode == 4) {
+            const int cx = m_centre.x, cy = m_centre.y;
+            const bool centreHere = cx >= 0 && cx < out.columns && cy >= top && cy < bottom;
+            for (size_t k = 0; k < m_border.size(); ++k) {
+                const POINT p = m_border[k];
+                LineStepsInRows(out, top, bottom, p.x, p.y, cx, cy, m_values[k]);
+                if (centreHere && (p.x != cx || p.y != cy)) out.Row(cy)[cx] = m_values[k];
+            }
+            return true;
+        }
+        // per row the columns [from, to) of the innermost ring so far and its value, not yet
+        // painted
+        struct Inner {
+            int from = 0, to = 0;
+            Pixel v{};
+        };
+        std::vector<Inner> inner(static_cast<size_t>(bottom - top));
+        constexpr size_t kBlock = 16;
+        for (size_t first = 0; first < m_rings.size(); first += kBlock) {
+            const size_t last = std::min(first + kBlock, m_rings.size());
+            const int from = std::max(m_rings[first].top, top), to = std::min(m_rings[first].bottom, bottom);
+            for (int y = from; y < to; ++y) {
+                Inner in = inner[static_cast<size_t>(y - top)];
+                Pixel* row = out.Row(y);
+                for (size_t j = first; j < last; ++j) {
+                    const Ring& ring = m_rings[j];
+                    if (y < ring.top || y >= ring.bottom) break;   // nor do the rings inside it
+                    int f = ring.left, t = ring.right;
+                    if (ring.ellipse) {
+                        const int inset = EllipseInset(m_lower.data() + m_offsets[j], ring.bottom - ring.top, y - ring.top);
+                        f += inset;
+                        t -= inset;
+                    }
+                    f = std::max(f, 0);
+                    t = std::min(t, out.columns);
+                    if (f >= t) continue;
+                    if (in.from < in.to) {
+                        if (f < in.from || t > in.to) return false;
+                        PaintBetween(row, in.from, f, t, in.to, in.v);
+                    }
+                    in.from = f;
+                    in.to = t;
+                    in.v = ring.v;
+                }
+                inner[static_cast<size_t>(y - top)] = in;
+            }
+        }
+        for (int y = top; y < bottom; ++y) {
+            const Inner& in = inner[static_cast<size_t>(y - top)];
+            if (in.from < in.to) SetPixelRun(out.Row(y) + in.from, in.to - in.from, in.v);
+        }
+        return true;
+    }
+
+private:
+    // a radial ring covers the rows [top, bottom); an ellipse's row top + i the columns
+    // [left + inset, right - inset) (EllipseInset), a rectangle's rows the columns [left, right)
+    struct Ring {
+        int left, top, right, bottom;
+        bool ellipse;
+        Pixel v;
+    };
+    int m_mode = 0;
+    int m_firstRow = 0, m_endRow = 0;
+    std::vector<Ring> m_rings;
+    std::vector<size_t> m_offsets;   // the insets of ring r's lower rows start at m_lower[m_offsets[r]]
+    std::vector<int> m_lower;
+    POINT m_centre = {0, 0};
+    std::vector<POINT> m_border;
+    std::vector<Pixel> m_values;
+};
+
+// The radial gradient where its rings do not nest: each ring's rows painted in turn, from the
+// innermost out, every pixel keeping the first value it gets.
+template <typename Pixel, typename Value>
+void PaintRingsOver(const PixelRows<Pixel>& out, const GradientSpan& span, Value value)
+{
+    const int x0 = span.x0, y0 = span.y0, width = span.width, height = span.height;
+    const int m = std::max(width, height) / 2;
+    UnderPainter<Pixel> painter(out);
+    std::vector<int> inset;
+    for (int r = m - 1; r >= 1; --r) {
+        const Pixel v = value(r, m);
+        EllipseRows(RadialRing(r, m, width, height, x0, y0), inset, [&](int y, int from, int to) { painter.Span(y, from, to, v); });
+    }
+    const Pixel v0 = value(0, std::max(1, m));
+    for (int y = y0; y < y0 + height + 1; ++y) painter.Span(y, x0, x0 + width + 1, v0);
+}
+
 // The radial (mode 3) or angle (mode 4) gradient BuildGradientBitmap paints over the span, as
-// values into out (which may be smaller than the painted bitmap): value(k, n) is step k of n.
-// Pixels the gradient leaves unpainted are not touched.
+// values into out (which may be smaller than the painted bitmap), bands of rows on several
+// threads.
 template <typename Pixel, typename Value>
 void ComputeRoundGradient(const PixelRows<Pixel>& out, int mode, const GradientSpan& span, Value value)
 {
-    const int x0 = span.x0, y0 = span.y0, width = span.width, height = span.height;
-    if (mode == 3) {
-        const int m = std::max(width, height) / 2;
-        // rings from the innermost, painted last, out to ring 0, the whole span: rings that nest
-        // row by row, as they mostly do, need no record of what each row has painted but its
-        // range; the general painter takes over from the start where they do not
-        {
-            NestedPainter<Pixel> nested(out);
-            bool nests = true;
-            for (int r = m - 1; r >= 1 && nests; --r) {
-                const Pixel v = value(r, m);
-                EllipseRows(RadialRing(r, m, width, height, x0, y0), [&](int y, int from, int to) {
-                    if (nests) nests = nested.Span(y, from, to, v);
-                });
-            }
-            const Pixel v0 = value(0, std::max(1, m));
-            for (int y = y0; y < y0 + height + 1 && nests; ++y) nests = nested.Span(y, x0, x0 + width + 1, v0);
-            if (nests) return;
-        }
-        UnderPainter<Pixel> painter(out);
-        for (int r = m - 1; r >= 1; --r) {
-            const Pixel v = value(r, m);
-            EllipseRows(RadialRing(r, m, width, height, x0, y0), [&](int y, int from, int to) { painter.Span(y, from, to, v); });
-        }
-        const Pixel v0 = value(0, std::max(1, m));
-        for (int y = y0; y < y0 + height + 1; ++y) painter.Span(y, x0, x0 + width + 1, v0);
-        return;
+    RoundGradient<Pixel> gradient;
+    if (gradient.Prepare(mode, span, out.rows, value)) {
+        constexpr int kBandRows = 64;
+        const int first = gradient.FirstRow(), end = gradient.EndRow();
+        std::atomic<bool> nested{true};
+        if (first < end)
+            ForEachInParallel(static_cast<size_t>((end - first + kBandRows - 1) / kBandRows), [&](size_t band) {
+                const int top = first + static_cast<int>(band) * kBandRows;
+                if (!gradient.Paint(out, top, std::min(end, top + kBandRows))) nested = false;
+            });
+        if (nested) return;
     }
-    // lines from the centre to every point of the border and back, in the order painted
-    const int n = 2 * (width + height);
-    const int cx = x0 + width / 2, cy = y0 + height / 2;
-    // a line sets the same pixels in both directions (ties are broken the other way in the
-    // opposite octant), so out and back is the line from the border point with the centre
-    WalkBorder(x0, y0, width, height, [&](int k, int px, int py) {
-        const Pixel v = value(k, n);
-        LineSteps(out, px, py, cx, cy, v);
-        if (cx >= 0 && cy >= 0 && cx < out.columns && cy < out.rows && (px != cx || py != cy)) out.Row(cy)[cx] = v;
-    });
+    PaintRingsOver(out, span, value);
 }
 
 // The bit depth of the screen's bitmaps: computed gradients are used where they hold every
@@ -1142,6 +1398,13 @@ HBITMAP PaintGradientPart(int lastX, int lastY, const RECT& part, COLORREF color
     return bitmap;
 }
 
+void ComputeEllipseRows(int w, int h, std::vector<std::pair<int, int>>& rows)
+{
+    rows.clear();
+    std::vector<int> inset;
+    EllipseRows(RECT{0, 0, w, h}, inset, [&](int, int from, int to) { rows.emplace_back(from, to); });
+}
+
 BOOL MaskBitmapByShape(HBITMAP shape, HBITMAP fill, HBITMAP* out)
 {
     if (!out) return FALSE;
@@ -1237,22 +1500,45 @@ BOOL BuildShapeFill(HBITMAP shape, int scale, HBITMAP* outColor, HBITMAP* outMas
         mask = MaskFromRamp(shape, s, ramp);
     } else if (color && bm.bmBitsPixel >= 24 && (mode == 3 || mode == 4) && ScreenBits() >= 24) {
         // the radial and angle greys computed over the shape's size (the painted gradient is one
-        // pixel wider and higher, its last column and row never read)
-        ShapeRows shapeRows(shape);
-        std::vector<BYTE> greys;
-        if (shapeRows.Width() == W && shapeRows.Height() == H) {
-            greys.assign(static_cast<size_t>(W) * H, 0);
-            PixelRows<BYTE> rows;
-            rows.base = greys.data();
-            rows.stride = W;
-            rows.columns = W;
-            rows.rows = H;
-            const COLORREF grey1 = RGB(g1, g1, g1), grey2 = RGB(g2, g2, g2);
-            ComputeRoundGradient(rows, mode, span, [&](int k, int n) {
-                return GetRValue(Blend(grey1, grey2, ReflectStep(k, n, reflected), n - 1));
+        // pixel wider and higher, its last column and row never read), a band of rows at a time
+        // beside the shape's rows that the band's part of the mask takes
+        const COLORREF grey1 = RGB(g1, g1, g1), grey2 = RGB(g2, g2, g2);
+        auto value = [&](int k, int n) { return GetRValue(Blend(grey1, grey2, ReflectStep(k, n, reflected), n - 1)); };
+        PixelRows<BYTE> rows;
+        rows.stride = W;
+        rows.columns = W;
+        rows.rows = H;
+        RoundGradient<BYTE> gradient;
+        std::atomic<bool> nested{true};
+        if (gradient.Prepare(mode, span, H, value)) {
+            mask = MaskFromShapeGreys(shape, W, H, s, [&](int top, int count, BYTE* greys) {
+                PixelRows<BYTE> band = rows;
+                band.base = greys;
+                band.first = top;
+                std::fill(greys, greys + static_cast<size_t>(W) * count, BYTE(0));
+                if (gradient.Paint(band, top, top + count)) return true;
+                nested = false;
+                return false;
             });
-            mask = MaskFromGreys(W, H, s, [&](int Y) { return shapeRows.Row(Y); },
-                                 [&](int Y) { return greys.data() + static_cast<size_t>(Y) * W; });
+        } else {
+            nested = false;
+        }
+        if (!nested) {
+            // rings that do not nest: the whole picture's greys painted one ring over the other
+            std::vector<BYTE> greys;
+            try {
+                greys.assign(static_cast<size_t>(W) * H, 0);
+            } catch (const std::bad_alloc&) {
+                greys.clear();
+            }
+            if (!greys.empty()) {
+                rows.base = greys.data();
+                PaintRingsOver(rows, span, value);
+                mask = MaskFromShapeGreys(shape, W, H, s, [&](int top, int count, BYTE* band) {
+                    std::copy_n(greys.data() + static_cast<size_t>(top) * W, static_cast<size_t>(count) * W, band);
+                    return true;
+                });
+            }
         }
     } else {
         HBITMAP alpha = BuildGradientBitmap(W, H, RGB(g1, g1, g1), RGB(g2, g2, g2), fillMode, extent ? &scaled : nullptr);

@@ -11,6 +11,8 @@
 #pragma once
 #include <windows.h>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class CIconView;
 class CDC;
@@ -98,6 +100,13 @@ HBITMAP PaintGradientBitmap(int lastX, int lastY, COLORREF color1, COLORREF colo
 // the part's size; null on failure.
 HBITMAP PaintGradientPart(int lastX, int lastY, const RECT& part, COLORREF color1, COLORREF color2, int fillMode,
                           const RECT* extent);
+// The rows of what Ellipse(0, 0, w, h) fills with a null pen, as the computed radial gradients
+// take them: row i covers the columns [rows[i].first, rows[i].second), none where first >=
+// second. With sides of 3 pixels or more these are the rows of the platform's elliptic region of
+// the rectangle one pixel larger, but for the lowest and highest rows of very narrow ellipses,
+// which that region leaves unset and Ellipse leaves empty; with a side of 2 pixels or less the
+// rectangle without its last column and row.
+void ComputeEllipseRows(int w, int h, std::vector<std::pair<int, int>>& rows);
 // out: the fill where the shape's pixel is not black, else black (the shape's size). FALSE on
 // failure.
 BOOL MaskBitmapByShape(HBITMAP shape, HBITMAP fill, HBITMAP* out);

@@ -8,6 +8,7 @@
 #include "image/FloodFill.h"
 #include "image/Surface32.h"
 #include <set>
+#include <tuple>
 
 using namespace iconviewtest;
 
@@ -294,19 +295,28 @@ TEST(ShapeFills, ComputedGradientsKeepThePaintedPixels)
     // by column, ring by ring and line by line: every pixel as the platform paints it, over the
     // whole bitmap, over extents inside it, reaching past its edges, one pixel wide and flat or
     // tall, reflected or not
+    // The rings of a radial gradient over an extent far taller than wide are ellipses so narrow
+    // that the platform paints their highest and lowest rows from memory it leaves unset (see
+    // ComputedEllipseRowsAreWhatThePlatformFills): there the radial modes are not compared.
     struct Case {
         int lastX, lastY;
         RECT extent;
         bool whole;
+        bool narrowRings = false;
     } const cases[] = {
         {47, 47, {}, true},           {60, 33, {}, true},          {32, 57, {}, true},
         {49, 49, {3, 5, 40, 30}, false}, {49, 49, {-10, -6, 30, 52}, false}, {69, 29, {10, 2, 65, 22}, false},
-        {49, 59, {4, 0, 30, 58}, false}, {29, 29, {5, 5, 6, 25}, false}, {29, 29, {2, 9, 27, 10}, false},
+        {49, 59, {4, 0, 30, 58}, false}, {29, 29, {5, 5, 6, 25}, false, true}, {29, 29, {2, 9, 27, 10}, false},
         {29, 29, {0, 0, 1, 1}, false},   {29, 29, {7, 7, 9, 10}, false}, {0, 0, {}, true},
         {0, 12, {}, true},               {12, 0, {}, true},
+        // taller than the bands of rows computed apart, odd and even, reaching past the edges,
+        // and rings too narrow to be computed
+        {130, 203, {}, true},            {201, 150, {-17, -9, 190, 170}, false},
+        {90, 260, {30, 5, 33, 250}, false, true}, {260, 91, {3, 40, 250, 44}, false},
     };
     for (const Case& c : cases)
         for (int mode : {1, 2, 3, 4, 11, 12, 13, 14}) {
+            if (c.narrowRings && mode % 10 == 3) continue;
             SCOPED_TRACE(testing::Message() << "mode " << mode << " last " << c.lastX << " x " << c.lastY
                                             << " extent " << c.extent.left << "," << c.extent.top << ","
                                             << c.extent.right << "," << c.extent.bottom);
@@ -324,7 +334,7 @@ TEST(ShapeFills, ComputedGradientsKeepThePaintedPixels)
     // past the last whole block
     struct ShapeCase {
         int W, H;
-    } const shapes[] = {{90, 72}, {92, 73}};
+    } const shapes[] = {{90, 72}, {92, 73}, {150, 301}};   // the last one several bands of rows high
     const RECT extent = {2, 1, 27, 22};
     const RECT scaled = {6, 3, 81, 66};
     for (const ShapeCase& sc : shapes) {
@@ -352,6 +362,80 @@ TEST(ShapeFills, ComputedGradientsKeepThePaintedPixels)
                 for (HBITMAP b : {color, mask, greys, coverage, expected, expectedColor}) DeleteObject(b);
             }
         DeleteObject(shape);
+    }
+}
+
+TEST(ShapeFills, ComputedEllipseRowsAreWhatThePlatformFills)
+{
+    // every size up to 40 either way, and the sizes of rings of large radial gradients: round,
+    // wide and tall, odd and even, and narrow ones
+    std::vector<std::pair<int, int>> sizes;
+    for (int w = 1; w <= 40; ++w)
+        for (int h = 1; h <= 40; ++h) sizes.emplace_back(w, h);
+    for (int d : {63, 64, 101, 256, 767, 1024, 1535, 3073, 3074})
+        for (const auto& size : {std::make_pair(d, d), std::make_pair(d, d / 3 + 3), std::make_pair(d / 3 + 3, d),
+                                 std::make_pair(d, 5), std::make_pair(d, 4)})
+            sizes.push_back(size);
+    for (const auto& [w, h] : sizes) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        std::vector<std::pair<int, int>> rows;
+        ComputeEllipseRows(w, h, rows);
+        std::set<std::tuple<int, int, int>> computed;   // row, first column, end column
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].first < rows[i].second) computed.emplace(static_cast<int>(i), rows[i].first, rows[i].second);
+        // the platform's region, which leaves the highest and lowest rows of narrow tall ellipses
+        // unset (their contents vary from call to call): every row, or where it is that narrow
+        // every row computed, the other rows staying empty
+        const bool narrow = w > 2 && h >= 2 * w;
+        if (w > 2 && h > 2) {
+            HRGN region = CreateEllipticRgn(0, 0, w + 1, h + 1);
+            const DWORD size = GetRegionData(region, 0, nullptr);
+            std::vector<BYTE> data(size);
+            auto* rd = reinterpret_cast<RGNDATA*>(data.data());
+            ASSERT_EQ(GetRegionData(region, size, rd), size);
+            DeleteObject(region);
+            std::set<std::tuple<int, int, int>> platform;
+            const auto* r = reinterpret_cast<const RECT*>(rd->Buffer);
+            for (DWORD i = 0; i < rd->rdh.nCount; ++i)
+                for (LONG y = r[i].top; y < r[i].bottom && r[i].left < r[i].right; ++y) platform.emplace(y, r[i].left, r[i].right);
+            if (!narrow) {
+                EXPECT_EQ(computed, platform);
+            } else {
+                std::set<int> platformRows, computedRows;
+                for (const auto& row : platform) platformRows.insert(std::get<0>(row));
+                for (const auto& row : computed) {
+                    computedRows.insert(std::get<0>(row));
+                    EXPECT_TRUE(platform.count(row)) << "row " << std::get<0>(row);
+                }
+                // the empty rows are the highest and lowest ones
+                ASSERT_FALSE(computedRows.empty());
+                const int first = *computedRows.begin(), last = *computedRows.rbegin();
+                EXPECT_EQ(static_cast<int>(computedRows.size()), last - first + 1);
+                EXPECT_EQ(first, h - 1 - last);
+            }
+        }
+        if (!narrow && (w <= 40 || h <= 5)) {
+            // and what Ellipse paints with a null pen, on a bitmap a pixel larger all round
+            HBITMAP b = ScreenBitmap(w + 2, h + 2, BLACKNESS);
+            {
+                SelectedBitmap s(b);
+                SelectObject(s.dc(), GetStockObject(WHITE_BRUSH));
+                SelectObject(s.dc(), GetStockObject(NULL_PEN));
+                Ellipse(s.dc(), 1, 1, 1 + w, 1 + h);
+            }
+            const ClientPixels p = ClientPixelsOf(b);
+            DeleteObject(b);
+            std::set<std::tuple<int, int, int>> painted;
+            for (int y = 0; y < h + 2; ++y)
+                for (int x = 0; x < w + 2; ++x) {
+                    if (p.At(x, y) != 0xFFFFFF) continue;
+                    int end = x;
+                    while (end < w + 2 && p.At(end, y) == 0xFFFFFF) ++end;
+                    painted.emplace(y - 1, x - 1, end - 1);
+                    x = end;
+                }
+            EXPECT_EQ(computed, painted);
+        }
     }
 }
 
