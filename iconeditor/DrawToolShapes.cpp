@@ -775,18 +775,28 @@ public:
                 return false;
             m_rings.push_back(ring);
         }
-        // the insets of the ellipses' lower rows, a group of rings at a time
-        m_offsets.assign(m_rings.size() + 1, 0);
-        for (size_t r = 0; r < m_rings.size(); ++r) {
-            const Ring& ring = m_rings[r];
-            m_offsets[r + 1] = m_offsets[r] + (ring.ellipse ? static_cast<size_t>((ring.bottom - ring.top + 1) / 2) : 0);
+        // the insets of the ellipses' lower rows, a block of rings at a time, the block's insets
+        // of each lower row side by side (the rings of a block share their middle row within a
+        // row or so, so that the insets one row of the picture takes lie together)
+        const size_t blocks = (m_rings.size() + kBlock - 1) / kBlock;
+        m_blockStart.assign(blocks + 1, 0);
+        for (size_t b = 0; b < blocks; ++b) {
+            int lowerRows = 0;
+            for (size_t r = b * kBlock; r < std::min(m_rings.size(), (b + 1) * kBlock); ++r)
+                if (m_rings[r].ellipse) lowerRows = std::max(lowerRows, (m_rings[r].bottom - m_rings[r].top + 1) / 2);
+            m_blockStart[b + 1] = m_blockStart[b] + static_cast<size_t>(lowerRows) * kBlock;
         }
-        m_lower.resize(m_offsets.back());
-        constexpr size_t kGroup = 64;
-        ForEachInParallel((m_rings.size() + kGroup - 1) / kGroup, [&](size_t group) {
-            for (size_t r = group * kGroup; r < std::min(m_rings.size(), (group + 1) * kGroup); ++r) {
+        m_lower.resize(m_blockStart.back());
+        ForEachInParallel(blocks, [&](size_t b) {
+            std::vector<int> lower;
+            for (size_t r = b * kBlock; r < std::min(m_rings.size(), (b + 1) * kBlock); ++r) {
                 const Ring& ring = m_rings[r];
-                if (ring.ellipse) EllipseInsets(ring.right - ring.left, ring.bottom - ring.top, m_lower.data() + m_offsets[r]);
+                if (!ring.ellipse) continue;
+                const int h = ring.bottom - ring.top;
+                lower.resize(static_cast<size_t>(h - h / 2));
+                EllipseInsets(ring.right - ring.left, h, lower.data());
+                int* to = m_lower.data() + m_blockStart[b] + (r - b * kBlock);
+                for (size_t k = 0; k < lower.size(); ++k) to[k * kBlock] = lower[k];
             }
         });
         m_firstRow = std::max(m_rings[0].top, 0);
@@ -820,9 +830,9 @@ public:
             Pixel v{};
         };
         std::vector<Inner> inner(static_cast<size_t>(bottom - top));
-        constexpr size_t kBlock = 16;
         for (size_t first = 0; first < m_rings.size(); first += kBlock) {
             const size_t last = std::min(first + kBlock, m_rings.size());
+            const int* insets = m_lower.data() + m_blockStart[first / kBlock] - first;   // ring j's at [k * kBlock + j]
             const int from = std::max(m_rings[first].top, top), to = std::min(m_rings[first].bottom, bottom);
             for (int y = from; y < to; ++y) {
                 Inner in = inner[static_cast<size_t>(y - top)];
@@ -832,7 +842,9 @@ public:
                     if (y < ring.top || y >= ring.bottom) break;   // nor do the rings inside it
                     int f = ring.left, t = ring.right;
                     if (ring.ellipse) {
-                        const int inset = EllipseInset(m_lower.data() + m_offsets[j], ring.bottom - ring.top, y - ring.top);
+                        const int h = ring.bottom - ring.top, i = y - ring.top, middle = h / 2;
+                        const int k = i >= middle ? i - middle : h - 1 - i - middle;
+                        const int inset = insets[static_cast<size_t>(k) * kBlock + j];
                         f += inset;
                         t -= inset;
                     }
@@ -865,10 +877,13 @@ private:
         bool ellipse;
         Pixel v;
     };
+    static constexpr size_t kBlock = 16;   // rings taken together
     int m_mode = 0;
     int m_firstRow = 0, m_endRow = 0;
     std::vector<Ring> m_rings;
-    std::vector<size_t> m_offsets;   // the insets of ring r's lower rows start at m_lower[m_offsets[r]]
+    // the insets of the lower rows of the rings of block b: ring b * kBlock + j's lower row k
+    // at m_lower[m_blockStart[b] + k * kBlock + j]
+    std::vector<size_t> m_blockStart;
     std::vector<int> m_lower;
     POINT m_centre = {0, 0};
     std::vector<POINT> m_border;
