@@ -17,6 +17,8 @@
 #include "librarian/LibraryBar.h"
 #include "resources/librarian_ids.h"
 #include "ui/MessageBox.h"
+#include <condition_variable>
+#include <mutex>
 
 IMPLEMENT_DYNCREATE(CLibTreeCtrl, CTreeCtrl)
 
@@ -48,6 +50,32 @@ BOOL EndsWithIcl(const CString& text) { return text.GetLength() >= 4 && text.Rig
 namespace {
 
 const WCHAR kTrashName[] = u"Deleted Items";
+
+// What the preparation thread found for the tree's first building (see PrepareLibrarianFolders):
+// the tree takes it once, waiting while the thread is still at work.
+struct PreparedFolders {
+    std::mutex lock;
+    std::condition_variable done;
+    enum { kNone, kRunning, kReady } state = kNone;
+    bool taken = false;   // the tree was built: a later preparation would be out of date then
+    std::map<CString, CLibTreeCtrl::PreparedFolder> found;
+};
+PreparedFolders& Prepared()
+{
+    static PreparedFolders prepared;
+    return prepared;
+}
+
+// What the preparation found, once; empty when nothing was prepared (or it was taken already).
+std::map<CString, CLibTreeCtrl::PreparedFolder> TakePreparedFolders()
+{
+    PreparedFolders& p = Prepared();
+    std::unique_lock<std::mutex> hold(p.lock);
+    p.done.wait(hold, [&] { return p.state != PreparedFolders::kRunning; });
+    p.taken = true;
+    p.state = PreparedFolders::kNone;
+    return std::move(p.found);
+}
 
 
 // Default folders made when the Librarian is set up anew, with their icon index in the
@@ -113,6 +141,71 @@ int CLibTreeCtrl::SmallIconOf(const CString& path) const
     return info.iIcon;
 }
 
+void RearmLibrarianFolderPreparation()
+{
+    PreparedFolders& p = Prepared();
+    std::unique_lock<std::mutex> hold(p.lock);
+    p.done.wait(hold, [&] { return p.state != PreparedFolders::kRunning; });
+    p.taken = false;
+    p.state = PreparedFolders::kNone;
+    p.found.clear();
+}
+
+int CLibTreeCtrl::FolderIconOf(const CString& path)
+{
+    const auto known = m_prepared.find(path);
+    return known != m_prepared.end() ? known->second.icon : SmallIconOf(path);
+}
+
+BOOL CLibTreeCtrl::FolderHoldsItems(const CString& path)
+{
+    const auto known = m_prepared.find(path);
+    return known != m_prepared.end() ? known->second.hasItems : FolderHasItems(path);
+}
+
+void PrepareLibrarianFolders()
+{
+    PreparedFolders& p = Prepared();
+    const CString root = g_librarianRoot.IsEmpty() ? CString() : g_librarianRoot.Left(g_librarianRoot.GetLength() - 1);
+    {
+        std::lock_guard<std::mutex> hold(p.lock);
+        // the default folders are written anew (their desktop.ini files) before the tree reads them
+        if (root.IsEmpty() || AppSettings.rebuildNewLibrarianFolders || p.taken || p.state != PreparedFolders::kNone)
+            return;
+        p.state = PreparedFolders::kRunning;
+        p.found.clear();
+    }
+    std::map<CString, CLibTreeCtrl::PreparedFolder> found;
+    auto icon = [](const CString& path) {
+        SHFILEINFOW info = {};
+        return ::SHGetFileInfoW(path, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON) ? info.iIcon : 0;
+    };
+    WCHAR program[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
+    found[program].icon = icon(program);
+    found[root].icon = icon(root);
+    const CString trash = root + u"\\" + kTrashName;
+    if (FolderExists(trash)) found[trash].icon = icon(trash);
+    const CString base = WithBackslash(root);
+    WIN32_FIND_DATAW entry;
+    HANDLE find = ::FindFirstFileW(base + u"*.*", &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const CString name = entry.cFileName;
+            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || IsDotOrDotDot(name) || name.CompareNoCase(kTrashName) == 0)
+                continue;
+            CLibTreeCtrl::PreparedFolder& folder = found[base + name];
+            folder.icon = icon(base + name);
+            folder.hasItems = CLibTreeCtrl::FolderHasItems(base + name);
+        } while (::FindNextFileW(find, &entry));
+        ::FindClose(find);
+    }
+    std::lock_guard<std::mutex> hold(p.lock);
+    p.found = std::move(found);
+    p.state = PreparedFolders::kReady;
+    p.done.notify_all();
+}
+
 HTREEITEM CLibTreeCtrl::InsertNode(const CString& label, int image, HTREEITEM parent, HTREEITEM after)
 {
     return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, label, image, image, 0, 0, 0, parent,
@@ -150,8 +243,8 @@ int CLibTreeCtrl::FillFolder(HTREEITEM item, const CString& folder)
         const CString name = entry.cFileName;
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (IsDotOrDotDot(name) || name.CompareNoCase(kTrashName) == 0) continue;
-            HTREEITEM node = InsertNode(name, SmallIconOf(base + name), item, TVI_SORT);
-            if (node && FolderHasItems(base + name)) AddPlaceholder(node);
+            HTREEITEM node = InsertNode(name, FolderIconOf(base + name), item, TVI_SORT);
+            if (node && FolderHoldsItems(base + name)) AddPlaceholder(node);
             if (node) ++added;
         } else if (GetFileKind(base + name) == FILEKIND_ICL) {
             const int image = SmallIconOf(m_iclIconFile.IsEmpty() ? base + name : m_iclIconFile);
@@ -228,6 +321,10 @@ void BuildDefaultLibrarianTree(CLibTreeCtrl& tree)
     tree.m_suppressExpand = true;
     const CString root = tree.m_rootPath;
     const BOOL defaults = AppSettings.rebuildNewLibrarianFolders != 0;
+    // what the start-up preparation asked of the system already (nothing when the folders are
+    // made anew below: their icons change)
+    tree.m_prepared = TakePreparedFolders();
+    if (defaults) tree.m_prepared.clear();
     if (defaults) {
         const CString iconFile = g_programFolder + u"qvlibico.dll";
         WriteLibrarianFolderIcon(root, iconFile, 0);
@@ -248,15 +345,14 @@ void BuildDefaultLibrarianTree(CLibTreeCtrl& tree)
     ::GetModuleFileNameW(nullptr, program, MAX_PATH);
     tree.m_topItem = tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE, label, 0, 0,
                                      TVIS_BOLD, TVIS_BOLD, 0, TVI_ROOT, TVI_LAST);
-    SHFILEINFOW info = {};
-    if (::SHGetFileInfoW(program, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
-        tree.SetItemImage(tree.m_topItem, info.iIcon, info.iIcon);
+    const int programIcon = tree.FolderIconOf(program);
+    tree.SetItemImage(tree.m_topItem, programIcon, programIcon);
 
     label.LoadString(IDS_LIBRARIAN_ROOT_LABEL);
     tree.m_rootItem = tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, label, 0, 0, 0, 0, 0,
                                       tree.m_topItem, TVI_LAST);
-    if (::SHGetFileInfoW(root, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
-        tree.SetItemImage(tree.m_rootItem, info.iIcon, info.iIcon);
+    const int rootIcon = tree.FolderIconOf(root);
+    tree.SetItemImage(tree.m_rootItem, rootIcon, rootIcon);
     tree.FillFolder(tree.m_rootItem, root);
 
     const CString trash = root + u"\\" + kTrashName;
@@ -264,14 +360,16 @@ void BuildDefaultLibrarianTree(CLibTreeCtrl& tree)
     if (!FolderExists(trash) || defaults) {
         CreateFolderPath(trash);
         UpdateLibrarianTrashIcon(root);
+        tree.m_prepared.erase(trash);
     }
     if (FolderExists(trash)) {
         label.LoadString(IDS_LIBRARIAN_TRASH_LABEL);
         tree.m_trashItem = tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, label, 0, 0, 0, 0,
                                            0, tree.m_topItem, TVI_LAST);
-        if (::SHGetFileInfoW(trash, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON))
-            tree.SetItemImage(tree.m_trashItem, info.iIcon, info.iIcon);
+        const int trashIcon = tree.FolderIconOf(trash);
+        tree.SetItemImage(tree.m_trashItem, trashIcon, trashIcon);
     }
+    tree.m_prepared.clear();
 
     AppSettings.rebuildNewLibrarianFolders = 0;
     if (tree.m_suppressExpand) {

@@ -16,6 +16,7 @@
 #include "fx/Controls.h"
 #include "fx/FxString.h"
 #include "fx/Gdi.h"
+#include <map>
 
 // The Librarian tree's answer to WM_QV_QUERYTREEKIND.
 const LRESULT kLibrarianTreeKind = kFolderTreeOfLibrarian;
@@ -58,6 +59,16 @@ public:
     bool m_namingNewLibrary = false;
     bool m_suppressExpand = false;
     CString m_iclIconFile;
+    // what PrepareLibrarianFolders found, by full path, while the tree is first built
+    struct PreparedFolder {
+        int icon = 0;
+        BOOL hasItems = FALSE;
+    };
+    std::map<CString, PreparedFolder> m_prepared;
+    // SmallIconOf and FolderHasItems, answered from what PrepareLibrarianFolders found while the
+    // tree is first built, else asked of the system
+    int FolderIconOf(const CString& path);
+    BOOL FolderHoldsItems(const CString& path);
 
     // The label a running edit started from (the node's item data points at it).
     CString m_editOldLabel;
@@ -133,3 +144,14 @@ void UpdateLibrarianTrashIcon(const CString& rootPath);
 // Moves a file or folder to a new name. A name that differs only in letter case names the same
 // entry: it goes through a free sibling name so that nothing is ever replaced or deleted.
 BOOL MoveLibrarianEntry(const CString& from, const CString& to, BOOL replace);
+
+// Asks the system, on the calling thread, what the Librarian tree's first building asks of the
+// Librarian folder, its trash, the program and each folder directly in the Librarian folder (the
+// small icons, which the shell finds by reading each folder's desktop.ini, and whether a folder
+// holds items), for the tree to take when it is built. Run on the start-up preparation thread,
+// after the settings are read; nothing is prepared while the default folders are to be made anew.
+void PrepareLibrarianFolders();
+// Answers prepared are taken by the first building of a tree only: a later preparation does
+// nothing, so that no building takes answers older than itself. This lets a preparation be taken
+// once more (for a program that starts anew in the same process, its tests).
+void RearmLibrarianFolderPreparation();

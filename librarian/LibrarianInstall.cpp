@@ -1,5 +1,6 @@
 #include "librarian/LibrarianInstall.h"
 #include "librarian/LibraryBar.h"
+#include "librarian/LibTreeCtrl.h"
 #include "browser/FileListPictures.h"
 #include "fx/CmdUI.h"
 #include "fx/FrameWnd.h"
@@ -35,6 +36,8 @@ void PrepareLibrarianBar()
     const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     SHFILEINFOW info = {};
     ::SHGetFileInfoW(u"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+    // then what the tree's first building asks of its folders
+    PrepareLibrarianFolders();
     if (SUCCEEDED(com)) ::CoUninitialize();
 }
 

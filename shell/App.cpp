@@ -318,14 +318,15 @@ BOOL CQvApp::InitInstance()
     // the 32-pixel pictures show nowhere at start-up: a later tick of the main window makes them
     // (BuildLargeFileKindPictures), off the way to the first painted and idle window
     g_imageList32 = nullptr;
-    // what the Librarian bar loads first is made on a second thread while the windows are built
-    StartPreparation();
     CreateFixedColorPalette(&m_palette);
     RegisterClipboardFormats();
 
     LoadStdProfileSettings(10);
     if (CRecentFileList2* list = CreateProgramRecentList()) m_recentFiles.AddList(list);
     LoadSettings(*this);
+    // what the Librarian bar loads first is made on a second thread while the windows are built
+    // (once the settings say where the Librarian's folder is)
+    StartPreparation();
 
     ShowStartupSplash();
 

@@ -1,6 +1,7 @@
 // The Librarian's folder tree on its own (no bar as parent): building, lazy reading, kinds and
 // paths, path selection, renames by label editing and folder drags (Esc ending one).
 #include "tests/librarian/LibrarianTestSupport.h"
+#include <map>
 #include <memory>
 #include <set>
 #include "fx/FrameWnd.h"
@@ -74,6 +75,25 @@ struct TreeWindow {
     }
 };
 
+// Runs the start-up preparation of the Librarian's folders on a thread of its own, as the program
+// does, and waits for it.
+void PrepareOnAnotherThread()
+{
+    struct Run {
+        static DWORD WINAPI Prepare(void*)
+        {
+            const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            PrepareLibrarianFolders();
+            if (SUCCEEDED(com)) CoUninitialize();
+            return 0;
+        }
+    };
+    HANDLE thread = CreateThread(nullptr, 0, Run::Prepare, nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+}
+
 CString ReadIni(const CString& folder, LPCWSTR key)
 {
     WCHAR buffer[300] = {};
@@ -122,6 +142,63 @@ TEST(LibTree, BuildsTheTopNodeRootAndTrashWithFoldersAndLibrariesOnly)
     EXPECT_EQ(t.GetChildItem(t.m_trashItem), nullptr);
     EXPECT_EQ(t.GetItemPath(t.m_trashItem), lib.Path(u"Deleted Items"));
     EXPECT_EQ(t.GetItemPath(t.m_topItem), CString());
+}
+
+// The first building takes what a preparation on another thread asked of the system (icons and
+// whether a folder holds items) and gives the tree it would have built asking itself; a folder made
+// after the preparation still shows, and a preparation after a building is never taken.
+TEST(LibTree, PreparedFolderAnswersGiveTheTreeAskedDirectly)
+{
+    LibrarianRoot lib(u"prepared");
+    lib.Folder(u"Icons");
+    lib.Folder(u"Icons\\Sub");
+    lib.Folder(u"Empty");
+    lib.Folder(u"Custom");
+    lib.Folder(u"Deleted Items");
+    lib.File(u"a.icl");
+    WCHAR system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    WriteLibrarianFolderIcon(lib.Path(u"Custom"), CString(system) + u"\\shell32.dll", 3);
+    // what a building shows: each node's label, picture and whether it has a child
+    auto shown = [](TreeWindow& w) {
+        std::map<std::u16string, std::pair<int, bool>> nodes;
+        CTestTree& t = *w.tree;
+        for (HTREEITEM item : {t.m_topItem, t.m_rootItem, t.m_trashItem}) {
+            int image = -1, selected = -1;
+            t.GetItemImage(item, image, selected);
+            nodes[u"/" + std::u16string(t.GetItemText(item).GetString())] = {image, t.GetChildItem(item) != nullptr};
+        }
+        for (HTREEITEM c = t.GetChildItem(t.m_rootItem); c; c = t.GetNextSiblingItem(c)) {
+            int image = -1, selected = -1;
+            t.GetItemImage(c, image, selected);
+            nodes[t.GetItemText(c).GetString()] = {image, t.GetChildItem(c) != nullptr};
+        }
+        return nodes;
+    };
+    RearmLibrarianFolderPreparation();
+    PrepareOnAnotherThread();
+    lib.Folder(u"Later");
+    lib.Folder(u"Later\\Inside");
+    RemoveDirectoryW(lib.Path(u"Empty"));
+    TreeWindow prepared;
+    ASSERT_TRUE(prepared.Make());
+    const auto fromPrepared = shown(prepared);
+    // a preparation made after that building is not taken by the next one
+    lib.Folder(u"Empty");
+    lib.Folder(u"Empty\\Now");
+    PrepareOnAnotherThread();
+    RemoveDirectoryW(lib.Path(u"Empty\\Now"));
+    TreeWindow asked;
+    ASSERT_TRUE(asked.Make());
+    const auto fromSystem = shown(asked);
+    EXPECT_EQ(fromSystem.count(u"Later"), 1u);
+    EXPECT_TRUE(fromSystem.at(u"Later").second);
+    EXPECT_FALSE(fromSystem.at(u"Empty").second);
+    EXPECT_NE(fromSystem.at(u"Custom").first, fromSystem.at(u"Icons").first);
+    auto expected = fromSystem;
+    expected.erase(u"Empty");   // gone when the first tree was built
+    EXPECT_EQ(fromPrepared, expected);
+    RearmLibrarianFolderPreparation();
 }
 
 TEST(LibTree, DefaultFoldersGetTheirIconsAndTheFlagClears)
