@@ -417,10 +417,131 @@ ORV_QUAD void ChangeHslQuads(BYTE* p, size_t n, int degrees, int percent)
     }
 }
 
+// ----- the same again eight pixels at a time in registers of eight doubles, where the processor
+// has them. Contraction of a product and a sum into one fused operation (which rounds once
+// instead of twice) is turned off: every lane must round as the plain operations do. (GCC 12's
+// own intrinsics start some results from an undefined register, which its uninitialised-value
+// warning cannot follow.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define ORV_OCTO __attribute__((target("avx512f,avx512vl,avx512dq,avx2"), optimize("fp-contract=off")))
+
+bool HasOctoRegisters()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                            __builtin_cpu_supports("avx512dq");
+    return has;
+}
+
+ORV_OCTO inline __m512d Pick8(__mmask8 mask, __m512d a, __m512d b) { return _mm512_mask_blend_pd(mask, b, a); }
+ORV_OCTO inline __m512d Wide8(double v) { return _mm512_set1_pd(v); }
+ORV_OCTO inline __m256i OctoBytes(__m512d x)
+{
+    return _mm256_min_epi32(_mm256_max_epi32(_mm512_cvttpd_epi32(_mm512_mul_pd(x, Wide8(255.0))), _mm256_setzero_si256()),
+                            _mm256_set1_epi32(255));
+}
+
+// StepQuad on eight pixels: the maxima, minima and middle values come from max and min
+// operations, which give one of the values compared, as the comparisons do.
+ORV_OCTO inline __m256i StepOcto(__m256i px, const QuadStep& step)
+{
+    const __m256i byteMask = _mm256_set1_epi32(0xFF);
+    const __m256i bi = _mm256_and_si256(px, byteMask), gi = _mm256_and_si256(_mm256_srli_epi32(px, 8), byteMask),
+                  ri = _mm256_and_si256(_mm256_srli_epi32(px, 16), byteMask);
+    const __mmask8 grey = _mm256_cmpeq_epi32_mask(bi, gi) & _mm256_cmpeq_epi32_mask(gi, ri);
+    if (grey == 0xFF) return px;
+    const __m512d r = _mm512_div_pd(_mm512_cvtepi32_pd(ri), Wide8(255.0)), g = _mm512_div_pd(_mm512_cvtepi32_pd(gi), Wide8(255.0)),
+                  b = _mm512_div_pd(_mm512_cvtepi32_pd(bi), Wide8(255.0));
+    const __m512d zero = _mm512_setzero_pd(), one = Wide8(1.0), two = Wide8(2.0), half = Wide8(0.5), six = Wide8(6.0);
+    const __m512d max = _mm512_max_pd(r, _mm512_max_pd(g, b)), min = _mm512_min_pd(r, _mm512_min_pd(g, b));
+    const __m512d sum = _mm512_add_pd(max, min);
+    const __m512d l = _mm512_div_pd(sum, two);
+    __m512d delta = _mm512_sub_pd(max, min);
+    delta = Pick8(_mm512_cmp_pd_mask(delta, zero, _CMP_LE_OQ), one, delta);
+    const __mmask8 lowLight = _mm512_cmp_pd_mask(l, half, _CMP_LE_OQ);
+    __m512d s = _mm512_div_pd(delta, Pick8(lowLight, sum, _mm512_sub_pd(_mm512_sub_pd(two, max), min)));
+    const __mmask8 rMax = _mm512_cmp_pd_mask(r, max, _CMP_EQ_OQ), gMax = static_cast<__mmask8>(~rMax & _mm512_cmp_pd_mask(g, max, _CMP_EQ_OQ));
+    const __mmask8 gMin = _mm512_cmp_pd_mask(g, min, _CMP_EQ_OQ), bMin = _mm512_cmp_pd_mask(b, min, _CMP_EQ_OQ),
+                   rMin = _mm512_cmp_pd_mask(r, min, _CMP_EQ_OQ);
+    const __mmask8 bMax = static_cast<__mmask8>(~(rMax | gMax));
+    const __mmask8 next = static_cast<__mmask8>((rMax & gMin) | (gMax & bMin) | (bMax & rMin));
+    const __m512d base = Pick8(rMax, Pick8(gMin, Wide8(5), one), Pick8(gMax, Pick8(bMin, one, Wide8(3)), Pick8(rMin, Wide8(3), Wide8(5))));
+    const __m512d channel = _mm512_max_pd(_mm512_min_pd(r, g), _mm512_min_pd(_mm512_max_pd(r, g), b));
+    const __m512d share = _mm512_div_pd(_mm512_sub_pd(max, channel), delta);
+    const __m512d hue = Pick8(next, _mm512_add_pd(base, share), _mm512_sub_pd(base, share));
+    __m512d h = _mm512_div_pd(hue, six);
+    h = Pick8(_mm512_cmp_pd_mask(h, one, _CMP_GE_OQ), zero, h);
+    if (step.hue) {
+        h = _mm512_add_pd(h, Wide8(step.shift));
+        h = Pick8(_mm512_cmp_pd_mask(h, one, _CMP_GE_OQ), _mm512_sub_pd(h, one),
+                  Pick8(_mm512_cmp_pd_mask(h, zero, _CMP_LT_OQ), _mm512_add_pd(h, one), h));
+    } else {
+        const __m512d factor = Wide8(step.factor), hundred = Wide8(100.0);
+        s = step.percent < 0 ? _mm512_div_pd(_mm512_mul_pd(s, factor), hundred)
+                             : _mm512_add_pd(s, _mm512_div_pd(_mm512_mul_pd(_mm512_sub_pd(one, s), factor), hundred));
+        s = Pick8(_mm512_cmp_pd_mask(s, zero, _CMP_LT_OQ), zero, s);
+        s = Pick8(_mm512_cmp_pd_mask(one, s, _CMP_LT_OQ), one, s);
+    }
+    const __m512d v = Pick8(lowLight, _mm512_mul_pd(l, _mm512_add_pd(one, s)), _mm512_sub_pd(_mm512_add_pd(l, s), _mm512_mul_pd(l, s)));
+    const __mmask8 dark = _mm512_cmp_pd_mask(v, zero, _CMP_LE_OQ);
+    const __m512d m = _mm512_sub_pd(_mm512_mul_pd(two, l), v);
+    const __m512d h6 = _mm512_mul_pd(h, six);
+    const __m256i sextant = _mm512_cvttpd_epi32(h6);
+    const __m512d fract = _mm512_sub_pd(h6, _mm512_cvtepi32_pd(sextant));
+    const __m512d vsf = _mm512_mul_pd(_mm512_mul_pd(v, _mm512_div_pd(_mm512_sub_pd(v, m), Pick8(dark, one, v))), fract);
+    const __m512d mid1 = _mm512_add_pd(m, vsf), mid2 = _mm512_sub_pd(v, vsf);
+    const __mmask8 inRange = _mm512_cmp_pd_mask(h, zero, _CMP_GE_OQ) & _mm512_cmp_pd_mask(h, one, _CMP_LT_OQ);
+    const __m256i vb = OctoBytes(v), mb = OctoBytes(m);
+    const __mmask8 odd = _mm256_test_epi32_mask(sextant, _mm256_set1_epi32(1));
+    const __m256i midb = _mm256_mask_blend_epi32(odd, OctoBytes(mid1), OctoBytes(mid2));
+    const __mmask8 s0 = _mm256_cmpeq_epi32_mask(sextant, _mm256_setzero_si256()), s1 = _mm256_cmpeq_epi32_mask(sextant, _mm256_set1_epi32(1)),
+                   s2 = _mm256_cmpeq_epi32_mask(sextant, _mm256_set1_epi32(2)), s3 = _mm256_cmpeq_epi32_mask(sextant, _mm256_set1_epi32(3)),
+                   s4 = _mm256_cmpeq_epi32_mask(sextant, _mm256_set1_epi32(4)), s5 = _mm256_cmpeq_epi32_mask(sextant, _mm256_set1_epi32(5));
+    const __m256i ro = _mm256_mask_blend_epi32(s0 | s5, _mm256_mask_blend_epi32(s2 | s3, midb, mb), vb);
+    const __m256i go = _mm256_mask_blend_epi32(s1 | s2, _mm256_mask_blend_epi32(s4 | s5, midb, mb), vb);
+    const __m256i bo = _mm256_mask_blend_epi32(s3 | s4, _mm256_mask_blend_epi32(s0 | s1, midb, mb), vb);
+    const __mmask8 inSextant = s0 | s1 | s2 | s3 | s4 | s5;
+    __m256i out = _mm256_or_si256(_mm256_or_si256(bo, _mm256_slli_epi32(go, 8)), _mm256_slli_epi32(ro, 16));
+    out = _mm256_mask_blend_epi32(dark, out, _mm256_setzero_si256());
+    out = _mm256_or_si256(out, _mm256_andnot_si256(_mm256_set1_epi32(0xFFFFFF), px));
+    const __mmask8 keep = static_cast<__mmask8>(grey | (~dark & ~(inRange & inSextant)));
+    return _mm256_mask_blend_epi32(keep, out, px);
+}
+
+// ChangeHslQuads eight pixels at a time; a last group of four goes through ChangeHslQuads.
+ORV_OCTO void ChangeHslOctos(BYTE* p, size_t n, int degrees, int percent)
+{
+    const QuadStep hue = {true, 0, degrees / 360.0, 0.0};
+    const QuadStep saturation = {false, percent, 0.0, static_cast<double>(percent < 0 ? percent + 100 : percent)};
+    __m256i lastIn = _mm256_setzero_si256(), lastOut = _mm256_setzero_si256();
+    bool haveLast = false;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8, p += 32) {
+        const __m256i in = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        if (haveLast && _mm256_movemask_epi8(_mm256_cmpeq_epi8(in, lastIn)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), lastOut);
+            continue;
+        }
+        __m256i out = in;
+        if (degrees) out = StepOcto(out, hue);
+        if (percent) out = StepOcto(out, saturation);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), out);
+        lastIn = in;
+        lastOut = out;
+        haveLast = true;
+    }
+    if (i < n) ChangeHslQuads(p, n - i, degrees, percent);
+}
+#pragma GCC diagnostic pop
+
 // The hue turned by degrees, then the saturation changed by percent (each left out at 0), of n
-// pixels: four at a time where the processor can, else two at a time.
+// pixels: eight or four at a time where the processor can, else two at a time.
 void ChangeHueSaturation(BYTE* p, size_t n, int degrees, int percent)
 {
+    if (HasOctoRegisters() && HasQuadRegisters()) {
+        ChangeHslOctos(p, n, degrees, percent);
+        return;
+    }
     if (HasQuadRegisters()) {
         ChangeHslQuads(p, n, degrees, percent);
         return;
