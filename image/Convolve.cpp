@@ -235,9 +235,23 @@ void FilterLine(BYTE* line, int count, const DericheCoefficients& k, double* cau
     const __m128d d1 = splat(k.d[1]), d2 = splat(k.d[2]), d3 = splat(k.d[3]), d4 = splat(k.d[4]);
     const __m128d m1 = splat(k.m[1]), m2 = splat(k.m[2]), m3 = splat(k.m[3]), m4 = splat(k.m[4]);
 
+    // over leading pixels of zeros the causal recursion stays zero, and so does the anticausal one
+    // over trailing ones (a line's edges continue it): each starts at the first pixel that is not
+    auto zeroAt = [&](int i) {
+        for (int c = 0; c < kChannels; ++c)
+            if (line[i * kChannels + c]) return false;
+        return true;
+    };
+    int first = 0, last = count - 1;
+    while (first < count && zeroAt(first)) ++first;
+    if (first == count) return;   // a line of zeros filters to zeros
+    while (zeroAt(last)) --last;
+    std::fill(causal, causal + first * kChannels, 0.0);
+    std::fill(antiCausal + (last + 1) * kChannels, antiCausal + count * kChannels, 0.0);
+
     Pair x1 = load(line), x2 = x1, x3 = x1;
     Pair y1 = mul(splat(k.causalGain), x1), y2 = y1, y3 = y1, y4 = y1;
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < count; ++i) {
         const Pair x0 = load(line + i * kChannels);
         // n0 x0 + n1 x1 + n2 x2 + n3 x3 - d1 y1 - d2 y2 - d3 y3 - d4 y4, left to right
         Pair y = add(add(add(mul(n0, x0), mul(n1, x1)), mul(n2, x2)), mul(n3, x3));
@@ -248,7 +262,7 @@ void FilterLine(BYTE* line, int count, const DericheCoefficients& k, double* cau
     }
     Pair xa1 = load(line + (count - 1) * kChannels), xa2 = xa1, xa3 = xa1, xa4 = xa1;
     Pair ya1 = mul(splat(k.antiCausalGain), xa1), ya2 = ya1, ya3 = ya1, ya4 = ya1;
-    for (int i = count - 1; i >= 0; --i) {
+    for (int i = last; i >= 0; --i) {
         Pair y = add(add(add(mul(m1, xa1), mul(m2, xa2)), mul(m3, xa3)), mul(m4, xa4));
         y = sub(sub(sub(sub(y, mul(d1, ya1)), mul(d2, ya2)), mul(d3, ya3)), mul(d4, ya4));
         store(antiCausal + i * kChannels, y);

@@ -225,11 +225,14 @@ TEST(GaussianBlurBitmapTest, UniformImagesStayAndSmallRadiiBlurAsTwo)
 TEST(GaussianBlurBitmapTest, AGreyPictureBlursAsItsChannelsDoInAColouredOne)
 {
     // a grey picture (blue, green and red equal) and the same with green replaced by noise:
-    // every channel blurs on its own, so the grey one's blue, red and alpha are the coloured one's
-    for (const int alphaKind : {0, 1}) {
+    // every channel blurs on its own, so the grey one's blue, red and alpha are the coloured one's;
+    // with margins the grey is 0 outside a block (lines that begin, end or lie wholly in zeros)
+    for (const int alphaKind : {0, 1})
+    for (const bool margins : {false, true}) {
         auto grey = [&](int x, int y) {
             const unsigned v = static_cast<unsigned>(x * 7919 + y * 104729) * 2654435761u;
-            const int level = (x / 9 + y / 5) % 3 == 0 ? 255 : static_cast<int>(v >> 24);
+            const bool outside = margins && (x < 15 || x >= 50 || y < 10 || y >= 33);
+            const int level = outside ? 0 : (x / 9 + y / 5) % 3 == 0 ? 255 : static_cast<int>(v >> 24);
             return Argb(alphaKind ? static_cast<int>(v >> 8 & 0xFF) : 0, level, level, level);
         };
         auto coloured = [&](int x, int y) {
@@ -237,7 +240,8 @@ TEST(GaussianBlurBitmapTest, AGreyPictureBlursAsItsChannelsDoInAColouredOne)
             return (p & 0xFFFF00FFu) | ((static_cast<DWORD>(x * 31 + y * 17) & 0xFF) << 8);
         };
         for (int radius : {3, 20}) {
-            SCOPED_TRACE(testing::Message() << "radius " << radius << (alphaKind ? ", alpha noise" : ", alpha 0"));
+            SCOPED_TRACE(testing::Message() << "radius " << radius << (alphaKind ? ", alpha noise" : ", alpha 0")
+                                            << (margins ? ", margins of zeros" : ""));
             BitmapPtr a(MakeSection32(70, 45, grey)), b(MakeSection32(70, 45, coloured));
             ASSERT_TRUE(GaussianBlurBitmap(a.get(), radius));
             ASSERT_TRUE(GaussianBlurBitmap(b.get(), radius));
