@@ -5,6 +5,7 @@
 #include "image/PixelMath.h"
 #include "image/Surface32.h"
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -536,13 +537,16 @@ ORV_OCTO void ChangeHslOctos(BYTE* p, size_t n, int degrees, int percent)
 
 // The hue turned by degrees, then the saturation changed by percent (each left out at 0), of n
 // pixels: eight or four at a time where the processor can, else two at a time.
+std::atomic<int> g_hslGroupLimit{8};
+
 void ChangeHueSaturation(BYTE* p, size_t n, int degrees, int percent)
 {
-    if (HasOctoRegisters() && HasQuadRegisters()) {
+    const int limit = g_hslGroupLimit.load(std::memory_order_relaxed);
+    if (limit >= 8 && HasOctoRegisters() && HasQuadRegisters()) {
         ChangeHslOctos(p, n, degrees, percent);
         return;
     }
-    if (HasQuadRegisters()) {
+    if (limit >= 4 && HasQuadRegisters()) {
         ChangeHslQuads(p, n, degrees, percent);
         return;
     }
@@ -705,6 +709,11 @@ BOOL EditDibArea(HGLOBAL dib, int left, int top, int right, int bottom, bool onl
 }
 
 }  // namespace
+
+void LimitHueSaturationGroup(int pixels)
+{
+    g_hslGroupLimit.store(pixels >= 8 ? 8 : pixels >= 4 ? 4 : 2, std::memory_order_relaxed);
+}
 
 BOOL EditBitmapPixels(HBITMAP bitmap, const std::function<void(BYTE*, int, int)>& edit)
 {

@@ -17,6 +17,11 @@ BOOL AdjustBitmapSaturation(HBITMAP bitmap, int percent);
 // The hue turned by degrees, then the saturation changed by percent, then the brightness by
 // brightness (as the three calls one after the other, each left out at 0), in one pass.
 BOOL AdjustBitmapHueSaturation(HBITMAP bitmap, int degrees, int percent, int brightness);
+// The hue and saturation steps work on groups of eight or four pixels where the processor has the
+// registers for them, else on pairs; every width gives the same bytes. This caps the width (8, 4
+// or 2) for the calls that follow, so that each narrower path can be checked against the same
+// results on a processor that has the wider ones; 8 (the default) lets the processor decide.
+void LimitHueSaturationGroup(int pixels);
 // Lightness inverted, hue and saturation kept: white becomes black and black white.
 BOOL InvertBitmapLightness(HBITMAP bitmap);
 // Alpha (or, with greyPicture, the grey value of an alpha picture) scaled toward 0 (percent

@@ -242,9 +242,12 @@ TEST(AdjustBitmapTest, HueSaturationAndColorizeGiveTheBytesOfTheWholeConversions
         {"colorize 360, 0", [](HBITMAP b) { return ColorizeBitmap(b, 360, 0); }, [](DWORD c) { return Colorized(c, 360, 0); }},
         {"colorize 400, 75", [](HBITMAP b) { return ColorizeBitmap(b, 400, 75); }, [](DWORD c) { return Colorized(c, 400, 75); }},
     };
+    // every width of pixel groups the processor has (eight, four, two), each against the same results
+    for (int group : {8, 4, 2})
     for (const auto& c : cases)
         for (size_t count : {colours.size(), size_t{61}}) {
-            SCOPED_TRACE(testing::Message() << c.name << " on " << count << " pixels");
+            LimitHueSaturationGroup(group);
+            SCOPED_TRACE(testing::Message() << c.name << " on " << count << " pixels, groups of up to " << group);
             const int w = count == colours.size() ? 256 : static_cast<int>(count), h = static_cast<int>((count + w - 1) / w);
             auto at = [&](int x, int y) {
                 const size_t i = (static_cast<size_t>(y) * w + x) % count;
@@ -262,6 +265,7 @@ TEST(AdjustBitmapTest, HueSaturationAndColorizeGiveTheBytesOfTheWholeConversions
                 }
             EXPECT_EQ(wrong, 0);
         }
+    LimitHueSaturationGroup(8);
 }
 
 TEST(AdjustBitmapTest, OpacityScalesAlphaOrTheGreyPicture)
