@@ -117,9 +117,16 @@ BOOL CIconView::EnsureZoomBuffer(int width, int height)
     cx = std::max(cx, width);
     cy = std::max(cy, height);
     m_bmZoomBuffer.DeleteObject();
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, cx, cy);
-    ::ReleaseDC(nullptr, screen);
+    // a 32-bit top-down section: the image is blended into its pixels in place
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = cx;
+    info.bmiHeader.biHeight = -cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap) {
         m_sizeZoomBuffer = CSize(0, 0);
         m_nZoomBufferKey = 0;
@@ -216,18 +223,27 @@ void CIconView::DrawZoomedImage(CDC* pDC, CBitmap* color, CBitmap* mask, const R
     ::SetViewportOrgEx(bdc, -zx0, -zy0, nullptr);
     HPALETTE palette = static_cast<HPALETTE>(format->m_palette.GetSafeHandle());
 
-    // 4. the checkerboard, in 64-pixel tiles anchored at the image's corner
+    // 4. the checkerboard, 64-pixel tiles anchored at the image's corner: one tile's worth at the
+    // area's corner (the tile cut where the area starts inside one), then copied beside and below
+    // itself, doubling each time
     if (!g_transparentBackground) RebuildTransparentBackgrounds();
-    {
-        const int tx0 = zx0 / 64 * 64, ty0 = zy0 / 64 * 64;
-        const int tx1 = std::min((zx1 / 64 + 1) * 64, W * z + 1);
-        const int ty1 = std::min((zy1 / 64 + 1) * 64, H * z + 1);
-        if (g_transparentBackground) {
-            SelectedBitmap tile(g_transparentBackground, dc);
-            TileBitBlt(bdc, tx0, ty0, tx1 - tx0, ty1 - ty0, tile.dc(), 0, 64, 64);
-        } else {
-            FillSolidRect(bdc, RECT{tx0, ty0, tx1, ty1}, RGB(255, 255, 255));
+    if (g_transparentBackground) {
+        SelectedBitmap tile(g_transparentBackground, dc);
+        const int ox = zx0 % 64, oy = zy0 % 64;
+        const int w = zx1 - zx0, h = zy1 - zy0, seedW = std::min(w, 64), seedH = std::min(h, 64);
+        for (const int part : {0, 1, 2, 3}) {
+            // the tile's part right/below of (ox, oy) first, then what wraps round to its start
+            const int left = part & 1 ? 64 - ox : 0, top = part & 2 ? 64 - oy : 0;
+            const int pw = std::min(part & 1 ? ox : 64 - ox, seedW - left), ph = std::min(part & 2 ? oy : 64 - oy, seedH - top);
+            if (pw > 0 && ph > 0)
+                ::BitBlt(bdc, zx0 + left, zy0 + top, pw, ph, tile.dc(), (ox + left) % 64, (oy + top) % 64, SRCCOPY);
         }
+        for (int done = 64; done < w; done *= 2)
+            ::BitBlt(bdc, zx0 + done, zy0, std::min(done, w - done), seedH, bdc, zx0, zy0, SRCCOPY);
+        for (int done = 64; done < h; done *= 2)
+            ::BitBlt(bdc, zx0, zy0 + done, w, std::min(done, h - done), bdc, zx0, zy0, SRCCOPY);
+    } else {
+        FillSolidRect(bdc, RECT{zx0, zy0, zx1, zy1}, RGB(255, 255, 255));
     }
 
     // 5. the pixels
@@ -237,7 +253,16 @@ void CIconView::DrawZoomedImage(CDC* pDC, CBitmap* color, CBitmap* mask, const R
         const int dx = x0 * z, dy = y0 * z, dw = (x1 - x0) * z, dh = (y1 - y0) * z;
         const int sx = x0 - origin.x, sy = y0 - origin.y;
         if (format->m_bAlpha) {
-            AlphaBlendBitmapStretched(bdc, dx, dy, dw, dh, colorDc.dc(), maskDc.dc(), sx, sy, x1 - x0, y1 - y0);
+            // the area starts at the buffer's top-left pixel: blended into the section's rows
+            DIBSECTION section = {};
+            if (::GetObjectW(m_bmZoomBuffer.GetSafeHandle(), sizeof section, &section) == sizeof section &&
+                section.dsBm.bmBits && section.dsBm.bmBitsPixel == 32 && dw <= section.dsBm.bmWidth &&
+                dh <= section.dsBm.bmHeight)
+                AlphaBlendBitmapStretchedInto(static_cast<BYTE*>(section.dsBm.bmBits),
+                                              static_cast<ptrdiff_t>(section.dsBm.bmWidth) * 4, dw, dh, colorDc.dc(),
+                                              maskDc.dc(), sx, sy, x1 - x0, y1 - y0);
+            else
+                AlphaBlendBitmapStretched(bdc, dx, dy, dw, dh, colorDc.dc(), maskDc.dc(), sx, sy, x1 - x0, y1 - y0);
         } else {
             PaletteScope p1(colorDc.dc(), palette), p2(bdc, palette);
             ::SetStretchBltMode(bdc, COLORONCOLOR);

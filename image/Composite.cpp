@@ -4,6 +4,7 @@
 #include "image/Mask.h"
 #include "image/Surface32.h"
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <emmintrin.h>
 
@@ -322,22 +323,53 @@ void BlendRowByGreyAlpha(BYTE* d, const BYTE* p, const BYTE* a, int count)
 
 }  // namespace
 
-BOOL AlphaBlendBitmapStretched(HDC dc, int x, int y, int width, int height, HDC colorDc, HDC alphaDc,
-                               int sourceX, int sourceY, int sourceWidth, int sourceHeight)
+namespace {
+
+// The colour and grey alpha pictures of a source rectangle stretched to width x height, each
+// row handed to blendRow(visible row from the top, colour pixels, alpha pixels).
+template <typename BlendRow>
+BOOL StretchedColorAndAlpha(int width, int height, HDC colorDc, HDC alphaDc, int sourceX, int sourceY,
+                            int sourceWidth, int sourceHeight, BlendRow blendRow)
 {
-    if (!dc || !colorDc || !alphaDc) return FALSE;
-    if (width <= 0 || height <= 0) return TRUE;
-    DibSection32 color, alpha, surface;
-    if (!color.Create(width, height) || !alpha.Create(width, height) || !surface.Create(width, height)) return FALSE;
+    DibSection32 color, alpha;
+    if (!color.Create(width, height) || !alpha.Create(width, height)) return FALSE;
     SetStretchBltMode(color.Dc(), COLORONCOLOR);
     SetStretchBltMode(alpha.Dc(), COLORONCOLOR);
     if (!StretchBlt(color.Dc(), 0, 0, width, height, colorDc, sourceX, sourceY, sourceWidth, sourceHeight, SRCCOPY) ||
         !StretchBlt(alpha.Dc(), 0, 0, width, height, alphaDc, sourceX, sourceY, sourceWidth, sourceHeight, SRCCOPY))
         return FALSE;
     GdiFlush();
-    if (!surface.CopyFrom(dc, x, y)) return FALSE;
-    for (int r = 0; r < height; ++r) BlendRowByGreyAlpha(surface.At(0, r), color.At(0, r), alpha.At(0, r), width);
+    for (int r = 0; r < height; ++r) blendRow(r, color.At(0, height - 1 - r), alpha.At(0, height - 1 - r));
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL AlphaBlendBitmapStretched(HDC dc, int x, int y, int width, int height, HDC colorDc, HDC alphaDc,
+                               int sourceX, int sourceY, int sourceWidth, int sourceHeight)
+{
+    if (!dc || !colorDc || !alphaDc) return FALSE;
+    if (width <= 0 || height <= 0) return TRUE;
+    DibSection32 surface;
+    if (!surface.Create(width, height) || !surface.CopyFrom(dc, x, y)) return FALSE;
+    if (!StretchedColorAndAlpha(width, height, colorDc, alphaDc, sourceX, sourceY, sourceWidth, sourceHeight,
+                                [&](int r, const BYTE* p, const BYTE* a) {
+                                    BlendRowByGreyAlpha(surface.At(0, height - 1 - r), p, a, width);
+                                }))
+        return FALSE;
     return surface.CopyTo(dc, x, y);
+}
+
+BOOL AlphaBlendBitmapStretchedInto(BYTE* pixels, ptrdiff_t stride, int width, int height, HDC colorDc, HDC alphaDc,
+                                   int sourceX, int sourceY, int sourceWidth, int sourceHeight)
+{
+    if (!pixels || !colorDc || !alphaDc) return FALSE;
+    if (width <= 0 || height <= 0) return TRUE;
+    GdiFlush();
+    return StretchedColorAndAlpha(width, height, colorDc, alphaDc, sourceX, sourceY, sourceWidth, sourceHeight,
+                                  [&](int r, const BYTE* p, const BYTE* a) {
+                                      BlendRowByGreyAlpha(pixels + r * stride, p, a, width);
+                                  });
 }
 
 HGLOBAL PrepareDibForDisplay(HGLOBAL dib)

@@ -4,6 +4,7 @@
 // Every operation clips to the images and surfaces involved; nothing is written outside them.
 #pragma once
 #include <windows.h>
+#include <cstddef>
 #include <cstring>
 
 class CMask;
@@ -100,6 +101,11 @@ BOOL AlphaBlendBitmap(HDC dc, int x, int y, int width, int height, HDC sourceDc,
 // source rectangle to width × height.
 BOOL AlphaBlendBitmapStretched(HDC dc, int x, int y, int width, int height, HDC colorDc, HDC alphaDc,
                                int sourceX, int sourceY, int sourceWidth, int sourceHeight);
+// The same blended straight into 32-bit pixels in memory: pixels is the area's top-left pixel and
+// stride steps one row down (negative for bottom-up rows). Whatever drew those pixels through
+// GDI is flushed first.
+BOOL AlphaBlendBitmapStretchedInto(BYTE* pixels, ptrdiff_t stride, int width, int height, HDC colorDc, HDC alphaDc,
+                                   int sourceX, int sourceY, int sourceWidth, int sourceHeight);
 
 // The 32-bit image composed over white, as a new packed bitmap of the screen's format; null for
 // other depths.

@@ -2,6 +2,7 @@
 #include "tests/image/PixelGrid.h"
 #include "image/Composite.h"
 #include "image/Mask.h"
+#include <vector>
 
 namespace {
 
@@ -315,6 +316,43 @@ TEST(AlphaBlendBitmapTest, AGreyAlphaPictureBlendsEveryValueOfEveryPixelAlike)
                 ADD_FAILURE() << x << "," << y << std::hex << ": " << dc.At(x, y) << " instead of " << expected;
         }
     EXPECT_EQ(wrong, 0);
+}
+
+TEST(AlphaBlendBitmapTest, BlendsIntoPixelsInMemoryTheAreaAloneEitherWayUp)
+{
+    // a 5 x 4 area blended at (2, 1) of 9 x 7 pixels in memory, stored top-down and bottom-up:
+    // the blend of every pixel lands where its row and column say, nothing outside it changes
+    const int W = 9, H = 7, ax = 2, ay = 1, aw = 5, ah = 4;
+    auto value = [](int x, int y, int salt) { return static_cast<int>((static_cast<unsigned>(x * 131 + y * 7919 + salt) * 2654435761u) >> 24); };
+    auto back = [&](int x, int y) { return Argb(value(x, y, 4), value(x, y, 1), value(x, y, 2), value(x, y, 3)); };
+    auto front = [&](int x, int y) { return Argb(0, value(x, y, 5), value(x, y, 6), value(x, y, 7)); };
+    auto alphaOf = [&](int x, int y) { return (x + y) % 3 == 0 ? 255 : value(x, y, 9); };
+    SectionDc color(aw, ah, front), alpha(aw, ah, [&](int x, int y) { return ClearGrey(alphaOf(x, y)); });
+    for (const bool bottomUp : {false, true}) {
+        SCOPED_TRACE(bottomUp ? "bottom-up" : "top-down");
+        std::vector<DWORD> pixels(W * H);
+        auto stored = [&](int x, int y) -> DWORD& { return pixels[(bottomUp ? H - 1 - y : y) * W + x]; };
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) stored(x, y) = back(x, y);
+        const ptrdiff_t stride = (bottomUp ? -W : W) * 4;
+        EXPECT_TRUE(AlphaBlendBitmapStretchedInto(reinterpret_cast<BYTE*>(&stored(ax, ay)), stride, aw, ah, color.Dc(),
+                                                  alpha.Dc(), 0, 0, aw, ah));
+        int wrong = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                DWORD expected = back(x, y);
+                if (x >= ax && x < ax + aw && y >= ay && y < ay + ah) {
+                    const DWORD f = front(x - ax, y - ay);
+                    const int a = alphaOf(x - ax, y - ay);
+                    auto mix = [a](int d, int p) { return (d * (255 - a) + p * a) / 255; };
+                    expected = Argb(AlphaOf(expected), mix(RedOf(expected), RedOf(f)), mix(GreenOf(expected), GreenOf(f)),
+                                    mix(BlueOf(expected), BlueOf(f)));
+                }
+                if (stored(x, y) != expected && ++wrong <= 3)
+                    ADD_FAILURE() << x << "," << y << std::hex << ": " << stored(x, y) << " instead of " << expected;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST(PrepareDibForDisplayTest, ComposesOverWhite)

@@ -89,6 +89,43 @@ TEST(IconViewDraw, CheckerboardUnderTransparentPixelsForAlphaAndMaskFormats)
     }
 }
 
+TEST(IconViewDraw, CheckerboardAndPixelsAcrossManyTilesOfAWholeAndAPartialRepaint)
+{
+    // a format of odd size, clear but for an opaque band, larger than several checkerboard tiles:
+    // wherever it is clear the tile shows repeated from the image's corner, across whole tiles
+    // and cut ones, both when the whole image is drawn and when an area starting inside a tile is
+    IconViewFixture fx;
+    ASSERT_TRUE(fx.frame);
+    const int W = 203, H = 157, z = 3;
+    auto pixel = [](int x, int y) -> uint32_t { return x >= 150 && x < 160 ? 0xFF000000u | (y & 255) << 8 | 0x30 : kTransparent; };
+    CIconView* view = fx.Open(kIcon, {MakeFormat(32, W, H, pixel)});
+    ASSERT_TRUE(view);
+    view->m_bShowGrid = 0;
+    CIconObject* f = view->GetCurrentFormat();
+    view->m_nZoom = z;
+    view->m_ptOffset = CPoint(10, 10);
+    ClientPixels tile = Render(64, 64, [](HDC dc) {
+        SelectedBitmap t(g_transparentBackground, dc);
+        BitBlt(dc, 0, 0, 64, 64, t.dc(), 0, 0, SRCCOPY);
+    });
+    const RECT whole = {0, 0, W, H}, part = {37, 21, 190, 140};
+    for (const RECT& area : {whole, part}) {
+        SCOPED_TRACE(area.left);
+        const ClientPixels p = Render(W * z + 20, H * z + 20, [&](HDC dc) {
+            view->DrawZoomedImage(CDC::FromHandle(dc), &f->m_bmColor, &f->m_bmMask, nullptr, &area);
+        });
+        int wrong = 0;
+        for (int zy = area.top * z; zy < area.bottom * z; ++zy)
+            for (int zx = area.left * z; zx < area.right * z; ++zx) {
+                const uint32_t source = pixel(zx / z, zy / z);
+                const DWORD expected = source ? source & 0xFFFFFF : tile.At(zx % 64, zy % 64);
+                if (p.At(10 + zx, 10 + zy) != expected && ++wrong <= 3)
+                    ADD_FAILURE() << zx << "," << zy << std::hex << ": " << p.At(10 + zx, 10 + zy) << " instead of " << expected;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(IconViewDraw, GridStepsStrongerLinesAndDottedStyle)
 {
     IconViewFixture fx;
