@@ -33,6 +33,9 @@ public:
     int ExitInstance() override;
     int Run() override;
     BOOL OnIdle(LONG lCount) override;
+    // The idle pass's update of the command user interface: the main window and every framework
+    // window in it enable, check and label their controls, when the main window is shown.
+    void UpdateCommandUI();
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // Shows a framework message (AfxMessageBox); the program routes it to its own message box.
     virtual int DoMessageBox(LPCWSTR lpszPrompt, UINT nType, UINT nIDPrompt);

@@ -10,16 +10,20 @@ int CWinApp::Run()
     return CWinThread::Run();
 }
 
+void CWinApp::UpdateCommandUI()
+{
+    CWnd* pMainWnd = m_pMainWnd;
+    if (pMainWnd && pMainWnd->m_hWnd && ::IsWindowVisible(pMainWnd->m_hWnd) && !::IsIconic(pMainWnd->m_hWnd)) {
+        FxCallWndProc(pMainWnd, pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+        pMainWnd->CallPermanentDescendants(WM_IDLEUPDATECMDUI, TRUE, 0);
+    }
+}
+
 BOOL CWinApp::OnIdle(LONG lCount)
 {
     if (lCount <= 0) {
-        // the update pass: the main window and every framework window in it update their
-        // command user interface (bars enable, check and label their controls)
-        CWnd* pMainWnd = m_pMainWnd;
-        if (pMainWnd && pMainWnd->m_hWnd && ::IsWindowVisible(pMainWnd->m_hWnd) && !::IsIconic(pMainWnd->m_hWnd)) {
-            FxCallWndProc(pMainWnd, pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
-            pMainWnd->CallPermanentDescendants(WM_IDLEUPDATECMDUI, TRUE, 0);
-        }
+        // the update pass: bars enable, check and label their controls
+        UpdateCommandUI();
     } else if (lCount == 1) {
         // nothing on the stack holds a temporary wrapper now
         AfxDeleteTempMaps();

@@ -342,8 +342,7 @@ BOOL CQvApp::InitInstance()
     ScanTemplates(g_appDataFolder);
     if (g_shellHooks.listExternalEditors) g_shellHooks.listExternalEditors();
 
-    RestoreMainWindowPlacement(*this, pMainFrame->m_hWnd);
-    pMainFrame->UpdateWindow();
+    ShowProgramWindows(pMainFrame);
 
     if (g_languageDllOutdated) {
         CloseStartupSplash();
@@ -392,6 +391,15 @@ void CQvApp::CheckAssociationsAtStart()
 {
     // the splash stays above every window: it goes before the question shows
     CheckFileAssociations(CloseStartupSplash);
+}
+
+void CQvApp::ShowProgramWindows(CMainFrame* pMainFrame)
+{
+    RestoreMainWindowPlacement(*this, pMainFrame->m_hWnd);
+    // the bars take their commands' states before their first paint: made with every button
+    // enabled, they were otherwise painted so and painted again greyed by the first idle pass
+    UpdateCommandUI();
+    pMainFrame->UpdateWindow();
 }
 
 CMainFrame* CQvApp::BuildProgramWindows()

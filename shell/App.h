@@ -47,6 +47,9 @@ public:
     // window from then on), the welcome window's icons and the drawing tools; null when the main
     // window could not be made.
     class CMainFrame* BuildProgramWindows();
+    // Shows the main window where it was last placed and paints it, every bar already in its
+    // commands' states.
+    void ShowProgramWindows(class CMainFrame* pMainFrame);
     // Opens "NewFileBrowserAtStartup" and "NewIcoDocAtStartup" documents.
     virtual void OpenStartupDocuments();
 
