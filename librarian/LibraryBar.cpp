@@ -394,6 +394,9 @@ void CLibraryBar::ShowListPane()
     m_fileList.ShowWindow(m_libraryMode == 0 ? SW_SHOW : SW_HIDE);
     m_iconList.ShowWindow(m_libraryMode == 0 ? SW_HIDE : SW_SHOW);
     RecalcLayout();
+    // the new buttons, made enabled, take their commands' states (with the new list shown)
+    // before they are painted
+    SendMessage(WM_IDLEUPDATECMDUI, TRUE);
     m_toolbar2.Invalidate();
 }
 

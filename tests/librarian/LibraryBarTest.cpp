@@ -6,6 +6,7 @@
 #include "tests/librarian/LibrarianLocationSupport.h"
 #include "tests/librarian/LibrarianTestSupport.h"
 #include "tests/librarian/DockedBarSupport.h"
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include "fx/FrameWnd.h"
@@ -22,6 +23,7 @@ namespace {
 class CLibMainFrame : public CFrameWnd {
 public:
     std::vector<UINT> commands;
+    static inline UINT greyed = 0;   // the one command its handler greys, if any
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
@@ -30,7 +32,7 @@ protected:
         (void)lParam;
         return TRUE;
     }
-    afx_msg void OnUpdateAny(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+    afx_msg void OnUpdateAny(CCmdUI* pCmdUI) { pCmdUI->Enable(pCmdUI->m_nID != greyed); }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -106,6 +108,15 @@ std::vector<UINT> ButtonIds(CDlgToolBar& bar)
     return ids;
 }
 
+// The buttons' styles as the update handlers set them (enabled, checked), separators left out.
+std::vector<UINT> ButtonStyles(CDlgToolBar& bar)
+{
+    std::vector<UINT> styles;
+    for (int i = 0; i < bar.GetButtonCount(); ++i)
+        if (bar.GetItemID(i)) styles.push_back(bar.GetButtonStyle(i) & (TBBS_DISABLED | TBBS_CHECKED));
+    return styles;
+}
+
 }  // namespace
 
 TEST(LibraryBar, CreatesItsChildrenAndTakesItsSizesFromTheSettings)
@@ -142,13 +153,27 @@ TEST(LibraryBar, CreatesItsChildrenAndTakesItsSizesFromTheSettings)
     EXPECT_EQ(b.m_libraryMode, -1);
     EXPECT_EQ(b.m_currentFolder, CString(u"@"));
     EXPECT_EQ(b.m_tree.GetSelectedPath(), lib.Path(u"Quelvar Icons"));
-    // a library mode switch swaps the second toolbar
+    // a library mode switch swaps the second toolbar (the window on screen: hidden bars take no
+    // command states)
+    w.frame->ShowWindow(SW_SHOWNOACTIVATE);
     b.m_libraryMode = 1;
     b.ShowListPane();
     EXPECT_EQ(ButtonIds(b.m_toolbar2),
               (std::vector<UINT>{32920, 33340, 0, 32825, 0, 32975, 32887, 33137, 0, 32869, 33200, 0, 32842}));
     EXPECT_TRUE(b.m_iconList.IsWindowVisible());
     EXPECT_FALSE(b.m_fileList.IsWindowVisible());
+    // each switch's new buttons come in their commands' states (here one greyed), so that the
+    // next idle pass changes none of them
+    CLibMainFrame::greyed = 32842;
+    for (int mode : {0, 1}) {
+        b.m_libraryMode = mode;
+        b.ShowListPane();
+        const std::vector<UINT> switched = ButtonStyles(b.m_toolbar2);
+        EXPECT_EQ(std::count(switched.begin(), switched.end(), static_cast<UINT>(TBBS_DISABLED)), 1) << "mode " << mode;
+        b.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        EXPECT_EQ(ButtonStyles(b.m_toolbar2), switched) << "mode " << mode;
+    }
+    CLibMainFrame::greyed = 0;
 }
 
 TEST(LibraryBar, AFailedChildGivesNoBar)
