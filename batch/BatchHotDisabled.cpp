@@ -2,6 +2,7 @@
 #include "batch/BatchIconFiles.h"
 #include "batch/BatchDialogs.h"
 #include "batch/BatchFrame.h"
+#include "common/DrawPrimitives.h"
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
 #include "globals/AppSettings.h"
@@ -42,13 +43,7 @@ BOOL ApplyLookToPicture(CDIB& picture, COLORREF key, Look look)
     const int height = picture.GetHeight();
     if (width <= 0 || height <= 0) return FALSE;
     // a 32-bit work bitmap with the picture's rows in the picture's order
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = Dib32Info(width, height);
     void* bits32 = nullptr;
     HBITMAP work = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits32, nullptr, 0);
     if (!work || !bits32) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <psapi.h>
+#include "common/DrawPrimitives.h"
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -104,12 +105,7 @@ inline unsigned BitmapDigest(HBITMAP bitmap)
 {
     BITMAP bm = {};
     if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm)) return 0;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = bm.bmWidth;
-    info.bmiHeader.biHeight = bm.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = Dib32Info(bm.bmWidth, bm.bmHeight);
     std::vector<unsigned> pixels(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
     HDC dc = GetDC(nullptr);
     GetDIBits(dc, bitmap, 0, bm.bmHeight, pixels.data(), &info, DIB_RGB_COLORS);

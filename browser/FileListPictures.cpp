@@ -1,6 +1,7 @@
 // Loading the file list's pictures and drawing an item's icon into the shared icon slot.
 #include "browser/FileListPictures.h"
 #include "browser/FileListCtrl.h"
+#include "common/DrawPrimitives.h"
 #include "common/FileKinds.h"
 #include "fx/Resource.h"
 #include "fx/WaitCursor.h"
@@ -40,12 +41,7 @@ CString ThemedName(const WCHAR* name)
 // A 32-bit DIB section of the size filled with transparent black.
 HBITMAP EmptySection(int width, int height)
 {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = Dib32Info(width, height);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap && bits) memset(bits, 0, static_cast<size_t>(width) * height * 4);
@@ -290,12 +286,7 @@ BOOL ReplaceIconSlotImage(CExplorerSortListCtrl& list, CExplorerElement* e)
     // The colour picture is a 32-bit section whose alpha is made from the mask, so that image
     // lists of 32 bits (which draw by alpha) and those with masks show the same picture.
     DWORD* pixels = nullptr;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = size;
-    bi.bmiHeader.biHeight = -size;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = Dib32Info(size, -size);
     HBITMAP color = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels), nullptr, 0);
     HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
     BOOL done = FALSE;

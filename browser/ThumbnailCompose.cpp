@@ -3,6 +3,7 @@
 // thumbnail image list right before the control draws the item.
 #include "browser/FileListCtrl.h"
 #include "browser/FileListPictures.h"
+#include "common/DrawPrimitives.h"
 #include "common/FileKinds.h"
 #include "common/TextFormats.h"
 #include "fx/Resource.h"
@@ -53,12 +54,7 @@ WorkBitmap& Work()
     if (!work.dc || work.size.cx != size.cx || work.size.cy != size.cy) {
         if (work.dc) DeleteDC(work.dc);
         if (work.bitmap) DeleteObject(work.bitmap);
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = size.cx;
-        bi.bmiHeader.biHeight = size.cy;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
+        BITMAPINFO bi = Dib32Info(size.cx, size.cy);
         void* bits = nullptr;
         work.bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
         work.dc = CreateCompatibleDC(nullptr);

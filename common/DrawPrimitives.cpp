@@ -171,13 +171,7 @@ void RemapBitmapSystemGrays(HBITMAP bitmap)
     if (!bitmap || GetScreenColorDepth() <= 8) return;
     BITMAP bm = {};
     if (!GetObjectW(bitmap, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = bm.bmWidth;
-    bi.bmiHeader.biHeight = -bm.bmHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = Dib32Info(bm.bmWidth, -bm.bmHeight);
     std::vector<DWORD> px(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
     HDC screen = GetDC(nullptr);
     if (GetDIBits(screen, bitmap, 0, bm.bmHeight, px.data(), &bi, DIB_RGB_COLORS) == bm.bmHeight) {

@@ -5,6 +5,27 @@
 #include <windows.h>
 #include "fx/Gdi.h"
 
+// The header of a 32-bit uncompressed DIB of width x height pixels; a negative height gives
+// top-down rows. biSizeImage and the fields after biCompression are 0.
+inline BITMAPINFOHEADER Dib32Header(int width, int height)
+{
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    return header;
+}
+// The same header in a BITMAPINFO, whose one colour-table entry (unused at 32 bits) is 0.
+inline BITMAPINFO Dib32Info(int width, int height)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader = Dib32Header(width, height);
+    return info;
+}
+
 // Keeps a memory DC with a bitmap selected for as long as the object lives.
 class SelectedBitmap {
 public:

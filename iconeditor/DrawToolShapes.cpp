@@ -440,13 +440,7 @@ HBITMAP MaskFromShapeGreys(HBITMAP shape, int W, int H, int scale, GreysBand gre
             ok = false;
             return;
         }
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = W;
-        info.bmiHeader.biHeight = H;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = Dib32Info(W, H);
         HDC dc = ::CreateCompatibleDC(nullptr);
         const int read = dc ? ::GetDIBits(dc, shape, static_cast<UINT>(H - top - count), static_cast<UINT>(count),
                                           pixels.get(), &info, DIB_RGB_COLORS)

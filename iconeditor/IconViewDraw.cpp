@@ -118,13 +118,7 @@ BOOL CIconView::EnsureZoomBuffer(int width, int height)
     cy = std::max(cy, height);
     m_bmZoomBuffer.DeleteObject();
     // a 32-bit top-down section: the image is blended into its pixels in place
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = cx;
-    info.bmiHeader.biHeight = -cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = Dib32Info(cx, -cy);
     void* bits = nullptr;
     HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap) {

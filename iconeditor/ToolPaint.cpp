@@ -57,13 +57,7 @@ BYTE* MakeBlackSection(CBitmap& bitmap, int width, int height)
     void* pixels = nullptr;
     HBITMAP b = nullptr;
     if (bits == 32 && width > 0 && height > 0) {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = Dib32Info(width, height);
         b = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
     }
     ::ReleaseDC(nullptr, screen);

@@ -1,4 +1,5 @@
 #include "image/FloodFill.h"
+#include "common/DrawPrimitives.h"
 #include "image/Convolve.h"
 #include "image/DibAccess.h"
 #include "image/NewDib.h"
@@ -352,13 +353,7 @@ BOOL EraseSimilarColorsInPlace(HGLOBAL dib, int x, int y)
         sums[1].swap(sums[2]);
     }
     // the header a new 32-bit image of the size has
-    *header = BITMAPINFOHEADER{};
-    header->biSize = sizeof(BITMAPINFOHEADER);
-    header->biWidth = w;
-    header->biHeight = h;
-    header->biPlanes = 1;
-    header->biBitCount = 32;
-    header->biCompression = BI_RGB;
+    *header = Dib32Header(w, h);
     return TRUE;
 }
 

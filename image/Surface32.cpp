@@ -1,25 +1,10 @@
 #include "image/Surface32.h"
+#include "common/DrawPrimitives.h"
 #include "image/DibAccess.h"
 #include "image/NewDib.h"
 #include "fx/WaitCursor.h"
 #include <cstring>
 #include <new>
-
-namespace {
-
-BITMAPINFO MakeInfo32(int width, int height)
-{
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;   // bottom-up
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
-}  // namespace
 
 bool Surface32::Allocate(int w, int h)
 {
@@ -113,7 +98,7 @@ bool ReadBitmapPixels32(HBITMAP bitmap, Surface32& surface)
     if (!GetBitmapFormat(bitmap, format)) return false;
     if (!surface.Allocate(format.bmWidth, format.bmHeight)) return false;
     if (!format.bmWidth || !format.bmHeight) return true;
-    BITMAPINFO info = MakeInfo32(format.bmWidth, format.bmHeight);
+    BITMAPINFO info = Dib32Info(format.bmWidth, format.bmHeight);
     HDC screen = GetDC(nullptr);
     int rows = GetDIBits(screen, bitmap, 0, format.bmHeight, surface.pixels.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
@@ -123,7 +108,7 @@ bool ReadBitmapPixels32(HBITMAP bitmap, Surface32& surface)
 bool WriteBitmapPixels32(HBITMAP bitmap, const Surface32& surface)
 {
     if (!surface.width || !surface.height) return true;
-    BITMAPINFO info = MakeInfo32(surface.width, surface.height);
+    BITMAPINFO info = Dib32Info(surface.width, surface.height);
     HDC screen = GetDC(nullptr);
     int rows = SetDIBits(screen, bitmap, 0, surface.height, surface.pixels.data(), &info, DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
@@ -263,7 +248,7 @@ bool DibSection32::Create(int width, int height)
     m_height = height;
     m_bitmap = TakeKeptSection(width, height, &m_bits);
     if (!m_bitmap) {
-        BITMAPINFO info = MakeInfo32(width, height);
+        BITMAPINFO info = Dib32Info(width, height);
         void* bits = nullptr;
         m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         if (!m_bitmap || !bits) return false;

@@ -57,13 +57,7 @@ BOOL PickerCanvas::Resize(int width, int height)
 {
     Release();
     if (width <= 0 || height <= 0) return FALSE;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = height;   // bottom-up
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = Dib32Info(width, height);   // bottom-up
     HDC screen = ::GetDC(nullptr);
     void* bits = nullptr;
     m_bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);

@@ -4,6 +4,7 @@
 #include <map>
 #include "common/DarkMode.h"
 #include "common/DisplayScale.h"
+#include "common/DrawPrimitives.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include "iconmodel/templates/ZvTemplate.h"
@@ -173,13 +174,7 @@ HBITMAP GetMenuItemBitmap(int image, int state)
     if (!g_barImageNormal) return nullptr;
     const int m = ScaleByDpi(2);
     const int width = g_frameBarButtonSize + 2 * m, height = g_frameBarImageSize + 2 * m;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = Dib32Info(width, -height);
     void* bits = nullptr;
     HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap) return nullptr;

@@ -4,6 +4,7 @@
 #include "browser/ExplorerDoc.h"
 #include "browser/ExplorerView.h"
 #include "common/DarkMode.h"
+#include "common/DrawPrimitives.h"
 #include "fx/DocTemplate.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
@@ -42,12 +43,7 @@ HMENU FavoritesPopup()
 // Paints one owner-drawn item into a white 32-bit bitmap and returns its pixels.
 std::vector<DWORD> PaintItem(UINT id, LPCWSTR text, UINT state, int width = 400, int height = 26)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = Dib32Info(width, -height);
     void* bits = nullptr;
     HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC dc = ::CreateCompatibleDC(nullptr);
@@ -85,12 +81,7 @@ int InkColumns(const std::vector<DWORD>& pixels, int width, int fromX, int toX)
 std::vector<DWORD> ScreenPixels(const RECT& rc)
 {
     const int width = rc.right - rc.left, height = rc.bottom - rc.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = Dib32Info(width, -height);
     void* bits = nullptr;
     HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap) return {};
@@ -115,12 +106,7 @@ std::vector<DWORD> CellOver(int cell, COLORREF background, int& width, int& heig
 {
     width = g_frameBarButtonSize;
     height = g_frameBarImageSize;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = Dib32Info(width, -height);
     void* bits = nullptr;
     HBITMAP target = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC dc = ::CreateCompatibleDC(nullptr);

@@ -7,6 +7,7 @@
 #include "tests/support/FilePrinter.h"
 #include "browser/ContactSheet.h"
 #include "browser/PrintItems.h"
+#include "common/DrawPrimitives.h"
 #include "common/TextFormats.h"
 #include "image/DibAccess.h"
 #include <memory>
@@ -202,12 +203,7 @@ TEST_F(SheetTest, PrintingReloadsFilesOverWhiteAndGoesOnAfterADamagedOne)
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     const int w = GetDeviceCaps(screen, HORZRES), h = GetDeviceCaps(screen, VERTRES);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = Dib32Info(w, -h);
     void* pixels = nullptr;
     HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &pixels, nullptr, 0);
     ReleaseDC(nullptr, screen);

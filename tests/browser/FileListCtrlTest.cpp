@@ -3,6 +3,7 @@
 // thumbnails of a fixture folder in the four display modes, and the pictures every list gets.
 #include "tests/browser/FileListTestSupport.h"
 #include "browser/FileListPictures.h"
+#include "common/DrawPrimitives.h"
 #include "common/FileKinds.h"
 #include "common/TextFormats.h"
 #include "globals/AppGlobals.h"
@@ -472,12 +473,7 @@ std::vector<DWORD> ImagePixels(HIMAGELIST list, int index, int& width, int& heig
     width = info.rcImage.right - info.rcImage.left;
     height = info.rcImage.bottom - info.rcImage.top;
     std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = Dib32Info(width, -height);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
@@ -659,12 +655,7 @@ std::vector<uint32_t> PixelsOf(HBITMAP bitmap)
 {
     BITMAP bm = {};
     if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm)) return {};
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = bm.bmWidth;
-    bi.bmiHeader.biHeight = -bm.bmHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = Dib32Info(bm.bmWidth, -bm.bmHeight);
     std::vector<uint32_t> pixels(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
     HDC dc = GetDC(nullptr);
     GetDIBits(dc, bitmap, 0, bm.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS);

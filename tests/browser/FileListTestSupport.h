@@ -4,6 +4,7 @@
 #include "tests/browser/BrowserTestSupport.h"
 #include "browser/FileListCtrl.h"
 #include "browser/FileListPictures.h"
+#include "common/DrawPrimitives.h"
 #include "fx/fx.h"
 #include <map>
 
@@ -118,12 +119,7 @@ inline Bytes IcoBytes(std::initializer_list<int> sizes)
     std::vector<Bytes> images;
     for (int s : sizes) {
         Bytes img(40 + s * s * 4 + ((s + 31) / 32) * 4 * s, 0);
-        BITMAPINFOHEADER h = {};
-        h.biSize = 40;
-        h.biWidth = s;
-        h.biHeight = s * 2;
-        h.biPlanes = 1;
-        h.biBitCount = 32;
+        const BITMAPINFOHEADER h = Dib32Header(s, s * 2);
         memcpy(img.data(), &h, 40);
         for (int i = 0; i < s * s; ++i) {
             BYTE* p = img.data() + 40 + i * 4;

@@ -1,6 +1,7 @@
 // The palette pop-up of the colour button: its palettes, keyboard, placement on the screen and
 // look.
 #include "tests/colors/ColorButtonTestSpy.h"
+#include "common/DrawPrimitives.h"
 
 namespace {
 
@@ -172,12 +173,7 @@ TEST(ColorPopup, PaintsCellsSelectionAndMoreColors)
         popup->GetWindowRect(&w);
         width = w.Width();
         height = w.Height();
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = width;
-        bi.bmiHeader.biHeight = -height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
+        BITMAPINFO bi = Dib32Info(width, -height);
         void* bits = nullptr;
         HDC windowDc = ::GetWindowDC(popup->m_hWnd);
         HDC memory = ::CreateCompatibleDC(windowDc);

@@ -13,12 +13,7 @@ class Canvas {
 public:
     Canvas(int w, int h, COLORREF fill) : m_w(w), m_h(h)
     {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
+        BITMAPINFO bi = Dib32Info(w, -h);
         m_dc = CreateCompatibleDC(nullptr);
         m_bmp = CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, nullptr, nullptr, 0);
         m_old = SelectObject(m_dc, m_bmp);

@@ -1,6 +1,7 @@
 // Registry strings and host-key searches, the numbered context menus, window centring and the
 // layout of image strips.
 #include "tests/support/TestSupport.h"
+#include "common/DrawPrimitives.h"
 #include "common/SystemInfo.h"
 #include "fx/FxString.h"
 #include "resources/common_ids.h"
@@ -21,12 +22,7 @@ void SetString(HKEY root, const CString& key, LPCWSTR name, LPCWSTR value)
 HGLOBAL HeaderOnly(LONG width, LONG height)
 {
     HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER));
-    auto* h = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
-    h->biSize = sizeof(BITMAPINFOHEADER);
-    h->biWidth = width;
-    h->biHeight = height;
-    h->biPlanes = 1;
-    h->biBitCount = 32;
+    *static_cast<BITMAPINFOHEADER*>(GlobalLock(dib)) = Dib32Header(width, height);
     GlobalUnlock(dib);
     return dib;
 }

@@ -1,6 +1,7 @@
 // GDI wrappers: drawing into memory contexts, selection and restore, temporaries, palettes,
 // regions.
 #include "tests/support/TestSupport.h"
+#include "common/DrawPrimitives.h"
 #include "fx/Gdi.h"
 #include "fx/WndThreadState.h"
 
@@ -16,12 +17,7 @@ struct Canvas {
 
     Canvas(int w, int h) : width(w), height(h)
     {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
+        BITMAPINFO bi = Dib32Info(w, -h);
         void* p = nullptr;
         bitmap.Attach(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0));
         bits = static_cast<DWORD*>(p);

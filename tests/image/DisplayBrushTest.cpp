@@ -3,6 +3,7 @@
 #include "tests/support/TestSupport.h"
 #include "image/DisplayBrush.h"
 #include "common/DisplayScale.h"
+#include "common/DrawPrimitives.h"
 #include "fx/Gdi.h"
 #include "image/PackedDib.h"
 #include "globals/AppGlobals.h"
@@ -15,12 +16,7 @@ namespace {
 // 0x00RRGGBB, top row first.
 std::vector<DWORD> PaintBrush(HBRUSH brush)
 {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = 8;
-    bmi.bmiHeader.biHeight = -8;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bmi = Dib32Info(8, -8);
     void* bits = nullptr;
     HBITMAP section = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC dc = CreateCompatibleDC(nullptr);

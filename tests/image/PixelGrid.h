@@ -3,6 +3,7 @@
 // Pixel values are 0xAARRGGBB.
 #pragma once
 #include "tests/support/TestSupport.h"
+#include "common/DrawPrimitives.h"
 #include "image/PackedDib.h"
 #include <functional>
 #include <memory>
@@ -106,12 +107,7 @@ inline DWORD DibPixelAt(HGLOBAL dib, int x, int y)
 // A 32-bit bottom-up DIB section whose pixel (x, y) is fn(x, y).
 inline HBITMAP MakeSection32(int w, int h, const PixelFn& fn)
 {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = Dib32Info(w, h);
     void* bits = nullptr;
     HBITMAP bmp = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bmp) return nullptr;
@@ -126,12 +122,7 @@ inline std::vector<DWORD> BitmapPixels(HBITMAP bmp, int* w = nullptr, int* h = n
 {
     BITMAP bm = {};
     GetObjectW(bmp, sizeof(bm), &bm);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = bm.bmWidth;
-    info.bmiHeader.biHeight = -bm.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
+    BITMAPINFO info = Dib32Info(bm.bmWidth, -bm.bmHeight);
     std::vector<DWORD> px(static_cast<size_t>(bm.bmWidth) * bm.bmHeight);
     HDC screen = GetDC(nullptr);
     GetDIBits(screen, bmp, 0, bm.bmHeight, px.data(), &info, DIB_RGB_COLORS);

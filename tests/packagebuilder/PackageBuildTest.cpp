@@ -4,6 +4,7 @@
 #include "tests/packagebuilder/PackageDump.h"
 #include "tests/installer/InstallerProcess.h"
 #include "common/CompileLog.h"
+#include "common/DrawPrimitives.h"
 #include "common/Qvzb.h"
 #include "common/TempFiles.h"
 #include "fx/Collections.h"
@@ -33,12 +34,7 @@ std::unique_ptr<CIconGroup> MakeIcon(const char16_t* name, int seed)
     EXPECT_TRUE(image.Create(32, 32, 0, TRUE));
     auto* bytes = static_cast<BYTE*>(GlobalLock(image.GetRecord()));
     const SIZE_T size = GlobalSize(image.GetRecord());
-    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(bytes);
-    header->biSize = sizeof(BITMAPINFOHEADER);
-    header->biWidth = 32;
-    header->biHeight = 64;   // colour rows and mask rows
-    header->biPlanes = 1;
-    header->biBitCount = 32;
+    *reinterpret_cast<BITMAPINFOHEADER*>(bytes) = Dib32Header(32, 64);   // colour rows and mask rows
     for (SIZE_T i = 40; i < size; ++i) bytes[i] = BYTE(i * 7 + seed);
     GlobalUnlock(image.GetRecord());
     EXPECT_TRUE(icon->AddImage(&image));

@@ -8,6 +8,7 @@
 #include "tests/support/DialogScript.h"
 #include "tests/ui/MessageBoxTestSupport.h"
 #include "common/CompileLog.h"
+#include "common/DrawPrimitives.h"
 #include "common/TempFiles.h"
 #include "fx/Collections.h"
 #include "iconmodel/IconGroup.h"
@@ -50,12 +51,7 @@ std::unique_ptr<CIconGroup> MakeTestIcon(const char16_t* name, int seed, int siz
     EXPECT_TRUE(image.Create(size, size, 0, TRUE));
     auto* bytes = static_cast<BYTE*>(GlobalLock(image.GetRecord()));
     const SIZE_T total = GlobalSize(image.GetRecord());
-    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(bytes);
-    header->biSize = sizeof(BITMAPINFOHEADER);
-    header->biWidth = size;
-    header->biHeight = 2 * size;
-    header->biPlanes = 1;
-    header->biBitCount = 32;
+    *reinterpret_cast<BITMAPINFOHEADER*>(bytes) = Dib32Header(size, 2 * size);
     for (SIZE_T i = 40; i < total; ++i) bytes[i] = BYTE(i * 7 + seed);
     GlobalUnlock(image.GetRecord());
     EXPECT_TRUE(icon->AddImage(&image));

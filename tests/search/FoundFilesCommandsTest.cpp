@@ -4,6 +4,7 @@
 #include "browser/ContactSheet.h"
 #include "browser/ItemPropertySheet.h"
 #include "browser/PrintItems.h"
+#include "common/DrawPrimitives.h"
 #include "image/codecs/PngFile.h"
 #include "tests/support/FilePrinter.h"
 #include "resources/browserview_ids.h"
@@ -164,11 +165,7 @@ TEST(FoundFilesCommands, OneLibrarianPictureGivesTheSheetItsSizeAndACopyOfItsPre
     const u16 picture = root + u"\\wide.png", unreadable = root + u"\\broken.png";
     HGLOBAL dib = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + 40 * 4 * 10);
     auto* header = static_cast<BITMAPINFOHEADER*>(::GlobalLock(dib));
-    header->biSize = sizeof(BITMAPINFOHEADER);
-    header->biWidth = 40;
-    header->biHeight = 10;
-    header->biPlanes = 1;
-    header->biBitCount = 32;
+    *header = Dib32Header(40, 10);
     auto* bits = reinterpret_cast<DWORD*>(header + 1);
     for (int i = 0; i < 40 * 10; ++i) bits[i] = 0xFF2080C0;
     ::GlobalUnlock(dib);

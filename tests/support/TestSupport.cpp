@@ -1,4 +1,5 @@
 #include "tests/support/TestSupport.h"
+#include "common/DrawPrimitives.h"
 #include "native/NativePng.h"
 #include <shellapi.h>
 #include <cstdio>
@@ -137,13 +138,7 @@ template <typename Draw>
 bool DrawToPixels(int w, int h, Draw draw, std::vector<DWORD>& pixels)
 {
     if (w <= 0 || h <= 0) return false;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = Dib32Info(w, -h);
     void* bits = nullptr;
     HDC screen = GetDC(nullptr);
     HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);

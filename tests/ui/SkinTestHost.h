@@ -3,6 +3,7 @@
 // message and command it receives.
 #pragma once
 #include "tests/support/TestSupport.h"
+#include "common/DrawPrimitives.h"
 #include "fx/fx.h"
 #include "globals/AppGlobals.h"
 #include "tests/ui/TestParentPaint.h"
@@ -69,12 +70,7 @@ inline std::vector<DWORD> GrabScreenPixels(HWND window, int& width, int& height)
     width = r.right - r.left;
     height = r.bottom - r.top;
     std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = Dib32Info(width, -height);
     HDC windowDc = ::GetWindowDC(window);
     HDC memory = ::CreateCompatibleDC(windowDc);
     void* bits = nullptr;

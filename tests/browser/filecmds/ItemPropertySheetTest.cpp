@@ -9,6 +9,7 @@
 #include "browser/ItemPropertySheet.h"
 #include "globals/AppSettings.h"
 #include "common/DisplayScale.h"
+#include "common/DrawPrimitives.h"
 #include "resources/filecmds_ids.h"
 #include "resources/searches_ids.h"
 
@@ -80,11 +81,7 @@ void SetSolidPicture(CDIB& dib, int width, int height, DWORD rgb)
 {
     HGLOBAL packed = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + width * height * 4);
     auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(packed));
-    header->biSize = sizeof(BITMAPINFOHEADER);
-    header->biWidth = width;
-    header->biHeight = height;
-    header->biPlanes = 1;
-    header->biBitCount = 32;
+    *header = Dib32Header(width, height);
     auto* bits = reinterpret_cast<DWORD*>(header + 1);
     for (int i = 0; i < width * height; ++i) bits[i] = 0xFF000000u | rgb;
     GlobalUnlock(packed);

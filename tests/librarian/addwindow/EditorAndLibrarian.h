@@ -4,6 +4,7 @@
 #include "tests/iconeditor/view/IconViewTestSupport.h"
 #include "tests/librarian/LibrarianTestSupport.h"
 #include <vector>
+#include "common/DrawPrimitives.h"
 #include "fx/CmdUI.h"
 #include "iconeditor/IconDoc.h"
 #include "iconlib/IconLibDoc.h"
@@ -172,12 +173,7 @@ DWORD BitmapPixel(CBitmap* bitmap, int x, int y)
     if (!bitmap || !bitmap->m_hObject) return 0xDEADBEEF;
     BITMAP info = {};
     ::GetObjectW(bitmap->m_hObject, sizeof info, &info);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = info.bmWidth;
-    bi.bmiHeader.biHeight = -info.bmHeight;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = Dib32Info(info.bmWidth, -info.bmHeight);
     std::vector<DWORD> pixels(static_cast<size_t>(info.bmWidth) * info.bmHeight);
     HDC dc = ::GetDC(nullptr);
     const int rows = ::GetDIBits(dc, static_cast<HBITMAP>(bitmap->m_hObject), 0, info.bmHeight, pixels.data(), &bi, DIB_RGB_COLORS);
