@@ -41,13 +41,15 @@ struct HeldBuild {
     static inline volatile LONG answering = 0;           // the test is in its answer
     static inline volatile LONG passedWhileAnswering = 0;
 
+    // An open hold is passed without waiting: a check followed by a separate wait could find
+    // the hold open, then block on it once closed without ever saying so.
     static void Hold(InstallBuildThreadParams* params)
     {
-        const bool closed = WaitForSingleObject(params->resume, 0) == WAIT_TIMEOUT;
-        if (closed) InterlockedExchange(&atHold, 1);
+        if (WaitForSingleObject(params->resume, 0) == WAIT_OBJECT_0) return;
+        InterlockedExchange(&atHold, 1);
         WaitForSingleObject(params->resume, INFINITE);
         InterlockedExchange(&atHold, 0);
-        if (closed && InterlockedCompareExchange(&answering, 0, 0)) InterlockedIncrement(&passedWhileAnswering);
+        if (InterlockedCompareExchange(&answering, 0, 0)) InterlockedIncrement(&passedWhileAnswering);
     }
     static DWORD WINAPI Run(LPVOID p)
     {
