@@ -1,14 +1,15 @@
 // A computer search through the real windows: from OK in the find dialog over a tree of 20,000
 // files (200 folders of 100 icons, every file matching) to the found-files window's filled list.
-// Reports the time until the search is done, the time until the list is filled and the share of
-// one CPU the user-interface thread (the progress dialog) took while the worker searched, and
-// the times of Select All in the filled list and of closing the window then; compares the
-// search with the find program walking the same tree.
+// Reports the time until the search is done, the time until the list is filled, the time of the
+// fill itself and the share of one CPU the user-interface thread (the progress dialog) took while
+// the worker searched, and the times of Select All in the filled list and of closing the window
+// then; compares them with the find program walking the same tree.
 //
 // Every modal wait is answered here, so the program never waits for a person: the find dialog
 // is accepted as soon as it shows, and the question asked past the 1,000th result is
-// answered Yes (go on). The list is filled by the main window's idle update, which this program
-// calls itself between its own message pumps.
+// answered Yes (go on). The list is filled as in the program: the main window's 50 ms timer runs
+// its idle update, which fills the list on the tenth tick after the window was made; the time to
+// the filled list includes that wait, the fill step is the one tick that filled it.
 // Usage: bench_foundfiles [rounds]   (default 1: one round takes about half a minute under Wine)
 #include "bench/BenchProcess.h"
 #include "bench/BenchTiming.h"
@@ -76,7 +77,7 @@ CSearchView* ActiveFoundFiles(CMainFrame* frame)
 }
 
 struct Round {
-    double doneMs = -1, filledMs = -1, uiCpuShare = 0, selectAllMs = -1;
+    double doneMs = -1, filledMs = -1, fillStepMs = -1, uiCpuShare = 0, selectAllMs = -1;
     CFrameWnd* window = nullptr;   // the found-files window
     int listed = 0;
 };
@@ -101,16 +102,25 @@ Round RunOnce(CMainFrame* frame, const CString& tree)
         r.doneMs = doneAt - g_okAt;
         r.uiCpuShare = r.doneMs > 0 ? cpuDuring * 100.0 / r.doneMs : 0;
     }
-    // the done message makes the window; the idle update fills its list at the tenth pass
-    for (int pass = 0; pass < 20000; ++pass) {
-        Pump();
-        frame->UpdateIdleUI();
+    // the done message makes the window; the main window's ticks count down and fill its list
+    const double deadline = NowMs() + 60000;
+    while (NowMs() < deadline) {
+        MSG msg;
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            continue;
+        }
+        const double stepStart = NowMs();
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
         CSearchView* view = ActiveFoundFiles(frame);
         if (view && view->m_fillCountdown == 0) {
+            r.fillStepMs = NowMs() - stepStart;
             r.listed = view->GetList().GetItemCount();
             r.filledMs = NowMs() - g_okAt;
             r.window = view->GetParentFrame();
-            // Select All over the whole list, until the window has shown it and its counts
+            // Select All over the whole list, until the window has shown it and its counts (the
+            // idle update that writes them is run at once: the work is measured, not the tick)
             const double selectStart = NowMs();
             view->SendMessage(WM_COMMAND, ID_EXPLORER_SELECT_ALL);
             Pump();
@@ -118,7 +128,6 @@ Round RunOnce(CMainFrame* frame, const CString& tree)
             r.selectAllMs = NowMs() - selectStart;
             break;
         }
-        ::Sleep(1);
     }
     ::CloseHandle(self);
     return r;
@@ -167,11 +176,13 @@ extern "C" int wmain(int argc, WCHAR** argv)
     app.m_pMainWnd = frame;
     frame->SetWindowPos(nullptr, 0, 0, 1000, 740, SWP_NOZORDER);
     frame->ShowWindow(SW_SHOW);
+    // the main window's tick, started as the program starts it
+    frame->m_nTimerId = frame->SetTimer(1, 50, nullptr);
     Pump();
     g_timer = ::SetTimer(nullptr, 0, 5, LookForFindDialog);
     MessageBoxTestHook previous = SetMessageBoxTestHook(AnswerYes);
 
-    std::vector<double> done, filled, share, selected, closed;
+    std::vector<double> done, filled, fillStep, share, selected, closed;
     int listed = 0;
     for (int i = 0; i < rounds; ++i) {
         const Round r = RunOnce(frame, tree);
@@ -181,6 +192,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
         }
         done.push_back(r.doneMs);
         filled.push_back(r.filledMs);
+        fillStep.push_back(r.fillStepMs);
         share.push_back(r.uiCpuShare);
         selected.push_back(r.selectAllMs);
         listed = r.listed;
@@ -206,11 +218,12 @@ extern "C" int wmain(int argc, WCHAR** argv)
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    const double doneMs = median(done), filledMs = median(filled), uiShare = median(share),
+    const double doneMs = median(done), filledMs = median(filled), fillStepMs = median(fillStep), uiShare = median(share),
                  selectMs = median(selected), closeMs = median(closed);
     Print(Format("computer search of %.0f files, OK to done:        %8.1f ms\n", kFiles, doneMs));
     Print(Format("OK to the filled found-files list (%.0f listed): %8.1f ms\n", listed, filledMs));
-    Print(Format("of which listing the results (done to filled):%8.1f ms\n", filledMs - doneMs));
+    Print(Format("of which done to filled (ten 50 ms ticks):   %8.1f ms\n", filledMs - doneMs));
+    Print(Format("the tick that listed the results:            %8.1f ms\n", fillStepMs));
     Print(Format("user-interface thread while searching:       %8.1f %% of one CPU\n", uiShare));
     Print(Format("questions answered (more than 1,000 found):  %8.0f per round\n",
                  done.empty() ? 0.0 : static_cast<double>(g_questions) / done.size()));
@@ -220,6 +233,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
     // the search and the filled found-files list, each within ten times find's time
     PrintRatioRow("computer search of 20,000 files, OK to done", doneMs, "find", peerMs, 10.0);
     PrintRatioRow("computer search of 20,000 files, OK to the filled list", filledMs, "find", peerMs, 10.0);
+    PrintRatioRow("listing 20,000 found files (the tick that fills the list)", fillStepMs, "find", peerMs);
     PrintRatioRow("Select All in the found-files list of 20,000 items", selectMs, "find", peerMs);
     PrintRatioRow("closing the found-files window of 20,000 selected items", closeMs, "find", peerMs);
 
