@@ -415,7 +415,10 @@ TEST(ProgramKeys, TheBrowsersListSavesNothingAndPreviewsWithCtrlW)
     ASSERT_GE(file, 0);
     view->m_list.SetItemState(-1, 0, LVIS_SELECTED);
     view->m_list.SetItemState(file, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    PumpMessages(20);
+    // the view counts its selection on the main window's next tick, and refuses Ctrl+W's command
+    // until it has counted a selected file
+    ASSERT_TRUE(keyinput::PumpThroughFor(p.app, "the view to count the selected file",
+                                         [&] { return Enabled(view, ID_EXPLORER_PREVIEW); }));
     ASSERT_NE(view->m_list.GetElement(file), nullptr);
     EXPECT_FALSE(view->m_list.GetElement(file)->m_bPreviewLoaded);
     CommandRecorder toView(view->m_hWnd);
