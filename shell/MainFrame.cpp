@@ -350,6 +350,10 @@ BOOL CMainFrame::CreateBars()
     }
     RecalcLayout();
     LoadBarState(u"General695");
+    // the main toolbar's rows at the width the frame gives it, before anything is painted: laid
+    // out later, they would change the cool bar's height and move every bar under it after the
+    // first paint
+    if (m_wndCoolBar.m_pToolbarHost) m_wndCoolBar.m_pToolbarHost->LayOutPendingRows();
     return TRUE;
 }
 

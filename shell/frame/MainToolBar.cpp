@@ -409,20 +409,31 @@ void CWndToolbarContainer::OnSize(UINT nType, int cx, int cy)
     if (!g_mainToolbar || ::GetParent(g_mainToolbar) != m_hWnd) return;
     const int s5 = ScaleByDpi(5);
     ::MoveWindow(g_mainToolbar, 0, s5, cx - s5, cy - s5, TRUE);
-    // A new width may need more or fewer rows. The rows and the band's height are set once the
-    // rebar has placed every band: changing a band's height while the rebar moves its children
-    // would let the rest of that move put the bands below at their old places.
-    if (!m_rowsPending) {
+    // A new width may need more or fewer rows; a new height alone (the band fitted to the rows)
+    // needs none. The rows and the band's height are set once the rebar has placed every band:
+    // changing a band's height while the rebar moves its children would let the rest of that
+    // move put the bands below at their old places.
+    if (!m_rowsPending && cx - s5 != m_rowsWidth) {
         m_rowsPending = TRUE;
         PostMessage(kLayOutRowsMessage);
     }
 }
 
+void CWndToolbarContainer::LayOutPendingRows()
+{
+    if (!m_rowsPending) return;
+    m_rowsPending = FALSE;
+    if (!g_mainToolbar || ::GetParent(g_mainToolbar) != m_hWnd) return;
+    RECT client{};
+    ::GetClientRect(g_mainToolbar, &client);
+    m_rowsWidth = client.right - client.left;
+    LayOutMainToolbarRows();
+}
+
 LRESULT CWndToolbarContainer::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kLayOutRowsMessage) {
-        m_rowsPending = FALSE;
-        if (g_mainToolbar && ::GetParent(g_mainToolbar) == m_hWnd) LayOutMainToolbarRows();
+        LayOutPendingRows();
         return 0;
     }
     if (message == WM_COMMAND) {

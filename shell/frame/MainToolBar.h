@@ -57,6 +57,10 @@ public:
     CWndToolbarContainer() = default;
     ~CWndToolbarContainer() override;
 
+    // Lays out the rows that a change of width asked for, now instead of when the posted
+    // request arrives; nothing when none is pending.
+    void LayOutPendingRows();
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     afx_msg int OnCreate(LPCREATESTRUCTW lpcs);
@@ -67,6 +71,7 @@ protected:
 private:
     static constexpr UINT kLayOutRowsMessage = WM_APP + 0x51;
     BOOL m_rowsPending = FALSE;
+    int m_rowsWidth = -1;   // the toolbar's width when its rows were last laid out
     LRESULT OnToolbarNotify(NMHDR* pHdr, BOOL& handled);
     void OnDropDown(NMTOOLBARW* pTb);
     LRESULT OnCustomDraw(NMTBCUSTOMDRAW* pDraw);

@@ -10,6 +10,7 @@
 #include "globals/AppGlobals.h"
 #include "shell/App.h"
 #include "shell/MainFrame.h"
+#include "shell/frame/MainToolBar.h"
 
 namespace {
 
@@ -43,7 +44,9 @@ std::vector<std::string> ToolbarStates(const std::vector<HWND>& toolbars)
 
 // Start-up shows the main window with every bar's buttons already in their commands' states
 // (no document open: the drawing tools greyed): the first idle pass after it changes no button
-// and leaves no toolbar to paint again.
+// and leaves no toolbar to paint again. The window is narrow enough that the main toolbar needs
+// two rows: they are laid out before the first paint, so that what start-up left waiting moves
+// no bar afterwards.
 TEST(FirstPaint, BarsArePaintedInTheirCommandsStates)
 {
     const CString savedRoot = g_librarianRoot;
@@ -55,6 +58,8 @@ TEST(FirstPaint, BarsArePaintedInTheirCommandsStates)
     {
         // the windows stay to the process's end, as the program's own do
         CProfileQvApp& app = *new CProfileQvApp;
+        app.WriteProfileString(u"mainwin", u"Pos", u"0010 0010 0660 0600");
+        app.WriteProfileInt(u"mainwin", u"Maximized", 0);
         CMainFrame* frame = app.BuildProgramWindows();
         ASSERT_TRUE(frame);
         app.ShowProgramWindows(frame);
@@ -74,6 +79,28 @@ TEST(FirstPaint, BarsArePaintedInTheirCommandsStates)
             EXPECT_FALSE(::GetUpdateRect(toolbar, &update, FALSE))
                 << "toolbar " << ::GetDlgCtrlID(toolbar) << " to paint again after the idle pass";
         }
+
+        // the main toolbar in two rows (a row's last button carries the wrap state) from the first
+        RECT rebar{}, toolbar{};
+        ::GetWindowRect(frame->m_wndCoolBar.m_hWnd, &rebar);
+        ::GetWindowRect(g_mainToolbar, &toolbar);
+        const std::vector<std::string> mainToolbar = ToolbarStates({g_mainToolbar});
+        int rowEnds = 0;
+        for (int i = 0; i < static_cast<int>(::SendMessageW(g_mainToolbar, TB_BUTTONCOUNT, 0, 0)); ++i) {
+            TBBUTTON button{};
+            if (::SendMessageW(g_mainToolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button)) &&
+                (button.fsState & TBSTATE_WRAP))
+                ++rowEnds;
+        }
+        EXPECT_EQ(rowEnds, 1) << mainToolbar[0];
+        PumpMessages();
+        RECT rebarAfter{}, toolbarAfter{};
+        ::GetWindowRect(frame->m_wndCoolBar.m_hWnd, &rebarAfter);
+        ::GetWindowRect(g_mainToolbar, &toolbarAfter);
+        EXPECT_EQ(ToolbarStates({g_mainToolbar}), mainToolbar);
+        EXPECT_TRUE(::EqualRect(&rebar, &rebarAfter)) << "the cool bar's height " << rebar.bottom - rebar.top << " became "
+                                                       << rebarAfter.bottom - rebarAfter.top;
+        EXPECT_TRUE(::EqualRect(&toolbar, &toolbarAfter));
     }
     g_librarianRoot = savedRoot;
 }
