@@ -413,7 +413,7 @@ void CWndToolbarContainer::OnSize(UINT nType, int cx, int cy)
     // needs none. The rows and the band's height are set once the rebar has placed every band:
     // changing a band's height while the rebar moves its children would let the rest of that
     // move put the bands below at their old places.
-    if (!m_rowsPending && cx - s5 != m_rowsWidth) {
+    if (!m_rowsPending && cx != m_rowsWidth) {
         m_rowsPending = TRUE;
         PostMessage(kLayOutRowsMessage);
     }
@@ -425,8 +425,8 @@ void CWndToolbarContainer::LayOutPendingRows()
     m_rowsPending = FALSE;
     if (!g_mainToolbar || ::GetParent(g_mainToolbar) != m_hWnd) return;
     RECT client{};
-    ::GetClientRect(g_mainToolbar, &client);
-    m_rowsWidth = client.right - client.left;
+    GetClientRect(&client);
+    m_rowsWidth = client.right;
     LayOutMainToolbarRows();
 }
 

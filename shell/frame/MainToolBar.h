@@ -71,7 +71,7 @@ protected:
 private:
     static constexpr UINT kLayOutRowsMessage = WM_APP + 0x51;
     BOOL m_rowsPending = FALSE;
-    int m_rowsWidth = -1;   // the toolbar's width when its rows were last laid out
+    int m_rowsWidth = -1;   // this window's width when the toolbar's rows were last laid out
     LRESULT OnToolbarNotify(NMHDR* pHdr, BOOL& handled);
     void OnDropDown(NMTOOLBARW* pTb);
     LRESULT OnCustomDraw(NMTBCUSTOMDRAW* pDraw);
