@@ -81,7 +81,11 @@ SIZE ThumbnailSize()
 void AddKindIcons(CImageList& list, int size)
 {
     HINSTANCE module = AfxGetResourceHandle();
+    // plain 32-bit pictures are read from the icons' own bytes, as for the program's 16-pixel
+    // list: each icon made, added and destroyed costs the system a dozen round trips to its server
+    const bool fromBytes = FileListScreenDepth() > 8;
     for (UINT id : kKindIconIds) {
+        if (fromBytes && AddIconResourceBits(list.GetSafeHandle(), module, id, size)) continue;
         HICON icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
         if (!icon) icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(100), IMAGE_ICON, size, size, 0));
         if (icon) {

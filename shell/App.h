@@ -82,10 +82,6 @@ CQvApp* GetQvApp();
 // The file-kind pictures at size pixels (16 or 32) in the order the program counts them; a
 // missing picture is the program's icon.
 HIMAGELIST BuildFileKindList(int size);
-// Adds the size-pixel picture of the icon resource id of module to list from the resource's
-// bytes, as the icon loader would give it, when that picture is a 32-bit one with alpha of
-// exactly that size; FALSE (the list unchanged) otherwise or when the bytes fall short.
-BOOL AddIconResourceBits(HIMAGELIST list, HMODULE module, UINT id, int size);
 
 // Makes g_imageList32, the file-kind pictures at 32 pixels, when it is not made yet (start-up
 // leaves it to the main window's tick kLargeKindPicturesTick, a second after start-up).

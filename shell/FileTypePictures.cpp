@@ -1,6 +1,7 @@
 #include "shell/FileTypePictures.h"
 #include "common/FileKinds.h"
 #include "common/PathUtils.h"
+#include "fx/Resource.h"
 #include "globals/AppGlobals.h"
 #include "globals/AppSettings.h"
 #include <shellapi.h>
@@ -124,4 +125,59 @@ int AddRegisteredTypeIcon(LPCWSTR extension, CString* text)
     s_registeredTypes.push_back({extension, index, description});
     if (text) *text = description;
     return index;
+}
+
+BOOL AddIconResourceBits(HIMAGELIST list, HMODULE module, UINT id, int size)
+{
+    // the entry the system's icon loader would choose for this size and the screen's depth
+    FxResourceBytes groupBytes;
+    if (!AfxLoadResourceBytes(module, RT_GROUP_ICON, MAKEINTRESOURCEW(id), groupBytes)) return FALSE;
+    const BYTE* group = groupBytes.data;
+    const DWORD groupSize = groupBytes.size;
+    if (groupSize < 6) return FALSE;
+    const WORD entries = static_cast<WORD>(group[4] | group[5] << 8);
+    if (entries == 0 || groupSize < 6 + 14u * entries) return FALSE;
+    const int entryId = LookupIconIdFromDirectoryEx(const_cast<BYTE*>(group), TRUE, size, size, 0);
+    if (entryId <= 0) return FALSE;
+    FxResourceBytes entry;
+    if (!AfxLoadResourceBytes(module, RT_ICON, MAKEINTRESOURCEW(entryId), entry)) return FALSE;
+    const BYTE* bytes = entry.data;
+    const DWORD bytesSize = entry.size;
+    if (bytesSize < sizeof(BITMAPINFOHEADER)) return FALSE;
+    BITMAPINFOHEADER header;
+    memcpy(&header, bytes, sizeof header);
+    // only the plain case: a 32-bit picture of exactly this size without a colour table, XOR
+    // rows then AND rows, both bottom-up
+    if (header.biSize != sizeof header || header.biWidth != size || header.biHeight != 2 * size ||
+        header.biPlanes != 1 || header.biBitCount != 32 || header.biCompression != BI_RGB || header.biClrUsed != 0)
+        return FALSE;
+    const size_t colorBytes = static_cast<size_t>(size) * size * 4;
+    const size_t maskStride = (static_cast<size_t>(size) + 31) / 32 * 4;
+    const size_t maskBytes = maskStride * size;
+    if (bytesSize < header.biSize + colorBytes + maskBytes) return FALSE;
+    const BYTE* colors = bytes + header.biSize;
+    // a picture without any alpha is drawn through its mask: left to the icon loader
+    BOOL anyAlpha = FALSE;
+    for (size_t i = 3; i < colorBytes && !anyAlpha; i += 4) anyAlpha = colors[i] != 0;
+    if (!anyAlpha) return FALSE;
+
+    BITMAPINFO colorInfo = {};
+    colorInfo.bmiHeader = {sizeof(BITMAPINFOHEADER), size, size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* colorBits = nullptr;
+    HBITMAP color = CreateDIBSection(nullptr, &colorInfo, DIB_RGB_COLORS, &colorBits, nullptr, 0);
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colors[2];
+    } maskInfo = {{sizeof(BITMAPINFOHEADER), size, size, 1, 1, BI_RGB, 0, 0, 0, 2, 2}, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
+    void* maskBits = nullptr;
+    HBITMAP mask = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&maskInfo), DIB_RGB_COLORS, &maskBits, nullptr, 0);
+    int added = -1;
+    if (color && mask && colorBits && maskBits) {
+        memcpy(colorBits, colors, colorBytes);
+        memcpy(maskBits, colors + colorBytes, maskBytes);
+        added = ImageList_Add(list, color, mask);
+    }
+    if (color) DeleteObject(color);
+    if (mask) DeleteObject(mask);
+    return added >= 0;
 }

@@ -2,6 +2,7 @@
 // file-kind pictures, or the icon and description Windows registers for an extension.
 #pragma once
 #include <windows.h>
+#include <commctrl.h>
 #include "fx/FxString.h"
 
 // The picture index of a path in the file-kind picture lists: 16 for an existing folder (paths
@@ -21,3 +22,8 @@ int AddRegisteredTypeIcon(LPCWSTR extension, CString* text);
 // The program file an "open" command starts: the text between the first pair of double quotes
 // when the command begins with one, else the text up to the first blank.
 CString ProgramOfOpenCommand(const CString& command);
+
+// Adds the size-pixel picture of the icon resource id of module to list from the resource's
+// bytes, as the icon loader would give it, when that picture is a 32-bit one with alpha of
+// exactly that size; FALSE (the list unchanged) otherwise or when the bytes fall short.
+BOOL AddIconResourceBits(HIMAGELIST list, HMODULE module, UINT id, int size);

@@ -1,5 +1,6 @@
 // Pictures of file kinds and of registered file types.
 #include "tests/support/TestSupport.h"
+#include "browser/FileListPictures.h"
 #include "common/FileKinds.h"
 #include "globals/AppGlobals.h"
 #include "shell/FileTypePictures.h"
@@ -152,14 +153,22 @@ ListPicture PictureOf(HIMAGELIST list, int index, int size, COLORREF background)
 
 }  // namespace
 
-// The file-kind lists are read from the icons' bytes: each picture, stored and drawn, is the
-// one the system's icon loader gives for the same resource.
+// The file-kind lists, the program's and the file lists' own, are read from the icons' bytes:
+// each picture, stored and drawn, is the one the system's icon loader gives for the same resource.
 TEST(FileTypePictures, KindListsAreTheIconLoadersPictures)
 {
     const UINT ids[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110,
                         111, 112, 113, 114, 122, 115, 116, 117, 118, 119, 100};
-    for (int size : {16, 32}) {
-        HIMAGELIST ours = BuildFileKindList(size);
+    for (const auto& [size, fileList] : {std::pair{16, false}, {32, false}, {16, true}, {32, true}}) {
+        HIMAGELIST ours = nullptr;
+        if (fileList) {
+            CImageList kinds;
+            kinds.Create(size, size, ILC_MASK | ILC_COLOR32, 10, 5);
+            AddKindIcons(kinds, size);
+            ours = kinds.Detach();
+        } else {
+            ours = BuildFileKindList(size);
+        }
         ASSERT_NE(ours, nullptr);
         HIMAGELIST loader = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 10, 5);
         for (UINT id : ids) {
@@ -173,9 +182,9 @@ TEST(FileTypePictures, KindListsAreTheIconLoadersPictures)
         for (int i = 0; i < ImageList_GetImageCount(loader); ++i) {
             for (COLORREF background : {RGB(255, 255, 255), RGB(12, 200, 40)}) {
                 const ListPicture a = PictureOf(ours, i, size, background), b = PictureOf(loader, i, size, background);
-                EXPECT_EQ(a.drawn, b.drawn) << "size " << size << " picture " << i;
-                EXPECT_EQ(a.stored, b.stored) << "size " << size << " picture " << i;
-                EXPECT_EQ(a.mask, b.mask) << "size " << size << " picture " << i;
+                EXPECT_EQ(a.drawn, b.drawn) << "size " << size << " file list " << fileList << " picture " << i;
+                EXPECT_EQ(a.stored, b.stored) << "size " << size << " file list " << fileList << " picture " << i;
+                EXPECT_EQ(a.mask, b.mask) << "size " << size << " file list " << fileList << " picture " << i;
             }
         }
         ImageList_Destroy(ours);
