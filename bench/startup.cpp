@@ -8,7 +8,8 @@
 //           answered with still nothing to paint: the message loop waits for input;
 //   ready:  then the user's first click (on the free area of the main window, posted as a
 //           click) has closed the splash, which waits for it, and the windows are painted and
-//           idle again with no other window of the process shown.
+//           idle again with no other window of the process shown; the click counts as made at
+//           the idle moment (idle + the time from posting it to ready).
 // Notepad is timed to the same three points (its edit box takes the click). The settings are
 // those of a user who has started the program before: the file-type question answered.
 // With "profile" as the second argument it also runs the program's start-up inside this process
@@ -28,6 +29,7 @@
 #include <signal.h>
 #include <unistd.h>
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,7 @@ struct Watched {
 
 struct Times {
     double shown = -1, idle = -1, ready = -1;
+    double observed = -1;   // ready as seen from here: the click posted after the bench's own checks
 };
 
 std::string ClassOf(HWND window)
@@ -69,18 +72,36 @@ struct Descendants {
     bool painted = true;
     HWND welcome = nullptr;
     HWND click = nullptr;
-    const char16_t* clickClass = nullptr;
+    std::string clickClass;
 };
+
+// Class names of the watched program's windows, asked once per window: every question about
+// another process's window is a round trip to Wine's server on the two cores the program starts
+// on, and asking each of the program's 150-odd windows several questions at every look took tens
+// of milliseconds of those cores. Emptied before each start.
+std::map<HWND, std::string> g_classes;
+
+const std::string& CachedClassOf(HWND window)
+{
+    auto found = g_classes.find(window);
+    if (found == g_classes.end()) found = g_classes.emplace(window, ClassOf(window)).first;
+    return found->second;
+}
 
 BOOL CALLBACK LookAtChild(HWND window, LPARAM param)
 {
     auto* d = reinterpret_cast<Descendants*>(param);
-    if (!IsWindowVisible(window)) return TRUE;
+    // most windows cost one question: whether they have anything to paint; only such a window and
+    // the two kinds looked for are asked whether they show
     RECT update;
-    if (GetUpdateRect(window, &update, FALSE)) d->painted = false;
-    const std::string cls = ClassOf(window);
-    if (cls == "#32770" && ClassOf(GetParent(window)) == "MDIClient") d->welcome = window;
-    if (!d->click && cls == CString(d->clickClass).ToUtf8()) d->click = window;
+    const bool unpainted = GetUpdateRect(window, &update, FALSE) != 0;
+    const std::string& cls = CachedClassOf(window);
+    const bool dialog = cls == "#32770", click = !d->click && cls == d->clickClass;
+    if (!unpainted && !dialog && !click) return TRUE;
+    if (!IsWindowVisible(window)) return TRUE;
+    if (unpainted) d->painted = false;
+    if (dialog && CachedClassOf(GetParent(window)) == "MDIClient") d->welcome = window;
+    if (click) d->click = window;
     return TRUE;
 }
 
@@ -94,7 +115,7 @@ int LookAt(const Watched& w, ProcessWindows& p, HWND& click)
     p.otherShown = 0;
     EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&p));
     Descendants d;
-    d.clickClass = w.clickClass;
+    d.clickClass = CString(w.clickClass).ToUtf8();
     RECT update;
     if (GetUpdateRect(p.main, &update, FALSE)) d.painted = false;
     EnumChildWindows(p.main, LookAtChild, reinterpret_cast<LPARAM>(&d));
@@ -195,6 +216,7 @@ void Close(const Watched& w, pid_t pid)
 Times RunOnce(const Watched& w, const std::string& program)
 {
     Times t;
+    g_classes.clear();
     const double start = NowMs();
     const pid_t pid = Launch(program);
     if (pid < 0) return t;
@@ -204,12 +226,18 @@ Times RunOnce(const Watched& w, const std::string& program)
     if (idle >= 0) {
         t.shown = shown - start;
         t.idle = idle - start;
-        // the user's first click, where it does nothing but close what waits for input
+        // the user's first click, where it does nothing but close what waits for input; it
+        // counts as made at the idle moment: the bench's own checks between seeing the windows
+        // idle and posting it are no time of the program's (the program waits for input)
         HWND target = click ? click : FindWindowW(w.mainClass, nullptr);
+        const double posted = NowMs();
         PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
         PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
         const double ready = WaitIdle(w, start, 60000, true, nullptr, nullptr);
-        if (ready >= 0) t.ready = ready - start;
+        if (ready >= 0) {
+            t.ready = t.idle + (ready - posted);
+            t.observed = ready - start;
+        }
     }
     Close(w, pid);
     return t;
@@ -372,7 +400,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
     RunOnce(ours, program);
     RunOnce(notepad, "notepad");
 
-    std::vector<double> shown[2], idle[2], ready[2];
+    std::vector<double> shown[2], idle[2], ready[2], observed[2];
     for (int i = 0; i < rounds; ++i) {
         for (int which = 0; which < 2; ++which) {
             const Times t = which == 0 ? RunOnce(ours, program) : RunOnce(notepad, "notepad");
@@ -384,6 +412,7 @@ extern "C" int wmain(int argc, WCHAR** argv)
             shown[which].push_back(t.shown);
             idle[which].push_back(t.idle);
             ready[which].push_back(t.ready);
+            observed[which].push_back(t.observed);
             Print(Format("round %.0f ", i + 1) + (which == 0 ? "Orvanta " : "notepad ") +
                   Format("shown %7.1f ms  idle %7.1f ms  ready %7.1f ms\n", t.shown, t.idle, t.ready));
         }
@@ -396,6 +425,8 @@ extern "C" int wmain(int argc, WCHAR** argv)
                   Median(idle[1]));
     PrintRatioRow("start-up: launch to ready, first click closed the splash", Median(ready[0]), "notepad, the same",
                   Median(ready[1]), 1.5);
+    PrintRatioRow("the same with the click posted after the bench's checks", Median(observed[0]), "notepad, the same",
+                  Median(observed[1]));
     if (profile) Profile();
     return 0;
 }
