@@ -32,7 +32,9 @@ void CExplorerView::SetDisplayMode(int mode)
     } else if (mode == 1) {
         m_list.SetImageList(&m_list.m_imlLarge, LVSIL_NORMAL);
         m_list.m_bThumbImageList = 0;
-        m_list.SendMessage(LVM_SETICONSPACING, 0, MAKELPARAM(-1, -1));   // the system's spacing
+        // the system's spacing: the whole argument -1 (two words of -1 make a positive number
+        // on 64 bits, which the control took as a spacing of 65535 x 65535 pixels)
+        m_list.SendMessage(LVM_SETICONSPACING, 0, static_cast<LPARAM>(-1));
         m_list.Arrange(LVA_DEFAULT);
         m_list.RebuildItems();
         m_list.SetRedraw(TRUE);

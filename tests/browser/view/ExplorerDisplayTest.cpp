@@ -46,6 +46,14 @@ TEST_F(ExplorerDisplay, DisplayModesAndSortingChangeOnlyWhatIsNewAndStoreTheirSe
     EXPECT_EQ(ListNames(view), sorted);
     EXPECT_EQ(SelectedNames(view), (std::vector<u16>{u"a.png", u"c.png"}));
     EXPECT_EQ(::GetWindowLongW(view->m_list.m_hWnd, GWL_STYLE) & LVS_TYPEMASK, LVS_ICON);
+    // back at the system's icon spacing, every item is laid out where it can be seen
+    CRect client;
+    view->m_list.GetClientRect(&client);
+    for (int i = 0; i < view->m_list.GetItemCount(); ++i) {
+        CRect r;
+        ASSERT_TRUE(view->m_list.GetItemRect(i, &r, LVIR_BOUNDS));
+        EXPECT_TRUE(client.PtInRect(r.TopLeft())) << i << ": " << r.left << "," << r.top;
+    }
     // large icons: thumbnails, 88 x 122, sorted with the current order
     view->SendMessage(WM_COMMAND, ID_EXPLORER_VIEW_LARGE);
     const DWORD spacing = static_cast<DWORD>(view->m_list.SendMessage(LVM_GETITEMSPACING, FALSE));
