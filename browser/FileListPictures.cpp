@@ -18,10 +18,6 @@
 
 namespace {
 
-// Icon resources of the kind lists in index order (21 is the per-item slot).
-const UINT kKindIconIds[22] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110,
-                               111, 112, 113, 114, 122, 115, 116, 117, 118, 119, 100};
-
 const WCHAR* const kFrameNames[7] = {u"DIAPO_FOLDER", u"DIAPO_FOLDER_UP", u"DIAPO", u"DIAPO_PREVIEW",
                                      u"DIAPO_ERROR", u"DIAPO_PREVIEW_ICON", u"DIAPO_PREVIEW_LIBRARY"};
 
@@ -84,7 +80,7 @@ void AddKindIcons(CImageList& list, int size)
     // plain 32-bit pictures are read from the icons' own bytes, as for the program's 16-pixel
     // list: each icon made, added and destroyed costs the system a dozen round trips to its server
     const bool fromBytes = FileListScreenDepth() > 8;
-    for (UINT id : kKindIconIds) {
+    for (UINT id : kFileKindIconIds) {
         if (fromBytes && AddIconResourceBits(list.GetSafeHandle(), module, id, size)) continue;
         HICON icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, 0));
         if (!icon) icon = static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(100), IMAGE_ICON, size, size, 0));
@@ -208,7 +204,7 @@ ListPictureSet& CurrentPictureSet(bool waitCursor)
     // the program's 16-pixel file-kind pictures (made at start-up from the same icons in the
     // same order) are copied while they are the program's own and nothing was added to them:
     // the Librarian's list is made during start-up, which need not load the 22 icons twice
-    const int kinds = static_cast<int>(sizeof kKindIconIds / sizeof kKindIconIds[0]);
+    const int kinds = static_cast<int>(sizeof kFileKindIconIds / sizeof kFileKindIconIds[0]);
     HIMAGELIST programSmall = g_imageList16 && module == AfxGetInstanceHandle() && depthFlag == ILC_COLOR32 &&
                                       ImageList_GetImageCount(g_imageList16) == kinds
                                   ? ImageList_Duplicate(g_imageList16)

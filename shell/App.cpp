@@ -85,17 +85,13 @@ CString SpecialFolderWithBackslash(int csidl)
     return folder;
 }
 
-// The file-kind pictures 100..119 and 122 in the order the program counts them.
-const UINT kFileKindIcons[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110,
-                               111, 112, 113, 114, 122, 115, 116, 117, 118, 119, 100};
-
 }  // namespace
 
 HIMAGELIST BuildFileKindList(int size)
 {
     HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 10, 5);
     if (!list) return nullptr;
-    for (UINT id : kFileKindIcons) {
+    for (UINT id : kFileKindIconIds) {
         HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEW(id), RT_GROUP_ICON);
         // the pictures' own bytes where they are plain 32-bit ones: 22 icons made, added and
         // destroyed took 100-200 ms of start-up; other pictures go through the icon loader

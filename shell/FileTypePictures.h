@@ -5,6 +5,11 @@
 #include <commctrl.h>
 #include "fx/FxString.h"
 
+// The icon resources of the file-kind picture lists, in the order the program counts them (the
+// last, 21, is the slot a list fills with an item's own picture).
+constexpr UINT kFileKindIconIds[22] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110,
+                                       111, 112, 113, 114, 122, 115, 116, 117, 118, 119, 100};
+
 // The picture index of a path in the file-kind picture lists: 16 for an existing folder (paths
 // of drive A are never tested, so that no floppy drive is woken), else by the path's file kind
 // (1 icons, 2 cursors, 3 animated cursors, 4 icon libraries, 5 programs, 6 DLLs, 7 other program
